@@ -665,6 +665,11 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
             m_trocaCarregada.poeNumero(QStringLiteral("CONTROLLER2"), campo("CONTROLLER2").value());
             m_trocaCarregada.poeNumero(QStringLiteral("ANDAMENTOTROCA"), campo("ANDAMENTOTROCA").value());
             m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), campo("STATUS").value());
+            // The steps also write from the order's company (the occurrences), event (which step) and
+            // contract (the gateway released): over an order still holding them.
+            m_trocaCarregada.poeNumero(QStringLiteral("ID_EMPRESA"), campo("ID_EMPRESA").value());
+            m_trocaCarregada.poeNumero(QStringLiteral("TIPO_EVENTO"), campo("TIPO_EVENTO").value());
+            m_trocaCarregada.poeNumero(QStringLiteral("IDCONTRATO"), campo("IDCONTRATO").value());
             const QString pedido = texto("PEDIDO_CLIENTE");
             const long tipoServico = CampoLong(campo("TIPO_SERVICO"));
             const QDateTime vencimento = CampoData(campo("VENCIMENTO"));
@@ -1425,6 +1430,9 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     m_instantaneo = InstantaneoDe(col);
     m_statusCarregado = status;
     m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), status);
+    for (const auto& [coluna, valor] : {std::pair{"ID_EMPRESA", o.idEmpresa}, std::pair{"TIPO_EVENTO", long(o.evento)},
+                                        std::pair{"IDCONTRATO", o.idContrato}})
+        m_trocaCarregada.poeNumero(QLatin1String(coluna), qlonglong(valor));
     m_solucaoCarregada = o.dataSolucao;
     if (modo == ModoGravacaoOS::SoLinha)
         return false;
@@ -1577,6 +1585,9 @@ void frmOrdemServico::AjustaBotoesTroca()
 
 bool frmOrdemServico::trocaComoCarregada()
 {
+    // An order whose load failed holds nothing a step could be checked against.
+    if (recusaLeituraIncompleta())
+        return false;
     const QString onde = QStringLiteral("ID_SAT=") + QString::number(lngIDSAT);
     std::optional<EstadoFaturamento> agora;
     try {
@@ -2139,6 +2150,8 @@ void frmOrdemServico::lblOVBaaN_DblClick()
         cboCodServico_Click();
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".lblOVBaaN_DblClick - Erro: ") + DescricaoErro(e));
+        // The transaction is over: nothing of it stands.
+        MsgBox(QString::fromUtf8("Não foi possível gravar a Ordem de Venda SAP desta Ordem de Serviço: nada foi gravado."), vbCritical);
     }
 }
 

@@ -1957,6 +1957,63 @@ TEST_F(PassosOS, AReceiptTheOrderRefusesIsToldAsTheOrdersAndFreesNothing)
     EXPECT_EQ(botoes(f), "--R..");
 }
 
+// The receipt writes from the order's company (its occurrence), event (which step it is) and contract
+// (the old gateway released): an order another workstation gave another of them meanwhile, or one this
+// editor could not read at all, is told and gets nothing, in the business database or in the portal.
+TEST_F(PassosOS, AReceiptOverAnOrderChangedMeanwhileOrNotReadIsRefused)
+{
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    ordem(eoTrocaGateway, soPendenciaQuorvane, 501, 502, 3); // its neighbour, never touched
+    struct Caso {
+        const char* nome;
+        const char* outra; // on the order acted on, "%1"; nullptr: its load fails
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"another company", "UPDATE QVR_SERVICOS SET ID_EMPRESA=2 WHERE ID_SAT=%1",
+         "A troca de gateways desta ordem de serviço foi alterada por outro usuário: nada foi gravado."},
+        {"another event", "UPDATE QVR_SERVICOS SET TIPO_EVENTO=7 WHERE ID_SAT=%1",
+         "A troca de gateways desta ordem de serviço foi alterada por outro usuário: nada foi gravado."},
+        {"another contract", "UPDATE QVR_SERVICOS SET IDCONTRATO=2 WHERE ID_SAT=%1",
+         "A troca de gateways desta ordem de serviço foi alterada por outro usuário: nada foi gravado."},
+        {"not read", nullptr, "não pôde ser lido por inteiro"},
+    };
+    const auto linha = [&](long id) {
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT * FROM QVR_SERVICOS WHERE ID_SAT=") + QString::number(id));
+        QStringList r;
+        for (int i = 0; !rs->eof() && i < rs->fieldCount(); ++i)
+            r << rs->field(i).value().toString();
+        return r.join(u'|');
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS WHERE ID_SAT>1"));
+        ordem(eoTrocaGateway, soPendenciaQuorvane, 501, 502, 3);
+        const long id = valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong();
+        const QString vizinha = linha(1);
+        frmOrdemServico* f = nullptr;
+        if (c.outra) {
+            f = abre(id, 0);
+            ASSERT_TRUE(estacao.execute(QString::fromLatin1(c.outra).arg(id)));
+        } else {
+            LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("WHERE (ID_SAT = "), {QStringLiteral("QVR_SERVICOS")});
+            f = abre(id, 0);
+        }
+        const QString antes = linha(id);
+        mensagens::clear();
+        ASSERT_TRUE(f->cmdRcvGW->isEnabled());
+        clica(f->cmdRcvGW);
+        ASSERT_FALSE(mensagens::shown().isEmpty());
+        EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8(c.aviso))) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(linha(id), antes);
+        EXPECT_EQ(linha(1), vizinha);
+        EXPECT_EQ(ocorrencias(), "");
+        EXPECT_EQ(contratosPortal(), "501:1 502:0 503:2");
+        Forms::unload(kEditor);
+    }
+}
+
 // The old gateway's release reaches it only while it is still on the order's contract: one another
 // workstation gave to another contract meanwhile keeps it, and the receipt is recorded.
 TEST_F(PassosOS, TheReceiptReleasesTheOldGatewayOnlyFromTheOrdersContract)
@@ -2890,6 +2947,17 @@ TEST_F(PassosOS, ErpOrderCodeTypedByHand)
     mensagens::queueInput(QStringLiteral("SO4417XYZ"));
     QTest::mouseDClick(f->lblOVBaaN, Qt::LeftButton);
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Código inválido !!!"));
+    // The order read again inside the code's transaction fails: no code stands, and the user is told.
+    const QString antes = coluna("CODIGO_ERP").toString();
+    {
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("PASSAGEM_TOKEN FROM QVR_SERVICOS WHERE"), {QStringLiteral("QVR_SERVICOS")});
+        mensagens::queueInput(QStringLiteral("NOVA1"));
+        QTest::mouseDClick(f->lblOVBaaN, Qt::LeftButton);
+    }
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível gravar a Ordem de Venda SAP desta Ordem de Serviço: nada foi gravado."));
+    EXPECT_EQ(coluna("CODIGO_ERP").toString(), antes);
+    EXPECT_EQ(f->lblOVBaaN->text(), "Sem OV");
 }
 
 TEST_F(PassosOS, InvoiceProgramOpensTheOrdersInvoice)
