@@ -145,12 +145,15 @@ const QString kSoNaoFaturada = QStringLiteral(" AND (FATURADO IS NULL OR FATURAD
 // billing company.
 const QString kLinhaOS = QStringLiteral("ordem");
 const QString kLinhaContrato = QStringLiteral("contrato");
+// The order's own contract row (by its key): its number and annex go into a posting.
+const QString kLinhaNumeroContrato = QStringLiteral("numero do contrato");
 // What the marks of a read that failed name to the user.
 const QString kLeituraEmpresa = QString::fromUtf8("a empresa da Ordem de Serviço");
 const QString kLeituraContrato = QString::fromUtf8("o contrato da Ordem de Serviço");
 const QString kLeituraGateway = QString::fromUtf8("o gateway da Ordem de Serviço");
 const QString kLeituraAutor = QString::fromUtf8("o autor da Ordem de Serviço (o usuário conectado)");
 const QString kLeituraProdutos = QString::fromUtf8("a lista de produtos");
+const QString kLeituraResponsaveis = QString::fromUtf8("a lista de responsáveis");
 
 } // namespace
 
@@ -397,6 +400,9 @@ frmOrdemServico::frmOrdemServico() : Form(QStringLiteral("frmOrdemServico"))
 void frmOrdemServico::Form_Load()
 {
     PreencheCboAutor(this, 1);
+    // A list read gives at least "Outros...": an empty one could not be read, and the order's
+    // responsible would be taken for none.
+    MarcaLeituraIncompleta(cboAutor, cboAutor->count() == 0, kLeituraResponsaveis);
     // A product list that could not be read offers nothing to choose: a new order would be stored
     // without its product, so the save refuses.
     bool leuProdutos = true;
@@ -493,7 +499,8 @@ void frmOrdemServico::primeiraAtivacaoNova()
     // save says so instead of asking for an author the box does not let the user choose.
     bool leuAutor = true;
     const long autor = RetornaIDAutorPorEmail(strEmailUsuario, &leuAutor);
-    MarcaLeituraIncompleta(cboAutor, !leuAutor, kLeituraAutor);
+    if (cboAutor->count() > 0)
+        MarcaLeituraIncompleta(cboAutor, !leuAutor, kLeituraAutor);
     cboAutor->setCurrentIndex(RetornaAutorIndex(this, autor));
     cboAutor->setEnabled(false);
     cboProduto->setCurrentIndex(-1);
@@ -707,6 +714,7 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
 
 void frmOrdemServico::mostraContrato()
 {
+    m_linhas.esquece(kLinhaNumeroContrato);
     if (m_idContrato < 1) {
         txtContrato->setText(kND);
         marcaClicavel(lblContrato, false);
@@ -717,6 +725,9 @@ void frmOrdemServico::mostraContrato()
     // The contract's numbers choose the company the order is billed to: unread, nothing bills it.
     try {
         BuscaNumTipoContrato(m_idContrato, numero, anexo, tipo);
+        m_linhas.carrega(ConexaoAberta(cnLocal), kLinhaNumeroContrato, QStringLiteral("QVR_CONTRATOS"),
+                         QStringLiteral("ID_CONTRATO=") + QString::number(m_idContrato),
+                         {QStringLiteral("NUM_CONTRATO_CONT"), QStringLiteral("NUM_ANEXO_CONT")});
         MarcaLeituraIncompleta(txtContrato, false);
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("BuscaDadosSAT - Erro: ") + DescricaoErro(e));
@@ -1140,6 +1151,24 @@ LinhasCarregadas frmOrdemServico::ordemGravada(db::Connection& c) const
     return r;
 }
 
+QString frmOrdemServico::mudancaDoQueOrdemUsa(db::Connection& c, const LinhasLidas& agora) const
+{
+    // The responsible the order keeps once written: the one the user chose, else the one stored now.
+    long responsavel = long(agora.valor(QStringLiteral("ID_RESPONSAVEL")).toLongLong());
+    if (cboAutor->currentIndex() >= 0 && ItemData(cboAutor, cboAutor->currentIndex()) != m_idRespAnterior)
+        responsavel = ItemData(cboAutor, cboAutor->currentIndex());
+    if (responsavel > 0 ? !AutorAtivo(c, responsavel) : m_idRespAnterior > 0)
+        return QString::fromUtf8("O responsável desta Ordem de Serviço foi desativado ou trocado por outro usuário");
+    if (m_linhas.tem(kLinhaNumeroContrato)) {
+        const ReleituraLinhas contrato = m_linhas.rele(c, kLinhaNumeroContrato);
+        if (contrato.estado == ReleituraLinhas::Estado::Excluida)
+            return QString::fromUtf8("O contrato desta Ordem de Serviço foi excluído por outro usuário");
+        if (!contrato.igual())
+            return QString::fromUtf8("O contrato desta Ordem de Serviço foi alterado por outro usuário");
+    }
+    return QString();
+}
+
 bool frmOrdemServico::guardaContrato()
 {
     try {
@@ -1279,6 +1308,9 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
                 g.mudanca = MudancaOrdemOS(m_linhas.linhas(kLinhaOS), antes);
                 return false;
             }
+            g.mudanca = mudancaDoQueOrdemUsa(c, antes.atual);
+            if (!g.mudanca.isEmpty())
+                return false;
             if (ordemDeVenda && m_linhas.tem(kLinhaContrato) && !m_linhas.rele(c, kLinhaContrato).igual()) {
                 g.mudanca = QString::fromUtf8("O contrato desta Ordem de Serviço foi alterado por outro usuário");
                 return false;
@@ -1969,8 +2001,9 @@ void frmOrdemServico::cmdContaCorrente_Click()
                 // follows is made from, as loaded, and the billing state it was loaded in: one billed,
                 // posted, corrected or deleted meanwhile keeps its status, solution and value.
                 const ReleituraLinhas r = m_linhas.rele(c, kLinhaOS, ColunasLancamentoSAT());
-                if (!r.igual()) {
-                    mudanca = MudancaOrdemOS(m_linhas.linhas(kLinhaOS), r);
+                mudanca = r.igual() ? mudancaDoQueOrdemUsa(c, r.atual) : MudancaOrdemOS(m_linhas.linhas(kLinhaOS), r);
+                if (!mudanca.isEmpty()) {
+                    // told once the transaction is over
                 } else if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral("STATUS=2, DATA_SOLUCAO=")
                                                   + FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(", ")
                                                   + QStringLiteral("VALOR=") + FormatNumSQL(TextoParaNumero(txtValor->text()))
@@ -2048,13 +2081,14 @@ frmOrdemServico::LancamentoCC frmOrdemServico::PoeSATNaCC()
             // details are the order's progress as stored now, with its comments.
             const ReleituraLinhas r = m_linhas.rele(c, kLinhaOS, ColunasLancamentoSAT());
             QString solucao = textoLido(r.atual, "DESCR_SOLUCAO");
-            if (!r.igual())
-                mudanca = MudancaOrdemOS(m_linhas.linhas(kLinhaOS), r);
-            else if (m_destinoCC == 2 && m_linhas.tem(kLinhaContrato) && !m_linhas.rele(c, kLinhaContrato).igual())
+            mudanca = r.igual() ? mudancaDoQueOrdemUsa(c, r.atual) : MudancaOrdemOS(m_linhas.linhas(kLinhaOS), r);
+            if (mudanca.isEmpty() && m_destinoCC == 2 && m_linhas.tem(kLinhaContrato) && !m_linhas.rele(c, kLinhaContrato).igual())
                 mudanca = QString::fromUtf8("O contrato desta Ordem de Serviço foi alterado por outro usuário");
-            else if (!BuscaComentarios(solucao, kTabelaSAT, long(lngIDSAT)))
+            if (!mudanca.isEmpty()) {
+                // told once the transaction is over
+            } else if (!BuscaComentarios(solucao, kTabelaSAT, long(lngIDSAT))) {
                 semComentarios = true;
-            else {
+            } else {
                 double valor = TextoParaNumero(txtValor->text());
                 const QString descricao = rt::Left(rt::Trim(txtDescricao->text()), 50);
                 const QString detalhes = rt::Left(rt::Trim(solucao), kTamanhoDetalhesCC);

@@ -1316,13 +1316,21 @@ TEST_F(OrdemServico, AnOrderChangedOrDeletedByAnotherWorkstationBeforeTheSave)
     const Caso casos[] = {
         {"another column changed", soPendenciaQuorvane, false, false, "UPDATE QVR_SERVICOS SET OBSERVACOES='outra' WHERE ID_SAT=%1", nullptr,
          "Nova|outra|3|0", 1, 3},
+        // The responsible replaced is no longer a user the combo would offer; the one chosen is.
+        {"the responsible replaced deactivated", soPendenciaQuorvane, false, false, "UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=2 AND %1>0",
+         nullptr, "Nova|Sem leitura|3|0", 1, 3},
         {"deleted", soPendenciaQuorvane, false, false, "DELETE FROM QVR_SERVICOS WHERE ID_SAT=%1",
          "Esta Ordem de Serviço foi excluída por outro usuário: nada foi gravado.", "", 0, 0},
         {"deleted while the ERP dialog is up", soAtendido, true, true, "DELETE FROM QVR_SERVICOS WHERE ID_SAT=%1",
          "Esta Ordem de Serviço foi excluída por outro usuário: nada foi gravado.", "", 0, 0},
+        // The responsible chosen (BETO) is no longer a user the combo would offer.
+        {"the responsible chosen deactivated", soPendenciaQuorvane, false, false, "UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=3 AND %1>0",
+         "O responsável desta Ordem de Serviço foi desativado ou trocado por outro usuário: nada foi gravado.",
+         "Trocar Gateway|Sem leitura|2|0", 0, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=1"));
         executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
         executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
         executa(QStringLiteral("DELETE FROM LogSQL_Web"));
@@ -1370,6 +1378,7 @@ TEST_F(OrdemServico, AnOrderChangedOrDeletedByAnotherWorkstationBeforeTheSave)
 
     // Deleted before the editor opened on it (a list row clicked after another workstation deleted it):
     // whatever is typed there, nothing is written, and the user is told.
+    executa(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=1"));
     executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
     ordemGuardada(soPendenciaQuorvane);
     const long id = valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong();
@@ -1524,6 +1533,9 @@ TEST_F(OrdemServico, WhatCouldNotBeReadIsNeverSavedQueuedOrToldAsMissing)
              f->cmdContaCorrente_Click();
          },
          empresa},
+        {"responsibles of a posting", soPendenciaCliente, {QStringLiteral("QVR_AUTORES")}, "QVR_AUTORES.AUT_STATUS=1",
+         [](frmOrdemServico* f) { f->cmdContaCorrente_Click(); },
+         QString::fromUtf8("Não foi possível ler a lista de responsáveis do banco de dados.\rNada foi gravado.")},
         {"author of a new order", -1, {QStringLiteral("QVR_AUTORES")}, "AUT_EMAIL=", [](frmOrdemServico* f) { f->cmdSalvar_Click(); },
          QString::fromUtf8("Não foi possível ler o autor da Ordem de Serviço (o usuário conectado) do banco de dados.\rNada foi gravado.")},
         {"products of a new order", -1, {QStringLiteral("QVR_PRODUTOS")}, nullptr, [](frmOrdemServico* f) { f->cmdSalvar_Click(); },
@@ -2523,9 +2535,25 @@ TEST_F(PassosOS, APostingGoesOnlyFromTheValueRequestAndContractAsLoaded)
          nullptr, "2|250.75|1|Sem sinal", "1|77|250.75|Trocado\r\n<data> ANA: feito"},
         {"solved, another contract changed", soAtendido, "UPDATE QVR_CONTRATOS SET FATURA_EMPRESA_INST=0 WHERE NUM_CONTRATO_CONT IN (78, 90) AND %1>0",
          nullptr, "2|250.75|1|", "1|77|250.75|Visita feita"},
+        // The movement names the order's contract, and the order keeps its responsible: posted only while
+        // the contract holds the number loaded and the responsible is a user the editor could offer.
+        {"pending, the contract renumbered", soPendenciaCliente, "UPDATE QVR_CONTRATOS SET NUM_CONTRATO_CONT=79 WHERE ID_CONTRATO=1 AND %1>0",
+         "O contrato desta Ordem de Serviço foi alterado por outro usuário: nada foi lançado na Conta-Corrente.", "1|250.75|0|", ""},
+        {"solved, the contract deleted", soAtendido, "DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=1 AND %1>0",
+         "O contrato desta Ordem de Serviço foi excluído por outro usuário: nada foi lançado na Conta-Corrente.", "2|250.75|0|", ""},
+        {"pending, the responsible deactivated", soPendenciaCliente, "UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=2 AND %1>0",
+         "O responsável desta Ordem de Serviço foi desativado ou trocado por outro usuário: nada foi lançado na Conta-Corrente.", "1|250.75|0|", ""},
+        {"solved, handed to a user that is not there", soAtendido, "UPDATE QVR_SERVICOS SET ID_RESPONSAVEL=9 WHERE ID_SAT=%1",
+         "O responsável desta Ordem de Serviço foi desativado ou trocado por outro usuário: nada foi lançado na Conta-Corrente.", "2|250.75|0|", ""},
     };
+    const QString contrato77 = QStringLiteral("INSERT INTO QVR_CONTRATOS (ID_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, NUM_CONTRATO_CONT, "
+                                              "NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_SUPORTE, TOTAL_MENSAL) VALUES (1, 1, 1, %1, 77, 0, 0, 2, 300)")
+                                   .arg(gw501);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=1"));
+        executa(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=1"));
+        executa(contrato77);
         executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
         executa(QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES"));
         executa(QStringLiteral("DELETE FROM QVR_COMENTARIOS"));
