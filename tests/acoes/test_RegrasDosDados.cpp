@@ -216,24 +216,11 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosUsuarios: usuarios.salvar", "QVR_AUTORES.AUT_Nome"},
     {"CasosUsuarios: usuarios.salvar", "QVR_AUTORES.AUT_STATUS"},
     {"CasosUsuarios: usuarioskpz.salvar", "Usuarios.UsersName"},
-    {"CasosVendas: oferta.arquivo", "QVR_EMPRESAS (row deleted)"},
-    {"CasosVendas: oferta.arquivo", "QVR_OFERTAS.DataPedido"},
-    {"CasosVendas: oferta.arquivo", "QVR_OFERTAS.IDEmpresa"},
-    {"CasosVendas: oferta.arquivo", "QVR_OFERTAS.Status"},
-    {"CasosVendas: ofertas.excluir", "QVR_EMPRESAS (row deleted)"},
-    {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.DataPedido"},
-    {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.IDEmpresa"},
-    {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.Status"},
     {"Editores: frmContratoFranquia", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"Editores: frmContratoMonit", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"Editores: frmEmpresasEdit", "QVR_EMPRESAS.EMP_Grupo"},
     {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.CONCILIADO"},
     {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.IDEMPRESA"},
-    {"Editores: frmOferta", "QVR_AUTORES (row deleted)"},
-    {"Editores: frmOferta", "QVR_AUTORES.AUT_STATUS"},
-    {"Editores: frmOferta", "QVR_OFERTAS.IDAutor"},
-    {"Editores: frmOferta", "QVR_OFERTAS.NumOferta"},
-    {"Editores: frmOferta", "QVR_OFERTAS.Status"},
     {"Editores: frmSAP", "QVR_EMPRESAS.SAP_TIPO_ORDEM"},
     {"Editores: frmUsuarios", "QVR_AUTORES.AUT_STATUS"},
 };
@@ -294,6 +281,16 @@ const QList<Aberta> kLeiturasAbertas = {
 
 // The changes the stale-window rule does not draw for a case ("TABLE.COLUMN" or "TABLE (row deleted)"),
 // each with the reason.
+// An offer's company gone: deleted, or the value drawn naming no company.
+QMap<QString, QString> ofertaSemEmpresa(const QString& acao)
+{
+    const QString porque = QStringLiteral("an offer whose company is gone (the company list refuses to delete a company with "
+                                          "offers; the value drawn names no company) is listed nowhere, so no window opened "
+                                          "after the change reaches it, and ")
+                           + acao + QStringLiteral(" an offer takes nothing from its company");
+    return {{QStringLiteral("QVR_EMPRESAS (row deleted)"), porque}, {QStringLiteral("QVR_OFERTAS.IDEmpresa"), porque}};
+}
+
 const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
 {
     static const QMap<QString, QMap<QString, QString>> r = {
@@ -301,6 +298,8 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
          {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
            QStringLiteral("the value drawn (\"x\") is no CNPJ: the company editor opened on it refuses every action until it "
                           "is mended, and deleting a contact takes nothing from the company's CNPJ")}}},
+        {QStringLiteral("CasosVendas: oferta.arquivo"), ofertaSemEmpresa(QStringLiteral("commenting on"))},
+        {QStringLiteral("CasosVendas: ofertas.excluir"), ofertaSemEmpresa(QStringLiteral("deleting"))},
         {QStringLiteral("Editores: frmEmpresasEdit"),
          {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
            QStringLiteral("the value drawn is no CNPJ: a window opened on it refuses to save until the user mends it, and the "
