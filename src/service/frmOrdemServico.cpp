@@ -775,29 +775,10 @@ void frmOrdemServico::cboEvento_Click()
 void frmOrdemServico::AjustaFaturamento()
 {
     const bool atendido = cboStatus->currentIndex() == soAtendido;
-    bool conta = m_destinoCC > 0;
     frmBaaN->setEnabled(atendido);
-    if (m_destinoCC < 0 && atendido && TextoParaNumero(txtValor->text()) > 0) {
-        // An account that could not be looked for is no account missing: the order is not posted to
-        // the next company in line instead; it stays undecided (nothing is offered) and is looked for
-        // again at the next adjustment.
-        bool leu = true;
-        if (m_numContrato != 0 && !conta) {
-            // The contract row is kept before its company is taken, so that a change made in between
-            // is seen by what bills the order.
-            leu = guardaContrato();
-            if (leu)
-                m_idEmpresaFatura = RetornaEmpresaContrato(m_numContrato, m_numAnexo, &leu);
-            conta = leu && TemContaCorrente(m_idEmpresaFatura, &leu);
-            if (conta)
-                m_destinoCC = 2;
-        }
-        if (!conta && leu) {
-            conta = TemContaCorrente(long(lngIDEmpresaSAT), &leu);
-            if (conta)
-                m_destinoCC = 1;
-        }
-    }
+    if (atendido)
+        procuraContaCorrente();
+    const bool conta = m_destinoCC > 0;
     // An order billed already (by any of the three ways) is not billed again.
     cmdContaCorrente->setEnabled(conta && !m_faturado);
     if (m_faturado)
@@ -805,6 +786,33 @@ void frmOrdemServico::AjustaFaturamento()
     const bool baan = !m_faturado && txtNotaFiscal->text().trimmed().isEmpty() && frmBaaN->isEnabled() && dataDaCaixaOS(txtVencto) &&
                       cboCodServico->currentIndex() >= 0;
     cmdBaaN->setEnabled(baan);
+}
+
+bool frmOrdemServico::procuraContaCorrente()
+{
+    if (m_destinoCC >= 0 || TextoParaNumero(txtValor->text()) <= 0)
+        return true;
+    // An account that could not be looked for is no account missing: the order is not posted to the
+    // next company in line instead; it stays undecided (nothing is offered) and is looked for again at
+    // the next adjustment.
+    bool leu = true;
+    bool conta = false;
+    if (m_numContrato != 0) {
+        // The contract row is kept before its company is taken, so that a change made in between is
+        // seen by what bills the order.
+        leu = guardaContrato();
+        if (leu)
+            m_idEmpresaFatura = RetornaEmpresaContrato(m_numContrato, m_numAnexo, &leu);
+        conta = leu && TemContaCorrente(m_idEmpresaFatura, &leu);
+        if (conta)
+            m_destinoCC = 2;
+    }
+    if (!conta && leu) {
+        conta = TemContaCorrente(long(lngIDEmpresaSAT), &leu);
+        if (conta)
+            m_destinoCC = 1;
+    }
+    return leu;
 }
 
 void frmOrdemServico::cboCodServico_Click()
@@ -1138,7 +1146,25 @@ void frmOrdemServico::tiraInstantaneo()
     std::optional<long> condPgto;
     if (CondicaoParaGravar(cboCondPgto->currentIndex()) == CondicaoPgto::Escolhida)
         condPgto = arrCondPgto.at(cboCondPgto->currentIndex()).id;
-    m_instantaneo = InstantaneoDe(ColunasSAT(ordemDaTela(*dataEvento, condPgto)));
+    const OrdemParaGravar o = ordemDaTela(*dataEvento, condPgto);
+    m_instantaneo = InstantaneoDe(ColunasSAT(o));
+    // The billing block of an order not solved yet is no part of the screen: its columns are taken as
+    // stored, so that the save after solving (the posting's) writes only what was changed on it (a line
+    // proposed for an order with none), never the loaded values over another workstation's.
+    if (!o.gravaFaturamento && m_linhas.tem(kLinhaOS)) {
+        const LinhasLidas& l = m_linhas.linhas(kLinhaOS);
+        OrdemParaGravar guardada = o;
+        guardada.gravaFaturamento = true;
+        guardada.pedidoCliente = rt::Trim(l.valor(QStringLiteral("PEDIDO_CLIENTE")).toString());
+        guardada.tipoServico = int(l.valor(QStringLiteral("TIPO_SERVICO")).toLongLong());
+        const QVariant vencimento = l.valor(QStringLiteral("VENCIMENTO"));
+        if (!vencimento.isNull())
+            guardada.vencimento = vencimento.toDateTime();
+        const InstantaneoRegistro faturamento = InstantaneoDe(ColunasSAT(guardada));
+        for (const QString& coluna : {QStringLiteral("PEDIDO_CLIENTE"), QStringLiteral("TIPO_SERVICO"), QStringLiteral("VENCIMENTO")})
+            if (faturamento.contains(coluna))
+                m_instantaneo->insert(coluna, faturamento.value(coluna));
+    }
 }
 
 LinhasCarregadas frmOrdemServico::ordemGravada(db::Connection& c) const
@@ -1987,6 +2013,20 @@ void frmOrdemServico::cmdContaCorrente_Click()
                        QStringLiteral("Confirma mudança de status da SAT para ATENDIDA ?"),
                    vbYesNo + vbExclamation) != vbYes)
             return;
+        // The account is looked for before anything is written: one that could not be read leaves the
+        // order as it is. With an account, the order is solved and posted in one transaction.
+        if (!procuraContaCorrente()) {
+            MsgBox(QString::fromUtf8("Não foi possível ler a conta-corrente desta Ordem de Serviço: nada foi gravado."), vbCritical);
+            return;
+        }
+        if (m_destinoCC == 1 || m_destinoCC == 2) {
+            const QDateTime agora = rt::Now();
+            if (PoeSATNaCC(agora) != LancamentoCC::Lancado)
+                return;
+            marcaSolucionada(agora);
+            cmdSalvar_Click();
+            return;
+        }
         const QDateTime agora = rt::Now();
         bool solucionou = false, faturamentoMudou = false, falhou = false;
         QString mudanca;
@@ -2034,13 +2074,7 @@ void frmOrdemServico::cmdContaCorrente_Click()
         if (!solucionou)
             return;
         m_linhas = novas;
-        cboStatus->setCurrentIndex(soAtendido);
-        m_statusCarregado = soAtendido;
-        m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), int(soAtendido));
-        m_solucaoCarregada = agora;
-        m_dtaSolucao = SoData(agora);
-        // Now solved, the order finds the account it is posted to.
-        AjustaFaturamento();
+        marcaSolucionada(agora);
     }
     if (posta) {
         // No account to post to: the user is told, and the editor stays open.
@@ -2056,7 +2090,18 @@ void frmOrdemServico::cmdContaCorrente_Click()
     cmdSalvar_Click();
 }
 
-frmOrdemServico::LancamentoCC frmOrdemServico::PoeSATNaCC()
+void frmOrdemServico::marcaSolucionada(const QDateTime& agora)
+{
+    cboStatus->setCurrentIndex(soAtendido);
+    m_statusCarregado = soAtendido;
+    m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), int(soAtendido));
+    m_solucaoCarregada = agora;
+    m_dtaSolucao = SoData(agora);
+    // Now solved, the order finds the account it is posted to.
+    AjustaFaturamento();
+}
+
+frmOrdemServico::LancamentoCC frmOrdemServico::PoeSATNaCC(const std::optional<QDateTime>& solucionaEm)
 {
     long empresa = 0;
     if (m_destinoCC == 1)
@@ -2069,6 +2114,7 @@ frmOrdemServico::LancamentoCC frmOrdemServico::PoeSATNaCC()
     bool postou = false;
     bool jaFaturada = false;
     bool semComentarios = false;
+    bool faturamentoMudou = false, recusada = false;
     QString mudanca;
     LinhasCarregadas novas;
     {
@@ -2088,6 +2134,14 @@ frmOrdemServico::LancamentoCC frmOrdemServico::PoeSATNaCC()
                 // told once the transaction is over
             } else if (!BuscaComentarios(solucao, kTabelaSAT, long(lngIDSAT))) {
                 semComentarios = true;
+            } else if (solucionaEm
+                       && ExecutaGuardado(c, QStringLiteral("UPDATE QVR_SERVICOS SET STATUS=2, DATA_SOLUCAO=")
+                                                 + FormatDateSQL(*solucionaEm, intTipoBanco, true) + QStringLiteral(", VALOR=")
+                                                 + FormatNumSQL(TextoParaNumero(txtValor->text())) + QStringLiteral(" WHERE ID_SAT=")
+                                                 + QString::number(lngIDSAT) + m_faturamentoCarregado.condicao())
+                              != 1) {
+                // A pending order is solved with its posting, only in the billing state it was loaded in.
+                faturamentoMudou = true;
             } else {
                 double valor = TextoParaNumero(txtValor->text());
                 const QString descricao = rt::Left(rt::Trim(txtDescricao->text()), 50);
@@ -2109,12 +2163,22 @@ frmOrdemServico::LancamentoCC frmOrdemServico::PoeSATNaCC()
                     }
                 }
             }
+        } catch (const GravacaoRecusada& e) {
+            // told by the audited execution once the transaction is over
+            GravaLog(QStringLiteral("PoeSATNaCC - Erro: ") + DescricaoErro(e));
+            recusada = true;
         } catch (const std::exception& e) {
             GravaLog(QStringLiteral("PoeSATNaCC - Erro: ") + DescricaoErro(e));
         }
     }
+    if (recusada)
+        return LancamentoCC::Recusado;
     if (!mudanca.isEmpty()) {
         MsgBox(mudanca + QString::fromUtf8(": nada foi lançado na Conta-Corrente."), vbExclamation);
+        return LancamentoCC::Recusado;
+    }
+    if (faturamentoMudou) {
+        MsgBox(avisoMudanca(QString::fromUtf8("nada foi lançado na Conta-Corrente.")), vbExclamation);
         return LancamentoCC::Recusado;
     }
     if (semComentarios) {

@@ -203,7 +203,13 @@ private:
     // or could not be read (told; the click stops there and writes nothing else).
     enum class LancamentoCC { Lancado, Falhou, Recusado };
     // Posts the order's value to the current account chosen by m_destinoCC.
-    [[nodiscard]] LancamentoCC PoeSATNaCC();
+    // `solucionaEm`: the order is solved at that moment by the posting's own transaction (a pending order).
+    [[nodiscard]] LancamentoCC PoeSATNaCC(const std::optional<QDateTime>& solucionaEm = std::nullopt);
+    // Looks for the current account an order of this value is posted to, as once solved (m_destinoCC,
+    // m_idEmpresaFatura); false when a read it needs failed (nothing decided, looked for again later).
+    bool procuraContaCorrente();
+    // The editor's state once the order is stored solved at `agora`.
+    void marcaSolucionada(const QDateTime& agora);
     // The order as this editor's write left it, read on `c` inside that write's transaction: what the
     // editor holds the order to (m_linhas) once the transaction committed.
     LinhasCarregadas ordemGravada(db::Connection& c) const;

@@ -2516,6 +2516,7 @@ TEST_F(PassosOS, APostingGoesOnlyFromTheValueRequestAndContractAsLoaded)
         const char* aviso;    // nullptr: posted and saved
         const char* depois;   // STATUS|VALOR|FATURADO|OBSERVACOES
         const char* movimento;
+        const char* pedido = ""; // PEDIDO_CLIENTE after
     };
     const Caso casos[] = {
         {"solved, value corrected", soAtendido, "UPDATE QVR_SERVICOS SET VALOR=80 WHERE ID_SAT=%1",
@@ -2533,6 +2534,10 @@ TEST_F(PassosOS, APostingGoesOnlyFromTheValueRequestAndContractAsLoaded)
          "UPDATE QVR_SERVICOS SET OBSERVACOES='Sem sinal', DESCR_SOLUCAO='Trocado' WHERE ID_SAT=%1; "
          "INSERT INTO QVR_COMENTARIOS (TABELA, IDTABELA, USUARIO, DATA, TEXTO) VALUES ('QVR_SERVICOS', %1, 'ANA', '2024-03-06 10:00:00', 'feito')",
          nullptr, "2|250.75|1|Sem sinal", "1|77|250.75|Trocado\r\n<data> ANA: feito"},
+        // The save that follows the posting of a pending order keeps what another workstation typed in
+        // the billing block, which this editor showed disabled.
+        {"pending, the customer's order typed meanwhile", soPendenciaCliente, "UPDATE QVR_SERVICOS SET PEDIDO_CLIENTE='PC-7' WHERE ID_SAT=%1",
+         nullptr, "2|250.75|1|", "1|77|250.75|Visita feita", "PC-7"},
         {"solved, another contract changed", soAtendido, "UPDATE QVR_CONTRATOS SET FATURA_EMPRESA_INST=0 WHERE NUM_CONTRATO_CONT IN (78, 90) AND %1>0",
          nullptr, "2|250.75|1|", "1|77|250.75|Visita feita"},
         // The movement names the order's contract, and the order keeps its responsible: posted only while
@@ -2573,6 +2578,8 @@ TEST_F(PassosOS, APostingGoesOnlyFromTheValueRequestAndContractAsLoaded)
         clica(f->cmdContaCorrente);
         EXPECT_EQ(linha(id), QString::fromUtf8(c.depois));
         EXPECT_EQ(movimentos(), QString::fromUtf8(c.movimento));
+        if (!c.aviso)
+            EXPECT_EQ(coluna("ISNULL(PEDIDO_CLIENTE, '')", id).toString(), QString::fromLatin1(c.pedido));
         EXPECT_EQ(linha(id + 1), vizinha);
         EXPECT_FALSE(cnLocal->inTransaction());
         if (c.aviso) {
@@ -2675,14 +2682,22 @@ TEST_F(PassosOS, CommentsThatCouldNotBeReadStopWhatTakesThem)
         int status;
         std::function<void(frmOrdemServico*)> faz;
         const char* aviso;
+        QStringList tabelas = {QStringLiteral("QVR_COMENTARIOS")};
+        const char* trecho = nullptr; // only the statement holding this text finds them unreadable
+    };
+    const auto posta = [](frmOrdemServico* f) {
+        mensagens::queueAnswer(vbYes);
+        clica(f->cmdContaCorrente);
     };
     const Caso casos[] = {
-        {"posting", soAtendido,
-         [](frmOrdemServico* f) {
-             mensagens::queueAnswer(vbYes);
-             clica(f->cmdContaCorrente);
-         },
+        {"posting", soAtendido, posta, "Não foi possível ler os comentários desta Ordem de Serviço: nada foi lançado na Conta-Corrente."},
+        // A pending order is solved by its posting's transaction: whatever stops the posting leaves it pending.
+        {"posting a pending order", soPendenciaCliente, posta,
          "Não foi possível ler os comentários desta Ordem de Serviço: nada foi lançado na Conta-Corrente."},
+        {"the account of a pending order", soPendenciaCliente, posta,
+         "Não foi possível ler a conta-corrente desta Ordem de Serviço: nada foi gravado.", {QStringLiteral("QVR_CONTRATOS")}, "TIPO_CONTRATO=1"},
+        {"the contract of a pending order, read again", soPendenciaCliente, posta, " Não foi possível executar a operação. ",
+         {QStringLiteral("QVR_CONTRATOS")}, "UPDLOCK"},
         {"hand-over", soPendenciaQuorvane,
          [](frmOrdemServico* f) {
              f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("BETO")));
@@ -2699,8 +2714,12 @@ TEST_F(PassosOS, CommentsThatCouldNotBeReadStopWhatTakesThem)
         const QString antes = estado(id), vizinha = estado(id + 1);
         mensagens::clear();
         auto* f = abre(id, 0);
-        {
-            LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_COMENTARIOS")});
+        if (c.trecho) {
+            LeituraNegadaNoComando negada(dbs.business(), QLatin1String(c.trecho), c.tabelas);
+            c.faz(f);
+            EXPECT_TRUE(negada.recusou());
+        } else {
+            LeituraNegada negada(dbs.business(), c.tabelas);
             c.faz(f);
             EXPECT_TRUE(negada.recusou());
         }
