@@ -138,6 +138,16 @@ protected:
         CarregaVetorFiliais(arrFiliais, ConsultaFeita());
         CarregaVetorTiposProduto(arrTiposProduto, ConsultaFeita());
     }
+    // The offers list, shown and searched by an offer's number.
+    frmOfertas* listaPorNumero(const QString& numero)
+    {
+        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        f->txtNumero->setText(numero);
+        QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+        return f;
+    }
     void oferta(const QString& numero, long empresa, int status, double valor, const QDateTime& pedido,
                 const QDateTime& emissao = D(1900, 1, 1), const QDateTime& update = D(1900, 1, 1), long autor = 1,
                 long filial = 0, long produto = 0, long clienteFinal = 0)
@@ -1388,11 +1398,7 @@ TEST_F(Ofertas, AStoredOffersSaveWritesTheFieldItsUserChangedAndNothingElse)
         executa(QStringLiteral("UPDATE QVR_OFERTAS SET RamoAtividade=9, ID_Pessoa_Contato=2"));
         const auto antes = linha(numero);
         const auto vizinhaAntes = linha(vizinha);
-        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-        f->txtNumero->setText(numero);
-        QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+        auto* f = listaPorNumero(numero);
         ASSERT_EQ(f->linhas().size(), 1);
         bool salvou = false;
         quandoEditorPronto([&](frmOferta* o) {
@@ -1418,11 +1424,7 @@ TEST_F(Ofertas, AStoredOffersSaveWritesTheFieldItsUserChangedAndNothingElse)
     executa(QStringLiteral("UPDATE QVR_OFERTAS SET RamoAtividade=2, Estado='MG', ID_Pessoa_Contato=2 WHERE NumOferta LIKE '%.090_'"));
     const auto vizinhaAntes = linha(QStringLiteral("M3.09.24.01.0901"));
     for (int fechada : {1, 0}) {
-        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-        f->txtNumero->setText(QStringLiteral("M3.09.24.01.0900"));
-        QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+        auto* f = listaPorNumero(QStringLiteral("M3.09.24.01.0900"));
         ASSERT_EQ(f->linhas().size(), 1);
         quandoEditorPronto([&](frmOferta* o) {
             if (fechada) {
@@ -1500,11 +1502,7 @@ TEST_F(Ofertas, AStoredOffersSaveOverAnotherWorkstationsChange)
         const long id = long(conta(QStringLiteral("SELECT IDOferta FROM QVR_OFERTAS WHERE NumOferta=") + SqlQuote(numero)));
         const QString vizinhaAntes = linha(vizinha);
         const long comentarios = long(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS")));
-        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-        f->txtNumero->setText(numero);
-        QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+        auto* f = listaPorNumero(numero);
         ASSERT_EQ(f->linhas().size(), 1);
         QString antes;
         bool salvou = false;
