@@ -1422,7 +1422,17 @@ TEST_F(OrdemServico, AnUntouchedSaveChangesNothingStored)
     EXPECT_TRUE(fechou());
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
     EXPECT_EQ(tudo(), antes);
+
+    // A solved order with no service line shows the one proposed; saved untouched, it keeps none.
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET TIPO_SERVICO=-1 WHERE ID_SAT=2"));
+    f = abre(2, 0);
+    EXPECT_GE(f->cboCodServico->currentIndex(), 0);
+    f->cmdSalvar_Click();
+    EXPECT_EQ(coluna("TIPO_SERVICO", 2).toLongLong(), -1);
 }
+
 
 // The sales order is made from what the ERP dialog showed: another workstation's change, while the
 // dialog is up, to what it is made from (the value, the customer's order) takes the whole save back,
@@ -2253,6 +2263,7 @@ TEST_F(PassosOS, PostingToTheCurrentAccount)
     EXPECT_EQ(coluna("FATURADO", id).toLongLong(), 0);
     EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 0);
 }
+
 
 TEST_F(PassosOS, AnOrderThisEditorPostedIsOfferedNoOtherBillingWhenItsSaveFails)
 {
