@@ -385,11 +385,7 @@ class RegraLeituraRecusada : public testing::TestWithParam<regra::CasoDaRegra> {
 // The cases the stale-window rule cannot run yet, each with the reason.
 const QMap<QString, QString>& casosForaDaJanela()
 {
-    static const QMap<QString, QString> r = {
-        {QStringLiteral("Editores: frmFatContrato"),
-         QStringLiteral("a change of the invoice row makes its save open the e-mail window, which the editor's driver does not "
-                        "drive: the run would wait for a person")},
-    };
+    static const QMap<QString, QString> r = {};
     return r;
 }
 
