@@ -63,9 +63,10 @@ CasoAcao parametroDatado()
     return k;
 }
 
-// The export settings of a group's points go to the points the view listed that are still in the
-// group: a point another workstation took out of the group meanwhile keeps its settings; a group
-// whose listed points are all gone gets nothing, and no success is told.
+// The export settings of a group's points go to the points the view listed, as they stand: another
+// workstation's rename stays and its settings give way to the user's; a point deleted, taken out of the
+// group or out of the view meanwhile (its gateway, details or on-line values gone) would leave the
+// group half configured: nothing is written, told.
 CasoAcao exportacaoDoGrupo()
 {
     CasoAcao k;
@@ -82,25 +83,34 @@ CasoAcao exportacaoDoGrupo()
         m.portal(QStringLiteral("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (1, 'Centro'), (2, 'Vizinho')"));
         m.portal(QStringLiteral("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (1, 1), (1, 2), (2, 3)"));
     };
-    const QString exportacao = QStringLiteral("SELECT SUBSTATIONID, EXPORTA_DADOS, EXPORTA_BANCO, EXPORTA_TABELA FROM SUBSTATIONS "
+    const QString exportacao = QStringLiteral("SELECT SUBSTATIONID, SUBSTATIONNAME, EXPORTA_DADOS, EXPORTA_BANCO, EXPORTA_TABELA FROM SUBSTATIONS "
                                               "WHERE SUBSTATIONID IN (1, 2) ORDER BY SUBSTATIONID");
-    k.muda = [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE GroupID=1 AND SUBSTATIONID=2")); };
-    k.confere = [exportacao](Mundo& m) {
-        EXPECT_EQ(m.linhas(Banco::Portal, exportacao), (QStringList{QStringLiteral("1|1|srv|LOJAS"), QStringLiteral("2|1|velho|VELHA")}));
-        EXPECT_TRUE(avisado(U("Dados cadastrados com sucesso !!!\r\n1 ponto(s) do grupo foi(ram) excluído(s) ou retirado(s) do grupo por "
-                              "outro usuário: nada foi gravado para ele(s).")))
-            << mensagensMostradas().toStdString();
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET SUBSTATIONNAME='Loja Dois', EXPORTA_TABELA='OUTRA' WHERE SUBSTATIONID=2"));
     };
-    const QString aviso = U("Os pontos deste grupo foram excluídos ou retirados do grupo por outro usuário: nada foi gravado.");
+    k.confere = [exportacao](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, exportacao), (QStringList{QStringLiteral("1|Ponto 1|1|srv|LOJAS"), QStringLiteral("2|Loja Dois|1|srv|LOJAS")}));
+        EXPECT_TRUE(avisado(U("Dados cadastrados com sucesso !!!"))) << mensagensMostradas().toStdString();
+    };
+    const auto fora = [](const char* nome, const QString& sql, int pontos) -> Desvio {
+        return {nome, [sql](Mundo& m) { m.outraFaz(Banco::Portal, sql); },
+                n(pontos) + U(" ponto(s) do grupo foi(ram) excluído(s) ou retirado(s) do grupo por outro usuário: nada foi gravado.")};
+    };
     k.desvios = {
-        {"points deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID IN (1, 2)")); }, aviso},
-        {"group emptied", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE GroupID=1")); }, aviso},
+        fora("points deleted", QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID IN (1, 2)"), 2),
+        fora("group emptied", QStringLiteral("DELETE FROM GRUPO WHERE GroupID=1"), 2),
+        fora("a point taken out", QStringLiteral("DELETE FROM GRUPO WHERE GroupID=1 AND SUBSTATIONID=2"), 1),
+        fora("a point's on-line values gone", QStringLiteral("DELETE FROM GrandezasOnLine WHERE IDSubstation=1"), 1),
+        fora("a point's details gone", QStringLiteral("DELETE FROM DetalhesPontoMedicao WHERE SubstationID=2"), 1),
+        {"group deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPOS WHERE GROUPSID=1")); },
+         U("Este grupo foi excluído por outro usuário: nada foi gravado.")},
     };
     k.age = [](Mundo&, const std::function<void()>& outra) {
         auto* f = Forms::get<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
         ASSERT_NE(f, nullptr);
         f->DefineGrupo(1);
-        ASSERT_EQ(f->Grandezas().size(), 3); // two points and the totals
+        // Not a stop: a window opened after another workstation's change lists what it finds.
+        EXPECT_EQ(f->Grandezas().size(), 3); // two points and the totals
         f->mnuWebService->trigger();
         f->chkExporta->setChecked(true);
         f->txtBancoDados->setText(QStringLiteral("srv"));
@@ -115,8 +125,9 @@ CasoAcao exportacaoDoGrupo()
 }
 
 // The cost-sharing configuration writes only what the user changed, over the group and its members
-// as they stand: another workstation's fee and another member's address stay; a group, a changed
-// member or a newly chosen main point taken away meanwhile is told, and nothing of the save is kept.
+// as the window loaded them: another member's address and the group's name changed meanwhile stay; a
+// group deleted, a member taken out, moved or added, the sharing's basis, criterion or parameters
+// changed, or a member the user changed changed meanwhile, is told, and nothing of the save is kept.
 CasoAcao rateioDoGrupo()
 {
     CasoAcao k;
@@ -133,22 +144,33 @@ CasoAcao rateioDoGrupo()
                                 "(12, 1, 2, 0, ''), (13, 1, 3, 1, 'tres@x.com'), (14, 2, 4, 1, 'quatro@x.com')"));
     };
     k.muda = [](Mundo& m) {
-        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE GRUPOS SET RAT_P2=2.5 WHERE GROUPSID=1"));
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE GRUPOS SET GROUPSNAME='Centro Novo' WHERE GROUPSID=1"));
         m.outraFaz(Banco::Portal, QStringLiteral("UPDATE GRUPO SET EmailRateio='outro@x.com' WHERE ID=13"));
     };
     k.confere = [](Mundo& m) {
-        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT RAT_GrandezaCalculo, RAT_Criterio, RAT_P1, RAT_P2, RAT_P5 FROM GRUPOS WHERE GROUPSID=1")),
-                  QStringList{QStringLiteral("1|2|1|2,5|1")});
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT GROUPSNAME, RAT_GrandezaCalculo, RAT_Criterio, RAT_P1, RAT_P2, RAT_P5 FROM GRUPOS "
+                                                         "WHERE GROUPSID=1")),
+                  QStringList{QStringLiteral("Centro Novo|1|2|1|1,5|1")});
         EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT ID, ParticipaRateio, EmailRateio FROM GRUPO WHERE GroupID=1 ORDER BY ID")),
                   (QStringList{QStringLiteral("11|1|um@x.com"), QStringLiteral("12|1|dois@x.com"), QStringLiteral("13|1|outro@x.com")}));
     };
+    const auto outra = [](const char* nome, const char* sql, const char* aviso) -> Desvio {
+        return {nome, [sql](Mundo& m) { m.outraFaz(Banco::Portal, QLatin1String(sql)); }, U(aviso)};
+    };
     k.desvios = {
-        {"group deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPOS WHERE GROUPSID=1")); },
-         U("Este grupo foi excluído por outro usuário: nada foi gravado.")},
-        {"changed member taken out", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE ID=12")); },
-         U("O ponto \"GW A (Ponto 2)\" foi retirado deste grupo por outro usuário: nada foi gravado.")},
-        {"main point taken out", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE ID=11")); },
-         U("O ponto principal escolhido foi retirado deste grupo por outro usuário: nada foi gravado.")},
+        outra("group deleted", "DELETE FROM GRUPOS WHERE GROUPSID=1", "Este grupo foi excluído por outro usuário: nada foi gravado."),
+        outra("changed member taken out", "DELETE FROM GRUPO WHERE ID=12",
+              "O ponto \"GW A (Ponto 2)\" foi retirado deste grupo por outro usuário: nada foi gravado."),
+        outra("main point taken out", "DELETE FROM GRUPO WHERE ID=11",
+              "O ponto principal escolhido foi retirado deste grupo por outro usuário: nada foi gravado."),
+        outra("a member moved to another point", "UPDATE GRUPO SET SUBSTATIONID=4 WHERE ID=13",
+              "O ponto \"GW A (Ponto 3)\" foi retirado deste grupo por outro usuário: nada foi gravado."),
+        outra("a point joined", "INSERT INTO GRUPO (ID, GroupID, SUBSTATIONID, ParticipaRateio, EmailRateio) VALUES (15, 1, 4, 1, '')",
+              "Outros pontos foram incluídos neste grupo por outro usuário: nada foi gravado."),
+        outra("the fee changed", "UPDATE GRUPOS SET RAT_P2=2.5 WHERE GROUPSID=1",
+              "A configuração do rateio deste grupo foi alterada por outro usuário: nada foi gravado."),
+        outra("the changed member changed", "UPDATE GRUPO SET ParticipaRateio=1 WHERE ID=12",
+              "O ponto \"GW A (Ponto 2)\" deste grupo foi alterado por outro usuário: nada foi gravado."),
     };
     k.age = [](Mundo&, const std::function<void()>& outra) {
         naJanelaModal<frmRateioConfig>(
@@ -296,7 +318,8 @@ CasoAcao tarefasDoGrupo()
         auto* f = Forms::get<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
         ASSERT_NE(f, nullptr);
         f->DefineGrupo(m.id[QStringLiteral("grupo")]);
-        ASSERT_EQ(f->Grandezas().size(), 4); // three points and the totals
+        // Not a stop: a window opened after another workstation's change lists what it finds.
+        EXPECT_EQ(f->Grandezas().size(), 4); // three points and the totals
         outra();
         agendaRecalculoDeMetas([f] { f->mnuAgendaTarefas->trigger(); });
         Forms::unload(QStringLiteral("frmGrupoKPZ"));
