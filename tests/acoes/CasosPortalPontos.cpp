@@ -13,7 +13,8 @@ namespace {
 using namespace acoes;
 
 // A dated parameter edited in its frame writes only what the user changed: another workstation's
-// e-mail stays; a parameter deleted meanwhile is told, not written.
+// e-mail stays; a parameter deleted meanwhile, filed under another code or key, or whose type,
+// definition or key (its utility) is gone, is told, not written.
 CasoAcao parametroDatado()
 {
     CasoAcao k;
@@ -39,13 +40,29 @@ CasoAcao parametroDatado()
         EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT PAR_Valor, PAR_Email, PAR_Texto FROM PARAMETROS") + onde(m)),
                   QStringList{QStringLiteral("7|outra@q.com|texto")});
     };
-    k.desvios = {excluido(Banco::Portal, QStringLiteral("PARAMETROS"), onde, "Este parâmetro foi excluído por outro usuário: nada foi gravado.")};
+    const auto refiled = [onde](const char* nome, const QString& sql, bool naLinha) -> Desvio {
+        return {nome, [=](Mundo& m) { m.outraFaz(Banco::Portal, sql + (naLinha ? onde(m) : QString())); },
+                U("Este parâmetro ou a sua definição foi alterado por outro usuário: nada foi gravado.")};
+    };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("PARAMETROS"), onde, "Este parâmetro foi excluído por outro usuário: nada foi gravado."),
+                 refiled("filed under another utility", QStringLiteral("UPDATE PARAMETROS SET PAR_Chave=8"), true),
+                 refiled("filed under another code", QStringLiteral("UPDATE PARAMETROS SET PAR_Codigo=5"), true),
+                 refiled("its definition deleted", QStringLiteral("DELETE FROM PARAMETROS_LISTA WHERE TIPOPARAMETRO=1 AND CODIGOPARAMETRO=4"), false),
+                 refiled("its type deleted", QStringLiteral("DELETE FROM PARAMETROS_TIPOS WHERE IDTIPOPAR=1"), false),
+                 refiled("its utility deleted", QStringLiteral("DELETE FROM Concessionarias WHERE Id_Concessionaria=9"), false)};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
         ASSERT_NE(f, nullptr);
-        f->cboTipoPar->setCurrentIndex(1);
+        // The type "Concessionária" (1) and the utility "Luz" (9), chosen by what they are, as a person does.
+        const int tipo = f->cboTipoPar->findData(1);
+        ASSERT_GE(tipo, 0);
+        f->cboTipoPar->setCurrentIndex(tipo);
         f->cboTipoPar_Click();
-        f->cboChaveBusca->setCurrentIndex(1);
+        if (!f->cboChaveBusca->isHidden()) {
+            const int chave = f->cboChaveBusca->findData(9);
+            ASSERT_GE(chave, 0);
+            f->cboChaveBusca->setCurrentIndex(chave);
+        }
         f->BuscaListaParametros();
         int registro = -1;
         for (int i = 0; i < f->registros().size(); ++i)
@@ -221,7 +238,16 @@ CasoAcao gatewayDoPonto()
         EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT CONTROLLERID, SUBSTATIONNAME FROM SUBSTATIONS") + onde(m)),
                   QStringList{n(m.id[QStringLiteral("novo")]) + QStringLiteral("|Loja Centro 2")});
     };
-    k.desvios = {excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), onde, "Este ponto de medição foi excluído por outro usuário: nada foi gravado.")};
+    const auto gateway = [](const char* nome, const QString& sql) -> Desvio {
+        return {nome, [sql](Mundo& m) { m.outraFaz(Banco::Portal, sql + n(m.id[QStringLiteral("novo")])); },
+                U("O gateway escolhido foi excluído ou dado como perda total por outro usuário: nada foi gravado.")};
+    };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), onde, "Este ponto de medição foi excluído por outro usuário: nada foi gravado."),
+                 gateway("the chosen gateway deleted", QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=")),
+                 gateway("the chosen gateway lost", QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=1 WHERE CONTROLLERID=")),
+                 {"the point no longer virtual",
+                  [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET SUBSTATIONTYPE=5") + onde(m)); },
+                  U("O tipo deste ponto de medição foi alterado por outro usuário: nada foi gravado.")}};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naJanelaModal<frmManutencao>(
             QStringLiteral("frmManutencao"),
@@ -446,7 +472,10 @@ CasoAcao painelDoPonto()
                   QStringList{QStringLiteral("1|Outra|LEITURAS")});
     };
     k.desvios = {excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), ondePonto,
-                          "Este ponto de medição foi excluído por outro usuário: nada foi gravado.")};
+                          "Este ponto de medição foi excluído por outro usuário: nada foi gravado."),
+                 {"the export switched off",
+                  [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET EXPORTA_DADOS=0") + ondePonto(m)); },
+                  U("A exportação de dados deste ponto de medição foi ligada ou desligada por outro usuário: nada foi gravado.")}};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naManutencao(m, [&](frmManutencao* j) {
             j->entrada(QStringLiteral("mnuWebService"))->trigger();
@@ -498,8 +527,15 @@ CasoAcao transferenciaEntrePontos()
                 },
                 U(aviso)};
     };
+    const auto semGateway = [](const char* ponto, const char* sql, const char* aviso) -> Desvio {
+        return {sql, [=](Mundo& m) { m.outraFaz(Banco::Portal, QString::fromLatin1(sql).arg(n(m.id[QLatin1String(ponto)]))); }, U(aviso)};
+    };
     k.desvios = {exclui("novo", "O ponto de medição novo foi excluído por outro usuário: nada foi gravado."),
-                 exclui("antigo", "O ponto de medição antigo foi excluído por outro usuário: nada foi gravado.")};
+                 exclui("antigo", "O ponto de medição antigo foi excluído por outro usuário: nada foi gravado."),
+                 semGateway("novo", "DELETE FROM CONTROLLERS WHERE CONTROLLERID IN (SELECT CONTROLLERID FROM SUBSTATIONS WHERE SUBSTATIONID=%1)",
+                            "O gateway, o tipo ou o dono do ponto de medição novo foi alterado por outro usuário: nada foi gravado."),
+                 semGateway("antigo", "UPDATE SUBSTATIONS SET CONTROLLERID=999 WHERE SUBSTATIONID=%1",
+                            "O gateway, o tipo ou o dono do ponto de medição antigo foi alterado por outro usuário: nada foi gravado.")};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naJanelaModal<frmTransfDados>(
             QStringLiteral("frmTransfDados"), [](frmTransfDados*) {},
