@@ -1,12 +1,17 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): portal measurement points and groups.
 #include "CasosAcoes.h"
 
+#include "portal/points/frmDELcontroller.h"
+#include "portal/points/frmImportaHistoricoDemandasXLS.h"
+#include "portal/points/frmIntFaturas.h"
 #include "portal/points/frmLocalizaSub.h"
 #include "portal/points/frmTransfDados.h"
 #include "portal/points/modTransfDados.h"
 #include "portal/users/frmAgendaTarefa.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -573,10 +578,164 @@ CasoAcao transferenciaEntrePontos()
     return k;
 }
 
+// A deletion request queued for an item, among the requests already listed: another workstation's
+// request made meanwhile stays beside it.
+CasoAcao pedidoDeExclusao()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("pontos.excluir.pedido");
+    k.semeia = [](Mundo& m) {
+        m.portal(QStringLiteral("INSERT INTO DEL_ASSET (ASSET_ID, ASSET_TYPE, CREATED_ON, DEL_STATUS, MESSAGE) VALUES "
+                                "(300, 1, '2024-03-01 10:00:00', 1, 'ok'), (301, 2, '2024-03-02 10:00:00', 3, '')"));
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("INSERT INTO DEL_ASSET (ASSET_ID, ASSET_TYPE, CREATED_ON, DEL_STATUS) VALUES "
+                                                 "(77, 1, '2024-03-03 10:00:00', 3)"));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT ASSET_ID, ASSET_TYPE, DEL_STATUS FROM DEL_ASSET WHERE ASSET_ID IN (12, 77) "
+                                                         "ORDER BY ASSET_ID")),
+                  (QStringList{QStringLiteral("12|2|3"), QStringLiteral("77|1|3")}));
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmDELcontroller>(QStringLiteral("frmDELcontroller"));
+        ASSERT_NE(f, nullptr);
+        outra();
+        f->txtControllerId->setText(QStringLiteral("12"));
+        f->cmbAssetType->setCurrentIndex(2); // "MEDIDOR"
+        mensagens::queueAnswer(vbYes);
+        f->cmd_salvar->click();
+        Forms::unload(QStringLiteral("frmDELcontroller"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM DEL_ASSET WHERE ASSET_ID IN (300, 301)")};
+    return k;
+}
+
+// A point "Loja Centro" (id "ponto") of utility 30 with its tariff data, and a neighbour point with a
+// bill of its own; the utility's tolerance parameter listed.
+void pontoComTarifa(Mundo& m)
+{
+    const long gw = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, PERDATOTAL, SERIALNUMBER) VALUES ('Gateway Um', 0, 900)"));
+    m.id[QStringLiteral("ponto")] = m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE, SUBDEVICEID) VALUES (")
+                                             + n(gw) + QStringLiteral(", 'Loja Centro', 1000, 1)"));
+    const long vizinho = m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES (") + n(gw)
+                                  + QStringLiteral(", 'Vizinho', 1000)"));
+    for (const long p : {m.id[QStringLiteral("ponto")], vizinho})
+        m.portal(QStringLiteral("INSERT INTO DETALHESPONTOMEDICAO (SubstationID, ID_Concessionaria, TipoTarifa, DEMCONTRATADAPONTA, "
+                                "DEMCONTRATADAFORAPONTA) VALUES (")
+                 + n(p) + QStringLiteral(", 30, 2, 150, 400)"));
+    m.portal(QStringLiteral("INSERT INTO FATURAS_MENSAIS (SUBSTATIONID, DATAFATURA, TARIFAATUAL, VALORFATURA) VALUES (") + n(vizinho)
+             + QStringLiteral(", '2025-04-10 00:00:00', 2, 55)"));
+    m.portal(U("INSERT INTO PARAMETROS_TIPOS (IDTIPOPAR, DESCRICAOPARAMETRO) VALUES (1, 'Concessionária')"));
+    m.portal(U("INSERT INTO PARAMETROS_LISTA (TIPOPARAMETRO, CODIGOPARAMETRO, DESCRICAO, TextoDefault) VALUES (1, 4, 'Tolerância 5%', '')"));
+}
+
+// A utility bill entered for a point is worked out from the point's tariff and contracted demands as
+// they stand when it is saved; a point deleted meanwhile gets no bill, told.
+CasoAcao faturaDoPonto()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("pontos.fatura");
+    k.semeia = pontoComTarifa;
+    const auto fatura = [](Mundo& m) {
+        return m.linhas(Banco::Portal, QStringLiteral("SELECT TARIFAATUAL, DEMANDAMAXIMAPONTA, DEMANDACONTRATADAPONTA, DEMANDACONTRATADAFORAPONTA "
+                                                      "FROM FATURAS_MENSAIS WHERE SUBSTATIONID=")
+                                           + n(m.id[QStringLiteral("ponto")]));
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE DETALHESPONTOMEDICAO SET DEMCONTRATADAPONTA=180 WHERE SubstationID=")
+                                      + n(m.id[QStringLiteral("ponto")]));
+    };
+    k.confere = [fatura](Mundo& m) { EXPECT_EQ(fatura(m), QStringList{QStringLiteral("2|205|180|400")}); };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), ondePonto,
+                          "Este ponto de medição foi excluído por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naJanelaModal<frmIntFaturas>(
+            QStringLiteral("frmIntFaturas"), [&](frmIntFaturas* f) { f->lngSubstationId = m.id[QStringLiteral("ponto")]; },
+            [&](frmIntFaturas* f) {
+                ASSERT_TRUE(QTest::qWaitFor([f] { return f->pontoLido() || !Forms::isLoaded(QStringLiteral("frmIntFaturas")); }));
+                ASSERT_TRUE(Forms::isLoaded(QStringLiteral("frmIntFaturas")));
+                outra();
+                f->txtData->setText(QStringLiteral("10/04/2025"));
+                f->txtGrandeza[0]->setText(QStringLiteral("205"));
+                f->txtReais[13]->setText(QStringLiteral("100"));
+                // No other bill after this one.
+                mensagens::queueAnswer(vbNo);
+                QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+                f->unload();
+            });
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM FATURAS_MENSAIS WHERE SUBSTATIONID<>{ponto}")};
+    return k;
+}
+
+// A demand-history file of one point imported: its rows and the reconsolidation task go to the point
+// as it stands, beside another workstation's row stored meanwhile; a point deleted after the file was
+// loaded gets nothing, told.
+CasoAcao importacaoDeHistorico()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("pontos.importa");
+    k.semeia = [](Mundo& m) {
+        pontoDeFranquia(m);
+        const long vizinho = m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES (")
+                                      + n(m.id[QStringLiteral("gw")]) + QStringLiteral(", 'Outra', 5)"));
+        // A row the point already holds at a time of the file, and a neighbour's.
+        for (const long p : {m.id[QStringLiteral("ponto")], vizinho})
+            m.portal(QStringLiteral("INSERT INTO HISTORICODEMANDASUP (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, POSTOTARIFARIO, TIPO, RAW) "
+                                    "VALUES (")
+                     + n(p) + QStringLiteral(", 30, '2010-05-01 00:15:00', 7, 1, 6, 0)"));
+    };
+    const auto doPonto = [](Mundo& m) {
+        return m.linhas(Banco::Portal, QStringLiteral("SELECT IDGRANDEZA, HORARIO, VALOR FROM HISTORICODEMANDASUP WHERE IDSUBSTATION=")
+                                           + n(m.id[QStringLiteral("ponto")]) + QStringLiteral(" ORDER BY HORARIO, VALOR"));
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("INSERT INTO HISTORICODEMANDASUP (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, POSTOTARIFARIO, "
+                                                 "TIPO, RAW) VALUES (")
+                                      + n(m.id[QStringLiteral("ponto")]) + QStringLiteral(", 30, '2010-05-01 01:00:00', 9, 1, 6, 0)"));
+    };
+    k.confere = [doPonto](Mundo& m) {
+        EXPECT_EQ(doPonto(m).size(), 4) << doPonto(m).join(u'\n').toStdString();
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT EVENTO, SUBSTATIONID FROM TAREFAS")),
+                  QStringList{QStringLiteral("56|") + n(m.id[QStringLiteral("ponto")])});
+    };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), ondePonto,
+                          "Este ponto de medição foi excluído por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        QTemporaryDir pasta;
+        ASSERT_TRUE(pasta.isValid());
+        const QString caminho = pasta.filePath(QStringLiteral("historico.csv"));
+        {
+            QFile arquivo(caminho);
+            ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+            const QString ponto = n(m.id[QStringLiteral("ponto")]);
+            const QByteArray texto = (QStringLiteral("Data;Grandeza;Ponto;Pulsos;Posto;Tipo\r\n01/05/2010 00:15;30;%1;12;1;6\r\n"
+                                                     "01/05/2010 00:30;30;%1;15;1;6\r\n")
+                                          .arg(ponto))
+                                         .toLatin1();
+            ASSERT_EQ(arquivo.write(texto), texto.size());
+        }
+        auto* f = Forms::get<frmImportaHistoricoDemandasXLS>(QStringLiteral("frmImportaHistoricoDemandasXLS"));
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->CarregaXLSGrid(caminho, u';'));
+        ASSERT_TRUE(f->Command2->isEnabled());
+        outra();
+        // Import although the point holds a row of the file's times already.
+        mensagens::queueAnswer(vbYes);
+        f->Command2->click();
+        if (Forms::isLoaded(QStringLiteral("frmImportaHistoricoDemandasXLS")))
+            Forms::unload(QStringLiteral("frmImportaHistoricoDemandasXLS"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM HISTORICODEMANDASUP WHERE IDSUBSTATION<>{ponto}")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
     return {parametroDatado(), exportacaoDoGrupo(), rateioDoGrupo(), gatewayDoPonto(), tarefasDoGrupo(),
-            tarefaDoPonto(),   exclusaoDoPonto(),   painelDoPonto(), transferenciaEntrePontos()};
+            tarefaDoPonto(),   exclusaoDoPonto(),   painelDoPonto(), transferenciaEntrePontos(), pedidoDeExclusao(),
+            faturaDoPonto(),   importacaoDeHistorico()};
 }
 
 } // namespace

@@ -379,17 +379,23 @@ TEST(RegrasDosDados, EveryActionHasACaseAndEveryColumnNotReliedOnItsReason)
     // The actions still without a case for the rules, one by one until their case is written; one that
     // gets a case leaves the list.
     const QStringList abertas = {
-        QStringLiteral("email.enviar"), QStringLiteral("fatcontrato.abrir"), QStringLiteral("manutencao.zeros"),
-        QStringLiteral("pontos.excluir.pedido"), QStringLiteral("pontos.fatura"), QStringLiteral("pontos.importa"),
-        QStringLiteral("projetos.mes")
+        QStringLiteral("email.enviar"), QStringLiteral("fatcontrato.abrir"), QStringLiteral("projetos.mes")
     };
+    // The actions no case can be written for, each with the reason.
+    const QMap<QString, QString> semCaso = {
+        {QStringLiteral("manutencao.zeros"),
+         QStringLiteral("no window runs it: with no window there is no load that another workstation could make stale and no "
+                        "person's input to repeat; the routine is tested on its own (tests/portal/points/test_CorrecaoDados.cpp)")},
+    };
+    for (auto it = semCaso.cbegin(); it != semCaso.cend(); ++it)
+        EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString() << " has no case without a reason";
     for (const AcaoEscrita& a : AcoesDeEscrita()) {
-        if (abertas.contains(a.id))
+        if (abertas.contains(a.id) || semCaso.contains(a.id))
             EXPECT_FALSE(comCaso.contains(a.id)) << a.id.toStdString() << " has a case now: take it off the list of open actions";
         else
             EXPECT_TRUE(comCaso.contains(a.id)) << a.id.toStdString() << " has no case for the rules drawn from the data (tests/acoes/Casos*.cpp)";
     }
-    for (const QString& id : abertas)
+    for (const QString& id : abertas + semCaso.keys())
         EXPECT_TRUE(std::any_of(AcoesDeEscrita().cbegin(), AcoesDeEscrita().cend(), [&](const AcaoEscrita& a) { return a.id == id; }))
             << id.toStdString() << " is no action of the table";
     for (auto it = ColunasNaoConferidas().cbegin(); it != ColunasNaoConferidas().cend(); ++it)
