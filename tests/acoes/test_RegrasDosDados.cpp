@@ -168,43 +168,17 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosProducao: producao.excluir", "QVR_PRODUCAO.PDC_NumOP"},
     {"CasosProducao: producao.lista.excluir", "QVR_PRODUCAO.PDC_IDEmpresa"},
     {"CasosProducao: producao.lista.excluir", "QVR_PRODUCAO.PDC_NumOP"},
-    {"CasosServico: os.faturar", "QVR_AUTORES (row deleted)"},
-    {"CasosServico: os.faturar", "QVR_AUTORES.AUT_STATUS"},
-    {"CasosServico: os.faturar", "QVR_CONTRATOS (row deleted)"},
-    {"CasosServico: os.faturar", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosServico: os.faturar", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosServico: os.faturar", "QVR_SERVICOS.ID_RESPONSAVEL"},
     {"CasosServico: os.faturar", "QVR_SERVICOS.PEDIDO_CLIENTE"},
     {"CasosServico: os.faturar", "QVR_SERVICOS.TIPO_SERVICO"},
-    {"CasosServico: os.gateway", "QVR_SERVICOS.IDCONTRATO"},
-    {"CasosServico: os.gateway", "QVR_SERVICOS.ID_EMPRESA"},
-    {"CasosServico: os.gateway", "QVR_SERVICOS.TIPO_EVENTO"},
-    {"CasosServico: sats.excluir", "QVR_SERVICOS.NUMERO"},
     {"CasosUsuarios: usuarios.excluir", "QVR_AUTORES.AUT_Nome"},
     {"CasosUsuarios: usuarios.salvar", "QVR_AUTORES.AUT_Nome"},
     {"CasosUsuarios: usuarios.salvar", "QVR_AUTORES.AUT_STATUS"},
     {"CasosUsuarios: usuarioskpz.salvar", "Usuarios.UsersName"},
-    {"CasosVendas: oferta.arquivo", "QVR_EMPRESAS (row deleted)"},
-    {"CasosVendas: oferta.arquivo", "QVR_OFERTAS.DataPedido"},
-    {"CasosVendas: oferta.arquivo", "QVR_OFERTAS.IDEmpresa"},
-    {"CasosVendas: oferta.arquivo", "QVR_OFERTAS.Status"},
-    {"CasosVendas: ofertas.excluir", "QVR_EMPRESAS (row deleted)"},
-    {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.DataPedido"},
-    {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.IDEmpresa"},
-    {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.Status"},
     {"Editores: frmContratoFranquia", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"Editores: frmContratoMonit", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"Editores: frmEmpresasEdit", "QVR_EMPRESAS.EMP_Grupo"},
     {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.CONCILIADO"},
     {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.IDEMPRESA"},
-    {"Editores: frmOferta", "QVR_AUTORES (row deleted)"},
-    {"Editores: frmOferta", "QVR_AUTORES.AUT_STATUS"},
-    {"Editores: frmOferta", "QVR_OFERTAS.IDAutor"},
-    {"Editores: frmOferta", "QVR_OFERTAS.NumOferta"},
-    {"Editores: frmOferta", "QVR_OFERTAS.Status"},
-    {"Editores: frmOrdemServico", "QVR_AUTORES (row deleted)"},
-    {"Editores: frmOrdemServico", "QVR_AUTORES.AUT_STATUS"},
-    {"Editores: frmOrdemServico", "QVR_SERVICOS.ID_RESPONSAVEL"},
     {"Editores: frmSAP", "QVR_EMPRESAS.SAP_TIPO_ORDEM"},
     {"Editores: frmUsuarios", "QVR_AUTORES.AUT_STATUS"},
 };
@@ -234,15 +208,12 @@ const QList<Aberta> kLeiturasAbertas = {
     {"CasosProducao: producao.entregar", "SELECT MAX(NUMERO) FROM QVR_SERVICOS"},
     {"CasosProducao: producao.entregar", "SELECT SERIALNUMBER FROM CONTROLLERS WHERE CONTROLLERID=1"},
     {"CasosProducao: producao.excluir", "SELECT PDC_NumOP, PDC_Data_Pedido, PDC_Pedido, PDC_IDProduto, PDC_Vendedor, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Preco_Prod, PDC_IPI, PDC_Preco_Serv"},
-    {"CasosServico: os.faturar", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
     {"CasosServico: os.faturar", "SELECT * FROM QVR_SERVICOS WHERE (ID_SAT = 2)"},
     {"CasosServico: os.faturar", "SELECT DATA, USUARIO, TEXTO FROM QVR_COMENTARIOS WHERE TABELA='QVR_SERVICOS' AND IDTABELA=2 order by data desc"},
     {"CasosServico: os.faturar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
     {"CasosServico: os.faturar", "SELECT IDEMPRESA_CONT, IDEMPRESA_INST, FATURA_EMPRESA_INST FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=77 AND NUM_ANEXO_CONT=0"},
     {"CasosServico: os.faturar", "SELECT IDEMPRESA_CONT, IDEMPRESA_INST, FATURA_EMPRESA_INST FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE NUM_CONTRATO_CONT=77 AND NUM_ANEXO_CONT=0"},
     {"CasosServico: os.faturar", "SELECT TIPO_CONTRATO FROM QVR_CONTRATOS WHERE (IDEMPRESA_CONT = 1) AND TIPO_CONTRATO=1"},
-    {"CasosServico: os.gateway", "SELECT * FROM QVR_SERVICOS WHERE (ID_SAT = 2)"},
-    {"CasosServico: os.ov", "SELECT ID_SAT, NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, PRIORIDADE, TIPO_EVENTO, ID_PRODUTO, STATUS, PROVIDENCIA, OBSERVACOES, DESCR"},
     {"CasosUsuarios: usuarios.salvar", "SELECT * FROM QVR_AUTORES WHERE IDAutor=2"},
     {"CasosUsuarios: usuarioskpz.salvar", "SELECT * FROM Usuarios WHERE UsersID=2"},
     {"Editores: frmContratoAnexo", "SELECT * FROM QVR_CONTRATOS WHERE (NUM_CONTRATO_CONT = 120) AND (NUM_ANEXO_CONT = 5)"},
@@ -265,6 +236,16 @@ const QList<Aberta> kLeiturasAbertas = {
 
 // The changes the stale-window rule does not draw for a case ("TABLE.COLUMN" or "TABLE (row deleted)"),
 // each with the reason.
+// An offer's company gone: deleted, or the value drawn naming no company.
+QMap<QString, QString> ofertaSemEmpresa(const QString& acao)
+{
+    const QString porque = QStringLiteral("an offer whose company is gone (the company list refuses to delete a company with "
+                                          "offers; the value drawn names no company) is listed nowhere, so no window opened "
+                                          "after the change reaches it, and ")
+                           + acao + QStringLiteral(" an offer takes nothing from its company");
+    return {{QStringLiteral("QVR_EMPRESAS (row deleted)"), porque}, {QStringLiteral("QVR_OFERTAS.IDEmpresa"), porque}};
+}
+
 const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
 {
     static const QMap<QString, QMap<QString, QString>> r = {
@@ -272,6 +253,8 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
          {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
            QStringLiteral("the value drawn (\"x\") is no CNPJ: the company editor opened on it refuses every action until it "
                           "is mended, and deleting a contact takes nothing from the company's CNPJ")}}},
+        {QStringLiteral("CasosVendas: oferta.arquivo"), ofertaSemEmpresa(QStringLiteral("commenting on"))},
+        {QStringLiteral("CasosVendas: ofertas.excluir"), ofertaSemEmpresa(QStringLiteral("deleting"))},
         {QStringLiteral("Editores: frmEmpresasEdit"),
          {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
            QStringLiteral("the value drawn is no CNPJ: a window opened on it refuses to save until the user mends it, and the "

@@ -249,11 +249,11 @@ QList<CasoEditor> EditoresNoMundo::casos()
         k.esperadoMudanca = QStringLiteral("SO-9");
         k.salva = [](QDialog* d) { clica(d, "cmdSalvar"); };
         k.abre = [](long id, const std::function<void(QDialog*)>& acao) {
-            // From the offers list, found by its number.
+            // From the offers list searched by the start of its number, the row picked by its key.
             auto* lista = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
             ASSERT_NE(lista, nullptr);
             lista->show();
-            lista->txtNumero->setText(QStringLiteral("M77"));
+            lista->txtNumero->setText(QStringLiteral("M"));
             QTest::mouseClick(lista->cmdBuscaOfertas, Qt::LeftButton);
             int registro = -1;
             for (int i = 0; i < lista->linhas().size(); ++i)
