@@ -262,17 +262,20 @@ void frmIntFaturas::cmdGravar_Click()
     // not as the window found them when it opened.
     {
         QString nome, fantasia, controlador;
-        bool existe = true;
         const bool leu = RetornaDadosPtoMedicao(lngSubstationId, nome, fantasia, m_tipoTarifa, m_idConcessionaria, controlador,
                                                 m_demandaForaPonta, m_demandaPonta);
         if (!leu) {
+            // Told as a point deleted only when the database said so; a check that failed too is a read that failed.
+            bool verificouExclusao = false;
+            bool existe = true;
             try {
                 existe = RegistroExiste(ConexaoAberta(cnWeb), QStringLiteral("SUBSTATIONS"),
                                         QStringLiteral("SUBSTATIONID=") + QString::number(lngSubstationId));
+                verificouExclusao = true;
             } catch (const std::exception& e) {
                 GravaLog(kNomeIntFaturas + QStringLiteral(".cmdGravar_Click - Erro: ") + DescricaoErro(e));
             }
-            MsgBox(existe ? QString::fromUtf8("Não foi possível ler os dados deste ponto de medição: a fatura não foi gravada.")
+            MsgBox(existe || !verificouExclusao ? QString::fromUtf8("Não foi possível ler os dados deste ponto de medição: a fatura não foi gravada.")
                           : AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído")),
                    vbExclamation);
             return;
