@@ -151,48 +151,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosPortalGateways: trocacadastro", "QVR_CONTRATOS.DATA_RESCISAO_CONT"},
     {"CasosPortalGateways: trocacadastro", "QVR_CONTRATOS.IDEMPRESA_CONT"},
     {"CasosPortalGateways: trocagateway", "CONTROLLERS.PERDATOTAL"},
-    {"CasosPortalPontos: grupo.exportacao", "CONTROLLERS (row deleted)"},
-    {"CasosPortalPontos: grupo.exportacao", "DetalhesPontoMedicao (row deleted)"},
-    {"CasosPortalPontos: grupo.exportacao", "GRUPO (row deleted)"},
-    {"CasosPortalPontos: grupo.exportacao", "GRUPO.GroupID"},
-    {"CasosPortalPontos: grupo.exportacao", "GRUPO.SUBSTATIONID"},
-    {"CasosPortalPontos: grupo.exportacao", "GRUPOS (row deleted)"},
-    {"CasosPortalPontos: grupo.exportacao", "GrandezasOnLine (row deleted)"},
-    {"CasosPortalPontos: grupo.exportacao", "GrandezasOnLine.IDSubstation"},
-    {"CasosPortalPontos: grupo.exportacao", "SUBSTATIONS (row deleted)"},
-    {"CasosPortalPontos: grupo.exportacao", "SUBSTATIONS.CONTROLLERID"},
-    {"CasosPortalPontos: grupo.tarefas", "CONTROLLERS (row deleted)"},
-    {"CasosPortalPontos: grupo.tarefas", "DetalhesPontoMedicao (row deleted)"},
-    {"CasosPortalPontos: grupo.tarefas", "GRUPO (row deleted)"},
-    {"CasosPortalPontos: grupo.tarefas", "GRUPO.GroupID"},
-    {"CasosPortalPontos: grupo.tarefas", "GrandezasOnLine (row deleted)"},
-    {"CasosPortalPontos: grupo.tarefas", "GrandezasOnLine.IDSubstation"},
-    {"CasosPortalPontos: grupo.tarefas", "SUBSTATIONS (row deleted)"},
-    {"CasosPortalPontos: grupo.tarefas", "SUBSTATIONS.CONTROLLERID"},
-    {"CasosPortalPontos: manutencao.gateway", "CONTROLLERS (row deleted)"},
-    {"CasosPortalPontos: manutencao.gateway", "CONTROLLERS.PERDATOTAL"},
-    {"CasosPortalPontos: manutencao.gateway", "SUBSTATIONS.SUBSTATIONTYPE"},
-    {"CasosPortalPontos: manutencao.salvar", "SUBSTATIONS.EXPORTA_DADOS"},
-    {"CasosPortalPontos: parametros.salvar", "PARAMETROS.PAR_Chave"},
-    {"CasosPortalPontos: parametros.salvar", "PARAMETROS.PAR_Codigo"},
-    {"CasosPortalPontos: parametros.salvar", "PARAMETROS.PAR_Tipo"},
-    {"CasosPortalPontos: parametros.salvar", "PARAMETROS_LISTA (row deleted)"},
-    {"CasosPortalPontos: parametros.salvar", "PARAMETROS_LISTA.CODIGOPARAMETRO"},
-    {"CasosPortalPontos: parametros.salvar", "PARAMETROS_LISTA.TIPOPARAMETRO"},
-    {"CasosPortalPontos: parametros.salvar", "PARAMETROS_TIPOS (row deleted)"},
-    {"CasosPortalPontos: pontos.transferencia", "CONTROLLERS (row deleted)"},
-    {"CasosPortalPontos: pontos.transferencia", "SUBSTATIONS.CONTROLLERID"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPO (row deleted)"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPO.GroupID"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPO.ParticipaRateio"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPO.SUBSTATIONID"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_Criterio"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_GrandezaCalculo"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P1"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P3"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P4"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P5"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P6"},
     {"CasosProducao: producao.entregar", "CONTROLLERS (row deleted)"},
     {"CasosProducao: producao.entregar", "QVR_AUTORES (row deleted)"},
     {"CasosProducao: producao.entregar", "QVR_CONTRATOS.CONTROLLERID"},
@@ -234,9 +192,6 @@ const QList<Aberta> kLeiturasAbertas = {
     {"CasosEmpresas: empresa.nova", "SELECT QVR_GRUPOS.IDGRUPO, QVR_GRUPOS.NOMEGRUPO FROM QVR_GRUPOS ORDER BY QVR_GRUPOS.NOMEGRUPO"},
     {"CasosMercado: parcont.salvar", "SELECT * FROM CCEE_LISTA_PAR_CONTRATUAIS WHERE IDParContrato=1"},
     {"CasosPortalGateways: trocagateway", "SELECT IDEMPRESA_INST, IDEMPRESA_CONT FROM QVR_CONTRATOS WHERE CONTROLLERID=2"},
-    {"CasosPortalPontos: manutencao.gateway", "SELECT SUBSTATIONTYPE FROM SUBSTATIONS WHERE SUBSTATIONID=1"},
-    {"CasosPortalPontos: rateio.salvar", "SELECT * FROM GRUPOS WHERE GroupsId=1"},
-    {"CasosPortalPontos: rateio.salvar", "SELECT ID, SubstationID, ParticipaRateio, EmailRateio FROM GRUPO WHERE (GroupID=1)"},
     {"CasosProducao: producao.entregar", "SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=1 AND CONTROLLERID<>1"},
     {"CasosProducao: producao.entregar", "SELECT CONTROLLERID, PLANO_CONT, GERENTEID, ID_PESSOA_CONTATO, IDEMPRESA_INST, IDEMPRESA_CONT, TOTAL_ADESAO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, FATURA"},
     {"CasosProducao: producao.entregar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
@@ -363,11 +318,7 @@ class RegraLeituraRecusada : public testing::TestWithParam<regra::CasoDaRegra> {
 // The cases the stale-window rule cannot run yet, each with the reason.
 const QMap<QString, QString>& casosForaDaJanela()
 {
-    static const QMap<QString, QString> r = {
-        {QStringLiteral("Editores: frmFatContrato"),
-         QStringLiteral("a change of the invoice row makes its save open the e-mail window, which the editor's driver does not "
-                        "drive: the run would wait for a person")},
-    };
+    static const QMap<QString, QString> r = {};
     return r;
 }
 
@@ -402,17 +353,23 @@ TEST(RegrasDosDados, EveryActionHasACaseAndEveryColumnNotReliedOnItsReason)
     // The actions still without a case for the rules, one by one until their case is written; one that
     // gets a case leaves the list.
     const QStringList abertas = {
-        QStringLiteral("email.enviar"), QStringLiteral("fatcontrato.abrir"), QStringLiteral("manutencao.zeros"),
-        QStringLiteral("pontos.excluir.pedido"), QStringLiteral("pontos.fatura"), QStringLiteral("pontos.importa"),
-        QStringLiteral("projetos.mes")
+        QStringLiteral("email.enviar"), QStringLiteral("fatcontrato.abrir"), QStringLiteral("projetos.mes")
     };
+    // The actions no case can be written for, each with the reason.
+    const QMap<QString, QString> semCaso = {
+        {QStringLiteral("manutencao.zeros"),
+         QStringLiteral("no window runs it: with no window there is no load that another workstation could make stale and no "
+                        "person's input to repeat; the routine is tested on its own (tests/portal/points/test_CorrecaoDados.cpp)")},
+    };
+    for (auto it = semCaso.cbegin(); it != semCaso.cend(); ++it)
+        EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString() << " has no case without a reason";
     for (const AcaoEscrita& a : AcoesDeEscrita()) {
-        if (abertas.contains(a.id))
+        if (abertas.contains(a.id) || semCaso.contains(a.id))
             EXPECT_FALSE(comCaso.contains(a.id)) << a.id.toStdString() << " has a case now: take it off the list of open actions";
         else
             EXPECT_TRUE(comCaso.contains(a.id)) << a.id.toStdString() << " has no case for the rules drawn from the data (tests/acoes/Casos*.cpp)";
     }
-    for (const QString& id : abertas)
+    for (const QString& id : abertas + semCaso.keys())
         EXPECT_TRUE(std::any_of(AcoesDeEscrita().cbegin(), AcoesDeEscrita().cend(), [&](const AcaoEscrita& a) { return a.id == id; }))
             << id.toStdString() << " is no action of the table";
     for (auto it = ColunasNaoConferidas().cbegin(); it != ColunasNaoConferidas().cend(); ++it)
