@@ -122,6 +122,16 @@ TEST_F(LinhasCarregadasTeste, AMemberComeOrGoneChangesTheListAndRowsGoneAreDelet
     }
 }
 
+TEST_F(LinhasCarregadasTeste, OnlyTheColumnsNamedAreKeptOnceEach)
+{
+    auto p = dbs.portal().openRecordsetWhole(QStringLiteral("SELECT SUBSTATIONNAME, CONTROLLERID, SUBSTATIONNAME FROM SUBSTATIONS WHERE SUBSTATIONID=1"));
+    linhas.guarda(QStringLiteral("ponto"), QStringLiteral("SUBSTATIONS"), QStringLiteral("SUBSTATIONID=1"), *p, {QStringLiteral("substationname")});
+    EXPECT_EQ(linhas.linhas(QStringLiteral("ponto")).colunas, QStringList{QStringLiteral("SUBSTATIONNAME")});
+    // A column the action does not rely on changes: nothing to tell.
+    ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=9 WHERE SUBSTATIONID=1")));
+    EXPECT_TRUE(rele(QStringLiteral("ponto")).igual());
+}
+
 TEST_F(LinhasCarregadasTeste, ARowThatCameAfterAnEmptyLoadIsAChange)
 {
     linhas.vazia(QStringLiteral("ponto"), QStringLiteral("SUBSTATIONS"), QStringLiteral("SUBSTATIONID=3"), {QStringLiteral("SUBSTATIONNAME")});
@@ -134,7 +144,13 @@ TEST_F(LinhasCarregadasTeste, CarregaKeepsWhatItReadAndNothingKeptOrAColumnNotLo
 {
     linhas.carrega(dbs.portal(), QStringLiteral("ponto"), QStringLiteral("SUBSTATIONS"), QStringLiteral("SUBSTATIONID=2"),
                    {QStringLiteral("SUBSTATIONNAME"), QStringLiteral("CONTROLLERID")});
-    EXPECT_EQ(linhas.linhas(QStringLiteral("ponto")).colunas, (QStringList{QStringLiteral("SUBSTATIONNAME"), QStringLiteral("CONTROLLERID")}));
+    const LinhasLidas& lidas = linhas.linhas(QStringLiteral("ponto"));
+    EXPECT_EQ(lidas.colunas, (QStringList{QStringLiteral("SUBSTATIONNAME"), QStringLiteral("CONTROLLERID")}));
+    // Only the row asked for, not its neighbour of the same gateway; past the last row there is nothing.
+    ASSERT_EQ(lidas.linhas.size(), 1);
+    EXPECT_EQ(lidas.valor(QStringLiteral("SUBSTATIONNAME")).toString(), QStringLiteral("B"));
+    EXPECT_TRUE(lidas.valor(QStringLiteral("SUBSTATIONNAME"), 1).isNull());
+    EXPECT_TRUE(lidas.valor(QStringLiteral("SUBSTATIONNAME"), -1).isNull());
     ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=2")));
     EXPECT_EQ(rele(QStringLiteral("ponto")).estado, ReleituraLinhas::Estado::Excluida);
     EXPECT_THROW(rele(QStringLiteral("nada")), db::DbError);
