@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/QuadroLista.h"
@@ -156,7 +157,7 @@ void frmFeriados::cmdOk_Click()
 {
     if (!m_quadro->painelAberto())
         return;
-    const auto lida = rt::CDate(rt::Trim(txtFeriado->text()));
+    const auto lida = DataDigitada(txtFeriado->text());
     if (!lida) {
         MsgBox(QString::fromUtf8("Data inválida !!!"), vbCritical + vbOKOnly);
         txtFeriado->setFocus();

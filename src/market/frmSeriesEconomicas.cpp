@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/QuadroLista.h"
@@ -228,7 +229,7 @@ void frmSeriesEconomicas::cmdOk_Click()
 {
     if (!m_quadro->painelAberto())
         return;
-    const auto data = rt::CDate(rt::Trim(txtDataDado->text()));
+    const auto data = DataDigitada(txtDataDado->text());
     if (!data) {
         MsgBox(QString::fromUtf8("Data inválida !!!"), vbCritical + vbOKOnly);
         txtDataDado->setFocus();
@@ -247,7 +248,7 @@ void frmSeriesEconomicas::cmdOk_Click()
                        {txtValorIPCFIPE, "IPC (FIPE)"},
                        {txtValorIPCA, "IPCA (IBGE)"}};
     for (Valor& v : valores) {
-        const auto lido = LeNumeroDigitado(rt::Trim(v.caixa->text()));
+        const auto lido = NumeroDigitado(rt::Trim(v.caixa->text()));
         if (!lido) {
             MsgBox(QString::fromUtf8("Valor ") + QString::fromUtf8(v.nome) + QString::fromUtf8(" inválido !!!"),
                    vbCritical + vbOKOnly);

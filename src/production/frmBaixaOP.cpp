@@ -236,8 +236,10 @@ void frmBaixaOP::Form_Activate()
             && produto->currentData().toLongLong() != ProdutoEntregaUnitaria()) {
             txtQtdeBaixa->setText(restante->text());
             txtQtdeBaixa->setEnabled(true);
-            // Shown grouped ("1.500"): read as the box shows it, not up to its first point.
-            m_qtdeRestante = InteiroDigitado(restante->text()).value_or(0);
+            // Shown grouped ("1.500"): read as the box shows it, not up to its first point; a remainder
+            // the order shows that does not read leaves nothing to deliver.
+            const auto lido = InteiroDigitado(restante->text());
+            m_qtdeRestante = lido ? *lido : 0;
             quantidadeLivre = true;
         }
     }
@@ -273,7 +275,7 @@ bool frmBaixaOP::validaEntrega()
             return false;
         }
     }
-    if (!rt::IsDate(txtDataBaixa->text().trimmed())) {
+    if (!DataDigitada(txtDataBaixa->text())) {
         MsgBox(QString::fromUtf8("Data inválida !!!"), vbExclamation);
         txtDataBaixa->setFocus();
         return false;

@@ -459,7 +459,7 @@ bool frmOrdemProducao::lePrecosOP(double (&numeros)[4], long& idForma, QString& 
     QLineEdit* const caixas[4] = {txtISS, txtPrecoServ, txtPrecoProd, txtIPI};
     for (int i = 0; i < 4; ++i) {
         const QString texto = caixas[i]->text();
-        const auto v = texto.trimmed().isEmpty() ? std::optional<double>(0) : LeNumeroDigitado(texto);
+        const auto v = NumeroMostrado(texto);
         if (!v) {
             erro = QString::fromUtf8("Tipo incompatível em ") + caixas[i]->objectName();
             return false;
@@ -473,8 +473,8 @@ bool frmOrdemProducao::lePrecosOP(double (&numeros)[4], long& idForma, QString& 
     return true;
 }
 
-QStringList frmOrdemProducao::valoresOrdemOP(long numOP, long quantidade, long restante, const double (&numeros)[4],
-                                             long idForma) const
+QStringList frmOrdemProducao::valoresOrdemOP(long numOP, long quantidade, long prazo, long restante,
+                                             const double (&numeros)[4], long idForma) const
 {
     return {
         QString::number(numOP),
@@ -486,7 +486,7 @@ QStringList frmOrdemProducao::valoresOrdemOP(long numOP, long quantidade, long r
         DblToStr(numeros[3]),
         SqlQuote(Texto(txtObs)),
         QString::number(quantidade),
-        QString::number(InteiroDigitado(txtPrazo->text()).value_or(0)),
+        QString::number(prazo),
         SqlQuote(txtObs01->text()),
         SqlQuote(txtPedido->text()),
         SqlQuote(txtLocalEntrega->text()),
@@ -509,7 +509,11 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
         return false;
     if (TextoParaInteiro(txtPrioridade->text()) == 0)
         txtPrioridade->setText(QStringLiteral("3"));
-    const long quantidade = InteiroDigitado(txtQtde->text()).value_or(0);
+    const auto qtde = InteiroDaCaixa(txtQtde, QStringLiteral("Quantidade"));
+    const auto prazo = InteiroDaCaixa(txtPrazo, QStringLiteral("Prazo de Entrega"));
+    if (!qtde || !prazo)
+        return false;
+    const long quantidade = *qtde;
     if (cboProduto->currentText().isEmpty() || quantidade == 0 || cboAutor->currentText().isEmpty()) {
         MsgBox(QString::fromUtf8(" Os campos Produto, Quantidade e Autor são obrigatórios ! ") + QStringLiteral("\r\n")
                    + QString::fromUtf8(" Favor preenchê-los !!!"),
@@ -527,7 +531,7 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
     if (numero == 0)
         return false;
 
-    const QStringList valores = valoresOrdemOP(numero, quantidade, quantidade, numeros, idForma);
+    const QStringList valores = valoresOrdemOP(numero, quantidade, *prazo, quantidade, numeros, idForma);
     const QString sql = QStringLiteral(
                             "INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_Prioridade, PDC_Vendedor, PDC_ISS, PDC_Preco_Serv, "
                             "PDC_Preco_Prod, PDC_IPI, PDC_OBS_2, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Obs, PDC_Pedido, "
@@ -583,8 +587,9 @@ bool frmOrdemProducao::colunas(QList<ColunaRegistro>& col, bool acertaTela) cons
         return false;
     col.append({QStringLiteral("PDC_Dolar"), FormatNumSQL(2.89), false, false, true});
     // The remaining equipment follows the quantity while the order is not delivered.
-    if (txtQtde->isEnabled())
-        col.append({QStringLiteral("PDC_Equip_Rest"), QString::number(InteiroDigitado(txtQtde->text()).value_or(0))});
+    // A quantity the window shows that does not read is left out; the save refuses it first.
+    if (const auto qtde = InteiroDigitado(txtQtde->text()); qtde && txtQtde->isEnabled())
+        col.append({QStringLiteral("PDC_Equip_Rest"), QString::number(*qtde)});
     long idForma = 0;
     if (condicaoPagamento(idForma))
         col.append({QStringLiteral("PDC_IDFormaPagto"), QString::number(idForma)});
@@ -705,7 +710,12 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
                vbExclamation);
         return false;
     }
-    if (!ganha || InteiroDigitado(txtQtde->text()).value_or(0) <= feitos)
+    if (!ganha)
+        return true;
+    const auto qtde = InteiroDaCaixa(txtQtde, QStringLiteral("Quantidade"));
+    if (!qtde)
+        return false;
+    if (*qtde <= feitos)
         return true;
     auto* cm = Forms::get<frmContratoMonit>(QStringLiteral("frmContratoMonit"));
     if (!cm)
@@ -862,7 +872,11 @@ void frmOrdemProducao::TrataResultadoEntrega()
             return;
         // The delivered gateway now serves the chosen contract: the pass, if any, stays.
         m_idContratoVIP = 0;
-        const long pedida = InteiroDigitado(d->txtQtdeBaixa->text()).value_or(0);
+        // The quantity the delivery dialog has read (frmBaixaOP refuses one that does not read).
+        const auto lida = InteiroDaCaixa(d->txtQtdeBaixa, QStringLiteral("Quantidade"));
+        if (!lida)
+            return;
+        const long pedida = *lida;
         // The quantity actually delivered, as the order counts it.
         const long quantidade = m_equipRest > 0 ? qMin(pedida, m_equipRest) : pedida;
         const QString data = d->txtDataBaixa->text();
@@ -926,7 +940,8 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
     } catch (const std::exception& e) {
         return semVinculo(DescricaoErro(e));
     }
-    const auto dataDigitada = rt::CDate(data.trimmed());
+    // The delivery dialog has read its date (frmBaixaOP refuses one that is no date).
+    const auto dataDigitada = DataDigitada(data);
     const QDateTime entrega = dataDigitada ? *dataDigitada : rt::Date();
     // The gateway's site, plan and sending follow the contract: what of them could not be read is
     // left out (never the site of company 0, a plan of 0 or an occurrence without its gateway), and
@@ -1067,7 +1082,7 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
             return std::nullopt;
         };
         const QString texto = data.trimmed();
-        const auto dataDigitada = rt::CDate(texto);
+        const auto dataDigitada = DataDigitada(texto);
         entrega = dataDigitada ? *dataDigitada : rt::Now();
 
         db::Connection& c = ConexaoAberta(cnLocal);

@@ -108,7 +108,8 @@ private:
     // false with the reason in `erro`.
     bool lePrecosOP(double (&numeros)[4], long& idForma, QString& erro) const;
     // The values of the order columns PDC_NumOP .. PDC_IDEmpresa, in the order both inserts list them.
-    QStringList valoresOrdemOP(long numOP, long quantidade, long restante, const double (&numeros)[4], long idForma) const;
+    QStringList valoresOrdemOP(long numOP, long quantidade, long prazo, long restante, const double (&numeros)[4],
+                               long idForma) const;
     bool vinculaGatewayEntregue(class frmBaixaOP* d, const QString& data);
     // A delivery of `quantidade`, written as one in the business database: the order counted down from
     // the remaining quantity it stores (never below 0), and the delivery row with what remains after

@@ -1,4 +1,5 @@
 #include "sales/frmOferta.h"
+#include "core/forms/LeituraDigitada.h"
 #include "sales/frmArquivo.h"
 
 #include "core/app/Globals.h"
@@ -56,7 +57,7 @@ QString agoraOferta() { return rt::Format(rt::Now(), u"dd/mm/yyyy hh:nn"); }
 // A date box's date when it holds one after the year 2000.
 std::optional<QDateTime> dataDaCaixa(const QLineEdit* caixa)
 {
-    const auto d = rt::CDate(rt::Trim(caixa->text()));
+    const auto d = DataDigitada(caixa->text());
     if (d && d->date().year() > 2000)
         return d;
     return std::nullopt;
@@ -671,7 +672,9 @@ QList<ColunaRegistro> frmOferta::colunas() const
         c.append({QStringLiteral("DATAPEDIDO"), dataSQL(*pedido)});
     if (const auto emissao = dataDaCaixa(txtDataEmissao))
         c.append({QStringLiteral("DATAEMISSAO"), dataSQL(*emissao)});
-    c.append({QStringLiteral("VALOROFERTA"), FormatNumSQL(TextoParaNumero(txtValorOferta->text()))});
+    // The values as the save has read them; one the window shows that does not read is left out.
+    if (const auto valor = NumeroMostrado(txtValorOferta->text()))
+        c.append({QStringLiteral("VALOROFERTA"), FormatNumSQL(*valor)});
     c.append({QStringLiteral("TIPOENVIO"), QString::number(qMax(0, cboEnvio->currentIndex()))});
     c.append({QStringLiteral("IDAUTOR"), QString::number(cboAutor->currentIndex() >= 0 ? ItemData(cboAutor, cboAutor->currentIndex()) : 0)});
     c.append({QStringLiteral("STATUS"), QString::number(status)});
@@ -684,8 +687,10 @@ QList<ColunaRegistro> frmOferta::colunas() const
     if (const auto atualizacao = dataDaCaixa(txtDataUpdate))
         c.append({QStringLiteral("DATAUPDATE"), dataSQL(*atualizacao)});
     c.append({QStringLiteral("NUMEROSO"), SqlQuote(rt::Trim(txtNumeroSO->text()))});
-    c.append({QStringLiteral("VALORNEGOCIADO"),
-              status == soFechada ? FormatNumSQL(TextoParaNumero(txtValorNegociado->text())) : QStringLiteral("0")});
+    if (status != soFechada)
+        c.append({QStringLiteral("VALORNEGOCIADO"), QStringLiteral("0")});
+    else if (const auto negociado = NumeroMostrado(txtValorNegociado->text()))
+        c.append({QStringLiteral("VALORNEGOCIADO"), FormatNumSQL(*negociado)});
     c.append({QStringLiteral("OBSERVACAO"), SqlQuote(Texto(txtObs))});
     return c;
 }
@@ -751,23 +756,33 @@ bool frmOferta::salva(QString& erro)
         cboAutor->setFocus();
         return false;
     }
-    const auto valorLido = LeNumeroDigitado(txtValorOferta->text());
+    const auto valorLido = NumeroDigitado(txtValorOferta->text());
     const float valor = valorLido ? float(*valorLido) : 0.0f;
     if (!valorLido || (valor == 0.0f && status > soNaoEnviada)) {
         MsgBox(QStringLiteral("Cadastre o valor da oferta !!!"), vbExclamation);
         txtValorOferta->setFocus();
         return false;
     }
+    // A closed offer without a negotiated value ("-x-x-" or an empty box) was closed at the offered
+    // value; one typed wrong ("2-", "1e3", "mil") is refused by name, never stored as 0 or replaced.
+    double negociadoLido = 0;
+    if (status == soFechada) {
+        const QString negociado = rt::Trim(txtValorNegociado->text());
+        if (negociado.isEmpty() || negociado == kSemValorOferta) {
+            txtValorNegociado->setText(txtValorOferta->text());
+            negociadoLido = *valorLido;
+        } else if (const auto lido = NumeroDaCaixa(txtValorNegociado, QStringLiteral("Negociado"))) {
+            negociadoLido = *lido;
+        } else {
+            return false;
+        }
+    } else {
+        txtValorNegociado->setText(kSemValorOferta);
+    }
     if (status > soNaoEnviada && m_statusAbertura == soNaoEnviada)
         txtDataEmissao->setText(agoraOferta());
     if (status > soNaoEnviada)
         txtDataUpdate->setText(agoraOferta());
-    if (status == soFechada) {
-        if (!rt::IsNumeric(txtValorNegociado->text()))
-            txtValorNegociado->setText(txtValorOferta->text());
-    } else {
-        txtValorNegociado->setText(kSemValorOferta);
-    }
     txtProjeto->setText(RemoveSinais(txtProjeto->text()));
     DefineTexto(txtObs, RemoveSinais(Texto(txtObs)));
     // The company's line of business and state are copied onto the offer; one that could not be read
@@ -784,8 +799,8 @@ bool frmOferta::salva(QString& erro)
     const QString produto =
         QString::number(cboProduto->currentIndex() >= 0 ? ItemData(cboProduto, cboProduto->currentIndex()) : 0);
     const QString contato = QString::number(ItemData(cboContato, cboContato->currentIndex()));
-    const QString valorSQL = FormatNumSQL(TextoParaNumero(txtValorOferta->text()));
-    const QString negociado = status == soFechada ? FormatNumSQL(TextoParaNumero(txtValorNegociado->text())) : QStringLiteral("0");
+    const QString valorSQL = FormatNumSQL(*valorLido);
+    const QString negociado = status == soFechada ? FormatNumSQL(negociadoLido) : QStringLiteral("0");
     const QString dataNula = FormatDateSQL(rt::DateSerial(1900, 1, 1), intTipoBanco, true);
     const auto pedido = dataDaCaixa(txtDataPedido);
     const auto emissao = dataDaCaixa(txtDataEmissao);

@@ -22,6 +22,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/MensagensEntrada.h"
@@ -119,7 +120,7 @@ std::optional<QDateTime> dataDaCaixaOS(const QLineEdit* caixa)
     const QString t = rt::Trim(caixa->text());
     if (t.isEmpty())
         return std::nullopt;
-    return rt::CDate(t);
+    return DataDigitada(t);
 }
 
 void marcaClicavel(QWidget* w, bool clicavel) { w->setCursor(clicavel ? Qt::WhatsThisCursor : Qt::ArrowCursor); }

@@ -2,6 +2,7 @@
 
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/text/Runtime.h"
 #include "core/forms/modFormularios.h"
 #include "core/files/modLog.h"
@@ -123,8 +124,11 @@ void frmDireitos::Form_Load()
 
 void frmDireitos::cmdSet_Click()
 {
-    // A number beyond 32 bits cannot be a mask: it ticks nothing.
-    const long mascara = rt::CLng(rt::Val(txtDecimal->text())).value_or(0);
+    // A mask typed wrong (or beyond 32 bits) is refused by name, never read as no rights.
+    const auto lida = InteiroDaCaixa(txtDecimal, QString::fromUtf8("Código Atual"));
+    if (!lida)
+        return;
+    const long mascara = *lida;
     for (int i = 0; i < kQuantidadeBits; ++i)
         chkDireitos[i]->setChecked(BitAtivo(mascara, i));
 }

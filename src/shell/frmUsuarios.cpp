@@ -29,6 +29,10 @@
 
 REGISTRA_FORM(frmUsuarios);
 
+namespace {
+const char* const kMsgDireitosInvalidos = "Os direitos devem ser um número inteiro de 0 a 65535 !!!";
+} // namespace
+
 frmUsuarios::frmUsuarios() : Form(QStringLiteral("frmUsuarios"))
 {
     setWindowTitle(QStringLiteral("Dados do Usuário"));
@@ -174,7 +178,10 @@ bool frmUsuarios::eventFilter(QObject* alvo, QEvent* e)
         break;
     case QEvent::MouseButtonDblClick:
         if (alvo == txtDireitosUsuario) {
-            ExibeDireitos(long(rt::Val(txtDireitosUsuario->text())), ModoDireitos::Usuario);
+            if (const auto direitos = direitosDigitados())
+                ExibeDireitos(*direitos, ModoDireitos::Usuario);
+            else
+                recusa(QString::fromUtf8(kMsgDireitosInvalidos), txtDireitosUsuario);
             return true;
         }
         if (alvo == fraDados || alvo == fraBotoes || alvo == imgBanner) {
@@ -220,17 +227,26 @@ long frmUsuarios::codigoEmpresa() const
     return 0;
 }
 
+std::optional<long> frmUsuarios::direitosDigitados() const
+{
+    // A mask of the sixteen rights; an empty box is none typed.
+    const QString direitos = rt::Trim(txtDireitosUsuario->text());
+    return direitos.isEmpty() ? std::nullopt : InteiroDigitado(direitos, {0, kTodosDireitos});
+}
+
 QString frmUsuarios::SqlNovoUsuario(const QString& digest) const
 {
-    // Checked as a whole number of 0 to 65535 before the statement is built.
-    const qlonglong direitos = rt::Trim(txtDireitosUsuario->text()).toLongLong();
+    // Checked as a whole number of 0 to 65535 before the statement is built; none is built without it.
+    const auto direitos = direitosDigitados();
+    if (!direitos)
+        return QString();
     const QString admin = chkAdmin->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const QString nome = rt::Trim(txtNomeUsuario->text());
     const QString email = rt::Trim(txtEmail->text());
     const QString pasta = rt::LCase(rt::Trim(txtPathOfertas->text()));
     return QStringLiteral("INSERT INTO QVR_AUTORES ") + QStringLiteral(" (AUT_Nome, Senha_User, Direitos_User, ") +
            QStringLiteral(" Administrador, AUT_Email, CodigoEmpresa, AUT_Status, Path_Ofertas)") + QStringLiteral(" VALUES (") +
-           SqlQuote(rt::UCase(nome)) + QStringLiteral(", ") + SqlQuote(digest) + QStringLiteral(", ") + QString::number(direitos) +
+           SqlQuote(rt::UCase(nome)) + QStringLiteral(", ") + SqlQuote(digest) + QStringLiteral(", ") + QString::number(*direitos) +
            QStringLiteral(", ") + admin + QStringLiteral(", ") + SqlQuote(email) + QStringLiteral(", ") +
            QString::number(codigoEmpresa()) + QStringLiteral(", 1, ") + SqlQuote(pasta) + QStringLiteral(")");
 }
@@ -245,7 +261,9 @@ QList<ColunaRegistro> frmUsuarios::colunas(const QString& digest) const
         c.append({QStringLiteral("Senha_User"), SqlQuote(digest), false, false, false, {QStringLiteral("AUT_Nome")}});
     if (!pasta.isEmpty())
         c.append({QStringLiteral("Path_Ofertas"), SqlQuote(pasta)});
-    c.append({QStringLiteral("Direitos_User"), QString::number(rt::Trim(txtDireitosUsuario->text()).toLongLong())});
+    // Rights the save has read; a box the window shows that does not read is left out.
+    if (const auto direitos = direitosDigitados())
+        c.append({QStringLiteral("Direitos_User"), QString::number(*direitos)});
     c.append({QStringLiteral("AUT_Email"), SqlQuote(rt::Trim(txtEmail->text()))});
     // The company the rules give (a franchise session's own, none for a franchise not listed) is
     // written by every save; a franchise the user chose, only when it changed.
@@ -278,9 +296,9 @@ bool frmUsuarios::ValidaDados()
         return recusa(QStringLiteral("Digite a senha do usuário !!!"), txtSenhaUsuario);
     if (senhaNova && !CabeNoDigest(senha))
         return recusa(QString::fromUtf8(kMsgCaracteresForaDoDigest), txtSenhaUsuario);
-    const QString direitos = rt::Trim(txtDireitosUsuario->text());
-    if (!SoDigitos(direitos) || direitos.size() > 5 || direitos.toLong() > kTodosDireitos)
-        return recusa(QString::fromUtf8("Os direitos devem ser um número inteiro de 0 a 65535 !!!"), txtDireitosUsuario);
+    const auto direitos = direitosDigitados();
+    if (!direitos)
+        return recusa(QString::fromUtf8(kMsgDireitosInvalidos), txtDireitosUsuario);
 
     if (!m_conexao)
         throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
@@ -314,7 +332,7 @@ bool frmUsuarios::ValidaDados()
     if (m_idUser > 0 && !senhaNova && NormalizaLogin(nomeGuardado) != NormalizaLogin(nome))
         return recusa(QString::fromUtf8("Ao mudar o nome do usuário, digite a senha novamente !!!"), txtSenhaUsuario);
     // The last user who can manage the users keeps every right.
-    if (m_idUser > 0 && direitosGuardados == kTodosDireitos && direitos.toLong() != kTodosDireitos
+    if (m_idUser > 0 && direitosGuardados == kTodosDireitos && *direitos != kTodosDireitos
         && ContaUsuariosComTodosDireitos(*m_conexao, m_idUser) == 0)
         return recusa(QString::fromUtf8("Não é possível retirar direitos do último usuário com todos os direitos !!!"),
                       txtDireitosUsuario);

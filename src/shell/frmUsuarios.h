@@ -62,6 +62,8 @@ private:
     // The company a save gives the user.
     long codigoEmpresa() const;
     // The INSERT of a new user.
+    // The rights typed: a whole number of 0 to 65535; nothing for an empty box or any other text.
+    std::optional<long> direitosDigitados() const;
     QString SqlNovoUsuario(const QString& digest) const;
     // A stored user's columns as the boxes say them (the password only once one was typed).
     QList<ColunaRegistro> colunas(const QString& digest) const;

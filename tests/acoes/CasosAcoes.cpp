@@ -23,10 +23,12 @@ QList<CasoAcao> CasosDeAcoes()
     // GX_CASOS="id1,id2" runs only those actions' cases (a case looked at alone, by hand).
     const QStringList so = qEnvironmentVariable("GX_CASOS").split(u',', Qt::SkipEmptyParts);
     QList<CasoAcao> r;
-    for (const FabricaCasos f : fabricas())
-        for (const CasoAcao& k : f())
-            if (so.isEmpty() || so.contains(k.acao))
+    for (auto f = fabricas().cbegin(); f != fabricas().cend(); ++f)
+        for (CasoAcao k : f.value()())
+            if (so.isEmpty() || so.contains(k.acao)) {
+                k.arquivo = QFileInfo(f.key()).completeBaseName();
                 r << k;
+            }
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "InventarioEscritas.h"
+#include "Mundo.h"
 #include "OrdemDeProducaoNaJanela.h"
 #include "TestDatabases.h"
 #include "billing/accounts/frmContasCorrentes.h"
@@ -79,126 +80,6 @@ inline QString U(const char* s) { return QString::fromUtf8(s); }
 inline QString n(long long v) { return QString::number(v); }
 inline QString data(int a, int m, int d) { return FormatDateSQL(rt::DataHora(QDate(a, m, d)), 2, true); }
 
-enum class Banco { Negocio, Portal };
-
-// Every table of an embedded database file, each row as text, read straight from the file (the audit
-// table of the program's own writes left out: a guarded statement that changed no row is audited too).
-inline QMap<QString, QStringList> conteudo(const QString& arquivo)
-{
-    QMap<QString, QStringList> r;
-    sqlite3* h = nullptr;
-    if (sqlite3_open_v2(arquivo.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << arquivo.toStdString();
-        return r;
-    }
-    QStringList tabelas;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        tabelas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    for (const QString& t : tabelas) {
-        if (t.compare(QLatin1String("LogSQL"), Qt::CaseInsensitive) == 0)
-            continue;
-        sqlite3_prepare_v2(h, ("SELECT * FROM \"" + t + "\" ORDER BY rowid").toUtf8().constData(), -1, &st, nullptr);
-        QStringList linhas;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList campos;
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                const auto* v = sqlite3_column_text(st, i);
-                campos << (v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : QStringLiteral("<Null>"));
-            }
-            linhas << campos.join(u'|');
-        }
-        sqlite3_finalize(st);
-        r.insert(t, linhas);
-    }
-    sqlite3_close(h);
-    return r;
-}
-
-// The databases of one case, the other workstation's connections on them, and the ids of what was
-// seeded, by name.
-class Mundo {
-public:
-    Mundo()
-    {
-        outra.open(dbs.connectionString(QStringLiteral("business")));
-        outraPortal.open(dbs.connectionString(QStringLiteral("portal")));
-        EXPECT_TRUE(outra.isOpen() && outraPortal.isOpen());
-    }
-    ~Mundo()
-    {
-        outra.close();
-        outraPortal.close();
-    }
-    Mundo(const Mundo&) = delete;
-    Mundo& operator=(const Mundo&) = delete;
-
-    db::Connection& da(Banco b) { return b == Banco::Portal ? outraPortal : outra; }
-    // A row seeded before the window opens; its identity.
-    long insere(Banco b, const QString& sql)
-    {
-        db::Connection& c = b == Banco::Portal ? dbs.portal() : dbs.business();
-        c.clearErrors();
-        EXPECT_TRUE(c.execute(sql)) << sql.toStdString() << " : " << c.errors().join(u' ').toStdString();
-        return long(c.lastInsertId());
-    }
-    long negocio(const QString& sql) { return insere(Banco::Negocio, sql); }
-    long portal(const QString& sql) { return insere(Banco::Portal, sql); }
-    // What the other workstation does.
-    void outraFaz(Banco b, const QString& sql)
-    {
-        db::Connection& c = da(b);
-        c.clearErrors();
-        EXPECT_TRUE(c.execute(sql)) << sql.toStdString() << " : " << c.errors().join(u' ').toStdString();
-    }
-    // One value, as the other workstation reads it ("(none)" without a row).
-    QString le(Banco b, const QString& sql)
-    {
-        auto rs = da(b).openRecordsetWhole(sql);
-        return rs->eof() ? QStringLiteral("(none)") : rs->field(0).isNull() ? QStringLiteral("<Null>") : rs->field(0).toString();
-    }
-    // Every row of a query, each as text.
-    QStringList linhas(Banco b, const QString& sql)
-    {
-        QStringList r;
-        auto rs = da(b).openRecordsetWhole(sql);
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList campos;
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                campos << (rs->field(i).isNull() ? QStringLiteral("<Null>") : rs->field(i).toString());
-            r << campos.join(u'|');
-        }
-        return r;
-    }
-    QMap<QString, QStringList> arquivo(Banco b) const
-    {
-        return conteudo(QDir(dbs.folder()).filePath(b == Banco::Portal ? QStringLiteral("portal.db") : QStringLiteral("business.db")));
-    }
-
-    long empresa(const QString& nome)
-    {
-        if (!id.contains(QStringLiteral("grupo")))
-            id[QStringLiteral("grupo")] = negocio(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('')"));
-        return negocio(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Telefone, EMP_Cidade, EMP_Estado, "
-                                      "EMP_Grupo, CODIGO_SAP) VALUES ('")
-                       + nome + QStringLiteral(" Ltda', '") + nome + QStringLiteral("', '(11) 3333.4444', 'Campinas', 'SP', ")
-                       + n(id.value(QStringLiteral("grupo"))) + QStringLiteral(", '70211')"));
-    }
-
-    long contato(long idEmpresa, const QString& nome, bool principal = false)
-    {
-        return negocio(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEMPRESA, CONT_NOME, CONT_TELEFONE, CONT_EMAIL, CONT_PRINCIPAL) VALUES (")
-                       + n(idEmpresa) + QStringLiteral(", ") + SqlQuote(nome) + QStringLiteral(", '(11) 2222-1111', 'c@q.com', ")
-                       + (principal ? u'1' : u'0') + u')');
-    }
-
-    TestDatabases dbs;
-    db::Connection outra, outraPortal;
-    QMap<QString, long> id;
-};
-
 // What the other workstation does so that the action no longer applies, and what the user then reads.
 struct Desvio {
     const char* nome;
@@ -222,6 +103,8 @@ struct CasoAcao {
     // for the id seeded under that name): their rows must read the same after the action as before the
     // other workstation acted.
     QStringList vizinhos;
+    // The file of cases it is written in, without its extension ("CasosCobranca"): set by CasosDeAcoes.
+    QString arquivo;
 };
 
 inline QString leVizinhos(Mundo& m, const CasoAcao& k)

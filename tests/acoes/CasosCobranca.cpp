@@ -114,10 +114,10 @@ CasoAcao ordemDeVendaDaFatura()
             naPergunta(U("Digite a Ordem de Venda do SAP"), outra);
             mensagens::queueInput(QStringLiteral("OV-7"));
             qobject_cast<frmFatContrato*>(d)->lblOVBaaN_DblClick();
+            d->reject();
         });
         AbreFatContratoNoEditor(m.id[QStringLiteral("acme")], m.id[QStringLiteral("fat")]);
         EXPECT_TRUE(rodou);
-        bolERPBaaN = false;
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_FATCONTRATOS WHERE ID_REG_FAT<>{fat}")};
     return k;
@@ -158,6 +158,9 @@ void naFatura(Mundo& m, const std::function<void()>& outra, const char* botao)
         outra();
         mensagens::queueAnswer(vbYes);
         QTest::mouseClick(f->findChild<QPushButton*>(QLatin1String(botao)), Qt::LeftButton);
+        // A refused action leaves the editor up, as the user would see it: closed here.
+        if (d->isVisible())
+            d->reject();
     });
     AbreFatContratoNoEditor(m.id[QStringLiteral("acme")], m.id[QStringLiteral("fat")]);
     EXPECT_TRUE(rodou);
@@ -265,6 +268,8 @@ CasoAcao fechamentoDaConta()
             outra();
             f->txtDataFatura->setText(QStringLiteral("05/06/2024"));
             QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            if (d->isVisible())
+                d->reject();
         });
         ledger->cmdFechaConta_Click();
         EXPECT_TRUE(rodou);

@@ -229,6 +229,19 @@ CasoAcao gatewayDoPonto()
     return k;
 }
 
+// The task dialog the menu `abre` opens, answered with "Recalcular Metas de Consumo" and saved.
+void agendaRecalculoDeMetas(const std::function<void()>& abre)
+{
+    noModal(
+        QStringLiteral("frmAgendaTarefa"),
+        [](QDialog* d) {
+            auto* a = static_cast<frmAgendaTarefa*>(d);
+            a->cboTarefa->setCurrentIndex(1); // "Recalcular Metas de Consumo"
+            a->cmdSalvar->click();
+        },
+        abre);
+}
+
 // Group "Centro" (id "grupo") of points 1 to 3 on gateways of their own, with on-line values, and group
 // "Vizinho" of point 4 with a pending task of its own.
 void grupoDeTresPontos(Mundo& m)
@@ -285,14 +298,7 @@ CasoAcao tarefasDoGrupo()
         f->DefineGrupo(m.id[QStringLiteral("grupo")]);
         ASSERT_EQ(f->Grandezas().size(), 4); // three points and the totals
         outra();
-        noModal(
-            QStringLiteral("frmAgendaTarefa"),
-            [](QDialog* d) {
-                auto* a = static_cast<frmAgendaTarefa*>(d);
-                a->cboTarefa->setCurrentIndex(1); // "Recalcular Metas de Consumo"
-                a->cmdSalvar->click();
-            },
-            [f] { f->mnuAgendaTarefas->trigger(); });
+        agendaRecalculoDeMetas([f] { f->mnuAgendaTarefas->trigger(); });
         Forms::unload(QStringLiteral("frmGrupoKPZ"));
     };
     k.vizinhos = {QStringLiteral("P:SELECT * FROM TAREFAS WHERE SUBSTATIONID=4"), QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID=4"),
@@ -353,14 +359,7 @@ CasoAcao tarefaDoPonto()
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naManutencao(m, [&](frmManutencao* j) {
             outra();
-            noModal(
-                QStringLiteral("frmAgendaTarefa"),
-                [](QDialog* d) {
-                    auto* a = static_cast<frmAgendaTarefa*>(d);
-                    a->cboTarefa->setCurrentIndex(1); // "Recalcular Metas de Consumo"
-                    a->cmdSalvar->click();
-                },
-                [j] { j->entrada(QStringLiteral("mnuAgendaTarefa"))->trigger(); });
+            agendaRecalculoDeMetas([j] { j->entrada(QStringLiteral("mnuAgendaTarefa"))->trigger(); });
         });
     };
     k.vizinhos = {QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID<>{ponto}")};

@@ -164,7 +164,6 @@ CasoAcao ordemDeVendaDaOS()
         mensagens::queueInput(QStringLiteral("OV-7"));
         f->lblOVBaaN_DblClick();
         Forms::unload(QStringLiteral("frmOrdemServico"));
-        bolERPBaaN = false;
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE ID_SAT<>{os}")};
     return k;

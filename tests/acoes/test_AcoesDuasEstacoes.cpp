@@ -36,20 +36,6 @@ protected:
         arrCondPgto = m_condicoes;
         mensagens::clear();
     }
-    // The logged-in user of every case: all rights, an installation with every module.
-    static void sessao()
-    {
-        lngIDUsuario = 1;
-        strNomeUsuario = QStringLiteral("Operador");
-        strEmailUsuario = QStringLiteral("operador@q.com");
-        lngDireitosUsuario = kTodosDireitos;
-        lngConfiguracao = 0;
-        lngCodigoDonoSessao = 1;
-        bolERPBaaN = false;
-        bolUsaPasseVip = false;
-        bolHabContratos = bolHabContas = bolHabOrdemProducao = bolHabImpressao = true;
-        mensagens::clear();
-    }
 
     GuardaEstado estado;
     QVector<CondicaoPagamento> m_condicoes;
@@ -62,7 +48,7 @@ TEST_F(AcoesDuasEstacoes, WhatAnActionWritesIsComputedFromTheRowsAsStoredWhenItW
             continue;
         SCOPED_TRACE(k.acao.toStdString());
         Mundo m;
-        sessao();
+        sessaoDosCasos();
         k.semeia(m);
         const auto antes = leVizinhos(m, k);
         bool agiu = false;
@@ -83,7 +69,7 @@ TEST_F(AcoesDuasEstacoes, WhatNoLongerAppliesGetsNothingAndTheUserIsTold)
         for (const Desvio& desvio : k.desvios) {
             SCOPED_TRACE(k.acao.toStdString() + ", " + desvio.nome);
             Mundo m;
-            sessao();
+            sessaoDosCasos();
             k.semeia(m);
             QMap<QString, QStringList> negocio, portal;
             bool agiu = false;

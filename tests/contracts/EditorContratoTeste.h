@@ -3,6 +3,7 @@
 // company contracts window: the registry fixture with a user holding every right, scripted messages, the two service types
 // ("Telemedição com gateway" = 1, "Relatório mensal" = 2), contract rows written from a column list
 // with a test's overrides, counts and portal reads, and a stored contract opened through its loader.
+#include "TeclasDigitadas.h"
 #include "registry/ContratosTeste.h"
 #include "Despejo.h"
 
@@ -31,13 +32,6 @@ struct ValorDigitado {
 };
 inline constexpr ValorDigitado kValoresDigitados[] = {
     {"1.500,00", 1500, "1.500,00"}, {"1500", 1500, "1.500,00"}, {"1500,5", 1500.5, "1.500,50"}, {"0,99", 0.99, "0,99"}};
-// Types `texto` key by key over whatever the box held.
-inline void DigitaNaCaixa(QLineEdit* caixa, const QString& texto)
-{
-    caixa->selectAll();
-    QTest::keyClick(caixa, Qt::Key_Delete);
-    QTest::keyClicks(caixa, texto);
-}
 
 // Answers the gateway-delivery dialog, when it opens, with `data` and OK.
 inline void RespondeEntrega(const QString& data)

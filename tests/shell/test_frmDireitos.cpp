@@ -155,21 +155,34 @@ TEST_F(FrmDireitosTest, PortalUserModeAndTheConfigurationSwitch)
     }
 }
 
-TEST_F(FrmDireitosTest, SetReadsTheLeadingNumberOfTheDecimalBox)
+// A mask typed wrong is refused by the box's caption and ticks nothing new: never its leading digits
+// ("12abc" would tick, and "OK" hand back, rights nobody typed) nor no rights at all.
+TEST_F(FrmDireitosTest, SetReadsTheDecimalBoxAsAWholeNumberAndRefusesAnyOtherText)
 {
     const struct {
         const char* texto;
-        const char* total;
+        const char* total; // nullptr: refused, the boxes as they were
     } casos[] = {
-        {"12abc", "12"}, {"abc", "0"}, {" 7", "7"}, {"99999999999", "0"}, {"-1", "65535"}, {"1e3", "1000"},
+        {" 7", "7"}, {"12abc", nullptr}, {"abc", nullptr}, {"99999999999", nullptr}, {"-1", "65535"}, {"1e3", nullptr},
+        {"1.024", "1024"}, {"", "0"},
     };
     auto* f = Forms::get<frmDireitos>(QStringLiteral("frmDireitos"));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Label2->text(), QStringLiteral("0"));
     for (const auto& c : casos) {
+        mensagens::clear();
+        const QString antes = f->Label2->text();
         f->txtDecimal->setText(QString::fromLatin1(c.texto));
         f->cmdSet_Click();
-        EXPECT_EQ(f->Label2->text(), QString::fromLatin1(c.total)) << c.texto;
+        if (c.total) {
+            EXPECT_EQ(f->Label2->text(), QString::fromLatin1(c.total)) << c.texto;
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << c.texto;
+        } else {
+            EXPECT_EQ(f->Label2->text(), antes) << c.texto;
+            ASSERT_EQ(mensagens::shown().size(), 1) << c.texto;
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8("Valor inválido no campo Código Atual !!!\r\nInforme um número inteiro."));
+        }
     }
     EXPECT_TRUE(Forms::unload(QStringLiteral("frmDireitos")));
 }

@@ -6,6 +6,7 @@
 #include "core/db/SqliteBackend.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -118,4 +119,87 @@ private:
     }
     db::StatementObserver m_anterior;
     std::optional<LeituraNegada> m_negada;
+};
+
+// The embedded database file a connection works on, by its name ("business.db"); "" for a connection
+// that is not an open embedded one.
+inline QString ArquivoDaConexao(const db::Connection& c)
+{
+    if (!c.isOpen() || !c.isEmbedded())
+        return QString();
+    return QFileInfo(static_cast<const db::SqliteBackend*>(c.backend())->fileName()).fileName();
+}
+
+// While it lives, every statement whose text is exactly `comando`, sent by the program on a connection
+// to the embedded file named `arquivo` ("business.db"), is refused as a server refuses a read the login
+// may not make: no table it reads can be read; the statements sent after it read them again. The
+// connections of `alheias` (the test's own, another workstation's) are never refused. `normaliza`
+// puts a statement in the form `comando` was given in (a text carrying the clock, masked). A statement
+// that reads no column of a table (SELECT @@IDENTITY) cannot be refused this way: `recusas()` says
+// whether the refusal took.
+class LeituraNegadaExata {
+public:
+    LeituraNegadaExata(QString arquivo, QString comando, QList<const db::Connection*> alheias = {},
+                       std::function<QString(const QString&)> normaliza = {})
+    {
+        m_anterior = db::setStatementObserver([this, arquivo = std::move(arquivo), comando = std::move(comando),
+                                               alheias = std::move(alheias), normaliza = std::move(normaliza)](const QString& sql) {
+            // The statement before this one has been compiled by now: its refusal is over.
+            estado().armada = nullptr;
+            if (m_anterior)
+                m_anterior(sql);
+            const db::Connection* c = db::sendingConnection();
+            if ((normaliza ? normaliza(sql) : sql) != comando || !c || alheias.contains(c) || ArquivoDaConexao(*c) != arquivo)
+                return;
+            ++m_enviados;
+            sqlite3* h = static_cast<const db::SqliteBackend*>(c->backend())->handle();
+            estado().armada = h;
+            estado().recusas = &m_recusas;
+            // It stays on a connection that outlives this object, refusing nothing then: a connection the
+            // code under test closed meanwhile could not have it taken off. Set again, it makes the
+            // statements compiled before be compiled again, and asked.
+            sqlite3_set_authorizer(h, &LeituraNegadaExata::autoriza, h);
+        });
+    }
+    ~LeituraNegadaExata()
+    {
+        estado().armada = nullptr;
+        estado().recusas = nullptr;
+        db::setStatementObserver(std::move(m_anterior));
+    }
+    LeituraNegadaExata(const LeituraNegadaExata&) = delete;
+    LeituraNegadaExata& operator=(const LeituraNegadaExata&) = delete;
+
+    // How many times the statement was sent, and how many reads of it were refused.
+    int enviados() const { return m_enviados; }
+    int recusas() const { return m_recusas; }
+
+private:
+    struct Estado {
+        sqlite3* armada = nullptr;
+        int* recusas = nullptr;
+    };
+    // Process-wide, so that an authorizer left on a connection never points at a destroyed object.
+    static Estado& estado()
+    {
+        static Estado e;
+        return e;
+    }
+    static int autoriza(void* handle, int acao, const char* tabela, const char*, const char*, const char*)
+    {
+        // The engine's own catalogue (the translation's column lookups) stays readable, as a server's
+        // metadata does.
+        if (acao != SQLITE_READ || !tabela || qstrncmp(tabela, "sqlite_", 7) == 0 || qstrncmp(tabela, "pragma_", 7) == 0)
+            return SQLITE_OK;
+        Estado& e = estado();
+        if (e.armada != handle)
+            return SQLITE_OK;
+        if (e.recusas)
+            ++*e.recusas;
+        return SQLITE_DENY;
+    }
+
+    db::StatementObserver m_anterior;
+    int m_enviados = 0;
+    int m_recusas = 0;
 };

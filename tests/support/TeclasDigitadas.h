@@ -4,6 +4,7 @@
 // offers to Alt.
 //
 //   DigitaAlt(editor, u'S');          // Alt down, S, Alt up
+//   DigitaNaCaixa(caixa, "1.500,00"); // the box's text replaced key by key
 //   DigitaEnter(editor);              // Enter on whatever holds the focus
 //   for (QAbstractButton* b : BotoesSalvar(editor)) ...
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QChar>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -121,4 +123,14 @@ inline void DesarmaBotao(QAbstractButton* b)
     QObject::disconnect(b, &QAbstractButton::toggled, nullptr, nullptr);
     if (QButtonGroup* g = b->group())
         QObject::disconnect(g, nullptr, nullptr, nullptr);
+}
+
+// A box's text replaced as a person types it: the box entered, its text selected and deleted, then the
+// text key by key (the box's key filters act); the focus stays in the box, as a button press finds it.
+inline void DigitaNaCaixa(QLineEdit* caixa, const QString& texto)
+{
+    caixa->setFocus();
+    caixa->selectAll();
+    QTest::keyClick(caixa, Qt::Key_Delete);
+    QTest::keyClicks(caixa, texto);
 }

@@ -5,6 +5,10 @@
 
 #include "core/app/Globals.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 TestDatabases::TestDatabases()
@@ -70,4 +74,49 @@ db::ConnectionPtr TestDatabases::open(const QString& catalog, const QString& sch
     else if (!c->ensureSchema(schema))
         ADD_FAILURE() << "schema " << schema.toStdString() << ": " << c->errors().join(u' ').toStdString();
     return c;
+}
+
+bool CopiaPasta(const QString& de, const QString& para)
+{
+    const QDir origem(de);
+    if (!QDir().mkpath(para))
+        return false;
+    bool ok = true;
+    for (QDirIterator it(de, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString caminho = it.next();
+        const QString alvo = QDir(para).filePath(origem.relativeFilePath(caminho));
+        if (it.fileInfo().isDir())
+            ok = QDir().mkpath(alvo) && ok;
+        else
+            ok = QFile::copy(caminho, alvo) && ok;
+    }
+    return ok;
+}
+
+void TestDatabases::fecha()
+{
+    for (const db::ConnectionPtr& c : {m_business, m_portal, m_erp})
+        c->close();
+}
+
+void TestDatabases::copiaDe(const QString& pasta)
+{
+    fecha();
+    QDir aqui(m_dir.path());
+    for (const QFileInfo& f : aqui.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (!(f.isDir() ? QDir(f.filePath()).removeRecursively() : QFile::remove(f.filePath())))
+            ADD_FAILURE() << "cannot remove " << f.filePath().toStdString();
+    if (!CopiaPasta(pasta, m_dir.path()))
+        ADD_FAILURE() << "cannot copy " << pasta.toStdString() << " into " << m_dir.path().toStdString();
+    for (const auto& [c, catalog] : {std::pair{m_business, QStringLiteral("business")}, std::pair{m_portal, QStringLiteral("portal")},
+                                     std::pair{m_erp, QStringLiteral("erp")}}) {
+        const bool aberta = TestesViaOdbc() ? AbreBancoDeTeste(*c, db::ConnectionString(connectionString(catalog)).embeddedFile())
+                                            : c->open(connectionString(catalog));
+        if (!aberta)
+            ADD_FAILURE() << "cannot open the copy of " << catalog.toStdString() << ": " << c->errors().join(u' ').toStdString();
+    }
+    cnLocal = m_business;
+    cnWeb = m_portal;
+    bolConectadoLocal = true;
+    bolConectadoWeb = true;
 }

@@ -17,6 +17,10 @@
 // connection strings), as a test that opened them through the shell must leave them.
 void EsqueceConexoes();
 
+// Copies every file and folder under `de` into `para` (made when missing); false when one could not
+// be copied.
+bool CopiaPasta(const QString& de, const QString& para);
+
 class TestDatabases {
 public:
     TestDatabases();
@@ -32,6 +36,13 @@ public:
 
     // The connection string of an embedded database in this folder ("business", "portal", "erp").
     QString connectionString(const QString& catalog) const;
+
+    // Closes the three databases, puts the files of `pasta` (another test's folder, its databases
+    // closed: every database file with its identity reserve, and the program folder's other files)
+    // in place of this folder's, and opens them again as they are, as cnLocal and cnWeb.
+    void copiaDe(const QString& pasta);
+    // Closes the three databases, so that their files can be copied whole.
+    void fecha();
 
 private:
     db::ConnectionPtr open(const QString& catalog, const QString& schema);

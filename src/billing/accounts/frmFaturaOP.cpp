@@ -7,6 +7,7 @@
 #include "contracts/registry/frmRescisao.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/grid/JanelaLista.h"
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
@@ -370,7 +371,10 @@ void frmFaturaOP::preparaEntrega()
     // A delivery shown without its row: its boxes, written, would replace what is stored, and
     // billing it would bill what the form never read. So is one whose product list or customer could
     // not be read: its product box, its sheet and its invoice would name no product or no customer.
-    MarcaLeituraIncompleta(this, !m_instantaneo || !leuProdutos || !leuEmpresa);
+    MarcaLeituraIncompleta(this, !m_instantaneo || !leuProdutos || !leuEmpresa,
+                           !m_instantaneo ? QString()
+                           : !leuProdutos ? QStringLiteral("a lista de produtos")
+                                          : QString::fromUtf8("a empresa da Ordem de Produção"));
 }
 
 bool frmFaturaOP::colunas(QList<ColunaRegistro>& col, bool acertaTela)
@@ -379,8 +383,9 @@ bool frmFaturaOP::colunas(QList<ColunaRegistro>& col, bool acertaTela)
         return false;
     col.append({QStringLiteral("QVR_ENTREGAS.PDC_Dolar"), FormatNumSQL(2.89), false, false, true});
     // The remaining equipment follows the quantity while the delivery is not delivered.
-    if (txtQtde->isEnabled())
-        col.append({QStringLiteral("QVR_ENTREGAS.PDC_Equip_Rest"), QString::number(InteiroDigitado(txtQtde->text()).value_or(0))});
+    // A quantity the window shows that does not read is left out; the save refuses it first.
+    if (const auto qtde = InteiroDigitado(txtQtde->text()); qtde && txtQtde->isEnabled())
+        col.append({QStringLiteral("QVR_ENTREGAS.PDC_Equip_Rest"), QString::number(*qtde)});
     return true;
 }
 
@@ -553,7 +558,7 @@ void frmFaturaOP::cmdFaturar_Click()
     Forms::unload(QStringLiteral("frmRescisao"));
     if (!confirmou)
         return;
-    const std::optional<QDateTime> data = rt::CDate(textoData.trimmed());
+    const std::optional<QDateTime> data = DataDigitada(textoData);
     if (!data)
         return;
     const QDateTime dia = rt::DataHora(data->date());
@@ -649,10 +654,14 @@ void frmFaturaOP::cmdNotaFiscal_DblClick()
         MsgBox(QString::fromUtf8("Selecione o produto da Nota Fiscal."), vbExclamation);
         return;
     }
+    // The unit price handed to the invoice program as typed; one that does not read is refused by name.
+    const auto preco = NumeroDaCaixa(txtPrecoProd, QString::fromUtf8("Preço do Produto"));
+    if (!preco)
+        return;
     AbreProgramaNotaFiscal({QStringLiteral(" 1, ") + QString::number(m_idEmpresa),
                             QStringLiteral(", PR1=") + QString::number(ItemData(cboProduto, cboProduto->currentIndex())),
                             QStringLiteral(", QP1=") + txtQtde->text().trimmed(),
-                            QStringLiteral(", UP1=") + rt::Format(TextoParaNumero(txtPrecoProd->text()), u"########0.00")});
+                            QStringLiteral(", UP1=") + rt::Format(*preco, u"########0.00")});
 }
 
 void frmFaturaOP::cboAutor_Click()

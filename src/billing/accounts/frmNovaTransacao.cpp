@@ -10,6 +10,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -47,17 +48,6 @@ QLineEdit* caixaNT(QWidget* pai, const QString& nome, int tamanho, bool leitura)
     t->setMaxLength(tamanho);
     t->setReadOnly(leitura);
     return t;
-}
-
-// A whole number typed in a box: blank is 0; anything but digits (after trimming) is not a number.
-std::optional<long> inteiroNT(const QString& texto)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return 0L;
-    if (!SoDigitos(t) || t.size() > 9)
-        return std::nullopt;
-    return t.toLong();
 }
 
 } // namespace
@@ -182,7 +172,8 @@ void frmNovaTransacao::Form_Load()
 void frmNovaTransacao::Form_Activate()
 {
     cmdExcluir->setEnabled(VerificaPermissaoGerente() && m_idMovCC != 0);
-    lblContrato->setCursor(inteiroNT(txtNumContrato->text()).value_or(0) > 0 ? Qt::WhatsThisCursor : Qt::ArrowCursor);
+    const auto contrato = InteiroDigitado(txtNumContrato->text());
+    lblContrato->setCursor(contrato && *contrato > 0 ? Qt::WhatsThisCursor : Qt::ArrowCursor);
     if (lngIDEmpresaTR != 0)
         Label2->setCursor(VerificaFormCarregado(kEditorEmpresaNT) ? Qt::ArrowCursor : Qt::WhatsThisCursor);
 }
@@ -228,20 +219,20 @@ void frmNovaTransacao::avisaLedger()
 
 void frmNovaTransacao::cmdSalvar_Click()
 {
-    const auto data = rt::CDate(txtDataFatura->text());
+    const auto data = DataDigitada(txtDataFatura->text());
     if (!data) {
         MsgBox(QString::fromUtf8("Data inválida !!!"), vbExclamation);
         txtDataFatura->setFocus();
         return;
     }
-    const auto contrato = inteiroNT(txtNumContrato->text());
-    const auto anexo = inteiroNT(txtNumAnexo->text());
+    const auto contrato = InteiroDigitado(txtNumContrato->text());
+    const auto anexo = InteiroDigitado(txtNumAnexo->text());
     if (!contrato || !anexo) {
         MsgBox(QString::fromUtf8("Número de contrato ou de anexo inválido !!!"), vbExclamation);
         (contrato ? txtNumAnexo : txtNumContrato)->setFocus();
         return;
     }
-    const auto valor = LeNumeroDigitado(txtValor->text());
+    const auto valor = NumeroDigitado(txtValor->text());
     if (!valor) {
         MsgBox(QString::fromUtf8("Valor inválido !!!"), vbExclamation);
         txtValor->setFocus();
@@ -291,10 +282,10 @@ void frmNovaTransacao::cmdSalvar_Click()
 
 std::optional<QList<ColunaRegistro>> frmNovaTransacao::colunas() const
 {
-    const auto data = rt::CDate(txtDataFatura->text());
-    const auto contrato = inteiroNT(txtNumContrato->text());
-    const auto anexo = inteiroNT(txtNumAnexo->text());
-    const auto valor = LeNumeroDigitado(txtValor->text());
+    const auto data = DataDigitada(txtDataFatura->text());
+    const auto contrato = InteiroDigitado(txtNumContrato->text());
+    const auto anexo = InteiroDigitado(txtNumAnexo->text());
+    const auto valor = NumeroDigitado(txtValor->text());
     if (!data || !contrato || !anexo || !valor)
         return std::nullopt;
     return QList<ColunaRegistro>{
@@ -367,10 +358,12 @@ void frmNovaTransacao::cmdExcluir_Click()
 
 void frmNovaTransacao::lblContrato_DblClick()
 {
-    const long numero = inteiroNT(txtNumContrato->text()).value_or(0);
-    if (numero <= 0)
+    // The contract the movement names; a number or annex that does not read opens none.
+    const auto lidoNumero = InteiroDigitado(txtNumContrato->text());
+    const auto lidoAnexo = InteiroDigitado(txtNumAnexo->text());
+    if (!lidoNumero || *lidoNumero <= 0 || !lidoAnexo)
         return;
-    const long anexo = inteiroNT(txtNumAnexo->text()).value_or(0);
+    const long numero = *lidoNumero, anexo = *lidoAnexo;
     if (m_tipoContrato == -1) {
         bool consultou = false;
         const long tipo = BuscaTipoContrato(numero, anexo, &consultou);

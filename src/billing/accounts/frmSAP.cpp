@@ -6,6 +6,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -91,7 +92,10 @@ void frmSAP::SetCompany(long companyId, const QString& companyName)
     }
     txtISS->setText(rt::CStr(iss * 100));
     // What the dialog says of the company once loaded: a save writes only what the user changes.
-    m_instantaneo = InstantaneoDe(colunas(FormatNumSQL(LeNumeroDigitado(txtISS->text().trimmed()).value_or(0))));
+    // A rate the box cannot show as a number is kept as its text: a save writes it once it reads.
+    const QString issMostrado = txtISS->text();
+    const auto issLido = NumeroDigitado(issMostrado);
+    m_instantaneo = InstantaneoDe(colunas(issLido ? FormatNumSQL(*issLido) : issMostrado));
     CentralizaForm(this);
 }
 
@@ -128,7 +132,7 @@ void frmSAP::btnSalvar_Click()
         MsgBox(QStringLiteral("ISS nao informado."));
         return;
     }
-    const auto iss = LeNumeroDigitado(textoISS);
+    const auto iss = NumeroDigitado(txtISS->text());
     if (!iss || *iss < 0) {
         MsgBox(QString::fromUtf8("ISS inválido: informe a alíquota em porcentagem (por exemplo 2,5)."));
         return;

@@ -20,6 +20,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
@@ -108,11 +109,54 @@ QString legendaFC(const QString& coluna)
     return legendas.value(coluna.toUpper(), coluna);
 }
 
-// A date box as an SQL literal; NULL for a box that holds no date.
-QString dataSQLFC(const QString& texto)
+// A date as an SQL literal; NULL for no date.
+QString dataSQLFC(const std::optional<QDateTime>& d)
 {
-    const auto d = rt::CDate(texto);
     return d ? FormatDateSQL(rt::DataHora(d->date()), intTipoBanco, true) : QStringLiteral("NULL");
+}
+
+// A date box as the window shows it: its date, no date for an empty box, nothing for a text that is
+// no date (the column is then left out of what the window says of its row).
+std::optional<std::optional<QDateTime>> dataMostradaFC(const QLineEdit* caixa)
+{
+    if (caixa->text().trimmed().isEmpty())
+        return std::optional<QDateTime>();
+    if (const auto d = DataDigitada(caixa->text()))
+        return std::optional<QDateTime>(*d);
+    return std::nullopt;
+}
+
+// The typed values of an invoice row, read before anything is written; false (the user told, the box
+// focused) when one does not read. The invoice date is required; periods and due date may be empty.
+struct ValoresFC {
+    QDateTime data;
+    double valor = 0, nominal = 0;
+    std::optional<QDateTime> inicio, fim, vencimento;
+};
+bool leValoresFC(frmFatContrato* f, ValoresFC& v)
+{
+    const QString dataInvalida = QString::fromUtf8("Data inválida");
+    const auto data = DataDaCaixa(f->txtDataFatura, QStringLiteral("Data Fatura"), dataInvalida);
+    if (!data)
+        return false;
+    v.data = *data;
+    const auto valor = NumeroDaCaixa(f->txtValorFatura, QStringLiteral("Val.Faturado"));
+    if (!valor)
+        return false;
+    v.valor = *valor;
+    const auto nominal = NumeroDaCaixa(f->txtValorNominal, QStringLiteral("Val.Contrato"));
+    if (!nominal)
+        return false;
+    v.nominal = *nominal;
+    const std::pair<QLineEdit*, std::optional<QDateTime>*> datas[] = {
+        {f->txtPerInicial, &v.inicio}, {f->txtPerFinal, &v.fim}, {f->txtVencto, &v.vencimento}};
+    for (const auto& [caixa, destino] : datas) {
+        const auto d = DataOpcionalDaCaixa(caixa, QStringLiteral("Periodo"), dataInvalida);
+        if (!d)
+            return false;
+        *destino = *d;
+    }
+    return true;
 }
 
 } // namespace
@@ -393,7 +437,7 @@ void frmFatContrato::RegraBotaoSAP()
         cmdBaaN->setEnabled(false);
     } else {
         lblBlock->setVisible(false);
-        cmdBaaN->setEnabled(txtFaturado->text() != QLatin1String("1") && rt::IsDate(txtVencto->text()) && !modoNovo()
+        cmdBaaN->setEnabled(txtFaturado->text() != QLatin1String("1") && DataDigitada(txtVencto->text()) && !modoNovo()
                             && cboCodServico->currentIndex() >= 0 && bolERPBaaN && txtCodigoBaan->text().trimmed().isEmpty());
     }
 }
@@ -566,6 +610,11 @@ void frmFatContrato::cmdExcluir_Click()
 
 void frmFatContrato::cmdContaCorrente_Click()
 {
+    // A date or value that does not read is refused before the question, and the editor stays open for
+    // its correction.
+    ValoresFC valores;
+    if (!leValoresFC(this, valores))
+        return;
     // A movement that was not made has been told by PoeFatContNaCC; the editor closes either way.
     if (MsgBox(QStringLiteral("Confirma envio deste faturamento para a Conta-Corrente ?"), vbYesNo | vbExclamation) == vbYes)
         (void)PoeFatContNaCC();
@@ -583,6 +632,10 @@ bool frmFatContrato::PoeFatContNaCC()
         MsgBox(motivo + QString::fromUtf8(": nada foi lançado na Conta-Corrente."), vbExclamation);
         return false;
     }
+    // The movement carries the date and value typed: one that does not read moves nothing.
+    ValoresFC valores;
+    if (!leValoresFC(this, valores))
+        return false;
     bool moveu = false;
     bool jaFaturada = false;
     QString alterado;
@@ -597,10 +650,10 @@ bool frmFatContrato::PoeFatContNaCC()
         // Contract and annex go in as the numbers they are ("45/001" would be a division).
         const bool incluiu = alterado.isEmpty() && c.execute(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (") + QStringLiteral(" DATA_MOV, NUM_CONTRATO, NUM_ANEXO, ")
                   + QStringLiteral(" DESCRICAO, VALOR_MOV, DETALHES, TIPO, ") + QStringLiteral(" IDEMPRESA) VALUES (")
-                  + dataSQLFC(txtDataFatura->text()) + QStringLiteral(", ") + QString::number(numeroInicialFC(txtNumContrato->text()))
+                  + dataSQLFC(valores.data) + QStringLiteral(", ") + QString::number(numeroInicialFC(txtNumContrato->text()))
                   + QStringLiteral(", ") + QString::number(numeroInicialFC(txtNumAnexo->text())) + QStringLiteral(", ")
                   + SqlQuote(txtDescricao->text().trimmed()) + QStringLiteral(", ")
-                  + FormatNumSQL(TextoParaNumero(txtValorFatura->text())) + QStringLiteral(", ")
+                  + FormatNumSQL(valores.valor) + QStringLiteral(", ")
                   + SqlQuote(Texto(txtDetalhes).trimmed()) + QStringLiteral(", 0, ") + FormatNumSQL(double(IDEmpresaFC))
                   + QStringLiteral(") "));
         // Only the row as loaded leaves for the account: one invoiced, handed to the ERP, given an order
@@ -645,7 +698,7 @@ void frmFatContrato::cmdBaaN_Click()
             MsgBox(QString::fromUtf8("Empresa não cadastrada no SAP."), vbExclamation);
             return;
         }
-        const auto vence = rt::CDate(txtVencto->text());
+        const auto vence = DataDigitada(txtVencto->text());
         const int condicao = cboCondPgto->currentIndex();
         if (!vence || condicao < 0 || condicao + 1 >= arrCondPgto.size()) {
             MsgBox(QStringLiteral("Favor selecionar a forma de pagamento."), vbExclamation);
@@ -674,12 +727,10 @@ void frmFatContrato::cmdSalvar_Click()
         return;
     if (Form* ledger = Forms::find(kLedgerFC))
         ledger->setProperty("MudouTransacao", true);
-    const auto dataFatura = rt::CDate(txtDataFatura->text());
-    if (!dataFatura) {
-        MsgBox(QString::fromUtf8("Data inválida"), vbCritical);
-        txtDataFatura->setFocus();
+    ValoresFC valores;
+    if (!leValoresFC(this, valores))
         return;
-    }
+    const std::optional<QDateTime> dataFatura = valores.data;
     QString numeroFatura = txtNumFatura->text();
     int avisosRecusados = 0;
     try {
@@ -688,7 +739,7 @@ void frmFatContrato::cmdSalvar_Click()
         const int indiceCondicao = cboCondPgto->currentIndex();
         const bool temCondicao = indiceCondicao >= 0 && indiceCondicao + 1 < arrCondPgto.size();
         const QString condicao = QString::number(temCondicao ? arrCondPgto.at(indiceCondicao).id : 0);
-        const bool temVencimento = rt::IsDate(txtVencto->text());
+        const bool temVencimento = valores.vencimento.has_value();
         const QString detalhes = Texto(txtDetalhes);
         const long contrato = numeroInicialFC(txtNumContrato->text());
         const long anexo = numeroInicialFC(txtNumAnexo->text());
@@ -701,14 +752,14 @@ void frmFatContrato::cmdSalvar_Click()
                 + QStringLiteral(" VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, ") + QStringLiteral(" FATURADO, NUMFATURA, DESCRICAO, DETALHES, ")
                 + QStringLiteral(" TIPO_SERVICO, PEDIDO_CLIENTE, CondPgtoId, ") + (temVencimento ? QStringLiteral("VENCIMENTO, ") : QString())
                 + QStringLiteral("VALOR_NOMINAL) VALUES (") + FormatNumSQL(double(contrato)) + QStringLiteral(", ")
-                + dataSQLFC(txtDataFatura->text()) + QStringLiteral(", ") + FormatNumSQL(double(IDEmpresaFC)) + QStringLiteral(", ")
-                + FormatNumSQL(TextoParaNumero(txtValorFatura->text())) + QStringLiteral(", ") + dataSQLFC(txtPerInicial->text())
-                + QStringLiteral(", ") + dataSQLFC(txtPerFinal->text()) + QStringLiteral(", 0, ") + SqlQuote(numeroFatura)
+                + dataSQLFC(valores.data) + QStringLiteral(", ") + FormatNumSQL(double(IDEmpresaFC)) + QStringLiteral(", ")
+                + FormatNumSQL(valores.valor) + QStringLiteral(", ") + dataSQLFC(valores.inicio)
+                + QStringLiteral(", ") + dataSQLFC(valores.fim) + QStringLiteral(", 0, ") + SqlQuote(numeroFatura)
                 + QStringLiteral(", ") + SqlQuote(txtDescricao->text().trimmed()) + QStringLiteral(", ") + SqlQuote(detalhes)
                 + QStringLiteral(", ") + QString::number(servico) + QStringLiteral(", ") + SqlQuote(txtPedidoCliente->text().trimmed())
                 + QStringLiteral(",") + condicao + QStringLiteral(",")
-                + (temVencimento ? dataSQLFC(txtVencto->text()) + QStringLiteral(", ") : QString())
-                + FormatNumSQL(TextoParaNumero(txtValorNominal->text())) + QStringLiteral(") ");
+                + (temVencimento ? dataSQLFC(valores.vencimento) + QStringLiteral(", ") : QString())
+                + FormatNumSQL(valores.nominal) + QStringLiteral(") ");
             // The new row and the closing of the ledger's ticked movements are one change; what went
             // wrong is told once the transaction is over.
             bool gravou = false;
@@ -745,14 +796,14 @@ void frmFatContrato::cmdSalvar_Click()
         // user changed is written.
         const QString onde = QStringLiteral("ID_REG_FAT=") + QString::number(IDFatContrato) + m_faturamentoCarregado.condicao();
 
-        const double valor = TextoParaNumero(txtValorFatura->text());
+        const double valor = valores.valor;
         short resultado = ovGerada;
         if (m_marcaERP) {
             // The row marked as handed over, dated today; only as loaded (still to invoice and never
             // handed over, or "-> SAP" is off), so a row billed meanwhile is never billed twice.
             const QDateTime meiaNoite = rt::Date();
             const QString hoje = rt::Format(meiaNoite, u"dd/mm/yyyy");
-            QList<ColunaRegistro> marcadas = colunasEditadas(dataSQLFC(hoje));
+            QList<ColunaRegistro> marcadas = colunasEditadas(dataSQLFC(meiaNoite));
             marcadas += QList<ColunaRegistro>{{QStringLiteral("ERP_STATUS"), QStringLiteral("1")},
                                               {QStringLiteral("NUMFATURA"), QStringLiteral("'BAAN'")},
                                               {QStringLiteral("FATURADO"), QStringLiteral("1")}};
@@ -785,9 +836,9 @@ void frmFatContrato::cmdSalvar_Click()
                 // No transaction is open here: the dialog and the question wait for the user alone.
                 resultado = GeraOVBaaN(ovFaturaContrato, m_codigoCliente, temCondicao ? arrCondPgto.at(indiceCondicao).dias : 0,
                                        IDFatContrato, txtPedidoCliente->text(), short(cboCodServico->currentIndex()), detalhes,
-                                       TextoParaNumero(txtValorFatura->text()), contrato,
-                                       rt::Format(rt::CDate(txtPerInicial->text()).value_or(QDateTime()), u"dd/mm/yyyy"),
-                                       rt::Format(rt::CDate(txtPerFinal->text()).value_or(QDateTime()), u"dd/mm/yyyy"), IDEmpresaFC, anexo,
+                                       valores.valor, contrato,
+                                       valores.inicio ? rt::Format(*valores.inicio, u"dd/mm/yyyy") : QString(),
+                                       valores.fim ? rt::Format(*valores.fim, u"dd/mm/yyyy") : QString(), IDEmpresaFC, anexo,
                                        empresaInstalacao,
                                        temCondicao ? arrCondPgto.at(indiceCondicao).sapCode : QString(), marca);
                 if (resultado == ovNaoGerada) {
@@ -839,7 +890,7 @@ void frmFatContrato::cmdSalvar_Click()
             }
         }
         if (!m_marcaERP || resultado != ovGerada) {
-            QList<ColunaRegistro> col = colunasEditadas(dataSQLFC(txtDataFatura->text()));
+            QList<ColunaRegistro> col = colunasEditadas(dataSQLFC(valores.data));
             if (resultado == ovGerada)
                 col += colunasNumero(numeroFatura);
             // The row and the notifications of its first invoice number are one change.
@@ -862,7 +913,7 @@ void frmFatContrato::cmdSalvar_Click()
                 if (gravou && r != Regravacao::SemLinha) {
                     if (resultado == ovGerada)
                         avisosRecusados = enfileiraAvisosFaturamento(
-                            numeroFatura.trimmed(), rt::CDate(txtDataFatura->text()).value_or(rt::Now()), valor);
+                            numeroFatura.trimmed(), valores.data, valor);
                     tx.commit();
                 }
             }
@@ -889,7 +940,7 @@ void frmFatContrato::cmdSalvar_Click()
         unload();
         return;
     }
-    enviaEmails(TextoParaNumero(txtValorFatura->text()), avisosRecusados);
+    enviaEmails(valores.valor, avisosRecusados);
     if (m_marcaERP)
         MsgBox(QStringLiteral("Faturamento marcado para ser importado para o SAP!"));
     unload();
@@ -899,18 +950,22 @@ QList<ColunaRegistro> frmFatContrato::colunasEditadas(const QString& dataFaturaS
 {
     const int indiceCondicao = cboCondPgto->currentIndex();
     const bool temCondicao = indiceCondicao >= 0 && indiceCondicao + 1 < arrCondPgto.size();
-    QList<ColunaRegistro> c{
-        {QStringLiteral("DATA_FATURA"), dataFaturaSQL},
-        {QStringLiteral("VALOR_REAL"), FormatNumSQL(TextoParaNumero(txtValorFatura->text()))},
-        {QStringLiteral("INICIO_PERIODO"), dataSQLFC(txtPerInicial->text())},
-        {QStringLiteral("FINAL_PERIODO"), dataSQLFC(txtPerFinal->text())},
+    // The typed values as the boxes show them; the save has read every one of them already.
+    QList<ColunaRegistro> c{{QStringLiteral("DATA_FATURA"), dataFaturaSQL}};
+    if (const auto valor = NumeroMostrado(txtValorFatura->text()))
+        c.append({QStringLiteral("VALOR_REAL"), FormatNumSQL(*valor)});
+    if (const auto inicio = dataMostradaFC(txtPerInicial))
+        c.append({QStringLiteral("INICIO_PERIODO"), dataSQLFC(*inicio)});
+    if (const auto fim = dataMostradaFC(txtPerFinal))
+        c.append({QStringLiteral("FINAL_PERIODO"), dataSQLFC(*fim)});
+    c += QList<ColunaRegistro>{
         {QStringLiteral("DESCRICAO"), SqlQuote(txtDescricao->text().trimmed())},
         {QStringLiteral("PEDIDO_CLIENTE"), SqlQuote(txtPedidoCliente->text().trimmed())},
         {QStringLiteral("TIPO_SERVICO"), QString::number(cboCodServico->currentIndex() + 1)},
         {QStringLiteral("CondPgtoId"), QString::number(temCondicao ? arrCondPgto.at(indiceCondicao).id : 0)},
     };
-    if (rt::IsDate(txtVencto->text()))
-        c.append({QStringLiteral("VENCIMENTO"), dataSQLFC(txtVencto->text())});
+    if (const auto vencimento = DataDigitada(txtVencto->text()))
+        c.append({QStringLiteral("VENCIMENTO"), dataSQLFC(*vencimento)});
     c.append({QStringLiteral("DETALHES"), SqlQuote(Texto(txtDetalhes))});
     return c;
 }
@@ -927,8 +982,8 @@ void frmFatContrato::showEvent(QShowEvent* e)
     Form::showEvent(e);
     // What the editor says of a stored row once the loader filled it: a save writes only what the
     // user changes.
-    if (!e->spontaneous() && !modoNovo() && !m_instantaneo && rt::CDate(txtDataFatura->text())) {
-        QList<ColunaRegistro> col = colunasEditadas(dataSQLFC(txtDataFatura->text()));
+    if (const auto data = DataDigitada(txtDataFatura->text()); !e->spontaneous() && !modoNovo() && !m_instantaneo && data) {
+        QList<ColunaRegistro> col = colunasEditadas(dataSQLFC(*data));
         col += colunasNumero(txtNumFatura->text());
         m_instantaneo = InstantaneoDe(col);
     }
@@ -1037,7 +1092,7 @@ QString frmFatContrato::alteradoPorOutro(db::Connection& c, const QStringList& t
 {
     QStringList conferidas = {QStringLiteral("NUM_CONTRATO"), QStringLiteral("NUM_ANEXO"), QStringLiteral("ID_EMPRESA")};
     const QList<ColunaRegistro> doUsuario =
-        ColunasAlteradas(colunasEditadas(dataSQLFC(txtDataFatura->text())), m_instantaneo ? &*m_instantaneo : nullptr);
+        ColunasAlteradas(colunasEditadas(dataSQLFC(DataDigitada(txtDataFatura->text()))), m_instantaneo ? &*m_instantaneo : nullptr);
     for (const QString& coluna : tomadas)
         if (std::none_of(doUsuario.cbegin(), doUsuario.cend(), [&](const ColunaRegistro& k) { return k.nome == coluna; }))
             conferidas << coluna;

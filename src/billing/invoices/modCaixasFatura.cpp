@@ -1,5 +1,6 @@
 #include "billing/invoices/modCaixasFatura.h"
 
+#include "core/forms/LeituraDigitada.h"
 #include "core/grid/ListaGrid.h"
 
 #include <QComboBox>
@@ -38,7 +39,7 @@ QString VencimentoDaCondicao(int indice)
 
 bool SaiDeCaixaData(QLineEdit* caixa)
 {
-    if (const auto d = rt::CDate(caixa->text())) {
+    if (const auto d = DataDigitada(caixa->text())) {
         caixa->setText(rt::Format(*d, u"dd/mm/yyyy"));
         return true;
     }

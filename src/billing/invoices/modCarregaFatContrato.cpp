@@ -240,7 +240,7 @@ bool CarregaEmpresaFatContrato(long idEmpresa, QWidget* editor)
 {
     bool leu = false;
     CarregaDadosEmpresa(idEmpresa, editor, &leu);
-    MarcaLeituraIncompleta(Controle(editor, QStringLiteral("frmEmpresa")), !leu);
+    MarcaLeituraIncompleta(Controle(editor, QStringLiteral("frmEmpresa")), !leu, QStringLiteral("a empresa do faturamento"));
     return leu;
 }
 

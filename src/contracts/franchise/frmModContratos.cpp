@@ -12,6 +12,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -225,7 +226,7 @@ void frmModContratos::MostraModelo()
 
 QList<ColunaRegistro> frmModContratos::colunasModelo() const
 {
-    const auto ordem = LeNumeroDigitado(txtOrdem->text());
+    const auto ordem = NumeroDigitado(txtOrdem->text());
     return {{QStringLiteral("Descr_Mod_Contrato"), SqlQuote(rt::Left(txtDescricao->text().trimmed(), 100))},
             {QStringLiteral("ATIVO"), chkAtivo->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
             {QStringLiteral("ORDEM"), ordem ? QString::number(qlonglong(*ordem)) : txtOrdem->text()},
@@ -320,7 +321,7 @@ void frmModContratos::cmdSalvar_Click()
     }
     if (RecusaGravarLeituraIncompleta(this))
         return;
-    const auto ordem = LeNumeroDigitado(txtOrdem->text());
+    const auto ordem = NumeroDigitado(txtOrdem->text());
     if (!ordem) {
         MsgBox(QString::fromUtf8("Ordem inválida !!!"), vbExclamation);
         return;
@@ -484,7 +485,7 @@ void frmReajustePrecos::cmdCalcular_Click()
 
 double frmReajustePrecos::fator() const
 {
-    const auto p = LeNumeroDigitado(txtPercentual->text());
+    const auto p = NumeroDigitado(txtPercentual->text());
     return p && *p > -100 ? 1 + *p / 100 : 0;
 }
 

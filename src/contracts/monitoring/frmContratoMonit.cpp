@@ -554,6 +554,9 @@ bool frmContratoMonit::valida()
     // The days are stored only while the demonstration is ticked.
     if (chkDemo->isChecked() && !InteiroDaCaixa(txtDiasDemo, QString::fromUtf8("Dias de demonstração")))
         return false;
+    // The production order's number as typed ("OP3150" or "3.150,5" is no order number).
+    if (!InteiroDaCaixa(txtNumOP, QStringLiteral("OP")))
+        return false;
     bool temServico = false;
     for (QComboBox* c : cboServico)
         temServico = temServico || (c->currentIndex() > 0 && ItemData(c, c->currentIndex()) > 0);
@@ -572,7 +575,11 @@ QList<ColunaContrato> frmContratoMonit::colunas() const
     const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
     const QDateTime base = DataCaixaContrato(txtDataBase->text());
     const long idEmpresaInst = m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa;
-    const long diasDemo = chkDemo->isChecked() ? InteiroDigitado(txtDiasDemo->text()).value_or(0) : 0;
+    // The typed numbers as the save has read them (valida); one the load shows that does not read is
+    // left out of what the editor says of its row.
+    const auto diasDemo = chkDemo->isChecked() ? InteiroDigitado(txtDiasDemo->text()) : std::optional<long>(0);
+    const auto numOP = InteiroDigitado(txtNumOP->text());
+    const auto multa = NumeroMostrado(txtMulta->text()), juros = NumeroMostrado(txtJuros->text());
     QList<ColunaContrato> col = {
         {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
         {QStringLiteral("IDEMPRESA_INST"), QString::number(idEmpresaInst), true},
@@ -609,14 +616,18 @@ QList<ColunaContrato> frmContratoMonit::colunas() const
         {QStringLiteral("INSTALACAO_QVR"), QString::number(qMax(0, cboInstalacao->currentIndex()))},
         {QStringLiteral("TIPO_ACESSO_CONT"), QString::number(qMax(0, cboAcesso->currentIndex()))},
         {QStringLiteral("CARENCIA_RESCISAO_CONT"), QString::number(qMax(0, cboCarencia->currentIndex()))},
-        {QStringLiteral("MULTA_CONT"), FormatNumSQL(TextoParaNumero(txtMulta->text()))},
-        {QStringLiteral("JUROS_CONT"), FormatNumSQL(TextoParaNumero(txtJuros->text()))},
-        {QStringLiteral("PROFORMA"), chkProforma->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
-        {QStringLiteral("Dias_Demonstracao"), QString::number(diasDemo)},
-        {QStringLiteral("MOEDA"), QString::number(ItemAtualContrato(cboMoeda))},
-        {QStringLiteral("NUM_OP"), QString::number(long(NumeroCaixaContrato(txtNumOP->text())))},
-        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(txtDescricao->text(), 150))},
     };
+    if (multa)
+        col.append({QStringLiteral("MULTA_CONT"), FormatNumSQL(*multa)});
+    if (juros)
+        col.append({QStringLiteral("JUROS_CONT"), FormatNumSQL(*juros)});
+    col.append({QStringLiteral("PROFORMA"), chkProforma->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
+    if (diasDemo)
+        col.append({QStringLiteral("Dias_Demonstracao"), QString::number(*diasDemo)});
+    col.append({QStringLiteral("MOEDA"), QString::number(ItemAtualContrato(cboMoeda))});
+    if (numOP)
+        col.append({QStringLiteral("NUM_OP"), QString::number(*numOP)});
+    col.append({QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(txtDescricao->text(), 150))});
     col += ColunasNotasTotaisContrato(*this, *this, totalMensal, totalAdesao);
     AcrescentaColunasServico(col, *this);
     return col;

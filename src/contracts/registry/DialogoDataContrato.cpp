@@ -1,5 +1,6 @@
 #include "contracts/registry/DialogoDataContrato.h"
 
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -66,14 +67,14 @@ void DialogoDataContrato::showEvent(QShowEvent* e)
 
 QDateTime DialogoDataContrato::data() const
 {
-    const auto d = rt::CDate(rt::Trim(caixaData->text()));
+    const auto d = DataDigitada(caixaData->text());
     return d ? *d : QDateTime();
 }
 
 void DialogoDataContrato::cmdOk_Click()
 {
     const QString texto = rt::Trim(caixaData->text());
-    const auto d = rt::CDate(texto);
+    const auto d = DataDigitada(texto);
     if (d)
         caixaData->setText(rt::Format(*d, u"dd/mm/yyyy"));
     // A text that is not a date is never taken for "no date".

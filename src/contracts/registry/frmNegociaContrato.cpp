@@ -7,6 +7,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
@@ -203,8 +204,8 @@ QList<ColunaRegistro> frmNegociaContrato::colunasTela() const
 {
     // A box that holds no value gives an empty text: the save refuses it, and any value typed later
     // differs from it.
-    const auto valor = LeNumeroDigitado(rt::Trim(txtValorNegociado->text()));
-    const auto data = rt::CDate(rt::Trim(txtDataBase->text()));
+    const auto valor = NumeroDigitado(txtValorNegociado->text());
+    const auto data = DataDigitada(txtDataBase->text());
     return {
         {QStringLiteral("VALOR_NEGOCIADO"), valor ? FormatNumSQL(*valor) : QString()},
         {QStringLiteral("DATABASE_NEGOCIADA"), data ? FormatDateSQL(*data, intTipoBanco, true) : QString()},
@@ -225,7 +226,7 @@ void frmNegociaContrato::MostraValoresDoEditor(double valorNegociado, const QDat
 void frmNegociaContrato::saiValor()
 {
     const QString texto = rt::Trim(txtValorNegociado->text());
-    const auto valor = LeNumeroDigitado(texto);
+    const auto valor = NumeroDigitado(texto);
     txtValorNegociado->setText(rt::Format(texto.isEmpty() || !valor ? 0.0 : *valor, u"###,###,##0.00"));
 }
 
@@ -238,18 +239,19 @@ void frmNegociaContrato::cmdSalvar_Click()
     }
     if (RecusaGravarLeituraIncompleta(this))
         return;
+    // A base date or value typed wrong is refused by its field, never only logged.
+    const auto data = DataDaCaixa(txtDataBase, QStringLiteral("Nova Data-Base"));
+    if (!data)
+        return;
+    const auto numero = NumeroDaCaixa(txtValorNegociado, QStringLiteral("Valor Mensal"));
+    if (!numero)
+        return;
     double valor = 0;
     QDateTime dataBase;
     bool excluido = false;
     try {
-        const auto data = rt::CDate(rt::Trim(txtDataBase->text()));
-        if (!data)
-            throw ErroConversao(QString::fromUtf8("Tipos incompatíveis (data-base)"));
         if (cboAutor->currentIndex() < 0)
             throw ErroConversao(QString::fromUtf8("Uso inválido de Null (negociador)"));
-        const auto numero = LeNumeroDigitado(rt::Trim(txtValorNegociado->text()));
-        if (!numero)
-            throw ErroConversao(QString::fromUtf8("Tipos incompatíveis (valor)"));
         valor = *numero;
         dataBase = *data;
         db::Connection& c = ConexaoAberta(cnLocal);

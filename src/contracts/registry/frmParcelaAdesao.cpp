@@ -1,8 +1,8 @@
 #include "contracts/registry/frmParcelaAdesao.h"
 
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/modFormularios.h"
-#include "core/text/Runtime.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -71,7 +71,7 @@ void frmParcelaAdesao::aplicaRegra()
 {
     lblVezes->setEnabled(chkDemo->isChecked());
     txtVezesAdesao->setEnabled(chkDemo->isChecked());
-    if (rt::Val(txtVezesAdesao->text()) > 1 && !chkDemo->isChecked())
+    if (const auto vezes = InteiroDigitado(txtVezesAdesao->text()); vezes && *vezes > 1 && !chkDemo->isChecked())
         chkDemo->setChecked(true);   // runs the rule again
     if (!chkDemo->isChecked())
         txtVezesAdesao->setText(QStringLiteral("1"));
@@ -79,7 +79,11 @@ void frmParcelaAdesao::aplicaRegra()
 
 void frmParcelaAdesao::cmdOk_Click()
 {
-    const bool parcela = rt::Val(txtVezesAdesao->text()) > 1;
+    // The count as typed: "2x" or "2,5" is no count of instalments, never read as 2 here and stored as 1.
+    const auto vezes = InteiroDaCaixa(txtVezesAdesao, QStringLiteral("vezes iguais"));
+    if (!vezes)
+        return;
+    const bool parcela = *vezes > 1;
     if (chkDemo->isChecked() != parcela)
         chkDemo->setChecked(parcela);
     aplicaRegra();

@@ -2,6 +2,7 @@
 
 #include "contracts/registry/modReajuste.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -162,35 +163,34 @@ bool frmReajustes::eventFilter(QObject* objeto, QEvent* evento)
 
 void frmReajustes::saiValor()
 {
-    const QString texto = rt::Trim(txtValOriginal->text());
-    double valor = 0;
-    if (!texto.isEmpty()) {
-        if (const auto v = LeNumeroDigitado(texto))
-            valor = *v;
-        else
-            QApplication::beep();
-    }
-    txtValOriginal->setText(rt::Format(valor, u"###,###,##0.00"));
+    // A value that does not read stays as typed (a beep says so), never laid out as 0,00.
+    if (const auto v = NumeroMostrado(txtValOriginal->text()))
+        txtValOriginal->setText(rt::Format(*v, u"###,###,##0.00"));
+    else
+        QApplication::beep();
 }
 
 void frmReajustes::cmdCalcular_Click()
 {
-    const auto inicio = rt::CDate(rt::Trim(txtDataInicio->text()));
+    const auto inicio = DataDigitada(txtDataInicio->text());
     if (!inicio) {
         MsgBox(QStringLiteral("Formato incorreto do campo Data Inicial "), vbOKOnly, QString::fromUtf8("Atenção"));
         return;
     }
-    const auto fim = rt::CDate(rt::Trim(txtDataFinal->text()));
+    const auto fim = DataDigitada(txtDataFinal->text());
     if (!fim) {
         MsgBox(QStringLiteral("Formato incorreto do campo Data Final "), vbOKOnly, QString::fromUtf8("Atenção"));
         return;
     }
+    const auto valorOriginal = NumeroDaCaixa(txtValOriginal, QStringLiteral("Valor Original"));
+    if (!valorOriginal)
+        return;
     bool calculou = true;
     QStringList faltando;
     const double fator = CalculaIndiceReajuste(*inicio, *fim, short(cboIndiceReaj->currentIndex()),
                                                short(cboFreqReaj->currentIndex()), &calculou, &faltando);
     lblReajuste->setText(rt::Format(rt::Round((fator - 1) * 100, 2), u"##0.00"));
-    lblValAtual->setText(rt::Format(Trunca(fator * TextoParaNumero(txtValOriginal->text()), 2), u"##,###,###,##0.00"));
+    lblValAtual->setText(rt::Format(Trunca(fator * *valorOriginal, 2), u"##,###,###,##0.00"));
     QString aviso;
     if (!calculou)
         aviso = AvisoReajusteNaoCalculado(short(cboIndiceReaj->currentIndex()), faltando);

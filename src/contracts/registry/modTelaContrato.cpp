@@ -5,6 +5,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -257,16 +258,17 @@ bool DatasContrato::podeGravar() const
     // An editor that could not read a list or a value it shows would store what it shows instead.
     if (RecusaGravarLeituraIncompleta(txtDataInicio->window()))
         return false;
-    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text()), fim = DataCaixaContrato(txtDataFinal->text());
-    if (!inicio.isValid()) {
+    const auto inicio = DataDigitada(txtDataInicio->text()), fim = DataDigitada(txtDataFinal->text());
+    if (!inicio) {
         MsgBox(QString::fromUtf8("Data de início inválida !!!"), vbExclamation);
         return false;
     }
-    if (!fim.isValid() || fim < inicio) {
+    if (!fim || *fim < *inicio) {
         MsgBox(QString::fromUtf8("Data final inválida !!!"), vbExclamation);
         return false;
     }
-    return true;
+    // An empty base date is the start date; one typed wrong is refused, never taken for the start.
+    return DataOpcionalDaCaixa(txtDataBase, QStringLiteral("Data Base")).has_value();
 }
 
 void LinhasServicoContrato::totaisServico(double valorNegociado, double& adesao, double& mensal) const
@@ -310,6 +312,7 @@ QList<CaixaValorContrato> LinhasServicoContrato::caixasDeValor() const
     QList<CaixaValorContrato> r;
     for (int i = 0; i < txtAdesao.size(); ++i) {
         const QString linha = QStringLiteral(" (linha ") + QString::number(i + 1) + u')';
+        r.append({txtQtde[i], QStringLiteral("Qtde") + linha});
         r.append({txtAdesao[i], QString::fromUtf8("Taxa Adesão") + linha});
         r.append({txtMensal[i], QStringLiteral("Mensalidade") + linha});
     }
@@ -372,9 +375,13 @@ bool LinhasServicoContrato::aplicaPrecoServico(int linha, long modelo) const
 
 void LinhasServicoContrato::confereQtde(int linha) const
 {
+    // An emptied quantity is none; one typed wrong ("2-", "1e1", "(2)") stays as typed for the save to
+    // refuse by name, never taken as 0.
     QLineEdit* t = txtQtde[linha];
-    if (t->text().trimmed().isEmpty() || !rt::IsNumeric(t->text().trimmed())) {
+    if (t->text().trimmed().isEmpty()) {
         t->setText(QStringLiteral("0"));
+        QApplication::beep();
+    } else if (!NumeroDigitado(t->text())) {
         QApplication::beep();
     }
 }
@@ -690,24 +697,35 @@ QString SqlAtualizaContrato(const QList<ColunaContrato>& colunas, long idContrat
 
 void AcrescentaColunasServico(QList<ColunaContrato>& colunas, const LinhasServicoContrato& linhas)
 {
+    // Quantities and prices as the save has read them (ValoresLegiveisContrato); one the load shows
+    // that does not read is left out of what the editor says of its row.
+    const auto numero = [&colunas](const QString& nome, const QLineEdit* caixa) {
+        if (const auto v = NumeroMostrado(caixa->text()))
+            colunas.append({nome, FormatNumSQL(*v)});
+    };
     for (int i = 0; i < linhas.cboServico.size(); ++i) {
         const QString n = QString::number(i + 1);
-        colunas.append({QStringLiteral("QTDE_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(linhas.txtQtde[i]->text()))});
+        numero(QStringLiteral("QTDE_ITEM_") + n, linhas.txtQtde[i]);
         colunas.append({QStringLiteral("TIPO_SERV_ITEM_") + n, QString::number(ItemAtualContrato(linhas.cboServico[i]))});
-        colunas.append({QStringLiteral("PRECO_ADESAO_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(linhas.txtAdesao[i]->text()))});
-        colunas.append({QStringLiteral("PRECO_MENSAL_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(linhas.txtMensal[i]->text()))});
+        numero(QStringLiteral("PRECO_ADESAO_ITEM_") + n, linhas.txtAdesao[i]);
+        numero(QStringLiteral("PRECO_MENSAL_ITEM_") + n, linhas.txtMensal[i]);
     }
 }
 
 QList<ColunaContrato> ColunasParceirosContrato(const ParceirosContrato& parceiros)
 {
-    return {
+    QList<ColunaContrato> c{
         {QStringLiteral("IDEMPRESA_SUPORTE"), QString::number(ItemAtualContrato(parceiros.cboSuporte))},
         {QStringLiteral("IDEMPRESA_COMISSAO1"), QString::number(ItemAtualContrato(parceiros.cboComissao1))},
         {QStringLiteral("IDEMPRESA_COMISSAO2"), QString::number(ItemAtualContrato(parceiros.cboComissao2))},
-        {QStringLiteral("PERC_COMISSAO1"), FormatNumSQL(TextoParaNumero(parceiros.txtComissao1->text()))},
-        {QStringLiteral("PERC_COMISSAO2"), FormatNumSQL(TextoParaNumero(parceiros.txtComissao2->text()))},
     };
+    // The rates as the save has read them (ValoresLegiveisContrato); one the load shows that does not
+    // read is left out of what the editor says of its row.
+    if (const auto p = NumeroMostrado(parceiros.txtComissao1->text()))
+        c.append({QStringLiteral("PERC_COMISSAO1"), FormatNumSQL(*p)});
+    if (const auto p = NumeroMostrado(parceiros.txtComissao2->text()))
+        c.append({QStringLiteral("PERC_COMISSAO2"), FormatNumSQL(*p)});
+    return c;
 }
 
 QList<ColunaContrato> ColunasNotasTotaisContrato(const ParceirosContrato& parceiros, const LinhasServicoContrato& linhas,

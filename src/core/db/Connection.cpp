@@ -43,6 +43,16 @@ StatementObserver setStatementObserver(StatementObserver observer)
 }
 
 namespace {
+const Connection*& sending()
+{
+    static const Connection* c = nullptr;
+    return c;
+}
+} // namespace
+
+const Connection* sendingConnection() { return sending(); }
+
+namespace {
 WriteHook& writeHook()
 {
     static WriteHook hook;
@@ -210,8 +220,15 @@ static Backend& openBackend(Backend* b)
 
 bool Connection::refusedWhileReading(const QString& what, bool raise)
 {
-    if (m_serverWork == 0 && statementObserver())
+    if (m_serverWork == 0 && statementObserver()) {
+        // Restored on the way out, also when the observer throws or itself sends a statement.
+        struct Sending {
+            const Connection* before;
+            explicit Sending(const Connection* c) : before(std::exchange(sending(), c)) {}
+            ~Sending() { sending() = before; }
+        } const told(this);
         statementObserver()(what);
+    }
     if (m_serverWork > 0 || m_reading->reading.empty() || !oneResultRule())
         return false;
     const Recordset* open = nullptr;

@@ -50,6 +50,11 @@ bool oneResultRule();
 // returned.
 using StatementObserver = std::function<void(const QString& statement)>;
 StatementObserver setStatementObserver(StatementObserver observer);
+class Connection;
+// While the observer is being told of a statement, the connection that is about to send it (tests
+// that record what the program reads tell its databases apart, and their own connections from the
+// program's); null at any other moment.
+const Connection* sendingConnection();
 
 // Every transaction open at this moment on any connection of the process, each named by where it was
 // begun ("src/...cpp:274 in Function(...)", the outermost db::Transaction or beginTrans; a savepoint

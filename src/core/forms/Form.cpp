@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/SaidaDeCaixa.h"
 #include "core/forms/modFormularios.h"
 #include "core/app/Globals.h"
@@ -269,7 +270,7 @@ void Form::FormataNumeroAoSair(QLineEdit* caixa, const QString& mascara)
 {
     MarcaCaixaDeNumero(caixa);
     ReescreveAoSair(caixa, [mascara](const QString& texto) {
-        const auto valor = LeNumeroDigitado(texto);
+        const auto valor = NumeroDigitado(texto);
         return valor ? rt::Format(*valor, mascara) : texto;
     });
 }
@@ -277,7 +278,7 @@ void Form::FormataNumeroAoSair(QLineEdit* caixa, const QString& mascara)
 void Form::FormataDataAoSair(QLineEdit* caixa, const QString& mascara)
 {
     ReescreveAoSair(caixa, [mascara](const QString& texto) {
-        const auto data = rt::CDate(texto.trimmed());
+        const auto data = DataDigitada(texto);
         return data ? rt::Format(*data, mascara) : texto;
     });
 }

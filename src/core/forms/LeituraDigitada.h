@@ -10,6 +10,9 @@
 // The silent forms (NumeroDigitado, InteiroDigitado, DataDigitada) answer nothing for such text and
 // tell nobody: a leaving rule uses them to lay out what reads and leave the rest as it was typed, and
 // a caller that refuses in its own words tests their answer (never turning "nothing" into a default).
+// Code under src/ converts a control's text no other way: the ctest check "leitura_digitada"
+// (tests/core/forms/test_RegraLeituraDigitada.cpp) follows the text through the sources and fails on
+// any other conversion, except in the places it lists with their reasons.
 #include <QDateTime>
 #include <QString>
 
@@ -87,7 +90,7 @@ std::optional<std::optional<QDateTime>> DataOpcionalDaCaixa(QLineEdit* caixa, co
 // find with it the boxes an action turns into a value (a silent reading's by its text). The program
 // sets none. Returns the observer in place before.
 enum class TipoLeitura { Numero, Inteiro, Data };
-struct LeituraFeita {
+struct LeituraObservada {
     QString texto;
     QWidget* controle = nullptr;
     QString campo;
@@ -95,5 +98,5 @@ struct LeituraFeita {
     bool vazioRecusado = false;
     bool recusada = false;
 };
-using ObservadorLeitura = std::function<void(const LeituraFeita&)>;
+using ObservadorLeitura = std::function<void(const LeituraObservada&)>;
 ObservadorLeitura DefineObservadorLeitura(ObservadorLeitura observador);

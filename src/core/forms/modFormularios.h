@@ -101,5 +101,5 @@ void AjustaLarguraGrid(QTableView* grid);
 //   REGISTRA_EDITOR(ctEmpresaEdit, [](long acao, long id) {
 //       Forms::get<frmEmpresasEdit>("frmEmpresasEdit")->DefineAcao(acao, id); });
 #define REGISTRA_EDITOR(contexto, ...)                                                                 \
-    static const bool REGISTRA_EDITOR_CONCAT(registroEditor_, __LINE__) =                              \
+    static const bool REGISTRA_EDITOR_CONCAT(registroEditor_, __COUNTER__) =                           \
         (RegistraEditor((contexto), __VA_ARGS__), true)

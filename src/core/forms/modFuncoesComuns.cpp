@@ -1,6 +1,7 @@
 #include "core/forms/modFuncoesComuns.h"
 
 #include "core/forms/ControlesTag.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/modFormularios.h"
 #include "core/app/Globals.h"
 #include "core/text/modLiterais.h"
@@ -34,7 +35,7 @@ struct ValorInvalido {
 double numeroDaCaixa(const QWidget* caixa)
 {
     const QString texto = Texto(caixa);
-    const std::optional<double> valor = LeNumeroDigitado(texto);
+    const std::optional<double> valor = NumeroDigitado(texto);
     if (!valor)
         recusa(caixa, texto);
     return *valor;
@@ -55,7 +56,7 @@ long inteiroDaCaixa(const QWidget* caixa)
 QString dataDaCaixa(const QWidget* caixa)
 {
     const QString texto = Texto(caixa);
-    const std::optional<QDateTime> data = rt::CDate(texto);
+    const std::optional<QDateTime> data = DataDigitada(texto);
     if (!data)
         recusa(caixa, texto);
     return FormatDateSQL(*data, intTipoBanco, true);
@@ -212,10 +213,10 @@ QList<ItemAtualizacao> itensAtualizacao(QWidget* form, const QString& tabela, bo
                 const QString tagMaiuscula = tag.trimmed().toUpper();
                 QString valor;
                 if (ehCaixaData(c)) {
-                    // A company date box without a valid date stores the 1900 placeholder.
-                    const QDateTime data = rt::CDate(Texto(c)).value_or(
-                        rt::DataHora(QDate(1900, 1, 1)));
-                    valor = FormatDateSQL(data, intTipoBanco, true);
+                    // An empty company date box stores the 1900 placeholder; one that is no date is
+                    // refused, never stored as that placeholder.
+                    valor = Texto(c).trimmed().isEmpty() ? FormatDateSQL(rt::DataHora(QDate(1900, 1, 1)), intTipoBanco, true)
+                                                         : dataDaCaixa(c);
                 } else if (tagMaiuscula == QLatin1String("EMP_LATITUDE")
                            || tagMaiuscula == QLatin1String("EMP_LONGITUDE")) {
                     valor = valorCoordenada(c, acertaTela);

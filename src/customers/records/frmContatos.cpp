@@ -8,6 +8,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -225,7 +226,7 @@ void frmContatos::Form_Activate()
 void frmContatos::limpaDataInvalida()
 {
     // 1900-01-01 is what an empty birth date used to be stored as.
-    const auto data = rt::CDate(txtDataNasc->text());
+    const auto data = DataDigitada(txtDataNasc->text());
     if (!data || data->date() > QDate::currentDate() || data->date().year() < 1901)
         txtDataNasc->clear();
 }
@@ -269,6 +270,9 @@ void frmContatos::cmdSalvar_Click()
 {
     txtNome->setText(txtNome->text().trimmed());
     txtEmail->setText(txtEmail->text().trimmed());
+    // A birth date typed wrong is refused by name, never dropped without a word; an empty box is none.
+    if (!DataOpcionalDaCaixa(txtDataNasc, QStringLiteral("Data Nascimento")))
+        return;
     const Resultado r = m_acao == aeEditar ? Atualiza_Dados_Contato() : Salvar_Dados_Contatos(m_idEmpresa, false);
     // A refused or failed save keeps the editor open with what the user typed.
     if (r == Resultado::Gravou)
@@ -307,7 +311,7 @@ frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(long idEmpresa, bool c
         valores += QStringLiteral(",") + QString::number(idEmpresa);
     }
     // The typed day, month and year, as a date: a text would be read month first by the server.
-    if (const auto nasc = rt::CDate(txtDataNasc->text())) {
+    if (const auto nasc = DataDigitada(txtDataNasc->text())) {
         colunas += QStringLiteral(",") + kTabelaContatos + QStringLiteral(".Cont_DTNascimento ");
         valores += QStringLiteral(",") + FormatDateSQL(*nasc, intTipoBanco, true);
     }
@@ -421,8 +425,8 @@ QList<ColunaRegistro> frmContatos::colunas() const
                             {QStringLiteral("Cont_Telefone"), valor(txtFone->text())},
                             {QStringLiteral("Cont_Celular"), valor(txtCelular->text())},
                             {QStringLiteral("Cont_Apelido"), valor(txtApelido->text())}};
-    // An empty or invalid birth date leaves the stored one as it is.
-    if (const auto nasc = rt::CDate(txtDataNasc->text()))
+    // An empty birth date leaves the stored one as it is (the save refuses one that is no date).
+    if (const auto nasc = DataDigitada(txtDataNasc->text()))
         c.append({QStringLiteral("Cont_DTNascimento"), FormatDateSQL(*nasc, intTipoBanco, true)});
     c.append({QStringLiteral("Cont_Outros"), valor(Texto(txtOutros))});
     c.append({QStringLiteral("Cont_TelefoneRes"), valor(txtFoneRes->text())});

@@ -8,6 +8,7 @@
 #include "portal/services/modGateways.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QLineEdit>
 
 namespace {
@@ -257,6 +258,11 @@ QString FormataDataDigitada(const QString& texto)
 {
     const QString aparado = texto.trimmed();
     if (aparado.isEmpty())
+        return aparado;
+    // Only digits and separators are laid out as a date: a letter ("3O/06/2026", "1e3") is a typing
+    // error, left as typed for the save to refuse, never read as the date its digits would make.
+    static const QRegularExpression soDigitosESeparadores(QStringLiteral("^[0-9./,\\-]+$"));
+    if (!soDigitosESeparadores.match(aparado).hasMatch())
         return aparado;
     QString t = aparado;
     t.replace(u'.', u'/');

@@ -2,6 +2,7 @@
 
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "portal/commands/CabecalhoComandoGrupo.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
@@ -79,8 +80,8 @@ void frmCmdAnalise::GetCommand(QDateTime& di, QDateTime& df, QString& Email) con
 
 void frmCmdAnalise::cmdSalvar_Click()
 {
-    const auto inicio = rt::CDate(txtdataInicial->text());
-    const auto fim = rt::CDate(txtDataFinal->text());
+    const auto inicio = DataDigitada(txtdataInicial->text());
+    const auto fim = DataDigitada(txtDataFinal->text());
     if (!inicio || !fim) {
         QApplication::beep();
         return;

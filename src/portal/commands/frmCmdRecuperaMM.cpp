@@ -1,6 +1,7 @@
 #include "portal/commands/frmCmdRecuperaMM.h"
 
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "portal/commands/CabecalhoComandoGrupo.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -74,8 +75,8 @@ QString frmCmdRecuperaMM::MontaComandoMM(const QDateTime& inicio, const QDateTim
 void frmCmdRecuperaMM::cmdSalvar_Click()
 {
     strComando.clear();
-    const auto inicio = rt::CDate(txtdataInicial->text());
-    const auto fim = rt::CDate(txtDataFinal->text());
+    const auto inicio = DataDigitada(txtdataInicial->text());
+    const auto fim = DataDigitada(txtDataFinal->text());
     if (!inicio || !fim) {
         QApplication::beep();
         return;

@@ -5,6 +5,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -49,11 +50,11 @@ enum RegistroLinha : long {
     rlMascaraMemoria = 7100,
 };
 
-// A typed number as a whole number (halves to even); nothing when it is not a number or does not fit
-// 32 bits.
-std::optional<qint32> inteiroDigitado(const QString& texto)
+// A typed number as a whole number (halves to even); nothing when it is not a number (an exponent, a
+// sign after it or parentheses included) or does not fit the 32-bit register.
+std::optional<qint32> inteiroDaLinha(const QString& texto)
 {
-    const std::optional<double> v = rt::CDbl(texto);
+    const std::optional<double> v = NumeroDigitado(texto);
     return v ? rt::CLng(*v) : std::nullopt;
 }
 
@@ -272,16 +273,16 @@ bool frmProgLinha::cmdOK_Click()
     const QString nome = txtNome->text();
     if (nome.isEmpty() || nome.size() > 32)
         return recusa(txtNome);
-    const std::optional<qint32> demFP = inteiroDigitado(txtDemFP->text());
+    const std::optional<qint32> demFP = inteiroDaLinha(txtDemFP->text());
     if (!demFP || *demFP < 0)
         return recusa(txtDemFP);
-    const std::optional<qint32> demP = inteiroDigitado(txtDemP->text());
+    const std::optional<qint32> demP = inteiroDaLinha(txtDemP->text());
     if (!demP || *demP < 0)
         return recusa(txtDemP);
-    const std::optional<double> fpMax = rt::CDbl(txtFpMax->text());
+    const std::optional<double> fpMax = NumeroDigitado(txtFpMax->text());
     if (!fpMax || rt::Round(*fpMax) < 0 || rt::Round(*fpMax) > 1)
         return recusa(txtFpMax);
-    const std::optional<double> fpMin = rt::CDbl(txtFpMin->text());
+    const std::optional<double> fpMin = NumeroDigitado(txtFpMin->text());
     if (!fpMin || rt::Round(*fpMin) < 0 || rt::Round(*fpMin) > 1)
         return recusa(txtFpMin);
     // An address the gateway can use, or none at all; a text that names no address (a malformed one, a
@@ -296,10 +297,11 @@ bool frmProgLinha::cmdOK_Click()
                vbExclamation);
         return recusa(txtIP);
     }
-    const std::optional<qint32> modBus = inteiroDigitado(QStringLiteral("0") + txtEndModBus->text());
+    const QString textoModBus = txtEndModBus->text();
+    const std::optional<qint32> modBus = inteiroDaLinha(textoModBus.trimmed().isEmpty() ? QStringLiteral("0") : textoModBus);
     if (!modBus || *modBus < 0)
         return recusa(txtEndModBus);
-    const std::optional<double> k = rt::CDbl(txtConstMedidor->text());
+    const std::optional<double> k = NumeroDigitado(txtConstMedidor->text());
     const std::optional<qint32> constante = k && *k >= 0 ? rt::CLng(*k * 100000) : std::nullopt;
     if (!constante)
         return recusa(txtConstMedidor);

@@ -1,6 +1,7 @@
 #include "portal/commands/frmProgMemoriaMassa.h"
 
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -72,8 +73,8 @@ void frmProgMemoriaMassa::SetParam(long SerialNumber, long ControllerId, long)
 
 bool frmProgMemoriaMassa::cmdSalvar_Click()
 {
-    const std::optional<QDateTime> inicio = rt::CDate(txtdataInicial->text());
-    const std::optional<QDateTime> fim = rt::CDate(txtDataFinal->text());
+    const std::optional<QDateTime> inicio = DataDigitada(txtdataInicial->text());
+    const std::optional<QDateTime> fim = DataDigitada(txtDataFinal->text());
     if (!inicio || !fim) {
         RecusaCampo(!inicio ? txtdataInicial : txtDataFinal);
         return false;

@@ -5,6 +5,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -184,9 +185,13 @@ bool frmProgRelogio::cmdAplicar_Click()
 
 bool frmProgRelogio::cmdRelativo_Click()
 {
-    const std::optional<double> valor = rt::CDbl(txtrelativo->text());
-    const std::optional<qint32> minutos = valor ? rt::CLng(*valor) : std::nullopt;
-    if (minutos && *minutos != 0) {
+    // The minutes go to a signed 16-bit register: a number that does not read or does not fit is refused
+    // by name before anything is queued, never wrapped into another number of minutes. An empty box
+    // adjusts nothing.
+    const std::optional<long> minutos = InteiroDaCaixa(txtrelativo, QStringLiteral("Minutos"), kFaixaRegistro16);
+    if (!minutos)
+        return false;
+    if (*minutos != 0) {
         if (!PodeProgramarGateway())
             return false;
         if (WrRegs(m_serial, tvRegistro16, kRegistroAjusteRelativo, 1, {long(*minutos)})) {

@@ -4,6 +4,7 @@
 #include "core/app/modRede.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/text/CodePage1252.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -145,11 +146,10 @@ bool DesmontaIP(QString Texto, QVector<long>& Octetos)
         }
         // Plain digits only: "1e2", "0x10", " 7" or "7,5" are typing errors, never another address.
         static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
-        bool ok = false;
-        const int v = digitos.match(parte).hasMatch() ? parte.toInt(&ok) : -1;
-        if (!ok || v > 255)
+        const auto v = digitos.match(parte).hasMatch() ? InteiroDigitado(parte, {0, 255}) : std::nullopt;
+        if (!v)
             return false;
-        Octetos[i] = v;
+        Octetos[i] = *v;
     }
     return true;
 }

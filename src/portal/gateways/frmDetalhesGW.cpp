@@ -10,6 +10,7 @@
 #include "core/forms/BotaoFigura.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -544,9 +545,14 @@ bool frmDetalhesGW::gravaVinculo(bool grava)
 
 bool frmDetalhesGW::salvaData(QLineEdit* caixa, const char* coluna)
 {
-    const auto data = rt::CDate(caixa->text().trimmed());
-    if (!data)
-        return true;   // "N.D." or any text that is not a date: nothing to store
+    // "N.D." (or an emptied box) is no date: nothing to store. Any other text that is no date is refused
+    // by name, never dropped without a word.
+    if (const QString t = caixa->text().trimmed(); t.isEmpty() || t == kNDDetalhes)
+        return true;
+    const auto digitada = DataOpcionalDaCaixa(caixa, caixa == txtDataEntrega ? QStringLiteral("Entrega") : QString::fromUtf8("Cobrança"));
+    if (!digitada)
+        return false;
+    const std::optional<QDateTime>& data = *digitada;
     // A date the user left as the window showed it is not written back: another workstation's date
     // stored meanwhile (a later billing, say) stays.
     QString& lida = caixa == txtDataEntrega ? m_dataEntregaLida : m_dataUltFaturaLida;

@@ -1089,7 +1089,8 @@ void frmDetalhesWeb::cmdSalvar_Click()
         foco[campo]->setFocus();
         return;
     }
-    if (!contagensLegiveis())
+    long delta = 0;
+    if (!valoresLegiveis(delta))
         return;
     if (MsgBox(QStringLiteral("Deseja realmente salvar as alterações?"), vbQuestion | vbYesNo,
                QString::fromUtf8("Salvar Configurações")) != vbYes)
@@ -1098,10 +1099,8 @@ void frmDetalhesWeb::cmdSalvar_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     guardaFlagsAtuais();
     GravacaoGateway g = gravacaoDaTela();
-    // A clock offset that does not read as a whole number is taken as unchanged.
-    const auto delta = rt::CLng(txtDeltaTempo->text().trimmed());
-    g.gravaDeltaTempo = delta && *delta != m_deltaTempo;
-    g.deltaTempo = delta ? *delta : m_deltaTempo;
+    g.gravaDeltaTempo = delta != m_deltaTempo;
+    g.deltaTempo = delta;
 
     // Only what the user changed, over a gateway that is still there: what another workstation stored
     // meanwhile in the other columns stays, and a gateway deleted meanwhile gets nothing (no points,
@@ -1176,13 +1175,24 @@ void frmDetalhesWeb::cmdSalvar_Click()
     unload();
 }
 
-bool frmDetalhesWeb::contagensLegiveis()
+bool frmDetalhesWeb::valoresLegiveis(long& delta)
 {
+    // The clock offset, the customer's contract and annex numbers, the point counts and the contract
+    // dates as typed: one that does not read is refused by name, never stored as 0, as its leading
+    // digits or as 01/01/1900 (an empty date box is no date).
+    const auto offset = InteiroDaCaixa(txtDeltaTempo, QStringLiteral("Delta Tempo"));
+    if (!offset)
+        return false;
+    delta = *offset;
     const std::pair<QLineEdit*, QString> caixas[] = {
+        {txtNumContratoFR, QStringLiteral("Contrato")}, {txtNumAnexoFR, QStringLiteral("Anexo")},
         {txtCTConc, QStringLiteral("Conc")}, {txtCTSet, QStringLiteral("Set")},   {txtCTVirt, QStringLiteral("Virt")},
         {txtCTCont, QStringLiteral("Cont")}, {txtCTUtil, QStringLiteral("Util")}, {txtCTMLivre, QStringLiteral("M.Liv")}};
     for (const auto& [caixa, campo] : caixas)
         if (!InteiroDaCaixa(caixa, campo))
+            return false;
+    for (const auto& [caixa, campo] : {std::pair{txtCTInicio, QString::fromUtf8("Data Início")}, std::pair{txtCTFinal, QStringLiteral("Data Final")}})
+        if (!DataOpcionalDaCaixa(caixa, campo))
             return false;
     // The days are written only while the demonstration is ticked.
     return !chkDemo->isChecked() || InteiroDaCaixa(txtDiasDemo, QString::fromUtf8("Dias de demonstração"));
@@ -1279,17 +1289,16 @@ void frmDetalhesWeb::AbreProgramacao(const QString& item)
 
 void frmDetalhesWeb::SaiCaixa(QLineEdit* caixa)
 {
+    // What does not read stays as typed, for the save to refuse it by name: leaving a box never turns
+    // a typing error into 0 or empties a box.
     const QString t = caixa->text();
-    if (caixa == txtNumContratoFR) {
-        caixa->setText(rt::Format(ValorNumerico(t), u"###0"));
-    } else if (caixa == txtNumAnexoFR) {
-        caixa->setText(rt::Format(ValorNumerico(t), u"#000"));
+    if (caixa == txtNumContratoFR || caixa == txtNumAnexoFR) {
+        if (const std::optional<long> v = InteiroDigitado(t))
+            caixa->setText(rt::Format(double(*v), caixa == txtNumContratoFR ? u"###0" : u"#000"));
     } else if (caixa == txtCTInicio || caixa == txtCTFinal) {
-        const auto data = rt::CDate(t.trimmed());
-        if (!data) {
-            caixa->clear();
+        const auto data = DataDigitada(t);
+        if (!data)
             return;
-        }
         const int ano = data->date().year();
         if (ano < 2000 || ano > QDate::currentDate().year() + 3) {
             if (caixa == txtCTInicio)
@@ -1301,11 +1310,8 @@ void frmDetalhesWeb::SaiCaixa(QLineEdit* caixa)
     } else if (caixa == txtNumTelefone) {
         caixa->setText(ApenasDigitos(t));
     } else {
-        // A point count of the contract mirror. One with a fraction stays as typed, for the save
-        // to refuse it by name.
+        // A point count of the contract mirror; a negative one is none.
         if (const std::optional<long> v = InteiroDigitado(t))
             caixa->setText(QString::number(qMax(*v, 0L)));
-        else if (!LeNumeroDigitado(t))
-            caixa->setText(QStringLiteral("0"));
     }
 }

@@ -169,9 +169,10 @@ public:
 private:
     // The gateway as the screen says it (the clock offset left out).
     GravacaoGateway gravacaoDaTela() const;
-    // The point counts and, while ticked, the demonstration days read as whole numbers
-    // (InteiroDaCaixa): false after the message on the first that is none.
-    bool contagensLegiveis();
+    // The typed values the save writes, through the one reading: the clock offset (into `delta`), the
+    // customer's contract and annex numbers, the point counts, the contract dates and, while ticked,
+    // the demonstration days; false after the message on the first that does not read.
+    bool valoresLegiveis(long& delta);
 
     long m_controllerId = 0;
     long m_pontoAtual = 0;

@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
@@ -32,20 +33,23 @@ QString textoSQL(QString texto)
     return u'\'' + EscapaTextoSQL(texto) + u'\'';
 }
 
-// A number the user typed, written plainly (no exponent for the sizes these boxes hold).
-QString numeroSQL(double valor)
-{
-    if (!std::isfinite(valor) || std::fabs(valor) >= 1e15)
-        return QStringLiteral("0");
-    return DblToStr(valor);
-}
-
 QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
-QString dataSQL(const QString& texto)
+// A contract date box: an empty one is no date (01/01/1900); nothing for a text that is no date, whose
+// column is then left out (the window refuses it before it saves).
+std::optional<QString> dataSQL(const QString& texto)
 {
-    const auto data = rt::CDate(texto.trimmed());
-    return FormatDateSQL(data ? *data : rt::DateSerial(1900, 1, 1), intTipoBanco, true);
+    if (texto.trimmed().isEmpty())
+        return FormatDateSQL(rt::DateSerial(1900, 1, 1), intTipoBanco, true);
+    const auto data = DataDigitada(texto);
+    return data ? std::optional<QString>(FormatDateSQL(*data, intTipoBanco, true)) : std::nullopt;
+}
+
+// A whole number of the contract mirror (an empty box is 0); nothing for a text that is none.
+std::optional<QString> inteiroSQL(const QString& texto)
+{
+    const auto v = InteiroDigitado(texto);
+    return v ? std::optional<QString>(QString::number(*v)) : std::nullopt;
 }
 
 bool casaInteiro(const QString& texto, const QString& padrao)
@@ -144,12 +148,12 @@ double ValorNumerico(const QString& texto)
     return rt::Val(texto);
 }
 
-long ContagemPontos(const QString& texto)
+std::optional<long> ContagemPontos(const QString& texto)
 {
-    const double v = rt::Round(ValorNumerico(texto));
-    if (v < 0 || !std::isfinite(v))
-        return 0;
-    return v > 2147483647.0 ? 0 : long(v);
+    const auto v = InteiroDigitado(texto);
+    if (!v)
+        return std::nullopt;
+    return qMax(*v, 0L);
 }
 
 long NumeroTelefoneGateway(const QString& texto)
@@ -277,16 +281,21 @@ QList<ColunaRegistro> ColunasControllers(const GravacaoGateway& g)
     k.append({QStringLiteral("CT_Empresa"), textoSQL(g.cliente)});
     // A date box as the load left it may hide the stored date (none, or of 2000 or before) or its
     // time: the stored date stays.
+    // A date, number or count that does not read is left out: the window refuses it before it saves.
+    const auto coluna = [&k](const char* nome, const std::optional<QString>& valor) {
+        if (valor)
+            k.append({QLatin1String(nome), *valor});
+    };
     if (!c.lido || g.inicio != c.inicio)
-        k.append({QStringLiteral("CT_DataInicio"), dataSQL(g.inicio)});
+        coluna("CT_DataInicio", dataSQL(g.inicio));
     if (!c.lido || g.final_ != c.final_)
-        k.append({QStringLiteral("CT_DataFinal"), dataSQL(g.final_)});
-    k.append({QStringLiteral("CT_NumContratoQRN"), numeroSQL(ValorNumerico(g.numContrato))});
-    k.append({QStringLiteral("CT_NumAnexoQRN"), numeroSQL(ValorNumerico(g.numAnexo))});
-    k.append({QStringLiteral("CT_NumContratoCLI"), numeroSQL(ValorNumerico(g.numContratoFR))});
-    k.append({QStringLiteral("CT_NumAnexoCLI"), numeroSQL(ValorNumerico(g.numAnexoFR))});
+        coluna("CT_DataFinal", dataSQL(g.final_));
+    coluna("CT_NumContratoQRN", inteiroSQL(g.numContrato));
+    coluna("CT_NumAnexoQRN", inteiroSQL(g.numAnexo));
+    coluna("CT_NumContratoCLI", inteiroSQL(g.numContratoFR));
+    coluna("CT_NumAnexoCLI", inteiroSQL(g.numAnexoFR));
     k.append({QStringLiteral("CT_TipoContratoFR"), QString::number(g.tipoFR)});
-    k.append({QStringLiteral("CT_DiasDemo"), g.demo ? numeroSQL(ValorNumerico(g.diasDemo)) : QStringLiteral("0")});
+    coluna("CT_DiasDemo", g.demo ? inteiroSQL(g.diasDemo) : std::optional<QString>(QStringLiteral("0")));
     // An untouched Sigfox choice keeps the stored type and its sync date, also a type the table
     // does not know (shown as none).
     if (!mesmoSigfox) {
@@ -297,7 +306,8 @@ QList<ColunaRegistro> ColunasControllers(const GravacaoGateway& g)
     static const char* const kColunasPontos[6] = {"CT_Pts_Concessionaria", "CT_Pts_Setoriais", "CT_Pts_Virtuais",
                                                   "CT_Pts_Controle",       "CT_Pts_Utilidades", "CT_Pts_MercLivre"};
     for (int i = 0; i < 6; ++i)
-        k.append({QLatin1String(kColunasPontos[i]), QString::number(ContagemPontos(g.pontos[i]))});
+        if (const auto n = ContagemPontos(g.pontos[i]))
+            k.append({QLatin1String(kColunasPontos[i]), QString::number(*n)});
     return k;
 }
 

@@ -56,8 +56,9 @@ int IndiceBloqueio(long bloqueio);
 long CodigoBloqueio(int indice);
 // The number a text starts with (sign and decimal point allowed), 0 when it starts with none.
 double ValorNumerico(const QString& texto);
-// A point count of the contract mirror: the value rounded (halves to even), 0 when negative.
-long ContagemPontos(const QString& texto);
+// A point count of the contract mirror: the whole number typed (an empty box is 0), 0 when negative;
+// nothing for a text that is no whole number (a fraction is refused by the window, never rounded).
+std::optional<long> ContagemPontos(const QString& texto);
 // The whole number written to NumeroTelefone for the gateway's phone line: the number the text
 // starts with, rounded, when it is below 2000000000; 0 for an empty text and for anything larger (an
 // eleven-digit mobile number), which the portal's 32-bit column cannot hold. Linha_Tel_Gat keeps the
@@ -106,7 +107,8 @@ struct GatewayCarregado {
     QString inicio, final_;             // texts of txtCTInicio and txtCTFinal after the load
 };
 
-// What the editor's boxes hold when it saves, as typed (the statements escape and convert them).
+// What the editor's boxes hold when it saves, as typed (the statements escape them and read the numbers
+// and dates through the one reading, leaving out a column whose text does not read).
 struct GravacaoGateway {
     long controllerId = 0;
     QString numSerie, macAddress, versao;

@@ -8,6 +8,7 @@
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/LacosDeEventos.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
@@ -1080,13 +1081,15 @@ void frmGrupoKPZ::mnuAgendaTarefas_Click()
     d->exec();
     Forms::unload(nome);
 
-    int codigo = int(rt::Val(txtTarefa->text()));
+    // The task the scheduling dialog chose, as it wrote it.
+    const auto lido = InteiroDigitado(txtTarefa->text());
+    int codigo = lido ? int(*lido) : 0;
     QString destino = rt::Trim(txtEmailXLS->text());
     if (codigo <= 0)
         return;
     if ((codigo == etApagaUltimoMesConsolidado || codigo == etPlanilhaMedicao) && !IsEmailAddress(destino))
         return;
-    const auto digitada = rt::CDate(txtDataEnvio->text());
+    const auto digitada = DataDigitada(txtDataEnvio->text());
     QDateTime execucao = digitada ? *digitada : rt::Now();
     long semPonto = 0, retirados = 0;
     QString recusa;
@@ -1113,7 +1116,7 @@ void frmGrupoKPZ::mnuAgendaTarefas_Click()
                       execucao, codigo, chkMesAnterior->isChecked() ? 1 : 0, destino, false);
             } else {
                 if (codigo == etConsolidacaoDiaria) {
-                    if (const auto referencia = rt::CDate(destino)) {
+                    if (const auto referencia = DataDigitada(destino)) {
                         codigo = etReconsolidaDesdeData;
                         execucao = *referencia;
                         destino.clear();

@@ -6,6 +6,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
@@ -57,7 +58,7 @@ QString NumeroParametroRateio(double v) { return rt::Format(v, QString::fromLati
 
 // The number a parameter box holds, read as the boxes show numbers ("2.500,75", "1.000"); nothing when it
 // is not one.
-std::optional<double> NumeroDaCaixaRateio(const QLineEdit* caixa) { return LeNumeroDigitado(rt::Trim(caixa->text())); }
+std::optional<double> NumeroDaCaixaRateio(const QLineEdit* caixa) { return NumeroDigitado(rt::Trim(caixa->text())); }
 
 } // namespace
 

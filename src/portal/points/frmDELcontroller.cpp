@@ -5,6 +5,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/ListaGrid.h"
@@ -181,10 +182,9 @@ void frmDELcontroller::cmd_salvar_Click()
         MsgBox(QString::fromUtf8("Você não está autorizado a executar esta operação !!!"), vbInformation);
         return;
     }
-    const QString texto = txtControllerId->text().trimmed();
-    bool ok = SoDigitos(texto);
-    const long id = ok ? texto.toLong(&ok) : 0;
-    if (!ok || id <= 0) {
+    const auto lido = InteiroDigitado(txtControllerId->text());
+    const long id = lido ? *lido : 0;
+    if (id <= 0) {
         MsgBox(QString::fromUtf8("Antes de Salvar preencha o campo com um número válido"), vbExclamation,
                QStringLiteral("Id do ITEM"));
         txtControllerId->setFocus();

@@ -6,6 +6,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -46,6 +47,14 @@ const char* const kCaptionsFatura[frmIntFaturas::kLinhas] = {
 };
 
 bool linhaVisivel(int linha) { return linha < 7 || linha > 11; }
+
+// A box left: its number laid out (an empty box is 0); a text that is no number stays as typed, for the
+// save to refuse it by name.
+QString layoutLido(const QString& t, QStringView mascara)
+{
+    const auto v = NumeroMostrado(t);
+    return v ? rt::Format(*v, mascara) : t;
+}
 
 const char16_t* const kMascaraQuantidade = u"###########0";
 const char16_t* const kMascaraValor = u"###########0.00";
@@ -98,14 +107,14 @@ frmIntFaturas::frmIntFaturas() : Form(kNomeIntFaturas)
             DefineIndice(quantidade, i);
             quantidade->setAlignment(Qt::AlignRight);
             quantidade->installEventFilter(this);
-            ReescreveAoSair(quantidade, [](const QString& t) { return rt::Format(TextoParaNumero(t), kMascaraQuantidade); });
+            ReescreveAoSair(quantidade, [](const QString& t) { return layoutLido(t, kMascaraQuantidade); });
             txtGrandeza.append(quantidade);
         }
         auto* valor = NovaCaixaTexto(frmDadosFatura, QStringLiteral("txtReais"), 20);
         DefineIndice(valor, i);
         valor->setAlignment(Qt::AlignRight);
         valor->installEventFilter(this);
-        ReescreveAoSair(valor, [](const QString& t) { return rt::Format(TextoParaNumero(t), kMascaraValor); });
+        ReescreveAoSair(valor, [](const QString& t) { return layoutLido(t, kMascaraValor); });
         txtReais.append(valor);
         if (!linhaVisivel(i)) {
             // Kept (their amounts enter the power-factor sums) but not shown.
@@ -215,7 +224,7 @@ void frmIntFaturas::cmdLimpar_Click()
 
 void frmIntFaturas::cmdGravar_Click()
 {
-    const auto dataLeitura = rt::CDate(txtData->text().trimmed());
+    const auto dataLeitura = DataDigitada(txtData->text());
     if (!dataLeitura) {
         MsgBox(QString::fromUtf8("A data da leitura não é uma data válida."), vbExclamation);
         focaData();
@@ -227,10 +236,19 @@ void frmIntFaturas::cmdGravar_Click()
     f.tipoTarifa = m_tipoTarifa;
     f.demandaContratadaForaPonta = m_demandaForaPonta;
     f.demandaContratadaPonta = m_demandaPonta;
-    for (int i = 0; i < kLinhasComQuantidade; ++i)
-        f.quantidade[i] = TextoParaNumero(txtGrandeza[i]->text());
-    for (int i = 0; i < kLinhas; ++i)
-        f.valor[i] = TextoParaNumero(txtReais[i]->text());
+    // An amount typed wrong ("1.5OO,00") is refused by its line, never stored as 0.
+    for (int i = 0; i < kLinhasComQuantidade; ++i) {
+        const auto q = NumeroDaCaixa(txtGrandeza[i], QString::fromUtf8(kCaptionsFatura[i]) + QStringLiteral(" (Registrado)"));
+        if (!q)
+            return;
+        f.quantidade[i] = *q;
+    }
+    for (int i = 0; i < kLinhas; ++i) {
+        const auto v = NumeroDaCaixa(txtReais[i], QString::fromUtf8(kCaptionsFatura[i]) + QStringLiteral(" (R$)"));
+        if (!v)
+            return;
+        f.valor[i] = *v;
+    }
     bool contou = false;
     {
         CursorAmpulheta ampulheta;

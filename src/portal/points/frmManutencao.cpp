@@ -7,6 +7,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
@@ -492,8 +493,11 @@ void frmManutencao::mnuVirtuais_Click()
     txtKVAR->setText(rt::Format(kVAr, u"#####0"));
     // The save writes only what the user changes from here on: an offset shown rounded and left alone
     // keeps its stored value.
-    m_instantaneoPainel = InstantaneoDe(ColunasOffSetVirtuais(LeNumeroDigitado(txtKW->text()).value_or(0),
-                                                              LeNumeroDigitado(txtKVAR->text()).value_or(0)));
+    const auto mostrado = [](const QLineEdit* caixa) {
+        const auto v = NumeroMostrado(caixa->text());   // written above from a number: it reads
+        return v ? *v : 0.0;
+    };
+    m_instantaneoPainel = InstantaneoDe(ColunasOffSetVirtuais(mostrado(txtKW), mostrado(txtKVAR)));
 }
 
 void frmManutencao::mnuEmpresaDona_Click()
@@ -625,8 +629,8 @@ void frmManutencao::cmdSalvar_Click()
             break;
         }
         case pnVirtuais: {
-            const auto kW = LeNumeroDigitado(txtKW->text());
-            const auto kVAr = LeNumeroDigitado(txtKVAR->text());
+            const auto kW = NumeroDigitado(txtKW->text());
+            const auto kVAr = NumeroDigitado(txtKVAR->text());
             if (!kW || !kVAr) {
                 falhaAoSalvar(QString::fromUtf8("o valor digitado não é um número."));
                 return;
@@ -734,7 +738,7 @@ void frmManutencao::apagaFaturas(bool paraFrente)
         MsgBox(QString::fromUtf8(kAcessoNegado), vbExclamation);
         return;
     }
-    const auto digitada = rt::CDate(txtData->text().trimmed());
+    const auto digitada = DataDigitada(txtData->text());
     if (!digitada) {
         QApplication::beep();
         txtData->setFocus();
@@ -807,7 +811,7 @@ void frmManutencao::corrigeIntervalo()
         MsgBox(QString::fromUtf8(kAcessoNegado), vbExclamation);
         return;
     }
-    const auto digitada = rt::CDate(txtData->text().trimmed());
+    const auto digitada = DataDigitada(txtData->text());
     if (!digitada) {
         QApplication::beep();
         txtData->setFocus();
@@ -849,7 +853,7 @@ void frmManutencao::corrigeIntervalo()
 
 void frmManutencao::moveIntervalo(int minutos)
 {
-    if (const auto d = rt::CDate(txtData->text().trimmed()))
+    if (const auto d = DataDigitada(txtData->text()))
         txtData->setText(rt::Format(d->addSecs(qint64(minutos) * 60), kMascaraDataOperacao));
     cmdAcao_Click();
 }
@@ -867,9 +871,9 @@ bool frmManutencao::AtualizaIntervaloDemanda()
                vbExclamation);
         return false;
     }
-    const auto ativa = LeNumeroDigitado(txtNovaDemAtiva->text());
-    const auto reativa = LeNumeroDigitado(txtNovaDemReativa->text());
-    const auto intervalo = rt::CDate(lblDataIntervalo->text());
+    const auto ativa = NumeroDigitado(txtNovaDemAtiva->text());
+    const auto reativa = NumeroDigitado(txtNovaDemReativa->text());
+    const auto intervalo = DataDigitada(lblDataIntervalo->text());
     if (!ativa || !reativa || !intervalo) {
         GravaLog(kNomeManutencao + QStringLiteral(".AtualizaIntervaloDemanda: valor digitado que não é um número"));
         MsgBox(titulo + QStringLiteral("\r") + QString::fromUtf8("O valor digitado não é um número."), vbExclamation);
@@ -1146,7 +1150,9 @@ void frmManutencao::mnuAgendaTarefa_Click()
     d->exec();
     Forms::unload(nome);
     const QString destinatarios = txtEmailXLS->text();
-    const int codigo = int(rt::Val(txtTarefa->text()));
+    // The task the scheduling dialog chose, as it wrote it.
+    const auto lido = InteiroDigitado(txtTarefa->text());
+    const int codigo = lido ? int(*lido) : 0;
     const TarefaAgendada t = TarefaDoAgendamento(codigo, destinatarios, txtDataEnvio->text(), strDataEvento,
                                                  rt::Now());
     if (!t.agenda)

@@ -5,6 +5,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -446,24 +447,30 @@ void frmParametros::EditaParametro(int registro)
 
 QList<ColunaRegistro> frmParametros::colunasDoQuadro(const QString& agora) const
 {
-    const std::optional<QDateTime> data = rt::CDate(txtDataDado->text());
-    return {{QStringLiteral("PAR_DTValidade"), data ? FormatDateSQL(*data, intTipoBanco, true) : txtDataDado->text()},
-            {QStringLiteral("PAR_Tipo"), QString::number(cboTipoPar->currentData().toLongLong())},
-            {QStringLiteral("PAR_Codigo"), QString::number(cboParConc->currentData().toLongLong())},
-            {QStringLiteral("PAR_Texto"), SqlQuote(Texto(txtTexto).trimmed())},
-            {QStringLiteral("PAR_Email"), SqlQuote(Texto(txtEmail).trimmed())},
-            {QStringLiteral("PAR_Valor"), FormatNumSQL(TextoParaNumero(txtValorDado->text()))},
-            {QStringLiteral("PAR_DTIntroducao"), agora, false, false, true}};
+    const std::optional<QDateTime> data = DataDigitada(txtDataDado->text());
+    QList<ColunaRegistro> c{{QStringLiteral("PAR_DTValidade"), data ? FormatDateSQL(*data, intTipoBanco, true) : txtDataDado->text()},
+                            {QStringLiteral("PAR_Tipo"), QString::number(cboTipoPar->currentData().toLongLong())},
+                            {QStringLiteral("PAR_Codigo"), QString::number(cboParConc->currentData().toLongLong())},
+                            {QStringLiteral("PAR_Texto"), SqlQuote(Texto(txtTexto).trimmed())},
+                            {QStringLiteral("PAR_Email"), SqlQuote(Texto(txtEmail).trimmed())}};
+    // The value as the save has read it; one the window shows that does not read is left out of what
+    // it says of the row.
+    if (const auto valor = NumeroMostrado(txtValorDado->text()))
+        c.append({QStringLiteral("PAR_Valor"), FormatNumSQL(*valor)});
+    c.append({QStringLiteral("PAR_DTIntroducao"), agora, false, false, true});
+    return c;
 }
 
 void frmParametros::cmdSalvar_Click()
 {
-    const std::optional<QDateTime> data = rt::CDate(txtDataDado->text());
-    if (!data) {
-        MsgBox(QString::fromUtf8("Data inválida !!!"), vbCritical | vbOKOnly);
-        txtDataDado->setFocus();
+    const std::optional<QDateTime> data = DataDaCaixa(txtDataDado, QString::fromUtf8("Válido a partir de"),
+                                                      QString::fromUtf8("Data inválida !!!"));
+    if (!data)
         return;
-    }
+    // A value typed wrong ("1.5OO", "mil", "2,5%") is refused, never stored as 0 over the stored one.
+    const auto valorLido = NumeroDaCaixa(txtValorDado, QString::fromUtf8("Valor Numérico"));
+    if (!valorLido)
+        return;
     // The type, code and key come from those lists: one read in part would file the row under
     // another type, code or key (the key "-- N.D. --" alone reads as key 0).
     if (!m_tiposLidos || !m_parametrosLidos || !m_chavesLidas) {
@@ -479,7 +486,7 @@ void frmParametros::cmdSalvar_Click()
     }
     const QString agora = FormatDateSQL(rt::Now(), intTipoBanco, true);
     const QString validade = FormatDateSQL(*data, intTipoBanco, true);
-    const QString valor = FormatNumSQL(TextoParaNumero(txtValorDado->text()));
+    const QString valor = FormatNumSQL(*valorLido);
     const QString tipo = QString::number(cboTipoPar->currentData().toLongLong());
     const QString codigo = QString::number(cboParConc->currentData().toLongLong());
     const QString texto = SqlQuote(Texto(txtTexto).trimmed());

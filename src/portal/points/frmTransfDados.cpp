@@ -5,6 +5,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -228,9 +229,14 @@ void frmTransfDados::cmdSalvar_Click()
     QDateTime inicio, fim;
     const int modo = cboTranfDados->currentIndex();
     if (modo == mtCopia) {
-        const QDateTime zero = rt::DataHora(QDate(1899, 12, 30));
-        inicio = rt::CDate(txtDtInicial->text().trimmed()).value_or(zero);
-        fim = rt::CDate(txtDtFinal->text().trimmed()).value_or(zero);
+        const auto lidaInicio = DataDaCaixa(txtDtInicial, QStringLiteral("Data Inicial"));
+        if (!lidaInicio)
+            return;
+        const auto lidaFim = DataDaCaixa(txtDtFinal, QStringLiteral("Data Final"));
+        if (!lidaFim)
+            return;
+        inicio = *lidaInicio;
+        fim = *lidaFim;
         if (inicio.date().year() < 2000) {
             MsgBox(QString::fromUtf8("Data inicial inválida (anterior a 2000)"), vbInformation);
             txtDtInicial->setFocus();

@@ -7,6 +7,7 @@
 #include "core/db/Connection.h"
 #include "core/db/PreparedStatement.h"
 #include "core/files/modLog.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "core/text/modUtilitarios.h"
@@ -377,11 +378,13 @@ TarefaAgendada TarefaDoAgendamento(int codigo, const QString& destinatarios, con
         return r;
     r.agenda = true;
     if (codigo == etRelatorioMensal || codigo == etRelatorioSemanal) {
-        const auto d = rt::CDate(dataEvento.trimmed());
+        const auto d = DataDigitada(dataEvento);
         r.valida = d.has_value();
-        r.data = d.value_or(QDateTime());
+        if (d)
+            r.data = *d;
     } else {
-        const auto d = rt::CDate(dataEnvio.trimmed());
+        // The scheduling dialog has read its date; without one the task runs now.
+        const auto d = DataDigitada(dataEnvio);
         r.data = d ? *d : agora;
     }
     return r;

@@ -4,6 +4,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -239,7 +240,7 @@ void frmAgendaTarefa::cmdSalvar_Click()
         DevolveAoAbridor(QStringLiteral("frmGrupoKPZ"));
     } else if (intFormOrigem == oaManutencao) {
         if (entrada == kEntradaSemanal || entrada == kEntradaMensal) {
-            if (!rt::IsDate(txtDataEnvio->text())) {
+            if (!DataDigitada(txtDataEnvio->text())) {
                 MsgBox(QStringLiteral("Data Inválida."), vbOKOnly);
                 txtDataEnvio->setFocus();
                 return;
@@ -249,7 +250,7 @@ void frmAgendaTarefa::cmdSalvar_Click()
                 txtEmailXLS->setFocus();
                 return;
             }
-            const auto evento = rt::CDate(txtDataEvento->text());
+            const auto evento = DataDigitada(txtDataEvento->text());
             if (!evento) {
                 MsgBox(QStringLiteral("Data Inválida."), vbOKOnly);
                 txtDataEvento->setFocus();

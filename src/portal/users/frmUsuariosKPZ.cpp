@@ -6,6 +6,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/modFormularios.h"
@@ -261,10 +262,25 @@ void frmUsuariosKPZ::MostraUsuario(const db::Recordset& rs)
                           !temporario.isNull() && temporario.toLong() != 0 ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+namespace {
+
+// The limit of a temporary user as the box says it: "-x-" (how the window shows no limit) and an empty
+// box are no limit, stored as 01/01/1900; nothing for a text that is no date.
+std::optional<QDateTime> limiteMostrado(const QLineEdit* caixa)
+{
+    const QString t = rt::Trim(caixa->text());
+    if (t.isEmpty() || t == QLatin1String(kSemValorUsuarioKPZ))
+        return rt::DataHora(QDate(1900, 1, 1));
+    return DataDigitada(t);
+}
+
+} // namespace
+
 QList<ColunaRegistro> frmUsuariosKPZ::colunas(const std::optional<QString>& digest) const
 {
     const auto texto = [](const QLineEdit* caixa) { return SqlQuote(rt::Trim(caixa->text())); };
-    const auto dataLida = rt::CDate(rt::Trim(txtDataSenha->text()));
+    // A limit that is no date is left out here; the save refuses it before anything is written.
+    const auto limite = limiteMostrado(txtDataSenha);
     QList<ColunaRegistro> c{{QStringLiteral("UsersName"), SqlQuote(rt::Trim(txtNomeUsuario->text()))},
                             {QStringLiteral("UsersFullName"), texto(txtFullName)},
                             {QStringLiteral("UsersArea"), texto(txtDepto)},
@@ -274,8 +290,8 @@ QList<ColunaRegistro> frmUsuariosKPZ::colunas(const std::optional<QString>& dige
     if (digest)
         c.append({QStringLiteral("UsersPWDMD5"), SqlQuote(*digest), false, false, false, {QStringLiteral("UsersName")}});
     c.append({QStringLiteral("UsersTemporario"), chkTempUser->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
-    c.append({QStringLiteral("UsersDataSenha"),
-              FormatDateSQL(dataLida ? *dataLida : rt::DataHora(QDate(1900, 1, 1)), intTipoBanco, true)});
+    if (limite)
+        c.append({QStringLiteral("UsersDataSenha"), FormatDateSQL(*limite, intTipoBanco, true)});
     c.append({QStringLiteral("UsersType"), QString::number(MontaTipoUsuario(cboTipoUser->currentIndex(), chkTelemed->isChecked()))});
     c.append({QStringLiteral("UsersEMail"), texto(txtEmail)});
     return c;
@@ -335,6 +351,11 @@ void frmUsuariosKPZ::cmdGruposKPZ_Click()
 
 bool frmUsuariosKPZ::Salva()
 {
+    // A limit typed wrong ("31/06/2026", "3O/06/2026") is refused, never stored as no limit.
+    if (const QString t = rt::Trim(txtDataSenha->text()); t != QLatin1String(kSemValorUsuarioKPZ)
+        && !DataOpcionalDaCaixa(txtDataSenha, QStringLiteral("Data Limite")))
+        return false;
+    const QDateTime limite = *limiteMostrado(txtDataSenha);
     CursorAmpulheta ampulheta;
     const QString nome = rt::Trim(txtNomeUsuario->text());
     const QString senha = rt::Trim(txtSenhaUsuario->text());
@@ -386,8 +407,6 @@ bool frmUsuariosKPZ::Salva()
         return true;
     }
     const long mascara = MontaTipoUsuario(cboTipoUser->currentIndex(), chkTelemed->isChecked());
-    const auto dataLida = rt::CDate(rt::Trim(txtDataSenha->text()));
-    const QDateTime limite = dataLida ? *dataLida : rt::DataHora(QDate(1900, 1, 1));
     const QString dataSql = FormatDateSQL(limite, intTipoBanco, true);
     const QString temporario = chkTempUser->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const auto texto = [](const QLineEdit* caixa) { return SqlQuote(rt::Trim(caixa->text())); };

@@ -1149,13 +1149,14 @@ TEST_F(FaturaOP, AProductListOrCustomerNotReadLeavesTheDeliveryUnbilled)
 {
     executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT) VALUES (46, 0, 1, %1)")
                 .arg(idEmpresa));
-    const QString naoLido = U("Este registro não pôde ser lido por inteiro do banco de dados; gravá-lo apagaria o que não foi lido.\rNada foi gravado.");
     const struct {
         const char* leitura;  // a fragment of the statement that fails, and its table
         const char* tabela;
+        const char* naoLido;  // what the refusal to save, bill or post says
     } leituras[] = {
-        {"FROM QVR_PRODUTOS ORDER BY", "QVR_PRODUTOS"},
-        {"QVR_EMPRESAS.EMP_FormaPagto", "QVR_EMPRESAS"},
+        {"FROM QVR_PRODUTOS ORDER BY", "QVR_PRODUTOS", "Não foi possível ler a lista de produtos do banco de dados.\rNada foi gravado."},
+        {"QVR_EMPRESAS.EMP_FormaPagto", "QVR_EMPRESAS",
+         "Não foi possível ler a empresa da Ordem de Produção do banco de dados.\rNada foi gravado."},
     };
     const struct {
         const char* botao;
@@ -1188,7 +1189,7 @@ TEST_F(FaturaOP, AProductListOrCustomerNotReadLeavesTheDeliveryUnbilled)
             });
             EXPECT_TRUE(negada.recusou());
             EXPECT_FALSE(janela);
-            EXPECT_EQ(mensagens::last().prompt, b.aviso ? U(b.aviso) : naoLido);
+            EXPECT_EQ(mensagens::last().prompt, U(b.aviso ? b.aviso : l.naoLido));
             EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(coluna("PDC_Faturado", id).toString(), coluna("PDC_OBS_2", id).toString(),
                                                      coluna("CONTACORRENTE", id).toString()),
                       antes);

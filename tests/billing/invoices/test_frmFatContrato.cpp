@@ -1,6 +1,7 @@
 // The contract invoice editor: loading a row, the buttons' states, invoicing by hand and through
 // the ERP (and the ERP's invoice read back), moving a row into the current account, deleting it, the
 // sales-order code and the external invoice program.
+#include "TeclasDigitadas.h"
 #include "../../customers/records/EditorEmpresaTeste.h"
 
 #include "ArquivoBanco.h"
@@ -1164,6 +1165,75 @@ TEST_F(FatContrato, AChangedFieldIsStoredAsShownAndTheRestOfTheRowIsLeftAlone)
     EXPECT_EQ(retrato(vizinha), vizinhaAntes);
 }
 
+// What is typed into the invoice's value and date boxes, key by key: a value or date that does not read
+// is refused by its box (the invoice row, the account and the neighbour as they were, the editor open),
+// never posted or stored as 0, NULL or a date left out; an emptied period is no period and an emptied
+// due date is none, as stored; what reads is stored as typed.
+TEST_F(FatContrato, ValuesAndDatesThatDoNotReadAreRefusedAndNothingIsPostedOrStored)
+{
+    temContaCorrente();
+    const long vizinha = fatura();
+    const QString vizinhaAntes = retrato(vizinha);
+    const struct {
+        const char* caixa;
+        const char* digitado;
+        const char* recusa;     // nullptr: stored
+        const char* coluna;
+        const char* gravado;    // the column as read back ("" for NULL)
+    } casos[] = {
+        {"txtValorFatura", "1.5OO,00", "Valor inválido no campo Val.Faturado !!!", nullptr, nullptr},
+        {"txtValorFatura", "mil", "Valor inválido no campo Val.Faturado !!!", nullptr, nullptr},
+        {"txtValorNominal", "2-", "Valor inválido no campo Val.Contrato !!!", nullptr, nullptr},
+        {"txtDataFatura", "31/02/2024", "Data inválida", nullptr, nullptr},
+        {"txtDataFatura", "", "Data inválida", nullptr, nullptr},
+        {"txtPerInicial", "3O/06/2026", "Data inválida", nullptr, nullptr},
+        {"txtPerFinal", "31/02/2024", "Data inválida", nullptr, nullptr},
+        {"txtVencto", "3O/06/2026", "Data inválida", nullptr, nullptr},
+        {"txtValorFatura", "1.500,00", nullptr, "VALOR_REAL", "1500"},
+        {"txtPerInicial", "15/10/2017", nullptr, "INICIO_PERIODO", "15/10/2017"},
+        {"txtPerFinal", "", nullptr, "FINAL_PERIODO", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caixa) + " <- " + c.digitado);
+        const long id = fatura();
+        const QString antes = retrato(id);
+        const long movimentos = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES"));
+        // Saved, then moved into the account: each refuses what does not read.
+        for (const bool paraConta : {false, true}) {
+            if (paraConta && QLatin1String(c.caixa) != QLatin1String("txtValorFatura") && QLatin1String(c.caixa) != QLatin1String("txtDataFatura"))
+                continue;   // the movement takes the date and the value only
+            mensagens::clear();
+            abre(id, [&](frmFatContrato* f) {
+                auto* caixa = f->findChild<QLineEdit*>(QLatin1String(c.caixa));
+                ASSERT_NE(caixa, nullptr);
+                DigitaNaCaixa(caixa, QString::fromUtf8(c.digitado));
+                mensagens::clear();
+                if (paraConta)
+                    QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
+                else
+                    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+                if (!c.recusa)
+                    return;
+                EXPECT_TRUE(Forms::isLoaded(kEditor));
+                ASSERT_FALSE(mensagens::shown().isEmpty());
+                EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.recusa));
+                // A date box's leaving rule gives the focus back once its message is answered.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return f->focusWidget() == caixa; }));
+            });
+            if (!c.recusa)
+                break;
+            EXPECT_EQ(retrato(id), antes);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")), movimentos);
+        }
+        if (c.recusa)
+            continue;
+        const QVariant v = linha(id, c.coluna);
+        EXPECT_EQ(v.isNull() ? QString() : v.typeId() == QMetaType::QDateTime ? rt::Format(v.toDateTime(), u"dd/mm/yyyy") : v.toString(),
+                  QString::fromUtf8(c.gravado));
+    }
+    EXPECT_EQ(retrato(vizinha), vizinhaAntes);
+}
+
 TEST_F(FatContrato, ASaveRefusedBeforeTheDatabaseIsNoChangeByAnotherWorkstation)
 {
     const long id = fatura();
@@ -1648,7 +1718,7 @@ TEST_F(FatContrato, AReadThatFailsIsNeverTakenForTheCompanysOrTheContractsAnswer
             EXPECT_EQ(mensagens::last().prompt, U("Os dados da empresa não puderam ser lidos do banco de dados: a planilha não foi gerada."));
             f->txtDescricao->setText(QStringLiteral("Editada"));
             QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
-            EXPECT_TRUE(mensagens::last().prompt.contains(U("não pôde ser lido por inteiro"))) << mensagens::last().prompt.toStdString();
+            EXPECT_EQ(mensagens::last().prompt, U("Não foi possível ler a empresa do faturamento do banco de dados.\rNada foi gravado."));
         });
         EXPECT_TRUE(negada.recusou());
     }

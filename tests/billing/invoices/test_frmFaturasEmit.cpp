@@ -2,6 +2,7 @@
 // filters and the contract mode, the current-account balances, the titles and totals, the grid, the
 // editors a double-click opens, the return from them and the ways the console is reached.
 #include "../../customers/records/EditorEmpresaTeste.h"
+#include "ArquivoBanco.h"
 #include "QuedaNasBombas.h"
 #include "TickDoMenu.h"
 
@@ -805,6 +806,44 @@ TEST_F(Faturas, DoubleClickOpensTheEditorOfTheMode)
     EXPECT_TRUE(faturaOP);
     EXPECT_EQ(lngContextoTela, ctFaturaOP);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmFaturaOP")));
+}
+
+// An invoice row opened from the console whose company header could not be read: the header stands
+// empty, so neither the details spreadsheet nor a save goes from it, each saying what was not read.
+TEST_F(Faturas, AnInvoiceRowWhoseCompanyCouldNotBeReadIsNeitherExportedNorSaved)
+{
+    semeia();
+    auto* f = console();
+    ASSERT_FALSE(f->itens().isEmpty());
+    ASSERT_EQ(f->itens().first().NumeroContrato, 8);
+    const auto faturas = [&] {
+        QStringList r;
+        for (auto rs = dbs.business().openRecordset(
+                 QStringLiteral("SELECT ID_REG_FAT, DESCRICAO, VALOR_REAL, FATURADO FROM QVR_FATCONTRATOS ORDER BY ID_REG_FAT"));
+             !rs->eof(); rs->moveNext())
+            r << rs->field(0).toString() + u'|' + rs->field(1).toString() + u'|' + rs->field(2).toString() + u'|' + rs->field(3).toString();
+        return r;
+    };
+    const QStringList antes = faturas();
+    LeituraNegadaNoComando negada(cnLocal, QStringLiteral("SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone"), {QStringLiteral("QVR_EMPRESAS")});
+    mensagens::clear();
+    bool abriu = false;
+    mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+        abriu = true;
+        auto* e = qobject_cast<frmFatContrato*>(d);
+        EXPECT_EQ(e->txtNumContrato->text(), QStringLiteral("8"));
+        EXPECT_TRUE(e->txtDetalhes_DblClick().isEmpty());
+        EXPECT_EQ(mensagens::last().prompt, U("Os dados da empresa não puderam ser lidos do banco de dados: a planilha não foi gerada."));
+        e->txtDescricao->setText(QStringLiteral("Editada"));
+        QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().prompt, U("Não foi possível ler a empresa do faturamento do banco de dados.\rNada foi gravado."));
+        d->reject();
+    });
+    f->AbreRegistro(0);
+    EXPECT_TRUE(abriu);
+    EXPECT_TRUE(negada.recusou());
+    EXPECT_EQ(faturas(), antes);
+    EXPECT_TRUE(QDir(dbs.folder()).entryList({QStringLiteral("XLS_*.xls")}).isEmpty());
 }
 
 TEST_F(Faturas, AnnexEditorOpensTheConsoleInContractMode)

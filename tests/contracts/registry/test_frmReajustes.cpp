@@ -158,7 +158,7 @@ TEST_F(Reajustes, DatesThatAreNotDatesAreToldOneAtATime)
 TEST_F(Reajustes, ValueBox)
 {
     auto* f = Forms::get<frmReajustes>(QStringLiteral("frmReajustes"));
-    for (const auto& [digitado, mostrado] : {std::pair{"", "0,00"}, std::pair{"abc", "0,00"}, std::pair{"1278", "1.278,00"}}) {
+    for (const auto& [digitado, mostrado] : {std::pair{"", "0,00"}, std::pair{"abc", "abc"}, std::pair{"1278", "1.278,00"}}) {
         f->txtValOriginal->setText(QString::fromUtf8(digitado));
         QFocusEvent saida(QEvent::FocusOut);
         QApplication::sendEvent(f->txtValOriginal, &saida);

@@ -213,3 +213,49 @@ TEST_F(DbUmResultado, TheProgramLeavesTheRuleToTheServer)
     db::setOneResultRule(antes);
     EXPECT_TRUE(db::oneResultRule());
 }
+
+// The statement observer is told of every statement the program's code sends, and, while it is
+// told, by which connection: a test recording what the program reads tells two databases apart, and
+// its own connections from the program's. A procedure's own work is the server's, told of as its call.
+TEST_F(DbUmResultado, TheObserverIsToldWhichConnectionSendsEachStatement)
+{
+    Connection outra;
+    ASSERT_TRUE(AbreBancoDeTeste(outra, QStringLiteral(":memory:")));
+    ASSERT_TRUE(outra.execute("CREATE TABLE U (ID int NOT NULL)"));
+    db::ProcedureRegistry::add(QStringLiteral("dbo.sp_ContaT"), [](db::ProcedureCall& call) {
+        call.setResult(call.connection().openRecordset("SELECT COUNT(*) AS N FROM T"));
+    });
+    QList<QPair<QString, const Connection*>> contados;
+    db::StatementObserver antes = db::setStatementObserver([&](const QString& sql) {
+        contados << qMakePair(sql, db::sendingConnection());
+        // Inside the observer a statement of its own is told too, and the sender is told again after it.
+        if (sql == QStringLiteral("SELECT COUNT(*) FROM U")) {
+            (void)outra.openRecordsetWhole(QStringLiteral("SELECT 2"));
+            contados << qMakePair(QStringLiteral("after"), db::sendingConnection());
+        }
+    });
+    EXPECT_EQ(db::sendingConnection(), nullptr);
+    EXPECT_TRUE(cn.execute("UPDATE T SET NOME='x' WHERE ID=3"));
+    (void)outra.openRecordsetWhole("SELECT COUNT(*) FROM U");
+    (void)cn.openRecordsetWhole("EXEC dbo.sp_ContaT");
+    cn.beginTrans();
+    cn.rollbackTrans();
+    db::setStatementObserver(std::move(antes));
+    db::ProcedureRegistry::remove(QStringLiteral("dbo.sp_ContaT"));
+    EXPECT_EQ(db::sendingConnection(), nullptr);
+
+    const QList<QPair<QString, const Connection*>> esperados = {
+        {QStringLiteral("UPDATE T SET NOME='x' WHERE ID=3"), &cn},
+        {QStringLiteral("SELECT COUNT(*) FROM U"), &outra},
+        {QStringLiteral("SELECT 2"), &outra},
+        {QStringLiteral("after"), &outra},
+        {QStringLiteral("EXEC dbo.sp_ContaT"), &cn},
+        {QStringLiteral("BEGIN TRANSACTION"), &cn},
+        {QStringLiteral("ROLLBACK TRANSACTION"), &cn},
+    };
+    ASSERT_EQ(contados.size(), esperados.size());
+    for (int i = 0; i < esperados.size(); ++i) {
+        EXPECT_EQ(contados[i].first, esperados[i].first);
+        EXPECT_EQ(contados[i].second, esperados[i].second) << esperados[i].first.toStdString();
+    }
+}

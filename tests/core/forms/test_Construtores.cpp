@@ -537,7 +537,6 @@ TEST(Construtores, UpdateCompanyCoordinatesAndDateBoxes)
         {"txtDataVisita", "15/06/2024", "'06/15/2024 00:00:00'", "15/06/2024"},
         {"txtDataVisita", "15/06/2024 08:09:10", "'06/15/2024 08:09:10'", "15/06/2024 08:09:10"},
         {"txtDataVisita", "", "'01/01/1900 00:00:00'", ""},
-        {"txtDataVisita", "ontem", "'01/01/1900 00:00:00'", "ontem"},
     };
     for (const Caso& c : casos) {
         Form f("frmEmpresasEdit", {{"T", c.caixa}});
@@ -549,6 +548,15 @@ TEST(Construtores, UpdateCompanyCoordinatesAndDateBoxes)
                              .arg(QString::fromLatin1(c.caixa + 3), QString::fromLatin1(c.valor)))
             << c.caixa << " " << c.texto;
         EXPECT_EQ(f.texto(c.caixa), QString::fromUtf8(c.caixaDepois)) << c.caixa << " " << c.texto;
+    }
+    // A date box whose text is no date gives no list: never the 1900 placeholder an empty box stands for.
+    for (const char* texto : {"ontem", "31/02/2024", "3O/06/2026"}) {
+        Form f("frmEmpresasEdit", {{"T", "txtDataVisita"}});
+        DefineTag(f.c("txtDataVisita"), QStringLiteral("EMP_DataVisita"));
+        f.texto("txtDataVisita", QString::fromUtf8(texto));
+        QString lista;
+        EXPECT_FALSE(Criar_String_Atualizacao(f.get(), QStringLiteral("QVR_EMPRESAS"), lista)) << texto;
+        EXPECT_EQ(lista, QString()) << texto;
     }
 }
 

@@ -73,8 +73,8 @@ TEST(LeituraDigitada, WholeNumbersReadAsNumberBoxesShowThemWithinTheirRange)
 
 TEST(LeituraDigitada, EveryReadingReportsTheTextItRead)
 {
-    QList<LeituraFeita> lidas;
-    const ObservadorLeitura anterior = DefineObservadorLeitura([&](const LeituraFeita& l) { lidas.append(l); });
+    QList<LeituraObservada> lidas;
+    const ObservadorLeitura anterior = DefineObservadorLeitura([&](const LeituraObservada& l) { lidas.append(l); });
     (void)NumeroDigitado(QStringLiteral("1.500,00"));
     (void)InteiroDigitado(QStringLiteral("2x"));
     (void)DataDigitada(QStringLiteral("15/10/2017"));
@@ -141,7 +141,7 @@ protected:
         janela.show();
         janela.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
-        anterior = DefineObservadorLeitura([this](const LeituraFeita& l) { lidas.append(l); });
+        anterior = DefineObservadorLeitura([this](const LeituraObservada& l) { lidas.append(l); });
     }
     void TearDown() override
     {
@@ -185,7 +185,7 @@ protected:
     QLineEdit* outra = nullptr;
     QComboBox* combo = nullptr;
     QPushButton* botao = nullptr;
-    QList<LeituraFeita> lidas;
+    QList<LeituraObservada> lidas;
     ObservadorLeitura anterior;
 };
 

@@ -265,7 +265,7 @@ TEST_F(EditorContatos, TheNameCheckTellsWhetherItCouldAsk)
     EXPECT_TRUE(logDoDia().contains(linhaDoLog));
 }
 
-TEST_F(EditorContatos, EditingKeepsAnInvalidBirthDateOutAndAsksAboutContractsOnlyForANewPrincipal)
+TEST_F(EditorContatos, EditingRefusesAnInvalidBirthDateAndAsksAboutContractsOnlyForANewPrincipal)
 {
     executa(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_DTNascimento='1980-03-04', Cont_Email='ana@acme.com' "
                            "WHERE IDContato=%1").arg(idAna));
@@ -277,8 +277,18 @@ TEST_F(EditorContatos, EditingKeepsAnInvalidBirthDateOutAndAsksAboutContractsOnl
             EXPECT_FALSE(c->chkPrincipal->isChecked());
             // Renaming to a name another contact has is not checked on an edit.
             digita(c->txtNome, QStringLiteral("O'Hara"));
-            digita(c->txtDataNasc, QStringLiteral("30/02/1990"));
             c->chkPrincipal->setChecked(true);
+            // A birth date that is no date is refused by its field, never dropped without a word; an
+            // emptied box leaves the stored one.
+            digita(c->txtDataNasc, QStringLiteral("30/02/1990"));
+            mensagens::clear();
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Data inválida no campo Data Nascimento !!!"));
+            EXPECT_TRUE(c->isVisible());
+            EXPECT_EQ(valor(QStringLiteral("SELECT Cont_Nome FROM QVR_CONTATOS WHERE IDContato=%1").arg(idAna)).toString(),
+                      QStringLiteral("Ana Contato"));
+            digita(c->txtDataNasc, QString());
             mensagens::queueAnswer(vbNo);
             QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
             EXPECT_TRUE(mensagens::last().prompt.startsWith(QStringLiteral("Deseja aplicar")));

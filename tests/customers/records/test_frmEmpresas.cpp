@@ -346,39 +346,55 @@ TEST_F(NovaEmpresa, FullCompanySheetFromThePrintButton)
     EXPECT_FALSE(achou);
 }
 
-// A company the sheet could not read is no empty sheet shown without a word: the print choice tells
-// the user and shows nothing.
+// A company the sheet could not read, or whose line of business could not be read, is no empty or
+// partial sheet shown without a word: the print choice tells the user and shows nothing.
 TEST_F(NovaEmpresa, AFullCompanySheetThatCouldNotBeReadIsToldAndNotShown)
 {
-    abre(idAcme, [&](frmEmpresasEdit* f) {
-        mensagens::clear();
-        mensagens::onNextModal(QStringLiteral("frmTipoPrint"), [](QDialog* d) {
-            QTest::mouseClick(d->findChildren<QPushButton*>(QStringLiteral("cmdTipoSAT")).at(1), Qt::LeftButton);
+    // Each read of the sheet failing alone, around `faz`.
+    const struct {
+        const char* leitura;
+        std::function<void(const std::function<void()>&)> negando;
+    } casos[] = {
+        {"the company's row",
+         [this](const std::function<void()>& faz) {
+             LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("QVR_EMPRESAS.EMP_DataInclusao"), {QStringLiteral("QVR_EMPRESAS")});
+             faz();
+             EXPECT_TRUE(negada.recusou());
+         }},
+        {"its line of business",
+         [this](const std::function<void()>& faz) {
+             LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_RAMOATIVIDADE")});
+             faz();
+             EXPECT_TRUE(negada.recusou());
+         }},
+    };
+    ASSERT_GT(conta(QStringLiteral("SELECT EMP_RamoAtividade FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idAcme)), 0);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leitura);
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            mensagens::clear();
+            mensagens::onNextModal(QStringLiteral("frmTipoPrint"), [](QDialog* d) {
+                QTest::mouseClick(d->findChildren<QPushButton*>(QStringLiteral("cmdTipoSAT")).at(1), Qt::LeftButton);
+            });
+            bool viuPrevia = false;
+            mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
+                viuPrevia = true;
+                d->reject();
+            });
+            c.negando([&] { QTest::mouseClick(f->cmdImpressao, Qt::LeftButton); });
+            EXPECT_FALSE(viuPrevia);
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8("Não foi possível ler a empresa no banco de dados: o relatório não foi gerado."));
+            // The preview's action, unused.
+            mensagens::clear();
         });
-        bool viuPrevia = false;
-        mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
-            viuPrevia = true;
-            d->reject();
-        });
-        {
-            LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("QVR_EMPRESAS.EMP_DataInclusao"), {QStringLiteral("QVR_EMPRESAS")});
-            QTest::mouseClick(f->cmdImpressao, Qt::LeftButton);
-            EXPECT_TRUE(negada.recusou());
-        }
-        EXPECT_FALSE(viuPrevia);
-        ASSERT_EQ(mensagens::shown().size(), 1);
-        EXPECT_EQ(mensagens::last().prompt,
-                  QString::fromUtf8("Não foi possível ler a empresa no banco de dados: o relatório não foi gerado."));
-        // The preview's action, unused.
-        mensagens::clear();
-    });
-    bool achou = true, leu = true;
-    {
-        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_EMPRESAS")});
-        FichaCompletaEmpresa(idAcme, {}, &achou, &leu);
+        bool achou = true, leu = true;
+        c.negando([&] { FichaCompletaEmpresa(idAcme, {}, &achou, &leu); });
+        EXPECT_FALSE(achou);
+        EXPECT_FALSE(leu);
     }
-    EXPECT_FALSE(achou);
-    EXPECT_FALSE(leu);
+    bool achou = false, leu = false;
     FichaCompletaEmpresa(idAcme, {}, &achou, &leu);
     EXPECT_TRUE(achou && leu);
 }

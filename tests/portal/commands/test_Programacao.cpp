@@ -762,6 +762,10 @@ TEST_F(Programacao, RefusedEntriesSendNothing)
         {"txtNome", " Entrada principal ", true},
         {"txtDemFP", "-1", false},
         {"txtDemFP", "abc", false},
+        {"txtDemFP", "1e3", false},
+        {"txtDemFP", "(2)", false},
+        {"txtDemP", "2-", false},
+        {"txtFpMax", "1e-1", false},
         {"txtDemP", "99999999999", false},
         {"txtFpMax", "1,5", false},
         {"txtFpMax", "1,49", true},
@@ -811,6 +815,41 @@ TEST_F(Programacao, RefusedEntriesSendNothing)
     frmProgLinha::AlternaIndCap(f->lblIndCapMin);
     EXPECT_TRUE(f->cmdOK_Click());
     EXPECT_EQ(comandos(), QStringList({"22004 55F4 0002 0001 86A0", "22014 55FE 0002 0000 0095", "22016 5600 0002 0000 001E"}));
+}
+
+// The clock's relative adjustment goes to a signed 16-bit register: minutes that do not read, have a
+// fraction or do not fit are refused by the box's name and nothing is queued (never 40000 sent as
+// -25536); the ends of the register go as typed; an empty box adjusts nothing and closes.
+TEST_F(Programacao, ClockMinutesThatDoNotReadOrDoNotFitTheRegisterAreRefused)
+{
+    const struct {
+        const char* texto;
+        const char* comando; // nullptr: refused
+    } casos[] = {
+        {"40000", nullptr}, {"99999", nullptr}, {"-40000", nullptr}, {"abc", nullptr}, {"1e2", nullptr},
+        {"2,5", nullptr},   {"(2)", nullptr},   {"32767", "7696 1E10 0001 7FFF"},    {"-32768", "7696 1E10 0001 8000"},
+        {"1.000", "7696 1E10 0001 03E8"},       {"", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        portal(QStringLiteral("DELETE FROM COMANDOS"));
+        auto* f = abre<frmProgRelogio>("frmProgRelogio", 3263);
+        f->txtrelativo->setText(QString::fromUtf8(c.texto));
+        mensagens::clear();
+        const bool enviou = f->cmdRelativo_Click();
+        if (!c.comando) {
+            EXPECT_FALSE(enviou);
+            EXPECT_TRUE(comandos().isEmpty());
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Valor inválido no campo Minutos !!!")));
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgRelogio")));
+        } else {
+            EXPECT_TRUE(enviou);
+            EXPECT_EQ(comandos(), *c.comando ? QStringList{QLatin1String(c.comando)} : QStringList{});
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmProgRelogio")));
+        }
+        Forms::unloadAll({});
+    }
 }
 
 // While a box raised by OK is on screen (an address refused, programming not allowed), OK is greyed: the

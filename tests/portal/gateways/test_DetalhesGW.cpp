@@ -231,6 +231,15 @@ TEST_F(DetalhesGW, SaveWritesDatesSimAndContractLink)
                   .toString(),
               "8955'0000001");
     EXPECT_GE(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL")), 2);
+
+    // A last-invoice date typed is stored by the same save, beside the delivery date kept as stored.
+    abre(gw, c, [&](frmDetalhesGW* f) {
+        f->txtDataUltFatura->setText("20/04/2021");
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+    });
+    EXPECT_EQ(coluna("DATA_ULT_FATURA", c).toDateTime(), rt::DataHora(QDate(2021, 4, 20)));
+    EXPECT_EQ(coluna("DATA_ENTREGA", c).toDateTime(), rt::DataHora(QDate(2021, 3, 15)));
 }
 
 // Alt+S, typed key by key with the cursor still in the SIM box, saves: the service-order and server

@@ -1,5 +1,6 @@
 // The portal gateway editor: its rules as tables, and the real window against a real embedded portal
 // (load, operator and blocking decoding, points, saving, the clock-offset occurrence, failures).
+#include "TeclasDigitadas.h"
 #include "ArquivoBanco.h"
 #include "Despejo.h"
 #include "GatewaysTest.h"
@@ -122,9 +123,12 @@ TEST(RegrasDetalhesWeb, OperatorAndBlockingCodes)
 
 TEST(RegrasDetalhesWeb, NumbersReadFromTheBoxes)
 {
-    const std::pair<const char*, long> pontos[] = {{"-3", 0},  {"2.5", 2},  {"3.5", 4},
-                                                   {"7", 7},   {"abc", 0},  {"", 0},
-                                                   {"2147483647", 2147483647L}, {"2147483648", 0}};
+    // A count is a whole number typed; one that is none (a fraction, a word, more than an INT holds)
+    // is no count, never rounded or taken as 0.
+    const std::pair<const char*, std::optional<long>> pontos[] = {
+        {"-3", 0},          {"2.5", std::nullopt}, {"3.5", std::nullopt},        {"7", 7},
+        {"abc", std::nullopt}, {"", 0},             {"2147483647", 2147483647L}, {"2147483648", std::nullopt},
+        {"1.500", 1500}};
     for (const auto& [texto, n] : pontos)
         EXPECT_EQ(ContagemPontos(QLatin1String(texto)), n) << texto;
     // NumeroTelefone is a 32-bit column: from 2000000000 on (a mobile number with its area code) it
@@ -190,11 +194,14 @@ TEST(RegrasDetalhesWeb, GatewayStatementForAFixedState)
               "Contato_Local='Ana', Telefone_Contato='(11) 9999-8888', Email_Contato='a@b.com', "
               "OBS_Contato='obs   x  ', NOMEALTERNATIVO='Loja', CODIGODONO=2, Endereco_Numero='10', "
               "CEP='01001-000', CT_Empresa='Cliente', CT_DataInicio='03/15/2024 00:00:00', "
-              "CT_DataFinal='01/01/1900 00:00:00', CT_NumContratoQRN=512, CT_NumAnexoQRN=7, "
+              "CT_NumContratoQRN=512, CT_NumAnexoQRN=7, "
               "CT_NumContratoCLI=98, CT_NumAnexoCLI=5, CT_TipoContratoFR=1, CT_DiasDemo=0, "
               "SIGFOX_CFG_CONTRATO='', SIGFOX_CFG_SYNC=NULL, CT_Pts_Concessionaria=0, "
-              "CT_Pts_Setoriais=2, CT_Pts_Virtuais=4, CT_Pts_Controle=1, CT_Pts_Utilidades=0, "
-              "CT_Pts_MercLivre=0 WHERE CONTROLLERID=77");
+              "CT_Pts_Controle=1, CT_Pts_Utilidades=0 WHERE CONTROLLERID=77");
+    // What does not read ("xx" for a date, "2.5", "3.5" and "abc" for counts) is left out, never
+    // written as 01/01/1900, a rounded count or 0; an emptied date box is no date.
+    g.final_.clear();
+    EXPECT_TRUE(MontaUpdateControllers(g).contains(QStringLiteral(" CT_DataFinal='01/01/1900 00:00:00', ")));
 
     // Demonstration days, a Sigfox type with an apostrophe, no owner chosen, offset unchanged.
     g.demo = true;
@@ -263,7 +270,8 @@ TEST(RegrasDetalhesWeb, ValuesTheListsCannotShowAreKeptWhileTheirEntryStays)
              g.inicio = QStringLiteral("xx");
              g.final_ = QStringLiteral("06/05/2001");
          },
-         {" CT_DataInicio='01/01/1900 00:00:00',", " CT_DataFinal='05/06/2001 00:00:00',"}, {}, 9},
+         // Text that is no date is left out (the window refuses it before it saves), never stored as 1900.
+         {" CT_DataFinal='05/06/2001 00:00:00',"}, {"CT_DataInicio"}, 9},
         {"Sigfox ticked and chosen",
          [](GravacaoGateway& g) {
              g.sigfoxMarcado = true;
@@ -602,10 +610,7 @@ TEST_F(DetalhesWeb, CountsAndDemonstrationDaysAreStoredWholeAndAFractionIsRefuse
                 f->chkDemo->setChecked(true);
                 ASSERT_TRUE(caixa->isEnabled());
                 ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE CONTROLLERS SET NOMEALTERNATIVO='Outra' WHERE CONTROLLERID=%1").arg(id)));
-                caixa->setFocus();
-                caixa->selectAll();
-                QTest::keyClick(caixa, Qt::Key_Delete);
-                QTest::keyClicks(caixa, QString::fromUtf8(c.digitado));
+                DigitaNaCaixa(caixa, QString::fromUtf8(c.digitado));
                 if (c.numero != 0) {
                     mensagens::queueAnswer(vbYes);
                     QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
@@ -629,6 +634,72 @@ TEST_F(DetalhesWeb, CountsAndDemonstrationDaysAreStoredWholeAndAFractionIsRefuse
                 EXPECT_EQ(lida->field(0).toString(), QString::number(c.numero));
             EXPECT_EQ(linhasDoGateway(dbs.portal(), vizinho), vizinhoAntes);
         }
+    }
+}
+
+// The clock offset, the customer's contract and annex numbers and the contract dates typed key by key
+// and saved: what does not read is refused by the box's caption, leaving the box as typed, and the
+// gateway row (and its neighbour) stays as stored, never taking 0, the text's leading digits or
+// 01/01/1900; what reads is stored as typed, a day whose midnight the clocks skipped included.
+TEST_F(DetalhesWeb, OffsetContractNumbersAndDatesThatDoNotReadAreRefusedByName)
+{
+    const long id = gatewayCompleto();
+    const long vizinho = gatewayCompleto();
+    const struct {
+        const char* caixa;
+        const char* digitado;
+        const char* recusa;   // nullptr: stored
+        const char* coluna;
+        const char* gravado;
+    } casos[] = {
+        {"txtDeltaTempo", "-18O", "Valor inválido no campo Delta Tempo !!!\r\nInforme um número inteiro.", nullptr, nullptr},
+        {"txtDeltaTempo", "1e3", "Valor inválido no campo Delta Tempo !!!\r\nInforme um número inteiro.", nullptr, nullptr},
+        {"txtDeltaTempo", "-180", nullptr, "DeltaTempo", "-180"},
+        {"txtNumContratoFR", "A-4411", "Valor inválido no campo Contrato !!!\r\nInforme um número inteiro.", nullptr, nullptr},
+        {"txtNumContratoFR", "4411/2", "Valor inválido no campo Contrato !!!\r\nInforme um número inteiro.", nullptr, nullptr},
+        {"txtNumContratoFR", "4.411", nullptr, "CT_NumContratoCLI", "4411"},
+        {"txtNumAnexoFR", "(2)", "Valor inválido no campo Anexo !!!\r\nInforme um número inteiro.", nullptr, nullptr},
+        {"txtCTInicio", "31/02/2027", "Data inválida no campo Data Início !!!", nullptr, nullptr},
+        {"txtCTFinal", "15/13/2026", "Data inválida no campo Data Final !!!", nullptr, nullptr},
+        {"txtCTFinal", "3O/06/2026", "Data inválida no campo Data Final !!!", nullptr, nullptr},
+        {"txtCTInicio", "15/10/2017", nullptr, "CT_DataInicio", "2017-10-15 00:00:00"},
+        // An emptied date is no date; a box left as the load showed it (a date of 2000 or before is not
+        // shown) keeps the stored date.
+        {"txtCTInicio", "", nullptr, "CT_DataInicio", "1900-01-01 00:00:00"},
+        {"txtCTFinal", "", nullptr, "CT_DataFinal", "2000-05-05 00:00:00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caixa) + " <- " + c.digitado);
+        const QString antes = linhasDoGateway(dbs.portal(), id), vizinhoAntes = linhasDoGateway(dbs.portal(), vizinho);
+        mensagens::clear();
+        abre(id, [&](frmDetalhesWeb* f) {
+            auto* caixa = f->findChild<QLineEdit*>(QLatin1String(c.caixa));
+            ASSERT_NE(caixa, nullptr);
+            DigitaNaCaixa(caixa, QString::fromUtf8(c.digitado));
+            if (!c.recusa) {
+                mensagens::queueAnswer(vbYes);
+                QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+                EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb"))) << mensagens::last().prompt.toStdString();
+                return;
+            }
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+            ASSERT_EQ(mensagens::shown().size(), 1) << mensagens::last().prompt.toStdString();
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.recusa));
+            EXPECT_EQ(caixa->text(), QString::fromUtf8(c.digitado));
+            EXPECT_EQ(f->focusWidget(), caixa);
+        });
+        if (c.recusa) {
+            EXPECT_EQ(linhasDoGateway(dbs.portal(), id), antes);
+        } else {
+            auto lida = dbs.portal().openRecordsetWhole(
+                QStringLiteral("SELECT %1 FROM CONTROLLERS WHERE CONTROLLERID=%2").arg(QLatin1String(c.coluna)).arg(id));
+            ASSERT_FALSE(lida->eof());
+            const QVariant v = lida->field(0).value();
+            EXPECT_EQ(v.typeId() == QMetaType::QDateTime ? rt::Format(v.toDateTime(), u"yyyy-mm-dd hh:nn:ss") : v.toString(),
+                      QLatin1String(c.gravado));
+        }
+        EXPECT_EQ(linhasDoGateway(dbs.portal(), vizinho), vizinhoAntes);
     }
 }
 
@@ -1356,12 +1427,12 @@ TEST_F(DetalhesWeb, EntryRulesWhenLeavingABox)
         const QString mais3 = QStringLiteral("10/05/") + QString::number(ano + 3);
         const QString mais4 = QStringLiteral("10/05/") + QString::number(ano + 4);
         const Caso casos[] = {
-            {f->txtCTConc, "-3", "0"},        {f->txtCTSet, "0", "0"},           {f->txtCTVirt, "abc", "0"},
+            {f->txtCTConc, "-3", "0"},        {f->txtCTSet, "0", "0"},           {f->txtCTVirt, "abc", "abc"},
             // A count with a fraction stays as typed, for the save to refuse it by name; a grouped one is whole.
             {f->txtCTCont, "7.4", "7.4"},     {f->txtCTUtil, "7,9", "7,9"},      {f->txtNumAnexoFR, "5", "005"},
             {f->txtCTMLivre, "1.500,00", "1500"}, {f->txtCTSet, "1.500", "1500"},
             {f->txtNumContratoFR, "98.0", "98"}, {f->txtNumTelefone, " (11) 3333-4444 ", "1133334444"},
-            {f->txtCTFinal, "xx", ""},        {f->txtCTInicio, "3/2/2001", "03/02/2001"},
+            {f->txtCTFinal, "xx", "xx"},        {f->txtCTInicio, "3/2/2001", "03/02/2001"},
         };
         for (const Caso& c : casos) {
             c.caixa->setText(QLatin1String(c.digitado));

@@ -304,8 +304,15 @@ TEST_F(JanelaFaturas, SavesTheBillWithItsWorkedOutValues)
         f->txtData->setText(QStringLiteral("10/04/2025"));
         digita(f, f->txtGrandeza[0], QStringLiteral("204,6"));
         EXPECT_EQ(f->txtGrandeza[0]->text(), QStringLiteral("205"));
+        // What does not read stays as typed, for the save to refuse by its line, never laid out as 0.
         digita(f, f->txtGrandeza[1], QStringLiteral("abc"));
-        EXPECT_EQ(f->txtGrandeza[1]->text(), QStringLiteral("0"));
+        EXPECT_EQ(f->txtGrandeza[1]->text(), QStringLiteral("abc"));
+        mensagens::clear();
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Valor inválido no campo "))) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(faturas(), 0);
+        digita(f, f->txtGrandeza[1], QStringLiteral("0"));
         digita(f, f->txtReais[6], QStringLiteral("100"));
         EXPECT_EQ(f->txtReais[6]->text(), QStringLiteral("100,00"));
         f->txtReais[9]->setText(QStringLiteral("50"));

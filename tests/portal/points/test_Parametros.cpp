@@ -300,6 +300,26 @@ TEST_P(ParametrosGravacao, IncluiEditaExclui)
     EXPECT_EQ(PortalTest::valor(c, QStringLiteral("SELECT PAR_Valor FROM PARAMETROS WHERE ID_GERAL=%1").arg(primeiro)).toDouble(), 7.0);
     EXPECT_EQ(PortalTest::conta(c, QStringLiteral("SELECT COUNT(*) FROM PARAMETROS WHERE PAR_Valor=7")), 1);
 
+    // A value typed wrong is refused by its field and the frame stays, never stored as 0 over the 7.
+    for (const char* ruim : {"1.5OO", "mil", "2,5%"}) {
+        SCOPED_TRACE(ruim);
+        for (int i = 0; i < g->numeroLinhas(); ++i) {
+            g->setLinhaAtual(i);
+            if (f->registros()[g->registroAtual()].id == primeiro)
+                break;
+        }
+        emit g->abreLinha(g->registroAtual());
+        ASSERT_TRUE(f->editando());
+        mensagens::clear();
+        f->txtValorDado->setText(QLatin1String(ruim));
+        f->cmdSalvar_Click();
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo Valor Numérico !!!"));
+        EXPECT_TRUE(f->quadro()->painelAberto());
+        EXPECT_EQ(PortalTest::valor(c, QStringLiteral("SELECT PAR_Valor FROM PARAMETROS WHERE ID_GERAL=%1").arg(primeiro)).toDouble(), 7.0);
+        f->cmdCancelar_Click();
+    }
+
     // Coming back from another window keeps the frame and what was typed.
     f->quadro()->ButtonBar1->botao(QStringLiteral("NOVOFER"))->trigger();
     f->txtValorDado->setText(QStringLiteral("99"));

@@ -388,8 +388,9 @@ TEST_F(TransfDados, ConfirmationAndCopyDates)
     };
     const Caso casos[] = {
         {"31/12/1999 23:59:59", "01/01/2024", "Data inicial inválida (anterior a 2000)"},
-        {"inicio", "01/01/2024", "Data inicial inválida (anterior a 2000)"},
-        {"01/03/2024", "fim", "Data final anterior à inicial"},
+        // Text that is no date is refused by its field, never taken as a day before 2000.
+        {"inicio", "01/01/2024", "Data inválida no campo Data Inicial !!!"},
+        {"01/03/2024", "fim", "Data inválida no campo Data Final !!!"},
         {"01/03/2024", "29/02/2024", "Data final anterior à inicial"},
     };
     abre([&](frmTransfDados* t) {

@@ -86,6 +86,41 @@ bool age(const QString& corpo)
     return escrita.match(corpo).hasMatch();
 }
 
+// A call of one of `consultas` in a text: where its name starts, its name, and its arguments' text (up to
+// the closing parenthesis, nested calls included).
+struct Chamada {
+    int inicio = 0;
+    int fim = 0; // the closing parenthesis
+    QString nome;
+    QString argumentos;
+};
+
+// A call of one of `consultas`; `antes` is what may not stand right before its name. Built once per file.
+QRegularExpression padraoChamada(const Consultas& consultas, const QString& antes)
+{
+    QStringList nomes = consultas.keys();
+    nomes.sort();
+    return QRegularExpression(QStringLiteral("(?<!") + antes + QStringLiteral(")(") + nomes.join(u'|') + QStringLiteral(R"()\s*\()"));
+}
+
+// The calls `padrao` finds in `texto`.
+QList<Chamada> chamadasDe(const QString& texto, const QRegularExpression& padrao)
+{
+    QList<Chamada> r;
+    for (auto it = padrao.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        int nivel = 0, fim = m.capturedEnd() - 1;
+        for (; fim < texto.size(); ++fim) {
+            if (texto[fim] == u'(')
+                ++nivel;
+            else if (texto[fim] == u')' && --nivel == 0)
+                break;
+        }
+        r.append({int(m.capturedStart()), fim, m.captured(1), texto.mid(m.capturedEnd(), fim - m.capturedEnd())});
+    }
+    return r;
+}
+
 // The calls of `consultas` that neither pass `consultou` nor say why they need not, in the functions
 // of one source file that act: "file:line: Lookup(arguments)".
 QStringList violacoes(const QString& arquivo, const QString& texto, const Consultas& consultas)
@@ -93,9 +128,7 @@ QStringList violacoes(const QString& arquivo, const QString& texto, const Consul
     QStringList achadas;
     if (consultas.isEmpty())
         return achadas;
-    QStringList nomes = consultas.keys();
-    nomes.sort();
-    const QRegularExpression chamada(QStringLiteral(R"((?<!\w)()") + nomes.join(u'|') + QStringLiteral(R"()\s*\()"));
+    const QRegularExpression chamada = padraoChamada(consultas, QStringLiteral(R"(\w)"));
     static const QRegularExpression comentario(QStringLiteral(R"(//[^\n]*)"));
     const QStringList linhas = texto.split(u'\n');
     int inicio = -1;
@@ -118,30 +151,21 @@ QStringList violacoes(const QString& arquivo, const QString& texto, const Consul
         }
         if (!age(codigo))
             continue;
-        for (auto it = chamada.globalMatch(codigo); it.hasNext();) {
-            const auto m = it.next();
-            int nivel = 0, fim = m.capturedEnd() - 1;
-            for (; fim < codigo.size(); ++fim) {
-                if (codigo[fim] == u'(')
-                    ++nivel;
-                else if (codigo[fim] == u')' && --nivel == 0)
-                    break;
-            }
-            const QString argumentos = codigo.mid(m.capturedEnd(), fim - m.capturedEnd());
+        for (const Chamada& k : chamadasDe(codigo, chamada)) {
             // Its own arguments, not those of a call inside them: the last one is `consultou`.
-            const QString proprios = superficie(argumentos).trimmed();
+            const QString proprios = superficie(k.argumentos).trimmed();
             const int passados = proprios.isEmpty() ? 0 : int(proprios.count(u',')) + 1;
-            if (passados >= consultas.value(m.captured(1)))
+            if (passados >= consultas.value(k.nome))
                 continue;
-            const int linha = int(codigo.left(m.capturedStart()).count(u'\n'));
-            const int ultima = linha + int(codigo.mid(m.capturedStart(), fim - m.capturedStart()).count(u'\n'));
+            const int linha = int(codigo.left(k.inicio).count(u'\n'));
+            const int ultima = linha + int(codigo.mid(k.inicio, k.fim - k.inicio).count(u'\n'));
             QString vizinhas = corpoLinhas.mid(linha, ultima - linha + 1).join(u'\n');
             if (linha > 0)
                 vizinhas += corpoLinhas[linha - 1];
             if (vizinhas.contains(QStringLiteral("acts on nothing")))
                 continue;
-            achadas << arquivo + u':' + QString::number(primeira + linha) + QStringLiteral(": ") + m.captured(1) + u'('
-                           + argumentos.simplified() + u')';
+            achadas << arquivo + u':' + QString::number(primeira + linha) + QStringLiteral(": ") + k.nome + u'('
+                           + k.argumentos.simplified() + u')';
         }
     }
     return achadas;
@@ -203,25 +227,14 @@ QStringList respostasJogadas(const QString& arquivo, const QString& texto, const
     QStringList achadas;
     if (consultas.isEmpty())
         return achadas;
-    QStringList nomes = consultas.keys();
-    nomes.sort();
-    const QRegularExpression chamada(QStringLiteral(R"((?<![\w:.>])()") + nomes.join(u'|') + QStringLiteral(R"()\s*\()"));
-    for (auto it = chamada.globalMatch(texto); it.hasNext();) {
-        const auto m = it.next();
-        int nivel = 0, fim = m.capturedEnd() - 1;
-        for (; fim < texto.size(); ++fim) {
-            if (texto[fim] == u'(')
-                ++nivel;
-            else if (texto[fim] == u')' && --nivel == 0)
-                break;
-        }
-        const QString proprios = superficie(texto.mid(m.capturedEnd(), fim - m.capturedEnd()));
-        if (proprios.count(u',') + 1 != consultas.value(m.captured(1)))
+    for (const Chamada& k : chamadasDe(texto, padraoChamada(consultas, QStringLiteral(R"([\w:.>])")))) {
+        const QString proprios = superficie(k.argumentos);
+        if (proprios.count(u',') + 1 != consultas.value(k.nome))
             continue;
         const QString ultimo = proprios.mid(proprios.lastIndexOf(u',') + 1).trimmed();
         if (ultimo == u"nullptr" || ultimo == u"NULL" || ultimo == u"0")
-            achadas << arquivo + u':' + QString::number(texto.left(m.capturedStart()).count(u'\n') + 1) + QStringLiteral(": ")
-                           + m.captured(1) + u'(' + texto.mid(m.capturedEnd(), fim - m.capturedEnd()).simplified() + u')';
+            achadas << arquivo + u':' + QString::number(texto.left(k.inicio).count(u'\n') + 1) + QStringLiteral(": ") + k.nome + u'('
+                           + k.argumentos.simplified() + u')';
     }
     return achadas;
 }

@@ -1,3 +1,4 @@
+#include "TeclasDigitadas.h"
 #include "PortalTest.h"
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
@@ -317,6 +318,40 @@ TEST_F(UsuariosKPZ, DataLimiteUltimoAcessoEPontoUnico)
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
     });
     EXPECT_EQ(usuario(3, "UsersTemporario, UsersDataSenha"), (QVariantList{0, rt::DataHora(QDate(2031, 8, 15))}));
+}
+
+// A limit retyped wrong over 30/05/2030 ("31/06/2026", "3O/06/2026") is refused by its field and the
+// temporary user keeps its limit; an emptied box is no limit, as "-x-" is; a limit typed key by key on
+// the day the clocks skipped midnight is stored as that day.
+TEST_F(UsuariosKPZ, ALimitTypedWrongIsRefusedNeverStoredAsNoLimit)
+{
+    const QDateTime guardado = usuario(2, "UsersDataSenha").value(0).toDateTime();
+    for (const char* errado : {"31/06/2026", "3O/06/2026", "15/13/2026", "mil"}) {
+        SCOPED_TRACE(errado);
+        edita(2, [errado](frmUsuariosKPZ* f) {
+            mensagens::clear();
+            DigitaNaCaixa(f->txtDataSenha, QString::fromUtf8(errado));
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(f->isVisible());
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Data inválida no campo Data Limite !!!"));
+            EXPECT_EQ(f->focusWidget(), f->txtDataSenha);
+            f->unload();
+        });
+        EXPECT_EQ(usuario(2, "UsersDataSenha").value(0).toDateTime(), guardado);
+    }
+    const struct {
+        const char* digitado;
+        QDate gravado;
+    } bons[] = {{"04/11/2018", QDate(2018, 11, 4)}, {"", QDate(1900, 1, 1)}};
+    for (const auto& b : bons) {
+        SCOPED_TRACE(b.digitado);
+        edita(2, [&b](frmUsuariosKPZ* f) {
+            DigitaNaCaixa(f->txtDataSenha, QString::fromUtf8(b.digitado));
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        });
+        EXPECT_EQ(usuario(2, "UsersDataSenha").value(0).toDateTime(), rt::DataHora(b.gravado));
+    }
 }
 
 TEST_F(UsuariosKPZ, GravacaoQueFalhaAvisaEMantemOEditor)

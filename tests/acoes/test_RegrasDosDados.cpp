@@ -1,0 +1,444 @@
+// The two rules drawn from the data (tests/support/Rodadas.h) over every case of the table of actions
+// (tests/acoes/Casos*.cpp): the window open while another workstation changes, one at a time, every
+// column of every row the program's reads see, and deletes each such row; and every distinct read the
+// program sends, refused. Each case is one test per rule, named after its file of cases, so that ctest
+// runs the files side by side. What a rule finds that is still open is listed below, each in the list
+// of its rule: the rule expects it to fail, and says when it passes, so the lists only shrink.
+#include "CasosAcoes.h"
+#include "EditoresNoMundo.h"
+#include "InventarioEscritas.h"
+#include "Rodadas.h"
+
+#include "core/app/LinhasCarregadas.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace acoes;
+
+regra::CasoDaRegra daAcao(const CasoAcao& k)
+{
+    return {k.arquivo + QStringLiteral(": ") + k.acao,
+            [semeia = k.semeia](Mundo& m) {
+                sessaoDosCasos();
+                semeia(m);
+            },
+            k.age};
+}
+
+// The editors' world on a case's databases, the ids of its seeding kept in the case's world so that the
+// run that opens the editor finds them (every run seeds the same rows, so the same ids).
+class EditoresDaRegra : public editores::EditoresNoMundo {
+public:
+    explicit EditoresDaRegra(Mundo& m) : EditoresNoMundo(m), m_mundo(m) {}
+    void guarda()
+    {
+        for (const auto& [nome, id] : ids())
+            m_mundo.id[nome] = *id;
+    }
+    void retoma()
+    {
+        for (const auto& [nome, id] : ids())
+            *id = m_mundo.id.value(nome);
+    }
+
+private:
+    QList<std::pair<QString, long*>> ids()
+    {
+        return {{QStringLiteral("editores.grupo"), &idGrupo},     {QStringLiteral("editores.ana"), &idAna},
+                {QStringLiteral("editores.boleto"), &idBoleto},   {QStringLiteral("editores.empresa"), &idEmpresa},
+                {QStringLiteral("editores.vizinha"), &idVizinha}, {QStringLiteral("editores.produto"), &idProduto}};
+    }
+    Mundo& m_mundo;
+};
+
+// An editor of the editors' table (tests/support/EditoresNoMundo.h) as a case: the record among its
+// neighbours; the editor opened on it as the program opens it, the other workstation's moment, then
+// the user's change and save.
+regra::CasoDaRegra doEditor(const QString& form)
+{
+    return {QStringLiteral("Editores: ") + form,
+            [form](Mundo& m) {
+                sessaoDosCasos();
+                arrCondPgto.clear();
+                EditoresDaRegra e(m);
+                e.semeiaMundo();
+                m.id[QStringLiteral("registro")] = e.casoEditor(form.toLatin1().constData()).semeia();
+                e.guarda();
+            },
+            [form](Mundo& m, const std::function<void()>& outra) {
+                EditoresDaRegra e(m);
+                e.retoma();
+                const editores::CasoEditor k = e.casoEditor(form.toLatin1().constData());
+                k.abre(m.id.value(QStringLiteral("registro")), [&](QDialog* d) {
+                    outra();
+                    k.muda(d);
+                    k.salva(d);
+                });
+                bolERPBaaN = false;
+            }};
+}
+
+std::vector<regra::CasoDaRegra> casosDasRegras()
+{
+    std::vector<regra::CasoDaRegra> r;
+    for (const CasoAcao& k : CasosDeAcoes())
+        r.push_back(daAcao(k));
+    for (const QString& form : editores::EditoresDaTabela())
+        r.push_back(doEditor(form));
+    return r;
+}
+
+std::string nomeDoCaso(const testing::TestParamInfo<regra::CasoDaRegra>& info)
+{
+    static const QRegularExpression fora(QStringLiteral("[^A-Za-z0-9]+"));
+    return QString(info.param.nome).replace(fora, QStringLiteral("_")).toStdString();
+}
+
+// A failure a rule found that is not mended yet: the case ("<file>: <action>"), where (for a change,
+// "TABLE.COLUMN" or "TABLE (row deleted)"; for a read, the start of its text).
+struct Aberta {
+    const char* caso;
+    const char* onde;
+};
+
+// What the stale-window rule still finds: an action that neither refused and told nor ended as a
+// window opened after the change.
+const QList<Aberta> kJanelaAbertas = {
+    {"CasosCobranca: contas.fechamento", "QVR_CONTRATOS (row deleted)"},
+    {"CasosCobranca: contas.fechamento", "QVR_CONTRATOS.DESCRICAO_CONT"},
+    {"CasosCobranca: contas.fechamento", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosCobranca: contas.movimento.excluir", "QVR_CONTAS_CORRENTES.IDEMPRESA"},
+    {"CasosContratos: contrato.negocia", "QVR_AUTORES (row deleted)"},
+    {"CasosContratos: contrato.negocia", "QVR_AUTORES.AUT_STATUS"},
+    {"CasosContratos: contratos.lista.bloqueio", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosContratos: contratos.lista.cobranca", "QVR_CONTRATOS.FAT_ULT3MESES"},
+    {"CasosContratos: contratos.modelos.salvar", "QVR_MODELOSCONTRATOS.ATIVO"},
+    {"CasosContratos: contratos.modelos.salvar", "QVR_PRECOSCONTRATOS (row deleted)"},
+    {"CasosContratos: contratos.modelos.salvar", "QVR_PRECOSCONTRATOS.CodigoServico"},
+    {"CasosContratos: contratos.modelos.salvar", "QVR_PRECOSCONTRATOS.ID_ModeloContrato"},
+    {"CasosContratos: contratos.modelos.salvar", "QVR_TIPOSSERVICOS (row deleted)"},
+    {"CasosContratos: contratos.modelos.salvar", "QVR_TIPOSSERVICOS.DESATIVADO"},
+    {"CasosContratos: prorata", "QVR_CONTRATOS (row deleted)"},
+    {"CasosContratos: prorata", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"CasosContratos: prorata", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosContratos: prorata", "QVR_CONTRATOS.PRECO_ADESAO_ITEM_1"},
+    {"CasosContratos: prorata", "QVR_CONTRATOS.PRECO_MENSAL_ITEM_1"},
+    {"CasosContratos: prorata", "QVR_CONTRATOS.QTDE_ITEM_1"},
+    {"CasosContratos: prorata", "QVR_CONTRATOS.TIPO_SERV_ITEM_1"},
+    {"CasosContratos: prorata", "QVR_CONTRATOS.TOTAL_MENSAL"},
+    {"CasosContratos: prorata", "QVR_CONTRATOS.TOTAL_MENSAL_REAJ"},
+    {"CasosContratos: prorata", "QVR_CONTRATOS.VALOR_NEGOCIADO"},
+    {"CasosEmpresas: contato.salvar", "QVR_EMPRESAS (row deleted)"},
+    {"CasosEmpresas: contato.salvar", "QVR_EMPRESAS.EMP_Grupo"},
+    {"CasosEmpresas: contato.salvar", "QVR_GRUPOS (row deleted)"},
+    {"CasosEmpresas: contatos.lista.excluir", "QVR_CONTATOS.Cont_Nome"},
+    {"CasosEmpresas: contatos.lista.excluir", "QVR_EMPRESAS (row deleted)"},
+    {"CasosEmpresas: empresa.contato.excluir", "QVR_CONTATOS.Cont_Nome"},
+    {"CasosEmpresas: empresa.nova", "QVR_GRUPOS (row deleted)"},
+    {"CasosEmpresas: empresa.nova", "QVR_GRUPOS.NOMEGRUPO"},
+    {"CasosEmpresas: empresas.lista.excluir", "QVR_EMPRESAS.EMP_Grupo"},
+    {"CasosEmpresas: empresas.lista.excluir", "QVR_GRUPOS (row deleted)"},
+    {"CasosPortalGateways: detalhesgw.excluir", "QVR_CONTRATOS (row deleted)"},
+    {"CasosPortalGateways: detalhesgw.salvar", "CONTROLLERS (row deleted)"},
+    {"CasosPortalGateways: gateways.lista", "CONTROLLERS (row deleted)"},
+    {"CasosPortalGateways: geremails", "CONTROLLERS (row deleted)"},
+    {"CasosPortalGateways: geremails", "Usuarios (row deleted)"},
+    {"CasosPortalGateways: tarefas.excluir", "TAREFAS (row deleted)"},
+    {"CasosPortalGateways: tarefas.excluir", "TAREFAS.SUBSTATIONID"},
+    {"CasosPortalGateways: trocacadastro", "QVR_CONTRATOS.DATA_RESCISAO_CONT"},
+    {"CasosPortalGateways: trocacadastro", "QVR_CONTRATOS.IDEMPRESA_CONT"},
+    {"CasosPortalGateways: trocagateway", "CONTROLLERS.PERDATOTAL"},
+    {"CasosPortalPontos: grupo.exportacao", "CONTROLLERS (row deleted)"},
+    {"CasosPortalPontos: grupo.exportacao", "DetalhesPontoMedicao (row deleted)"},
+    {"CasosPortalPontos: grupo.exportacao", "GRUPO (row deleted)"},
+    {"CasosPortalPontos: grupo.exportacao", "GRUPO.GroupID"},
+    {"CasosPortalPontos: grupo.exportacao", "GRUPO.SUBSTATIONID"},
+    {"CasosPortalPontos: grupo.exportacao", "GRUPOS (row deleted)"},
+    {"CasosPortalPontos: grupo.exportacao", "GrandezasOnLine (row deleted)"},
+    {"CasosPortalPontos: grupo.exportacao", "GrandezasOnLine.IDSubstation"},
+    {"CasosPortalPontos: grupo.exportacao", "SUBSTATIONS (row deleted)"},
+    {"CasosPortalPontos: grupo.exportacao", "SUBSTATIONS.CONTROLLERID"},
+    {"CasosPortalPontos: grupo.tarefas", "CONTROLLERS (row deleted)"},
+    {"CasosPortalPontos: grupo.tarefas", "DetalhesPontoMedicao (row deleted)"},
+    {"CasosPortalPontos: grupo.tarefas", "GRUPO (row deleted)"},
+    {"CasosPortalPontos: grupo.tarefas", "GRUPO.GroupID"},
+    {"CasosPortalPontos: grupo.tarefas", "GrandezasOnLine (row deleted)"},
+    {"CasosPortalPontos: grupo.tarefas", "GrandezasOnLine.IDSubstation"},
+    {"CasosPortalPontos: grupo.tarefas", "SUBSTATIONS (row deleted)"},
+    {"CasosPortalPontos: grupo.tarefas", "SUBSTATIONS.CONTROLLERID"},
+    {"CasosPortalPontos: manutencao.gateway", "CONTROLLERS (row deleted)"},
+    {"CasosPortalPontos: manutencao.gateway", "CONTROLLERS.PERDATOTAL"},
+    {"CasosPortalPontos: manutencao.gateway", "SUBSTATIONS.SUBSTATIONTYPE"},
+    {"CasosPortalPontos: manutencao.salvar", "SUBSTATIONS.EXPORTA_DADOS"},
+    {"CasosPortalPontos: parametros.salvar", "PARAMETROS.PAR_Chave"},
+    {"CasosPortalPontos: parametros.salvar", "PARAMETROS.PAR_Codigo"},
+    {"CasosPortalPontos: parametros.salvar", "PARAMETROS.PAR_Tipo"},
+    {"CasosPortalPontos: parametros.salvar", "PARAMETROS_LISTA (row deleted)"},
+    {"CasosPortalPontos: parametros.salvar", "PARAMETROS_LISTA.CODIGOPARAMETRO"},
+    {"CasosPortalPontos: parametros.salvar", "PARAMETROS_LISTA.TIPOPARAMETRO"},
+    {"CasosPortalPontos: parametros.salvar", "PARAMETROS_TIPOS (row deleted)"},
+    {"CasosPortalPontos: pontos.transferencia", "CONTROLLERS (row deleted)"},
+    {"CasosPortalPontos: pontos.transferencia", "SUBSTATIONS.CONTROLLERID"},
+    {"CasosPortalPontos: rateio.salvar", "GRUPO (row deleted)"},
+    {"CasosPortalPontos: rateio.salvar", "GRUPO.GroupID"},
+    {"CasosPortalPontos: rateio.salvar", "GRUPO.ParticipaRateio"},
+    {"CasosPortalPontos: rateio.salvar", "GRUPO.SUBSTATIONID"},
+    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_Criterio"},
+    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_GrandezaCalculo"},
+    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P1"},
+    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P3"},
+    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P4"},
+    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P5"},
+    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P6"},
+    {"CasosProducao: producao.entregar", "CONTROLLERS (row deleted)"},
+    {"CasosProducao: producao.entregar", "QVR_AUTORES (row deleted)"},
+    {"CasosProducao: producao.entregar", "QVR_CONTRATOS.CONTROLLERID"},
+    {"CasosProducao: producao.entregar", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosProducao: producao.entregar", "QVR_EMPRESAS (row deleted)"},
+    {"CasosProducao: producao.entregar", "QVR_EMPRESAS.EMP_NomeFantasia"},
+    {"CasosProducao: producao.entregar", "QVR_EMPRESAS.EMP_RazaoSocial"},
+    {"CasosProducao: producao.entregar", "QVR_PRODUCAO.CODIGO_ERP"},
+    {"CasosProducao: producao.entregar", "QVR_PRODUCAO.PDC_Faturado"},
+    {"CasosProducao: producao.entregar", "QVR_PRODUCAO.PDC_IDProduto"},
+    {"CasosProducao: producao.entregar", "QVR_PRODUCAO.PDC_IdAutor"},
+    {"CasosProducao: producao.entregar", "QVR_PRODUCAO.PDC_NumOP"},
+    {"CasosProducao: producao.entregar", "QVR_PRODUTOS (row deleted)"},
+    {"CasosProducao: producao.entregar", "QVR_PRODUTOS.COD_QVR_PROD"},
+    {"CasosProducao: producao.excluir", "QVR_PRODUCAO.PDC_NumOP"},
+    {"CasosProducao: producao.lista.excluir", "QVR_PRODUCAO.PDC_IDEmpresa"},
+    {"CasosProducao: producao.lista.excluir", "QVR_PRODUCAO.PDC_NumOP"},
+    {"CasosServico: os.faturar", "QVR_AUTORES (row deleted)"},
+    {"CasosServico: os.faturar", "QVR_AUTORES.AUT_STATUS"},
+    {"CasosServico: os.faturar", "QVR_CONTRATOS (row deleted)"},
+    {"CasosServico: os.faturar", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"CasosServico: os.faturar", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosServico: os.faturar", "QVR_SERVICOS.ID_RESPONSAVEL"},
+    {"CasosServico: os.faturar", "QVR_SERVICOS.PEDIDO_CLIENTE"},
+    {"CasosServico: os.faturar", "QVR_SERVICOS.TIPO_SERVICO"},
+    {"CasosServico: os.gateway", "QVR_SERVICOS.IDCONTRATO"},
+    {"CasosServico: os.gateway", "QVR_SERVICOS.ID_EMPRESA"},
+    {"CasosServico: os.gateway", "QVR_SERVICOS.TIPO_EVENTO"},
+    {"CasosServico: sats.excluir", "QVR_SERVICOS.NUMERO"},
+    {"CasosUsuarios: usuarios.excluir", "QVR_AUTORES.AUT_Nome"},
+    {"CasosUsuarios: usuarios.salvar", "QVR_AUTORES.AUT_Nome"},
+    {"CasosUsuarios: usuarios.salvar", "QVR_AUTORES.AUT_STATUS"},
+    {"CasosUsuarios: usuarioskpz.salvar", "Usuarios.UsersName"},
+    {"CasosVendas: oferta.arquivo", "QVR_EMPRESAS (row deleted)"},
+    {"CasosVendas: oferta.arquivo", "QVR_OFERTAS.DataPedido"},
+    {"CasosVendas: oferta.arquivo", "QVR_OFERTAS.IDEmpresa"},
+    {"CasosVendas: oferta.arquivo", "QVR_OFERTAS.Status"},
+    {"CasosVendas: ofertas.excluir", "QVR_EMPRESAS (row deleted)"},
+    {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.DataPedido"},
+    {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.IDEmpresa"},
+    {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.Status"},
+    {"Editores: frmContratoFranquia", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"Editores: frmContratoMonit", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"Editores: frmEmpresasEdit", "QVR_EMPRESAS.EMP_Grupo"},
+    {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.CONCILIADO"},
+    {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.IDEMPRESA"},
+    {"Editores: frmOferta", "QVR_AUTORES (row deleted)"},
+    {"Editores: frmOferta", "QVR_AUTORES.AUT_STATUS"},
+    {"Editores: frmOferta", "QVR_OFERTAS.IDAutor"},
+    {"Editores: frmOferta", "QVR_OFERTAS.NumOferta"},
+    {"Editores: frmOferta", "QVR_OFERTAS.Status"},
+    {"Editores: frmOrdemServico", "QVR_AUTORES (row deleted)"},
+    {"Editores: frmOrdemServico", "QVR_AUTORES.AUT_STATUS"},
+    {"Editores: frmOrdemServico", "QVR_SERVICOS.ID_RESPONSAVEL"},
+    {"Editores: frmSAP", "QVR_EMPRESAS.SAP_TIPO_ORDEM"},
+    {"Editores: frmUsuarios", "QVR_AUTORES.AUT_STATUS"},
+};
+
+// What the failed-read rule still finds: a read that failed and an action that neither refused and told
+// with nothing written nor ended as the undisturbed run.
+const QList<Aberta> kLeiturasAbertas = {
+    {"CasosCobranca: contas.fechamento", "SELECT DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, VALOR_MOV, DETALHES, TIPO, NUM_FATURA, IDMOVTOCC, DATA_INICIO, DATA_FINAL FROM QVR_CONTAS_CORRENT"},
+    {"CasosContratos: contrato.negocia", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
+    {"CasosContratos: prorata", "SELECT * FROM QVR_CONTRATOS WHERE (NUM_ANEXO_CONT=0) AND (NUM_CONTRATO_CONT = 81)"},
+    {"CasosContratos: prorata", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 OR IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"CasosEmpresas: empresa.nova", "SELECT QVR_GRUPOS.IDGRUPO, QVR_GRUPOS.NOMEGRUPO FROM QVR_GRUPOS ORDER BY QVR_GRUPOS.NOMEGRUPO"},
+    {"CasosMercado: parcont.salvar", "SELECT * FROM CCEE_LISTA_PAR_CONTRATUAIS WHERE IDParContrato=1"},
+    {"CasosPortalGateways: trocagateway", "SELECT IDEMPRESA_INST, IDEMPRESA_CONT FROM QVR_CONTRATOS WHERE CONTROLLERID=2"},
+    {"CasosPortalPontos: manutencao.gateway", "SELECT SUBSTATIONTYPE FROM SUBSTATIONS WHERE SUBSTATIONID=1"},
+    {"CasosPortalPontos: rateio.salvar", "SELECT * FROM GRUPOS WHERE GroupsId=1"},
+    {"CasosPortalPontos: rateio.salvar", "SELECT ID, SubstationID, ParticipaRateio, EmailRateio FROM GRUPO WHERE (GroupID=1)"},
+    {"CasosProducao: producao.entregar", "SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=1 AND CONTROLLERID<>1"},
+    {"CasosProducao: producao.entregar", "SELECT CONTROLLERID, PLANO_CONT, GERENTEID, ID_PESSOA_CONTATO, IDEMPRESA_INST, IDEMPRESA_CONT, TOTAL_ADESAO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, FATURA"},
+    {"CasosProducao: producao.entregar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
+    {"CasosProducao: producao.entregar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=2"},
+    {"CasosProducao: producao.entregar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=3"},
+    {"CasosProducao: producao.entregar", "SELECT DATA_FAT_ADESAO, DATA_PRIM_FATURA, DATA_ULT_FATURA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=77 AND NUM_ANEXO_CONT=0"},
+    {"CasosProducao: producao.entregar", "SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=77 AND NUM_ANEXO_CONT=0"},
+    {"CasosProducao: producao.entregar", "SELECT EMP_Endereco, EMP_EnderecoNumero, EMP_Cidade, EMP_Estado FROM QVR_EMPRESAS WHERE IDEMPRESA=1"},
+    {"CasosProducao: producao.entregar", "SELECT IDCONTATO, Cont_Nome, Cont_Telefone, Cont_Email, Cont_Celular FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"CasosProducao: producao.entregar", "SELECT IDEMPRESA_INST FROM QVR_CONTRATOS WHERE ID_CONTRATO=1"},
+    {"CasosProducao: producao.entregar", "SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=1"},
+    {"CasosProducao: producao.entregar", "SELECT MAX(NUMERO) FROM QVR_NUMEROS_SAT"},
+    {"CasosProducao: producao.entregar", "SELECT MAX(NUMERO) FROM QVR_SERVICOS"},
+    {"CasosProducao: producao.entregar", "SELECT SERIALNUMBER FROM CONTROLLERS WHERE CONTROLLERID=1"},
+    {"CasosProducao: producao.excluir", "SELECT PDC_NumOP, PDC_Data_Pedido, PDC_Pedido, PDC_IDProduto, PDC_Vendedor, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Preco_Prod, PDC_IPI, PDC_Preco_Serv"},
+    {"CasosServico: os.faturar", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
+    {"CasosServico: os.faturar", "SELECT * FROM QVR_SERVICOS WHERE (ID_SAT = 2)"},
+    {"CasosServico: os.faturar", "SELECT DATA, USUARIO, TEXTO FROM QVR_COMENTARIOS WHERE TABELA='QVR_SERVICOS' AND IDTABELA=2 order by data desc"},
+    {"CasosServico: os.faturar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
+    {"CasosServico: os.faturar", "SELECT IDEMPRESA_CONT, IDEMPRESA_INST, FATURA_EMPRESA_INST FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=77 AND NUM_ANEXO_CONT=0"},
+    {"CasosServico: os.faturar", "SELECT IDEMPRESA_CONT, IDEMPRESA_INST, FATURA_EMPRESA_INST FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE NUM_CONTRATO_CONT=77 AND NUM_ANEXO_CONT=0"},
+    {"CasosServico: os.faturar", "SELECT TIPO_CONTRATO FROM QVR_CONTRATOS WHERE (IDEMPRESA_CONT = 1) AND TIPO_CONTRATO=1"},
+    {"CasosServico: os.gateway", "SELECT * FROM QVR_SERVICOS WHERE (ID_SAT = 2)"},
+    {"CasosServico: os.ov", "SELECT ID_SAT, NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, PRIORIDADE, TIPO_EVENTO, ID_PRODUTO, STATUS, PROVIDENCIA, OBSERVACOES, DESCR"},
+    {"CasosUsuarios: usuarios.salvar", "SELECT * FROM QVR_AUTORES WHERE IDAutor=2"},
+    {"CasosUsuarios: usuarioskpz.salvar", "SELECT * FROM Usuarios WHERE UsersID=2"},
+    {"Editores: frmContratoAnexo", "SELECT * FROM QVR_CONTRATOS WHERE (NUM_CONTRATO_CONT = 120) AND (NUM_ANEXO_CONT = 5)"},
+    {"Editores: frmContratoAnexo", "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
+    {"Editores: frmContratoAnexo", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 OR IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"Editores: frmContratoAnexo", "SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, DATA_INICIO_CONT, DATA_BASE_REAJ FROM QVR_CONTRATOS WHERE TIPO_CONTRATO=1 AND NUM_CONTRATO_CONT"},
+    {"Editores: frmContratoAnexo", "SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5"},
+    {"Editores: frmContratoFranquia", "SELECT * FROM QVR_CONTRATOS WHERE (NUM_ANEXO_CONT=0) AND (NUM_CONTRATO_CONT = 140)"},
+    {"Editores: frmContratoFranquia", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 OR IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"Editores: frmContratoMonit", "SELECT * FROM QVR_CONTRATOS WHERE (NUM_ANEXO_CONT=0) AND (NUM_CONTRATO_CONT = 72)"},
+    {"Editores: frmContratoMonit", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 OR IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"Editores: frmContratoServico", "SELECT * FROM QVR_CONTRATOS WHERE (NUM_CONTRATO_CONT = 130) AND (NUM_ANEXO_CONT = 2)"},
+    {"Editores: frmContratoServico", "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
+    {"Editores: frmContratoServico", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 OR IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"Editores: frmContratoServico", "SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, DATA_INICIO_CONT, DATA_BASE_REAJ FROM QVR_CONTRATOS WHERE TIPO_CONTRATO=1 AND NUM_CONTRATO_CONT"},
+    {"Editores: frmContratoServico", "SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=130 AND NUM_ANEXO_CONT=2"},
+    {"Editores: frmUsuarios", "SELECT * FROM QVR_AUTORES WHERE IDAutor=2"},
+    {"Editores: frmUsuariosKPZ", "SELECT * FROM Usuarios WHERE UsersID=1"},
+};
+
+// The changes the stale-window rule does not draw for a case ("TABLE.COLUMN" or "TABLE (row deleted)"),
+// each with the reason.
+const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
+{
+    static const QMap<QString, QMap<QString, QString>> r = {
+        {QStringLiteral("CasosEmpresas: empresa.contato.excluir"),
+         {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
+           QStringLiteral("the value drawn (\"x\") is no CNPJ: the company editor opened on it refuses every action until it "
+                          "is mended, and deleting a contact takes nothing from the company's CNPJ")}}},
+        {QStringLiteral("Editores: frmEmpresasEdit"),
+         {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
+           QStringLiteral("the value drawn is no CNPJ: a window opened on it refuses to save until the user mends it, and the "
+                          "save writes only the columns its user changed")}}},
+        {QStringLiteral("Editores: frmDetalhesWeb"),
+         [] {
+             const QString porque = QStringLiteral(
+                 "a state or city the lists of states and cities no longer hold: a window opened on it cannot show the "
+                 "gateway's city and refuses to save until the user picks one, and the save writes only the columns its "
+                 "user changed");
+             return QMap<QString, QString>{{QStringLiteral("CONTROLLERS.Cidade"), porque},
+                                           {QStringLiteral("CONTROLLERS.Estado"), porque},
+                                           {QStringLiteral("TbEstado (row deleted)"), porque},
+                                           {QStringLiteral("TbMunicipio (row deleted)"), porque},
+                                           {QStringLiteral("TbMunicipio.Uf"), porque}};
+         }()},
+    };
+    return r;
+}
+
+// The reads the failed-read rule leaves out, each by a piece of its text, with the reason.
+const QMap<QString, QString>& leiturasDeixadas()
+{
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("SELECT @@IDENTITY"),
+         QStringLiteral("the identity the connection's own insert was just given: it reads no table, nothing a server refuses as a read")},
+        {QStringLiteral("FROM [BaaN_condicao_pgto]"),
+         QStringLiteral("the payment conditions, read once per run of the program by its first payment-condition combo "
+                        "(PreencheCboCondPgto): only the first window of a run sends it")},
+    };
+    return r;
+}
+
+// Where a failure is, as its entry in a list of open ones names it: a change's "TABLE.COLUMN" or "TABLE (row
+// deleted)" whole; a read by the start of its text, its blanks and line breaks folded to one blank.
+QString ondeNaLista(const regra::Falha& f)
+{
+    const QString onde = f.onde.simplified();
+    return onde.size() > 150 ? onde.left(150) : onde;
+}
+
+// Reports every failure not on the list of open ones (with the entry that would list it), and every
+// entry of the list for this case that found nothing.
+void confere(const QString& caso, const QList<regra::Falha>& falhas, const QList<Aberta>& abertas)
+{
+    QSet<int> usadas;
+    for (const regra::Falha& f : falhas) {
+        bool esperada = false;
+        for (int i = 0; i < abertas.size(); ++i)
+            if (caso == QLatin1String(abertas[i].caso) && ondeNaLista(f) == QString::fromUtf8(abertas[i].onde)) {
+                usadas.insert(i);
+                esperada = true;
+            }
+        if (!esperada)
+            ADD_FAILURE() << f.caso.toStdString() << ": " << f.texto.toStdString() << "\n  open entry: {\"" << caso.toStdString()
+                          << "\", \"" << ondeNaLista(f).replace(u'"', QStringLiteral("\\\"")).toStdString() << "\"},";
+    }
+    for (int i = 0; i < abertas.size(); ++i)
+        if (caso == QLatin1String(abertas[i].caso) && !usadas.contains(i))
+            ADD_FAILURE() << caso.toStdString() << ", " << abertas[i].onde << ": the rule passes now: take it off the list of open failures";
+}
+
+class RegraMudancaNaJanela : public testing::TestWithParam<regra::CasoDaRegra> {};
+class RegraLeituraRecusada : public testing::TestWithParam<regra::CasoDaRegra> {};
+
+// The cases the stale-window rule cannot run yet, each with the reason.
+const QMap<QString, QString>& casosForaDaJanela()
+{
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("Editores: frmFatContrato"),
+         QStringLiteral("a change of the invoice row makes its save open the e-mail window, which the editor's driver does not "
+                        "drive: the run would wait for a person")},
+    };
+    return r;
+}
+
+TEST_P(RegraMudancaNaJanela, ARefusalToldOrTheSameEndAsAWindowOpenedAfterTheChange)
+{
+    const regra::CasoDaRegra& caso = GetParam();
+    if (casosForaDaJanela().contains(caso.nome))
+        GTEST_SKIP() << casosForaDaJanela().value(caso.nome).toStdString();
+    const regra::Referencia ref = regra::RodaReferencia(caso);
+    ASSERT_TRUE(ref.valida);
+    confere(caso.nome, regra::MudancaNaJanelaAberta(caso, ref, mudancasDeixadas().value(caso.nome)), kJanelaAbertas);
+}
+
+TEST_P(RegraLeituraRecusada, ARefusalToldWithNothingWrittenOrTheSameEndAsUndisturbed)
+{
+    const regra::CasoDaRegra& caso = GetParam();
+    const regra::Referencia ref = regra::RodaReferencia(caso);
+    ASSERT_TRUE(ref.valida);
+    confere(caso.nome, regra::LeituraRecusada(caso, ref, leiturasDeixadas()), kLeiturasAbertas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanela, testing::ValuesIn(casosDasRegras()), nomeDoCaso);
+INSTANTIATE_TEST_SUITE_P(Casos, RegraLeituraRecusada, testing::ValuesIn(casosDasRegras()), nomeDoCaso);
+
+TEST(RegrasDosDados, EveryActionHasACaseAndEveryColumnNotReliedOnItsReason)
+{
+    QStringList comCaso;
+    for (const CasoAcao& k : CasosDeAcoes())
+        comCaso << k.acao;
+    for (const QString& form : editores::EditoresDaTabela())
+        comCaso << editores::AcaoDoEditor(form);
+    // The actions still without a case for the rules, one by one until their case is written; one that
+    // gets a case leaves the list.
+    const QStringList abertas = {
+        QStringLiteral("email.enviar"), QStringLiteral("fatcontrato.abrir"), QStringLiteral("manutencao.zeros"),
+        QStringLiteral("pontos.excluir.pedido"), QStringLiteral("pontos.fatura"), QStringLiteral("pontos.importa"),
+        QStringLiteral("projetos.mes")
+    };
+    for (const AcaoEscrita& a : AcoesDeEscrita()) {
+        if (abertas.contains(a.id))
+            EXPECT_FALSE(comCaso.contains(a.id)) << a.id.toStdString() << " has a case now: take it off the list of open actions";
+        else
+            EXPECT_TRUE(comCaso.contains(a.id)) << a.id.toStdString() << " has no case for the rules drawn from the data (tests/acoes/Casos*.cpp)";
+    }
+    for (const QString& id : abertas)
+        EXPECT_TRUE(std::any_of(AcoesDeEscrita().cbegin(), AcoesDeEscrita().cend(), [&](const AcaoEscrita& a) { return a.id == id; }))
+            << id.toStdString() << " is no action of the table";
+    for (auto it = ColunasNaoConferidas().cbegin(); it != ColunasNaoConferidas().cend(); ++it)
+        EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString() << " is not relied on without a reason";
+}
+
+} // namespace

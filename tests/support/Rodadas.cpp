@@ -1,0 +1,892 @@
+#include "Rodadas.h"
+
+#include "ArquivoBanco.h"
+#include "GuardaEstado.h"
+
+#include "core/app/Globals.h"
+#include "core/app/LinhasCarregadas.h"
+#include "core/app/modExecucao.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "customers/records/modCacheEmpresas.h"
+#include "production/modProdutos.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <optional>
+#include <sqlite3.h>
+
+namespace regra {
+
+namespace {
+
+const QString kNulo = QStringLiteral("<Null>");
+
+// GX_REGRA_DIZ=1: every run's verdict on the error stream, for a person looking at one case.
+void diz(const QString& linha)
+{
+    static const bool diz = !qEnvironmentVariableIsEmpty("GX_REGRA_DIZ");
+    if (diz)
+        fprintf(stderr, "%s\n", qPrintable(linha));
+}
+
+// Whether a time of day lies in [de, ate] to the second (a run that went past midnight wraps).
+bool dentro(const QTime& t, const QTime& de, const QTime& ate)
+{
+    const int s = t.msecsSinceStartOfDay() / 1000;
+    const int a = de.msecsSinceStartOfDay() / 1000;
+    const int b = ate.msecsSinceStartOfDay() / 1000;
+    return a <= b ? (s >= a && s <= b) : (s >= a || s <= b);
+}
+
+} // namespace
+
+QString Relogio::mascara(const QString& texto) const
+{
+    // A stamp as the engine stores it ("2025-06-10 14:33:21"), as the program writes it in a text or a
+    // file ("10/06/2025 14:33:21", "10/06/2025 14:33"), and as a date literal ("06/10/2025 14:33:21").
+    static const QRegularExpression carimbo(
+        QStringLiteral(R"((?:(\d{4})-\d{2}-\d{2}|\d{2}/\d{2}/(\d{4}))[ T](\d{2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?)"));
+    if (!texto.contains(u':'))
+        return texto;
+    QString r;
+    qsizetype desde = 0;
+    for (auto it = carimbo.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        const int anoDoValor = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
+        const bool comSegundos = !m.captured(5).isEmpty();
+        const QTime t(m.captured(3).toInt(), m.captured(4).toInt(), comSegundos ? m.captured(5).toInt() : 0);
+        // A stamp written to the minute is stored with seconds 00: it is compared to the minute too.
+        const bool aoSegundo = comSegundos && t.second() != 0;
+        const QTime inicio = aoSegundo ? de : QTime(de.hour(), de.minute());
+        const QTime fim = aoSegundo ? ate : QTime(ate.hour(), ate.minute(), 59);
+        // Minutes and seconds as a time of day of hour 0: the clock moved by whole hours or days.
+        const auto naHora = [](const QTime& h) { return QTime(0, h.minute(), h.second()); };
+        const bool doRelogio = dentro(t, inicio, fim)
+                               || (t != QTime(0, 0) && qAbs(anoDoValor - ano) <= 1 && dentro(naHora(t), naHora(inicio), naHora(fim)));
+        if (!doRelogio)
+            continue;
+        r += texto.mid(desde, m.capturedStart() - desde) + QStringLiteral("<relógio>");
+        desde = m.capturedEnd();
+    }
+    return desde == 0 ? texto : r + texto.mid(desde);
+}
+
+namespace {
+
+// Columns whose values the clock makes without showing it, each with the reason: masked in every run.
+const QMap<QString, QString>& colunasDoRelogio()
+{
+    static const QMap<QString, QString> r = {};
+    return r;
+}
+
+void mascara(Foto& f, const Relogio& relogio)
+{
+    for (auto it = f.begin(); it != f.end(); ++it) {
+        const QString tabela = it.key().section(u'.', 2);
+        QList<int> doRelogio;
+        for (int i = 0; i < it->colunas.size(); ++i)
+            if (colunasDoRelogio().contains(tabela.toUpper() + u'.' + it->colunas[i].toUpper()))
+                doRelogio << i;
+        for (QStringList& l : it->linhas)
+            for (int i = 0; i < l.size(); ++i)
+                l[i] = doRelogio.contains(i) ? QStringLiteral("<relógio>") : relogio.mascara(l[i]);
+    }
+}
+
+QString textoDe(sqlite3_stmt* st, int i)
+{
+    const auto* v = sqlite3_column_text(st, i);
+    return v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : kNulo;
+}
+
+bool mesmas(const Foto& a, const Foto& b)
+{
+    if (a.keys() != b.keys())
+        return false;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if (it.value().linhas != b.value(it.key()).linhas)
+            return false;
+    return true;
+}
+
+// The files of the program folder that are not its databases nor its daily log, by relative path.
+QMap<QString, QByteArray> arquivosDaPasta(const QString& pasta)
+{
+    static const QRegularExpression banco(QStringLiteral(R"(\.db(-identity)?(-wal|-shm|-journal)?$)"));
+    QMap<QString, QByteArray> r;
+    const QDir base(pasta);
+    for (QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString caminho = base.relativeFilePath(it.next());
+        if (banco.match(caminho).hasMatch() || caminho.startsWith(QStringLiteral("Log/")))
+            continue;
+        QFile f(it.filePath());
+        r.insert(caminho, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+    }
+    return r;
+}
+
+// A value for the engine: an integer, a real number or a text, as the row's column holds it.
+void liga(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (v.isNull())
+        sqlite3_bind_null(st, i);
+    else if (v.typeId() == QMetaType::LongLong)
+        sqlite3_bind_int64(st, i, v.toLongLong());
+    else if (v.typeId() == QMetaType::Double)
+        sqlite3_bind_double(st, i, v.toDouble());
+    else {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+}
+
+// Makes one change on an open handle; the engine's message when it refuses it.
+QString faz(sqlite3* h, const Mudanca& m)
+{
+    const QByteArray sql = m.coluna.isEmpty()
+                               ? QStringLiteral("DELETE FROM \"%1\" WHERE rowid=?1").arg(m.tabela).toUtf8()
+                               : QStringLiteral("UPDATE \"%1\" SET \"%2\"=?2 WHERE rowid=?1").arg(m.tabela, m.coluna).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_bind_int64(st, 1, m.rowid);
+    if (!m.coluna.isEmpty())
+        liga(st, 2, m.depois);
+    const int rc = sqlite3_step(st);
+    const QString erro = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_finalize(st);
+    if (erro.isEmpty() && sqlite3_changes(h) != 1)
+        return QStringLiteral("the row is not there");
+    return erro;
+}
+
+// Another workstation makes the changes: a connection of its own on each file (the engine's, with its
+// collations and functions), each change committed.
+void aplica(const QString& pasta, const QList<Mudanca>& mudancas)
+{
+    for (const Mudanca& m : mudancas) {
+        db::Connection outra;
+        if (!outra.openEmbedded(QDir(pasta).filePath(m.arquivo))) {
+            ADD_FAILURE() << "cannot open " << m.arquivo.toStdString() << ": " << outra.errors().join(u' ').toStdString();
+            continue;
+        }
+        const QString erro = faz(static_cast<db::SqliteBackend*>(outra.backend())->handle(), m);
+        EXPECT_TRUE(erro.isEmpty()) << m.descreve().toStdString() << ": " << erro.toStdString();
+    }
+}
+
+// The failures every test keeps, which the program alone can cause: never taken for the driver's.
+bool regraDosTestes(const std::string& mensagem)
+{
+    return mensagem.find("was still being read") != std::string::npos
+           || mensagem.find("was shown while a transaction was open") != std::string::npos
+           || mensagem.find("The program's timer") != std::string::npos;
+}
+
+QStringList caixasMostradas()
+{
+    QStringList r;
+    for (const auto& m : mensagens::shown())
+        if (m.kind == QLatin1String("MsgBox"))
+            r << m.prompt;
+    return r;
+}
+
+} // namespace
+
+Foto FotoDe(const QString& pasta, const Relogio* relogio)
+{
+    Foto f;
+    for (const QFileInfo& arquivo : QDir(pasta).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name)) {
+        sqlite3* h = nullptr;
+        if (sqlite3_open_v2(arquivo.filePath().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << "cannot read " << arquivo.filePath().toStdString();
+            sqlite3_close(h);
+            continue;
+        }
+        sqlite3_busy_timeout(h, 10000);
+        QStringList tabelas;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tabelas << textoDe(st, 0);
+        sqlite3_finalize(st);
+        for (const QString& nome : tabelas) {
+            // The audit of the program's own statements: a guarded statement that changed nothing is
+            // audited too, and its lines carry the clock.
+            if (nome.compare(QLatin1String("LogSQL"), Qt::CaseInsensitive) == 0)
+                continue;
+            // The portal's ledger of replayed statements is the replay's own bookkeeping: what a
+            // statement did is in the portal's tables, whether it went at once or through the queue.
+            if (nome.compare(QLatin1String("QVR_LOGSQL_WEB_APLICADOS"), Qt::CaseInsensitive) == 0)
+                continue;
+            Tabela t;
+            int chaves = 0, chave = -1;
+            sqlite3_prepare_v2(h, ("SELECT name, type, pk FROM pragma_table_info('" + nome + "')").toUtf8().constData(), -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                t.colunas << textoDe(st, 0);
+                t.tipos << textoDe(st, 1).toUpper();
+                if (sqlite3_column_int(st, 2) > 0) {
+                    ++chaves;
+                    chave = int(t.colunas.size()) - 1;
+                }
+            }
+            sqlite3_finalize(st);
+            // An identity key is the table's one integer key, which the engine numbers itself.
+            if (chaves == 1 && t.tipos[chave].contains(QLatin1String("INT")))
+                t.identidade = chave;
+            // Of the portal queue, the statements still owed: one already sent is in the portal's tables
+            // (sent at once, or queued and replayed, the portal ends the same).
+            const QString onde = nome.compare(QLatin1String("LogSQL_Web"), Qt::CaseInsensitive) == 0
+                                     ? QStringLiteral(" WHERE STATUS>=10")
+                                     : QString();
+            sqlite3_prepare_v2(h, ("SELECT rowid, * FROM \"" + nome + "\"" + onde + " ORDER BY rowid").toUtf8().constData(), -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QStringList campos;
+                for (int i = 1; i < sqlite3_column_count(st); ++i)
+                    campos << textoDe(st, i);
+                t.linhas.insert(sqlite3_column_int64(st, 0), campos);
+            }
+            sqlite3_finalize(st);
+            f.insert(arquivo.fileName() + u'.' + nome, t);
+        }
+        sqlite3_close(h);
+    }
+    if (relogio)
+        mascara(f, *relogio);
+    return f;
+}
+
+namespace {
+
+// Each table of either reading with the rowids of either, in order.
+QList<std::pair<QString, QList<qint64>>> linhasDeAmbas(const Foto& antes, const Foto& depois)
+{
+    QList<std::pair<QString, QList<qint64>>> r;
+    QStringList tabelas = antes.keys() + depois.keys();
+    tabelas.removeDuplicates();
+    for (const QString& t : tabelas) {
+        QList<qint64> ids = antes.value(t).linhas.keys() + depois.value(t).linhas.keys();
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        r.append({t, ids});
+    }
+    return r;
+}
+
+} // namespace
+
+QStringList LinhasDiferentes(const Foto& antes, const Foto& depois)
+{
+    QStringList r;
+    for (const auto& [t, ids] : linhasDeAmbas(antes, depois)) {
+        const auto a = antes.value(t).linhas, d = depois.value(t).linhas;
+        for (const qint64 id : ids)
+            if (a.value(id) != d.value(id) || a.contains(id) != d.contains(id))
+                r << t + QStringLiteral(" #") + QString::number(id);
+    }
+    return r;
+}
+
+QString Diferencas(const Foto& antes, const Foto& depois)
+{
+    QStringList r;
+    for (const auto& [t, ids] : linhasDeAmbas(antes, depois)) {
+        const Tabela ta = antes.value(t), td = depois.value(t);
+        const QStringList colunas = ta.colunas.isEmpty() ? td.colunas : ta.colunas;
+        for (const qint64 id : ids) {
+            if (!td.linhas.contains(id)) {
+                r << t + QStringLiteral(" - #") + QString::number(id) + QStringLiteral(": ") + ta.linhas.value(id).join(u'|');
+            } else if (!ta.linhas.contains(id)) {
+                r << t + QStringLiteral(" + #") + QString::number(id) + QStringLiteral(": ") + td.linhas.value(id).join(u'|');
+            } else if (ta.linhas.value(id) != td.linhas.value(id)) {
+                QStringList mudou;
+                const QStringList la = ta.linhas.value(id), ld = td.linhas.value(id);
+                for (int i = 0; i < colunas.size() && i < la.size() && i < ld.size(); ++i)
+                    if (la[i] != ld[i])
+                        mudou << colunas[i] + QStringLiteral(": ") + la[i] + QStringLiteral(" -> ") + ld[i];
+                r << t + QStringLiteral(" ~ #") + QString::number(id) + QStringLiteral(": ") + mudou.join(QStringLiteral(", "));
+            }
+        }
+    }
+    return r.join(u'\n');
+}
+
+QString Mudanca::descreve() const
+{
+    const QString linha = arquivo.section(u'.', 0, 0) + u'.' + tabela + u' ' + chave;
+    if (coluna.isEmpty())
+        return linha + QStringLiteral(" deleted");
+    return linha + QStringLiteral(", ") + coluna + QStringLiteral(": ") + (antes.isNull() ? kNulo : antes.toString())
+           + QStringLiteral(" -> ") + (depois.isNull() ? kNulo : depois.toString());
+}
+
+namespace {
+
+// What every run puts back as it found it: the session, the windows, the boxes.
+class EstadoDaRodada {
+public:
+    EstadoDaRodada()
+    {
+        mensagens::setScripted(true);
+        mensagens::clear();
+    }
+    ~EstadoDaRodada()
+    {
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        mensagens::clear();
+    }
+    EstadoDaRodada(const EstadoDaRodada&) = delete;
+    EstadoDaRodada& operator=(const EstadoDaRodada&) = delete;
+
+private:
+    GuardaEstado m_estado;
+};
+
+} // namespace
+
+Semente::Semente(const CasoDaRegra& caso)
+{
+    {
+        const EstadoDaRodada estado;
+        acoes::Mundo m;
+        caso.semeia(m);
+        m_ids = m.id;
+        Forms::unloadAll();
+        m.fecha();
+        EXPECT_TRUE(CopiaPasta(m.dbs.folder(), m_pasta.path())) << caso.nome.toStdString();
+    }
+    m_foto = FotoDe(m_pasta.path());
+    // Every run begins in a later second than the seeding, so that a stamp of its own clock is never a
+    // seeded value.
+    QThread::msleep(1000 - QTime::currentTime().msec() + 10);
+}
+
+Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& p, bool grava, bool captura)
+{
+    Rodada r;
+    const EstadoDaRodada estado;
+    acoes::Mundo m;
+    caso.semeia(m);
+    EXPECT_EQ(m.id, semente.ids()) << caso.nome.toStdString() << ": the seeding names other rows in another run";
+    Forms::unloadAll();
+    m.copiaDe(semente.pasta());
+    // The copies of companies and products the program keeps from its first use start empty, as in a
+    // program started on these databases: the run reads them from its own.
+    DescartaCacheEmpresas();
+    DescartaCacheProdutos();
+    mensagens::clear();
+    const QString pasta = m.dbs.folder();
+    const QList<const db::Connection*> alheias = {&m.outra, &m.outraPortal};
+    Relogio relogio{QTime::currentTime(), {}, QDate::currentDate().year()};
+    if (!p.naHora)
+        aplica(pasta, p.mudancas);
+    r.inicio = FotoDe(pasta);
+    const QMap<QString, QByteArray> arquivosAntes = arquivosDaPasta(pasta);
+
+    db::StatementObserver anterior;
+    if (grava)
+        anterior = db::setStatementObserver([&](const QString& sql) {
+            if (anterior)
+                anterior(sql);
+            const db::Connection* c = db::sendingConnection();
+            if (!c || alheias.contains(c))
+                return;
+            const QString arquivo = ArquivoDaConexao(*c);
+            if (!arquivo.isEmpty())
+                r.comandos << Comando{arquivo, sql, r.agiu};
+        });
+    std::optional<LeituraNegadaExata> recusa;
+    if (!p.leituraRecusada.isEmpty())
+        recusa.emplace(p.arquivoRecusado, p.leituraRecusada, alheias, [&relogio](const QString& sql) {
+            return Relogio{relogio.de, QTime::currentTime(), relogio.ano}.mascara(sql);
+        });
+
+    const auto outra = [&] {
+        if (r.agiu)
+            return;
+        r.agiu = true;
+        if (recusa)
+            r.recusouAntesDaHora = recusa->recusas() > 0;
+        if (p.naHora)
+            aplica(pasta, p.mudancas);
+        r.naHora = FotoDe(pasta);
+    };
+    testing::TestPartResultArray falhas;
+    {
+        std::optional<testing::ScopedFakeTestPartResultReporter> captor;
+        if (captura)
+            captor.emplace(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &falhas);
+        try {
+            caso.age(m, outra);
+        } catch (const std::exception& e) {
+            r.excecao = QString::fromUtf8(e.what());
+        } catch (...) {
+            r.excecao = QStringLiteral("an exception of no known type");
+        }
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        r.caixas = caixasMostradas();
+    }
+    if (!captura && !r.excecao.isEmpty())
+        ADD_FAILURE() << caso.nome.toStdString() << ": " << r.excecao.toStdString() << " left the action";
+    for (int i = 0; i < falhas.size(); ++i) {
+        const testing::TestPartResult& f = falhas.GetTestPartResult(i);
+        if (regraDosTestes(f.message())) {
+            ADD_FAILURE_AT(f.file_name() ? f.file_name() : "", f.line_number()) << caso.nome.toStdString() << ": " << f.message();
+            continue;
+        }
+        r.falhas << QString::fromUtf8(f.summary());
+        r.falhaFatal = r.falhaFatal || f.fatally_failed();
+    }
+    if (recusa) {
+        r.enviadosRecusados = recusa->enviados();
+        r.recusas = recusa->recusas();
+        recusa.reset();
+    }
+    if (grava)
+        db::setStatementObserver(std::move(anterior));
+    // What the action owes the portal and did not send is sent by the main window's timer: the run
+    // ends as the user finds it once the program replayed its queue.
+    bolConectadoWeb = true;
+    for (int i = 0; i < 50 && m.le(acoes::Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB WHERE STATUS>=10")).toLongLong() > 0; ++i)
+        TransfereSQLWeb();
+    r.fim = FotoDe(pasta);
+    relogio.ate = QTime::currentTime();
+    for (Comando& c : r.comandos)
+        c.texto = relogio.mascara(c.texto);
+    for (Foto* f : {&r.inicio, &r.naHora, &r.fim})
+        mascara(*f, relogio);
+    const QMap<QString, QByteArray> arquivosDepois = arquivosDaPasta(pasta);
+    for (auto it = arquivosDepois.cbegin(); it != arquivosDepois.cend(); ++it)
+        if (arquivosAntes.value(it.key()) != it.value() || !arquivosAntes.contains(it.key())) {
+            r.arquivos << relogio.mascara(QString::fromUtf8(it.value()));
+            r.nomesDosArquivos << it.key();
+        }
+    r.arquivos.sort();
+    r.arquivosNovos = !r.arquivos.isEmpty();
+    return r;
+}
+
+QList<Comando> LeiturasDistintas(const Rodada& r)
+{
+    static const QRegularExpression leitura(QStringLiteral(R"(^\s*SELECT\b)"), QRegularExpression::CaseInsensitiveOption);
+    QList<Comando> l;
+    QSet<QString> vistas;
+    for (const Comando& c : r.comandos) {
+        if (!leitura.match(c.texto).hasMatch() || vistas.contains(c.arquivo + u'\n' + c.texto))
+            continue;
+        vistas.insert(c.arquivo + u'\n' + c.texto);
+        l << c;
+    }
+    return l;
+}
+
+Referencia RodaReferencia(const CasoDaRegra& caso)
+{
+    Referencia ref;
+    ref.semente = std::make_unique<Semente>(caso);
+    ref.rodada = Roda(caso, *ref.semente, {}, true, false);
+    EXPECT_TRUE(ref.rodada.agiu) << caso.nome.toStdString() << ": the case never reached the moment another workstation acts";
+    // The rules compare runs: the undisturbed run ends the same every time.
+    const Rodada outra = Roda(caso, *ref.semente, {}, true, false);
+    for (const Comando& c : outra.comandos)
+        ref.leiturasDeNovo.insert(c.arquivo + u'\n' + c.texto);
+    const QString diferenca = Diferencas(ref.rodada.fim, outra.fim);
+    EXPECT_TRUE(diferenca.isEmpty()) << caso.nome.toStdString() << ": two undisturbed runs end with other databases:\n"
+                                     << diferenca.toStdString();
+    EXPECT_TRUE(ref.rodada.arquivos == outra.arquivos) << caso.nome.toStdString() << ": two undisturbed runs write other files: "
+                                                       << ref.rodada.nomesDosArquivos.join(u' ').toStdString() << " / "
+                                                       << outra.nomesDosArquivos.join(u' ').toStdString();
+    EXPECT_TRUE(ref.rodada.caixas == outra.caixas) << caso.nome.toStdString() << ": two undisturbed runs show other boxes: "
+                                                   << ref.rodada.caixas.join(QStringLiteral(" / ")).toStdString() << " -- "
+                                                   << outra.caixas.join(QStringLiteral(" / ")).toStdString();
+    diz(caso.nome + QStringLiteral(": %1 statements, %2 distinct reads, boxes %3")
+            .arg(ref.rodada.comandos.size())
+            .arg(LeiturasDistintas(ref.rodada).size())
+            .arg(ref.rodada.caixas.join(QStringLiteral(" / "))));
+    ref.valida = ref.rodada.agiu && diferenca.isEmpty() && ref.rodada.arquivos == outra.arquivos && ref.rodada.caixas == outra.caixas;
+    return ref;
+}
+
+namespace {
+
+// Another valid value of a column of the declared type, from the one stored ("" texts, Null: none).
+// `usados`: the values of the column in every row, when they are all different (a number of the row
+// itself, such as a contract's number: another value is one no other row holds); else empty.
+std::optional<QVariant> outroValor(const QString& coluna, const QString& tipo, const QString& valor, int tentativa,
+                                   const QSet<QString>& usados)
+{
+    const bool nulo = valor == kNulo;
+    if (tipo.contains(QLatin1String("BIT")))
+        return QVariant(qlonglong(nulo || valor.toLongLong() == 0 ? 1 : 0));
+    if (tipo.contains(QLatin1String("INT"))) {
+        const qlonglong v = nulo ? 0 : valor.toLongLong();
+        // A flag (0 or 1 in a column that names no row) is turned over; a key names the next row.
+        if (!nulo && (v == 0 || v == 1) && tentativa == 0 && !coluna.contains(QLatin1String("ID"), Qt::CaseInsensitive))
+            return QVariant(qlonglong(1 - v));
+        // A tiny integer stays within its byte.
+        if (tipo.contains(QLatin1String("TINY")) && v >= 254)
+            return QVariant(qlonglong(v - 1 - tentativa));
+        qlonglong novo = v + 1 + tentativa;
+        while (usados.contains(QString::number(novo)))
+            ++novo;
+        return QVariant(novo);
+    }
+    if (tipo.contains(QLatin1String("FLOAT")) || tipo.contains(QLatin1String("REAL")) || tipo.contains(QLatin1String("MONEY"))
+        || tipo.contains(QLatin1String("DEC")) || tipo.contains(QLatin1String("NUMERIC")) || tipo.contains(QLatin1String("DOUBLE")))
+        return QVariant((nulo ? 0.0 : valor.toDouble()) + 1.0 + tentativa);
+    if (tipo.contains(QLatin1String("DATE")) || tipo.contains(QLatin1String("TIME"))) {
+        // The day after, at the same time of day, as the engine stores it.
+        const QDate dia = nulo ? QDate() : QDate::fromString(valor.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!dia.isValid())
+            return QVariant(QDate(2024, 6, 14 + tentativa).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
+        return QVariant(dia.addDays(1 + tentativa).toString(QStringLiteral("yyyy-MM-dd")) + valor.mid(10));
+    }
+    if (tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("TEXT"))) {
+        static const QRegularExpression tamanho(QStringLiteral(R"(\((\d+)\))"));
+        const auto m = tamanho.match(tipo);
+        const int maximo = m.hasMatch() ? m.captured(1).toInt() : 4000;
+        const QString v = nulo ? QString() : valor;
+        // A code, a number or a date written as text keeps its form: its last digit moves on.
+        for (qsizetype i = v.size() - 1; i >= 0 && tentativa == 0; --i)
+            if (v[i].isDigit() && v[i].unicode() < 128)
+                return QVariant(v.left(i) + QChar(u'0' + (v[i].unicode() - u'0' + 1) % 10) + v.mid(i + 1));
+        const QChar letra = QChar(u'x' + tentativa);
+        if (v.size() < maximo)
+            return QVariant(v + letra);
+        return QVariant(v.left(maximo - 1) + (v.endsWith(letra) ? QChar(u'w') : letra));
+    }
+    return std::nullopt;
+}
+
+// Each read's result as text, or why it could not be read.
+class Avaliador {
+public:
+    Avaliador(const Semente& semente, QList<Comando> leituras) : m_leituras(std::move(leituras))
+    {
+        EXPECT_TRUE(CopiaPasta(semente.pasta(), m_pasta.path()));
+        for (const QFileInfo& f : QDir(m_pasta.path()).entryInfoList({QStringLiteral("*.db")}, QDir::Files)) {
+            auto c = std::make_shared<db::Connection>();
+            EXPECT_TRUE(c->openEmbedded(f.filePath())) << f.filePath().toStdString();
+            m_conexoes.insert(f.fileName(), c);
+        }
+        for (const Comando& l : m_leituras)
+            m_base << resultado(l);
+    }
+    // Whether a change is seen by a read (one whose result it changes, or that could not be read and
+    // names the table); the engine's message when the change cannot be made.
+    bool ve(const Mudanca& m, QString* erro)
+    {
+        const db::ConnectionPtr c = m_conexoes.value(m.arquivo);
+        if (!c)
+            return false;
+        const QRegularExpression nomeia(QStringLiteral("\\b") + QRegularExpression::escape(m.tabela) + QStringLiteral("\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+        QList<int> quais;
+        for (int i = 0; i < m_leituras.size(); ++i)
+            if (m_leituras[i].arquivo == m.arquivo && nomeia.match(m_leituras[i].texto).hasMatch())
+                quais << i;
+        if (quais.isEmpty())
+            return false;
+        c->beginTrans();
+        *erro = faz(static_cast<db::SqliteBackend*>(c->backend())->handle(), m);
+        bool visto = false;
+        if (erro->isEmpty())
+            for (const int i : quais)
+                if (m_base[i].isNull() || resultado(m_leituras[i]) != m_base[i]) {
+                    visto = true;
+                    break;
+                }
+        c->rollbackTrans();
+        return visto;
+    }
+
+private:
+    // Null: the read failed here.
+    QString resultado(const Comando& l)
+    {
+        const db::ConnectionPtr c = m_conexoes.value(l.arquivo);
+        if (!c)
+            return QString();
+        try {
+            auto rs = c->openRecordsetWhole(l.texto);
+            QStringList linhas;
+            for (; !rs->eof(); rs->moveNext()) {
+                QStringList campos;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    campos << (rs->field(i).isNull() ? kNulo : rs->field(i).toString());
+                linhas << campos.join(u'|');
+            }
+            return linhas.join(u'\n') + u'.';
+        } catch (const std::exception&) {
+            c->clearErrors();
+            return QString();
+        }
+    }
+
+    QTemporaryDir m_pasta;
+    QMap<QString, db::ConnectionPtr> m_conexoes;
+    QList<Comando> m_leituras;
+    QStringList m_base;
+};
+
+} // namespace
+
+QList<LinhaVista> MudancasVistas(const Semente& semente, const QList<Comando>& leituras)
+{
+    QList<LinhaVista> r;
+    Avaliador avaliador(semente, leituras);
+    for (auto it = semente.foto().cbegin(); it != semente.foto().cend(); ++it) {
+        const Tabela& t = it.value();
+        const QString arquivo = it.key().section(u'.', 0, 1);
+        const QString tabela = it.key().section(u'.', 2);
+        for (auto l = t.linhas.cbegin(); l != t.linhas.cend(); ++l) {
+            LinhaVista v;
+            v.arquivo = arquivo;
+            v.tabela = tabela;
+            v.rowid = l.key();
+            v.chave = t.identidade >= 0 ? t.colunas[t.identidade] + u'=' + l.value()[t.identidade] : QStringLiteral("rowid ") + QString::number(l.key());
+            const Mudanca base{arquivo, tabela, l.key(), v.chave, {}, {}, {}};
+            QString erro;
+            for (int i = 0; i < t.colunas.size(); ++i) {
+                if (i == t.identidade || ColunasNaoConferidas().contains(tabela.toUpper() + u'.' + t.colunas[i].toUpper()))
+                    continue;
+                QSet<QString> usados;
+                for (const QStringList& outra : t.linhas)
+                    usados.insert(outra[i]);
+                if (t.linhas.size() < 2 || usados.size() < t.linhas.size())
+                    usados.clear();
+                for (int tentativa = 0; tentativa < 2; ++tentativa) {
+                    const auto novo = outroValor(t.colunas[i], t.tipos[i], l.value()[i], tentativa, usados);
+                    if (!novo)
+                        break;
+                    Mudanca m = base;
+                    m.coluna = t.colunas[i];
+                    m.antes = l.value()[i] == kNulo ? QVariant() : QVariant(l.value()[i]);
+                    m.depois = *novo;
+                    const bool visto = avaliador.ve(m, &erro);
+                    if (!erro.isEmpty())
+                        continue; // the database refuses that value: the next one
+                    if (visto)
+                        v.colunas << m;
+                    break;
+                }
+            }
+            v.exclusao = base;
+            v.exclusaoVista = avaliador.ve(v.exclusao, &erro) && erro.isEmpty();
+            if (!v.colunas.isEmpty() || v.exclusaoVista)
+                r << v;
+        }
+    }
+    return r;
+}
+
+namespace {
+
+bool contemSucesso(const QStringList& caixas)
+{
+    for (const QString& c : caixas)
+        if (c.contains(QLatin1String("sucesso"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QStringList novas(const QStringList& caixas, const QStringList& vistas)
+{
+    QStringList r;
+    for (const QString& c : caixas)
+        if (!vistas.contains(c))
+            r << c;
+    return r;
+}
+
+QString caixasEmPalavras(const QStringList& caixas)
+{
+    return caixas.isEmpty() ? QStringLiteral("no box") : u'"' + caixas.join(QStringLiteral("\" / \"")) + u'"';
+}
+
+class JuizDaJanela {
+public:
+    JuizDaJanela(const CasoDaRegra& caso, const Referencia& ref) : m_caso(caso), m_ref(ref)
+    {
+        for (const QString& l : LinhasDiferentes(ref.rodada.inicio, ref.rodada.fim))
+            m_escritasU.insert(l);
+        m_escritasAcao = LinhasDiferentes(ref.rodada.naHora, ref.rodada.fim);
+    }
+
+    // A batch of changes of one row: accepted when A and B end the same and A wrote the rows the
+    // undisturbed run wrote; otherwise split down to single changes.
+    void lote(const QList<Mudanca>& mudancas)
+    {
+        if (mudancas.size() == 1) {
+            uma(mudancas.first(), false);
+            return;
+        }
+        const Rodada a = Roda(m_caso, *m_ref.semente, {mudancas, true});
+        const Rodada b = Roda(m_caso, *m_ref.semente, {mudancas, false});
+        const bool aceito = iguais(a, b) && a.excecao.isEmpty() && LinhasDiferentes(a.naHora, a.fim) == m_escritasAcao;
+        diz(QStringLiteral("  %1 changes of %2: %3").arg(mudancas.size()).arg(mudancas.first().tabela + u' ' + mudancas.first().chave,
+                                                          aceito ? QStringLiteral("the same end") : QStringLiteral("split")));
+        if (aceito)
+            return;
+        const qsizetype meio = mudancas.size() / 2;
+        lote(mudancas.mid(0, meio));
+        lote(mudancas.mid(meio));
+    }
+
+    // One change: A refused and told, or A and B end the same (where B could take the same input and
+    // the row is not one the action works on).
+    void uma(const Mudanca& m, bool excluiAlvo)
+    {
+        const Rodada a = Roda(m_caso, *m_ref.semente, {{m}, true});
+        const Rodada b = Roda(m_caso, *m_ref.semente, {{m}, false});
+        const QStringList contadas = novas(a.caixas, m_ref.rodada.caixas);
+        const bool nada = a.agiu && Diferencas(a.naHora, a.fim).isEmpty() && !a.arquivosNovos;
+        const bool recusou = !contadas.isEmpty() && !contemSucesso(a.caixas) && nada;
+        const bool soRecusa = excluiAlvo || b.falhaFatal || !b.excecao.isEmpty();
+        const bool ok = a.excecao.isEmpty() && a.agiu && (recusou || (!soRecusa && iguais(a, b)));
+        diz(QStringLiteral("  ") + m.descreve() + QStringLiteral(": ")
+            + (!ok ? QStringLiteral("FAILS") : recusou ? QStringLiteral("refused and told") : QStringLiteral("the same end")));
+        if (ok)
+            return;
+        QStringList porque;
+        if (!a.agiu)
+            porque << QStringLiteral("the window never reached the moment the other workstation acts");
+        if (!a.excecao.isEmpty())
+            porque << QStringLiteral("an exception left the action: ") + a.excecao;
+        if (excluiAlvo)
+            porque << QStringLiteral("the row is one the action works on: only a refusal told passes");
+        if (b.falhaFatal || !b.excecao.isEmpty())
+            porque << QStringLiteral("a window opened after the change cannot take the same input (")
+                          + (b.falhas + QStringList{b.excecao}).join(QStringLiteral("; ")).trimmed() + QStringLiteral("): only a refusal told passes");
+        if (!contadas.isEmpty() && !nada)
+            porque << QStringLiteral("it told ") + caixasEmPalavras(contadas) + QStringLiteral(" but wrote:\n") + Diferencas(a.naHora, a.fim);
+        if (contemSucesso(a.caixas))
+            porque << QStringLiteral("it told success");
+        if (!soRecusa && !iguais(a, b)) {
+            QString d = Diferencas(b.fim, a.fim);
+            if (a.arquivos != b.arquivos)
+                d += QStringLiteral("\nthe files written differ");
+            porque << QStringLiteral("it neither refused nor ended as a window opened after the change (B -> A):\n") + d;
+        }
+        const QString escritasA = Diferencas(a.naHora, a.fim);
+        if (contadas.isEmpty() || nada)
+            porque << (escritasA.isEmpty() ? QStringLiteral("A wrote nothing after the change")
+                                           : QStringLiteral("A wrote after the change:\n") + escritasA);
+        porque << QStringLiteral("boxes A: ") + caixasEmPalavras(a.caixas) + QStringLiteral("; B: ") + caixasEmPalavras(b.caixas);
+        if (!b.falhaFatal && !b.falhas.isEmpty())
+            porque << QStringLiteral("B's driver saw: ") + b.falhas.join(QStringLiteral("; ")).simplified();
+        m_falhas << Falha{m_caso.nome, m.coluna.isEmpty() ? m.tabela + QStringLiteral(" (row deleted)") : m.tabela + u'.' + m.coluna,
+                          m.descreve() + QStringLiteral(" while the window was open:\n  ") + porque.join(QStringLiteral("\n  "))};
+    }
+
+    bool escreveu(const LinhaVista& v) const
+    {
+        return m_escritasU.contains(v.arquivo + u'.' + v.tabela + QStringLiteral(" #") + QString::number(v.rowid));
+    }
+    const QList<Falha>& falhas() const { return m_falhas; }
+
+private:
+    static bool iguais(const Rodada& a, const Rodada& b)
+    {
+        return !b.falhaFatal && b.excecao.isEmpty() && mesmas(a.fim, b.fim) && a.arquivos == b.arquivos;
+    }
+
+    const CasoDaRegra& m_caso;
+    const Referencia& m_ref;
+    QSet<QString> m_escritasU;
+    QStringList m_escritasAcao;
+    QList<Falha> m_falhas;
+};
+
+} // namespace
+
+QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas)
+{
+    JuizDaJanela juiz(caso, ref);
+    for (const LinhaVista& v : MudancasVistas(*ref.semente, LeiturasDistintas(ref.rodada))) {
+        QList<Mudanca> colunas;
+        for (const Mudanca& m : v.colunas)
+            if (!deixadas.contains(m.tabela + u'.' + m.coluna))
+                colunas << m;
+        if (!colunas.isEmpty())
+            juiz.lote(colunas);
+        if (v.exclusaoVista && !deixadas.contains(v.tabela + QStringLiteral(" (row deleted)")))
+            juiz.uma(v.exclusao, juiz.escreveu(v));
+    }
+    return juiz.falhas();
+}
+
+QList<Falha> LeituraRecusada(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas)
+{
+    QList<Falha> falhas;
+    const Rodada& u = ref.rodada;
+    for (const Comando& l : LeiturasDistintas(u)) {
+        bool deixada = false;
+        for (auto it = deixadas.cbegin(); it != deixadas.cend(); ++it)
+            deixada = deixada || l.texto.contains(it.key(), Qt::CaseInsensitive);
+        if (deixada)
+            continue;
+        if (!ref.leiturasDeNovo.contains(l.arquivo + u'\n' + l.texto)) {
+            falhas << Falha{caso.nome, l.texto,
+                            l.arquivo.section(u'.', 0, 0) + QStringLiteral(": ") + l.texto
+                                + QStringLiteral("\n  was sent by the first undisturbed run of the program only (a value it reads once per "
+                                                 "run): leave it out of the rule with its reason")};
+            continue;
+        }
+        Perturbacao p;
+        p.arquivoRecusado = l.arquivo;
+        p.leituraRecusada = l.texto;
+        const Rodada f = Roda(caso, *ref.semente, p);
+        const QString onde = l.arquivo.section(u'.', 0, 0) + QStringLiteral(": ") + l.texto;
+        if (f.recusas == 0) {
+            falhas << Falha{caso.nome, l.texto,
+                            onde + QStringLiteral(" (sent %1 times)").arg(f.enviadosRecusados) + QStringLiteral("\n  could not be refused (it reads no column of a table, or was not sent again): "
+                                                  "leave it out of the rule with its reason")};
+            continue;
+        }
+        const QStringList contadas = novas(f.caixas, u.caixas);
+        const Foto& antes = f.recusouAntesDaHora || !f.agiu ? f.inicio : f.naHora;
+        const bool nada = Diferencas(antes, f.fim).isEmpty() && !f.arquivosNovos;
+        const bool recusou = !contadas.isEmpty() && !contemSucesso(f.caixas) && nada;
+        const bool igual = mesmas(f.fim, u.fim) && f.arquivos == u.arquivos;
+        const bool ok = f.excecao.isEmpty() && (recusou || igual);
+        diz(QStringLiteral("  ") + onde + QStringLiteral(": ")
+            + (!ok ? QStringLiteral("FAILS") : recusou ? QStringLiteral("refused and told") : QStringLiteral("the same end")));
+        if (ok)
+            continue;
+        QStringList porque;
+        if (!f.excecao.isEmpty())
+            porque << QStringLiteral("an exception left the action: ") + f.excecao;
+        if (contadas.isEmpty())
+            porque << QStringLiteral("it told nothing new (boxes: ") + caixasEmPalavras(f.caixas) + u')';
+        else if (contemSucesso(f.caixas))
+            porque << QStringLiteral("it told success: ") + caixasEmPalavras(f.caixas);
+        if (!nada)
+            porque << QStringLiteral("it wrote (") + (f.recusouAntesDaHora || !f.agiu ? QStringLiteral("the read failed in the window's load")
+                                                                                    : QStringLiteral("the read failed in the action"))
+                          + QStringLiteral("):\n") + Diferencas(antes, f.fim) + (f.arquivosNovos ? QStringLiteral("\n  and left a file") : QString());
+        if (!igual)
+            porque << QStringLiteral("it did not end as the undisturbed run (undisturbed -> this run):\n") + Diferencas(u.fim, f.fim);
+        if (!f.falhas.isEmpty())
+            porque << QStringLiteral("the driver: ") + f.falhas.join(QStringLiteral("; ")).simplified();
+        falhas << Falha{caso.nome, l.texto, onde + QStringLiteral("\n  refused:\n  ") + porque.join(QStringLiteral("\n  "))};
+    }
+    return falhas;
+}
+
+} // namespace regra

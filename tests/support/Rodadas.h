@@ -1,0 +1,180 @@
+#pragma once
+// Runs of one case of the rules over the program's actions and saves, each on its own copy of the
+// databases the case seeded, and the two rules drawn from the data that compare them:
+//
+//   - a window open while another workstation changes a row it read (MudancaNaJanelaAberta): for
+//     every row the program's reads see, each column given another valid value of its type, and the
+//     row deleted; run A opens the window, the change is made at the case's moment (`outra`), the user
+//     acts; run B makes the change first, then opens the window and acts with the same input. A passes
+//     when it refused and told (a box the undisturbed run did not show, none telling success) with
+//     nothing written after the change, or when A and B end with the same databases and files;
+//     where B's driver could not take the same input, or the row deleted is one the action works on,
+//     only the refusal passes.
+//   - a read that fails (LeituraRecusada): every distinct read the undisturbed run sent, refused in
+//     a run of its own as a server refuses it; the run passes when it refused and told with nothing
+//     written and no file left, or ended exactly as the undisturbed run.
+//
+// A case is seeded once; every run starts from a copy of those files (so the keys generated are the
+// same in every run), with the program's state as the case's seeding sets it (its `semeia` runs again
+// on scratch databases whose files are then replaced by the copy). What a run ends with: every table
+// of every database (the audit table left out), the files it wrote in the program folder (contents,
+// not names: names carry the clock) and the message boxes shown; stamps of the run's own clock are
+// masked. The program's statements are recorded through the statement observer, each with its
+// database and whether it went before the case's moment (the window's load) or after it (the action).
+#include "Mundo.h"
+
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTime>
+#include <QVariant>
+#include <functional>
+#include <ostream>
+#include <memory>
+
+namespace regra {
+
+// One case as the rules run it.
+struct CasoDaRegra {
+    QString nome; // for the messages: "<file>: <action id>"
+    // The session and the rows, among neighbours, on fresh databases; run again before every run (its
+    // rows then replaced by the first seeding's files), so that what it sets in the program's state holds.
+    std::function<void(acoes::Mundo&)> semeia;
+    // The window opened as the program opens it, `outra` run at the moment another workstation may act,
+    // then the user's input.
+    std::function<void(acoes::Mundo&, const std::function<void()>& outra)> age;
+};
+// A case is named by its name in a test's messages.
+inline void PrintTo(const CasoDaRegra& caso, std::ostream* os) { *os << caso.nome.toStdString(); }
+
+// The rows of one table of one database file: its columns and each row by its rowid, as text.
+struct Tabela {
+    QStringList colunas;
+    QStringList tipos; // declared types
+    int identidade = -1; // the column of the table's identity key (-1: none)
+    QMap<qint64, QStringList> linhas;
+};
+// Every table of the databases, by "<file>.<table>" ("business.db.QVR_CONTRATOS").
+using Foto = QMap<QString, Tabela>;
+
+// The run's own clock: values it wrote from it are stamps, masked in what the run ends with. A stamp is
+// a date and time whose time of day lies within the run, or (the clock moved by whole hours or days,
+// within a year) whose minutes and seconds do, midnight aside.
+struct Relogio {
+    QTime de, ate; // time of day at which the run began and ended
+    int ano = 0;   // the year it ran in
+    QString mascara(const QString& texto) const;
+};
+
+// The tables of the database files of `pasta` (every *.db file), read straight from the files.
+Foto FotoDe(const QString& pasta, const Relogio* relogio = nullptr);
+// The rows that differ between two readings, each as "<file>.<table> #<rowid>".
+QStringList LinhasDiferentes(const Foto& antes, const Foto& depois);
+// The differences, in words ("" when none).
+QString Diferencas(const Foto& antes, const Foto& depois);
+
+// A statement the program sent: its database file, its text, and whether it went after the moment.
+struct Comando {
+    QString arquivo;
+    QString texto;
+    bool depois = false;
+};
+
+// One change another workstation makes: a column of a row given another value, or the row deleted.
+struct Mudanca {
+    QString arquivo; // "business.db"
+    QString tabela;
+    qint64 rowid = 0;
+    QString chave;   // the row's key, in words ("ID_CONTRATO=12")
+    QString coluna;  // empty: the row deleted
+    QVariant antes, depois;
+    QString descreve() const;
+};
+
+// What one run changes in the world of the case.
+struct Perturbacao {
+    QList<Mudanca> mudancas;
+    bool naHora = false; // made at the case's moment (run A); else before the window opens (run B)
+    // A read refused (its database file and its text).
+    QString arquivoRecusado, leituraRecusada;
+};
+
+struct Rodada {
+    Foto inicio;   // the databases when the window was about to open (after a change made first)
+    Foto naHora;   // when the other workstation acted (after its change)
+    Foto fim;
+    QStringList arquivos; // the files the run wrote in the program folder, masked contents, sorted
+    QStringList nomesDosArquivos; // their names, for the messages
+    bool arquivosNovos = false;
+    QStringList caixas;   // the message boxes shown
+    bool agiu = false;    // the case reached its moment
+    QStringList falhas;   // what the driver could not do (its own failures, caught)
+    bool falhaFatal = false;
+    QString excecao;      // an exception that left the action
+    QList<Comando> comandos;
+    int enviadosRecusados = 0, recusas = 0;
+    bool recusouAntesDaHora = false;
+};
+
+// The files of one case's first seeding, and what it named.
+class Semente {
+public:
+    explicit Semente(const CasoDaRegra& caso);
+    QString pasta() const { return m_pasta.path(); }
+    const QMap<QString, long>& ids() const { return m_ids; }
+    const Foto& foto() const { return m_foto; }
+
+private:
+    QTemporaryDir m_pasta;
+    QMap<QString, long> m_ids;
+    Foto m_foto;
+};
+
+// One run of the case over a copy of the seed. `grava`: the program's statements recorded. `captura`:
+// the driver's failures caught (a disturbed run, whose driver may not find what it looks for); the
+// failures of the rules every test keeps (one result per connection, no box inside a transaction, the
+// timers' loop) are never caught.
+Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& p = {}, bool grava = false, bool captura = true);
+
+// The distinct reads of a run, in the order first sent.
+QList<Comando> LeiturasDistintas(const Rodada& r);
+
+// What the undisturbed run of a case is: run twice, it must end the same (the rules compare runs).
+// Fails the test, naming what differs, when it does not; its recorded run otherwise.
+struct Referencia {
+    std::unique_ptr<Semente> semente;
+    Rodada rodada;
+    // The reads the second undisturbed run sent too ("<file>\n<text>"): a value the program reads once
+    // per run (a cache filled at its first call) is sent by the first run of the process only.
+    QSet<QString> leiturasDeNovo;
+    bool valida = false;
+};
+Referencia RodaReferencia(const CasoDaRegra& caso);
+
+// A failure of a rule, for the list of known open ones: the case, where ("TABELA.COLUNA", "TABELA
+// (row deleted)", or the read's text) and what happened.
+struct Falha {
+    QString caso, onde, texto;
+};
+
+// The stale-window rule over one case: the failures found. `deixadas`: the changes it does not draw,
+// by "TABLE.COLUMN" (or "TABLE (row deleted)"), each with the reason.
+QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas = {});
+// The failed-read rule over one case: the failures found, and the reads it left out with the reason.
+QList<Falha> LeituraRecusada(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas);
+
+// The changes drawn for a case: for every row some read of `leituras` sees, each column (but the
+// identity key and the columns not relied on) with another value, and the row deleted; grouped by row.
+struct LinhaVista {
+    QString arquivo, tabela, chave;
+    qint64 rowid = 0;
+    QList<Mudanca> colunas;
+    bool exclusaoVista = false;
+    Mudanca exclusao;
+};
+QList<LinhaVista> MudancasVistas(const Semente& semente, const QList<Comando>& leituras);
+
+} // namespace regra
