@@ -111,8 +111,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosCobranca: contas.fechamento", "QVR_CONTRATOS.DESCRICAO_CONT"},
     {"CasosCobranca: contas.fechamento", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
     {"CasosCobranca: contas.movimento.excluir", "QVR_CONTAS_CORRENTES.IDEMPRESA"},
-    {"CasosContratos: contrato.negocia", "QVR_AUTORES (row deleted)"},
-    {"CasosContratos: contrato.negocia", "QVR_AUTORES.AUT_STATUS"},
     {"CasosContratos: contratos.lista.bloqueio", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
     {"CasosContratos: contratos.lista.cobranca", "QVR_CONTRATOS.FAT_ULT3MESES"},
     {"CasosContratos: contratos.modelos.salvar", "QVR_MODELOSCONTRATOS.ATIVO"},
@@ -255,7 +253,6 @@ const QList<Aberta> kJanelaAbertas = {
 // with nothing written nor ended as the undisturbed run.
 const QList<Aberta> kLeiturasAbertas = {
     {"CasosCobranca: contas.fechamento", "SELECT DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, VALOR_MOV, DETALHES, TIPO, NUM_FATURA, IDMOVTOCC, DATA_INICIO, DATA_FINAL FROM QVR_CONTAS_CORRENT"},
-    {"CasosContratos: contrato.negocia", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
     {"CasosContratos: prorata", "SELECT * FROM QVR_CONTRATOS WHERE (NUM_ANEXO_CONT=0) AND (NUM_CONTRATO_CONT = 81)"},
     {"CasosContratos: prorata", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 OR IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
     {"CasosEmpresas: empresa.nova", "SELECT QVR_GRUPOS.IDGRUPO, QVR_GRUPOS.NOMEGRUPO FROM QVR_GRUPOS ORDER BY QVR_GRUPOS.NOMEGRUPO"},
