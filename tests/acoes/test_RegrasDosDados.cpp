@@ -111,8 +111,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosCobranca: contas.fechamento", "QVR_CONTRATOS.DESCRICAO_CONT"},
     {"CasosCobranca: contas.fechamento", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
     {"CasosCobranca: contas.movimento.excluir", "QVR_CONTAS_CORRENTES.IDEMPRESA"},
-    {"CasosContratos: contratos.lista.bloqueio", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosContratos: contratos.lista.cobranca", "QVR_CONTRATOS.FAT_ULT3MESES"},
     {"CasosContratos: contratos.modelos.salvar", "QVR_MODELOSCONTRATOS.ATIVO"},
     {"CasosContratos: contratos.modelos.salvar", "QVR_PRECOSCONTRATOS (row deleted)"},
     {"CasosContratos: contratos.modelos.salvar", "QVR_PRECOSCONTRATOS.CodigoServico"},
