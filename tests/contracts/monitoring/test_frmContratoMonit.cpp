@@ -513,6 +513,53 @@ TEST_F(ContratoMonit, ProRataIsChargedOnlyOnTheContractAsThisSaveLeftIt)
     }
 }
 
+// A stored contract renumbered by another workstation while its editor is open (its number or its
+// annex number): the save writes nothing over it, and says so; another column changed meanwhile is no
+// such change: the save keeps it and writes the user's. The neighbour contract stays as stored.
+TEST_F(ContratoMonit, ASaveOverAContractRenumberedMeanwhileIsRefusedAndTold)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const long vizinho = contratoGravado(60);
+    const QString sqlVizinho = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(vizinho);
+    const QString linhaVizinho = despejo(dbs.business(), sqlVizinho);
+    const struct {
+        const char* nome;
+        const char* outraFaz; // over the contract ({id})
+        bool recusa;
+    } casos[] = {
+        {"renumbered", "UPDATE QVR_CONTRATOS SET NUM_CONTRATO_CONT=NUM_CONTRATO_CONT+500 WHERE ID_CONTRATO={id}", true},
+        {"given an annex number", "UPDATE QVR_CONTRATOS SET NUM_ANEXO_CONT=1 WHERE ID_CONTRATO={id}", true},
+        {"its plan changed", "UPDATE QVR_CONTRATOS SET MULTA_CONT=7 WHERE ID_CONTRATO={id}", false},
+    };
+    long numero = 61;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens::clear();
+        const long id = contratoGravado(numero);
+        const QString sqlLinha = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id);
+        QString depoisDaOutra;
+        abreGravado(numero, [&](frmContratoMonit* f) {
+            f->cmdRetificar_Click();
+            f->txtDescricao->setText(QStringLiteral("Loja nova"));
+            EXPECT_TRUE(outra.execute(QString::fromLatin1(c.outraFaz).replace(QStringLiteral("{id}"), n(id))));
+            depoisDaOutra = despejo(dbs.business(), sqlLinha);
+            f->cmdSalvar_Click();
+        });
+        if (c.recusa) {
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8("O contrato não foi gravado: outro usuário mudou o número deste contrato enquanto ele era editado"));
+            EXPECT_EQ(despejo(dbs.business(), sqlLinha), depoisDaOutra);
+        } else {
+            EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
+                      QStringLiteral("Loja nova"));
+            EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT MULTA_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toDouble(), 7);
+        }
+        EXPECT_EQ(despejo(dbs.business(), sqlVizinho), linhaVizinho);
+        ++numero;
+    }
+}
+
 TEST_F(ContratoMonit, LoaderFillsTheEditorAndDoesNothingForZeroLoadedMissingOrNullInstallation)
 {
     const long id90 = contratoGravado(90, QStringLiteral(", VALOR_NEGOCIADO, MOEDA, Dias_Demonstracao"), QStringLiteral(", 300, 0, 30"));
