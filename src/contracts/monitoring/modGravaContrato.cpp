@@ -325,6 +325,8 @@ QString CobraProRataConferida(const LinhasCarregadas& linhas, const QDateTime& i
     QString aviso;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
+        // A refused statement of the charge is told once this transaction has ended.
+        AvisoErroAdiado adiado;
         db::Transaction t(c);
         const ReleituraLinhas lida = linhas.rele(c, kLinhaProRata);
         estado = lida.estado;
