@@ -92,13 +92,14 @@ void frmListaParCont::ButtonBar1_Click(const QString& chave)
         Excluir_ParCont();
 }
 
-// acts on nothing: a parameter that could not be read opens no editor.
+// acts on nothing: a parameter that could not be read opens no editor, and the user is told.
 void frmListaParCont::ExibeFormParCont(long id)
 {
     if (VerificaFormCarregado(QStringLiteral("frmParContratos")))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BombeiaEventos();
+    bool aberto = false, falhou = false;
     try {
         QString nome;
         bool achou = id <= 0;
@@ -120,14 +121,20 @@ void frmListaParCont::ExibeFormParCont(long id)
                 dialogo->DefineIDParameter(id > 0 ? id : 0);
                 dialogo->txtNomeParCont->setText(nome);
                 QApplication::restoreOverrideCursor();
+                aberto = true;
                 dialogo->exec();
                 QApplication::setOverrideCursor(Qt::WaitCursor);
             }
         }
     } catch (const std::exception& e) {
         quadro::GravaFalha(Name() + QStringLiteral(".ExibeFormParCont - Erro: \r"), e);
+        falhou = !aberto;
     }
     QApplication::restoreOverrideCursor();
+    // The parameter asked for could not be read: its dialog does not open, and the user is told why.
+    if (falhou)
+        MsgBox(QString::fromUtf8("Não foi possível ler o parâmetro contratual do banco de dados: ele não foi aberto."),
+               vbExclamation + vbOKOnly);
     if (VerificaFormCarregado(QStringLiteral("frmParContratos")))
         Forms::unload(QStringLiteral("frmParContratos"));
     // The list reads its rows again when it becomes active; a dialog that closes under a test (or

@@ -107,15 +107,17 @@ void semeiaContratosDaEmpresa(Mundo& m)
                  + QStringLiteral(", 'GW', 0, 0)"));
 }
 
-// Opens the company's contract window on Acme with the row of `numero` current in `coluna`.
-frmContratos* janelaDeContratos(Mundo& m, long numero, int coluna)
+// Opens the company's contract window on Acme with the row the user clicks current in `coluna`: the
+// contract seeded under `chave`, found by its key as the user finds it by its place in the list, so
+// that a number another workstation gave it is no other row.
+frmContratos* janelaDeContratos(Mundo& m, const QString& chave, int coluna)
 {
     auto* f = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
     EXPECT_NE(f, nullptr);
     f->RecebeIdEmpresaContratos(m.id[QStringLiteral("acme")]);
     f->Form_Activate();
     for (int r = 0; r < f->linhas().size(); ++r)
-        if (f->linhas()[r].NumContrato == numero)
+        if (f->linhas()[r].IDContrato == m.id[chave])
             f->grid()->view()->setCurrentIndex(f->grid()->modelo()->index(f->grid()->modelo()->linhaDoRegistro(r), coluna));
     return f;
 }
@@ -164,7 +166,7 @@ CasoAcao contratoExcluido()
                             },
                             U("O Contrato 045 não pode ser excluído: ainda tem ") + QString::fromUtf8(d.resta) + u'.'};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
-        frmContratos* f = janelaDeContratos(m, 45, 0);
+        frmContratos* f = janelaDeContratos(m, QStringLiteral("c45"), 0);
         naPergunta(U("Deseja excluir Contrato 045"), outra);
         mensagens::queueAnswer(vbYes);
         f->cmdExcluir_Click();
@@ -199,7 +201,7 @@ CasoAcao passoDoContrato(bool cobranca)
          cobranca ? U("Este contrato foi excluído por outro usuário: nada foi gravado.") : aviso},
     };
     k.age = [cobranca](Mundo& m, const std::function<void()>& outra) {
-        frmContratos* f = janelaDeContratos(m, 42, cobranca ? 9 : 5);
+        frmContratos* f = janelaDeContratos(m, QStringLiteral("c42"), cobranca ? 9 : 5);
         outra();
         f->GridEX1_DblClick();
         Forms::unload(QStringLiteral("frmContratos"));

@@ -740,6 +740,33 @@ TEST_F(ListasReferencia, AParameterRenamedAfterItWasDeletedMeanwhileIsToldGone)
     EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM CCEE_LISTA_PAR_CONTRATUAIS WHERE NomeParametro='Sazonalidade'"), 1);
 }
 
+// A parameter whose row cannot be read when it is opened: its dialog does not open, the user is told
+// why, and no name changes.
+TEST_F(ListasReferencia, AParameterThatCannotBeReadIsNotOpenedAndTheUserIsTold)
+{
+    executa(dbs.business(), "INSERT INTO CCEE_LISTA_PAR_CONTRATUAIS (NomeParametro) VALUES ('Flexibilidade')");
+    executa(dbs.business(), "INSERT INTO CCEE_LISTA_PAR_CONTRATUAIS (NomeParametro) VALUES ('Sazonalidade')");
+    auto* f = abre<frmListaParCont>("frmListaParCont");
+    bool abriu = false;
+    mensagens::clear();
+    mensagens::onNextModal(QStringLiteral("frmParContratos"), [&](QDialog* d) {
+        abriu = true;
+        qobject_cast<frmParContratos*>(d)->txtNomeParCont->setText(QString::fromUtf8("Modulação"));
+        QTest::mouseClick(qobject_cast<frmParContratos*>(d)->cmdSalvar, Qt::LeftButton);
+    });
+    {
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("WHERE IDParContrato="), {QStringLiteral("CCEE_LISTA_PAR_CONTRATUAIS")});
+        clica(f->quadro(), 0, true);
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_FALSE(abriu);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler o parâmetro contratual do banco de dados: ele não foi aberto."));
+    EXPECT_FALSE(VerificaFormCarregado(QStringLiteral("frmParContratos")));
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM CCEE_LISTA_PAR_CONTRATUAIS WHERE NomeParametro IN ('Flexibilidade', 'Sazonalidade')"), 2);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM CCEE_LISTA_PAR_CONTRATUAIS"), 2);
+    mensagens::clear();
+}
+
 // A holiday edited or deleted after another workstation deleted it: told, nothing written to either
 // copy, the list read again; the other holiday stays.
 TEST_F(ListasReferencia, AHolidayDeletedMeanwhileIsToldAndNothingIsWritten)

@@ -796,6 +796,7 @@ void frmContratoAnexo::cmdSalvar_Click()
     bool ocorrenciasOk = true, entregaDevida = false;
     bool portalTrocado = false, satGravada = true, mudouLinha = true, devePortal = false;
     ContratoGravado antes, gravado;
+    bool proRataConferida = true;
     PortalPendente pendente;
     VinculoPortalAnterior anterior;
     QString falha;
@@ -814,7 +815,12 @@ void frmContratoAnexo::cmdSalvar_Click()
                 throw ErroConversao(QStringLiteral("anexo gravado sem chave"));
         } else {
             // What another user may have stored since this editor opened, before this save writes.
+            ConfereNumeroContrato(c, m_idContrato, numero, anexo);
             antes = LeContratoGravado(m_idContrato);
+            // The lines and totals the pro-rata charge is asked from, as the window loaded them: changed
+            // by another workstation since, the total before the rectification is not what it showed.
+            if (m_retificando)
+                proRataConferida = m_linhas.tem(kLinhaProRata) && m_linhas.rele(c, kLinhaProRata).igual();
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
             pendente = PortalPendenteContrato(c, m_idContrato);
@@ -825,6 +831,10 @@ void frmContratoAnexo::cmdSalvar_Click()
         // records them (the replay sends them).
         ocorrenciasOk = !trocaGw || RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
         gravado = LeContratoGravado(m_idContrato);
+        // The charge is made on the row as this save leaves it.
+        if (m_retificando && !novo)
+            m_linhas.carrega(c, kLinhaProRata, QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(m_idContrato),
+                             ColunasProRata());
         // The delivery dialog's data of the gateway is owed with the row, as the occurrences are.
         if (fBaixa && gravado.gateway > 0) {
             DeveEntregaGateway(fBaixa, gravado.gateway, m_idContrato);
@@ -934,12 +944,17 @@ void frmContratoAnexo::cmdSalvar_Click()
         MsgBox(MsgOcorrenciasTrocaNaoRegistradas(QStringLiteral("anexo")), vbExclamation);
     if (!trocaGw && gravado.gateway != lngIdControllerOriginal)
         MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("anexo"), lngIdControllerOriginal, gravado.gateway), vbExclamation);
-    if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
-        && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes)
-        if (const QString aviso = ChamaFaturaContrato(numero, anexo, inicio, rt::DataHora(QDate::currentDate().addDays(7)),
-                                                      m_totalMensalAntes);
-            !aviso.isEmpty())
+    if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()) {
+        // Charged on the row as this save left it, at the total the window showed before the
+        // rectification; a row another workstation changed in between is not charged, and the user told.
+        QString aviso;
+        if (!proRataConferida)
+            aviso = MsgProRataOutroUsuario(false);
+        else if (MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes)
+            aviso = CobraProRataConferida(m_linhas, inicio, rt::DataHora(QDate::currentDate().addDays(7)), m_totalMensalAntes);
+        if (!aviso.isEmpty())
             MsgBox(QStringLiteral("O anexo foi gravado, mas ") + aviso, vbExclamation);
+    }
     m_retificando = false;
     lngIdControllerOriginal = lngIdController;
     m_salvando = false;
@@ -1070,6 +1085,13 @@ void ExibeFormContratoAnexo(long numContrato, long numAnexo)
     });
 }
 
+void frmContratoAnexo::GuardaLinhaCarregada(const db::Recordset& rs)
+{
+    m_linhas.limpa();
+    m_linhas.guarda(kLinhaProRata, QStringLiteral("QVR_CONTRATOS"),
+                    QStringLiteral("ID_CONTRATO=") + QString::number(CampoLong(rs.field(QStringLiteral("ID_CONTRATO")))), rs, ColunasProRata());
+}
+
 void PreencheEditorAnexo(frmContratoAnexo* f, const db::Recordset& rs, long numContrato, long numAnexo)
 {
     auto campo = [&](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
@@ -1081,6 +1103,7 @@ void PreencheEditorAnexo(frmContratoAnexo* f, const db::Recordset& rs, long numC
     if (!leuEmpresa)
         throw ErroConversao(QString::fromUtf8("a empresa do contrato não pôde ser lida"));
     f->DefineIDContAnexo(CampoLong(campo("ID_CONTRATO")));
+    f->GuardaLinhaCarregada(rs);
     f->DefineAcaoCA(2);
     f->RecebeIdEmpInstContAnexo(idInst);
     f->RecebeIdEmpresaContAnexo(idCont);

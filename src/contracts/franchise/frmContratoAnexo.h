@@ -14,6 +14,7 @@
 // start-up order; the portal side of a gateway change is written before and put back when the business
 // side fails. The first gateway's point joins the franchise's portal group.
 #include "contracts/registry/modTelaContrato.h"
+#include "core/app/LinhasCarregadas.h"
 #include "core/forms/Form.h"
 
 #include <QDateTime>
@@ -52,6 +53,8 @@ public:
     frmContratoAnexo();
 
     Q_INVOKABLE void DefineIDContAnexo(long IDContrato) { m_idContrato = IDContrato; }
+    // Keeps the stored row the loader hands over (its pro-rata charge columns).
+    void GuardaLinhaCarregada(const db::Recordset& rs);
     Q_INVOKABLE void DefineAcaoCA(long intAcao) { m_acao = intAcao; }
     Q_INVOKABLE void RecebeIdEmpInstContAnexo(long lngIdEmp) { m_idEmpresaInst = lngIdEmp; }
     Q_INVOKABLE void RecebeIdEmpresaContAnexo(long lngIdEmp);
@@ -138,6 +141,8 @@ private:
     // The account executive the stored contract holds (else its gateway's points), as the activation found it.
     long m_idGerente = 0;
     double m_totalMensalAntes = 0;
+    // The row's pro-rata charge columns as loaded, then as the last save left them (kLinhaProRata).
+    LinhasCarregadas m_linhas;
     // What the screen said of a stored annex once it was loaded (the save writes only changes).
     std::optional<InstantaneoContrato> m_instantaneo;
 
@@ -163,7 +168,7 @@ public:
 
 // Opens the stored annex (contract number, annex number) in the editor, modal, and unloads the editor
 // afterwards. Nothing for contract 0, while the editor is loaded, or when there is no such row; a
-// failure writes "ExibeFormContratoAnexo - Erro: ..." to the daily log and shows nothing.
+// failure writes "ExibeFormContratoAnexo - Erro: ..." to the daily log, shows no editor and tells the user.
 void ExibeFormContratoAnexo(long numContrato, long numAnexo);
 // Fills the editor in edit mode from the annex's stored row, as the loader does (a failure throws).
 void PreencheEditorAnexo(frmContratoAnexo* f, const db::Recordset& rs, long numContrato, long numAnexo);

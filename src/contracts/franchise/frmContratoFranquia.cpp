@@ -385,6 +385,7 @@ void frmContratoFranquia::cmdSalvar_Click()
             // acts on nothing: reads back the row just inserted; a key that could not be read leaves the editor without it.
             m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0, &leuChave);
         } else {
+            ConfereNumeroContrato(c, m_idContrato, numero, 0);
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
         }

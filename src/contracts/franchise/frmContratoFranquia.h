@@ -84,5 +84,5 @@ QString SqlRescindeAnexosFranquia(long numContrato, const QDateTime& rescisao);
 
 // Opens the stored franchise contract (annex 0) of that number in the editor, modal, and unloads the
 // editor afterwards. Nothing for 0, while the editor is loaded, or when there is no such row; a
-// failure writes "ExibeFormContratoFranquia - Erro: ..." to the daily log and shows nothing.
+// failure writes "ExibeFormContratoFranquia - Erro: ..." to the daily log, shows no editor and tells the user.
 void ExibeFormContratoFranquia(long numContrato);

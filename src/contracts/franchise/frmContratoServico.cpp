@@ -349,6 +349,7 @@ void frmContratoServico::cmdSalvar_Click()
             // acts on nothing: reads back the row just inserted; a key that could not be read leaves the editor without it.
             m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo, &leuChave);
         } else {
+            ConfereNumeroContrato(c, m_idContrato, numero, anexo);
             // Only what the user changed (and the totals): a stored value the screen cannot show stays.
             AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
         }

@@ -90,5 +90,5 @@ public:
 
 // Opens the stored special-services contract (contract, annex) in the editor, modal, and unloads it
 // afterwards. Nothing for contract 0, while the editor is loaded, or when there is no such row; a
-// failure writes "ExibeFormContratoServico - Erro: ..." to the daily log and shows nothing.
+// failure writes "ExibeFormContratoServico - Erro: ..." to the daily log, shows no editor and tells the user.
 void ExibeFormContratoServico(long numContrato, long numAnexo);

@@ -36,6 +36,13 @@
 #include <QVBoxLayout>
 
 REGISTRA_FORM(frmModContratos);
+
+namespace {
+// The rows kept as the model was shown (frmModContratos::m_linhas).
+const QString kModeloMostrado = QStringLiteral("modelo");
+const QString kPrecosMostrados = QStringLiteral("precos");
+const QString kTiposMostrados = QStringLiteral("tipos");
+} // namespace
 REGISTRA_FORM(frmReajustePrecos);
 
 namespace {
@@ -211,6 +218,21 @@ void frmModContratos::MostraModelo()
             BuscaPrecosContrato(modelo, t.IDTipoServico, t.TaxaAdesao, t.NotaFiscal, t.Mensalidade, t.IDPreco, &leuPreco);
         lido = lido && leuPreco;
     }
+    m_linhas.limpa();
+    if (modelo > 0 && lido) {
+        try {
+            db::Connection& c = ConexaoAberta(cnLocal);
+            const QString doModelo = QStringLiteral("ID_ModeloContrato=") + QString::number(modelo);
+            m_linhas.carrega(c, kModeloMostrado, QStringLiteral("QVR_MODELOSCONTRATOS"), doModelo, {QStringLiteral("ATIVO")});
+            m_linhas.carrega(c, kPrecosMostrados, QStringLiteral("QVR_PRECOSCONTRATOS"), doModelo,
+                             {QStringLiteral("ID_PrecoContrato"), QStringLiteral("ID_ModeloContrato"), QStringLiteral("CodigoServico")});
+            m_linhas.carrega(c, kTiposMostrados, QStringLiteral("QVR_TIPOSSERVICOS"), QStringLiteral("DESATIVADO=0"),
+                             {QStringLiteral("ID_TipoServico")});
+        } catch (const std::exception& e) {
+            GravaLog(QStringLiteral("frmModContratos.MostraModelo - Erro: ") + DescricaoErro(e));
+            lido = false;
+        }
+    }
     GridPrecos->setNumeroRegistros(int(arrTiposServicos.size()));
     if (!arrTiposServicos.isEmpty())
         GridPrecos->setRegistroAtual(0);
@@ -222,6 +244,37 @@ void frmModContratos::MostraModelo()
         MsgBox(QString::fromUtf8("Não foi possível ler o modelo e seus preços do banco de dados: os valores mostrados "
                                  "não são os gravados e não serão salvos."),
                vbExclamation);
+}
+
+QString frmModContratos::mudadoPorOutro(db::Connection& c, long modelo) const
+{
+    const ReleituraLinhas doModelo = m_linhas.rele(c, kModeloMostrado);
+    if (doModelo.estado == ReleituraLinhas::Estado::Excluida)
+        return QString::fromUtf8("Este modelo de contrato foi excluído");
+    if (!doModelo.igual())
+        return QString::fromUtf8("Este modelo de contrato foi desativado");
+    // Every price row shown is still this model's row of its service; one another workstation added
+    // meanwhile is no change of the rows shown (the save leaves it as it stands).
+    const ReleituraLinhas precos = m_linhas.rele(c, kPrecosMostrados);
+    const LinhasLidas& mostrados = m_linhas.linhas(kPrecosMostrados);
+    for (const QVector<QVariant>& linha : mostrados.linhas) {
+        bool esta = false, mesma = false;
+        for (const QVector<QVariant>& agora : precos.atual.linhas)
+            if (agora.value(0) == linha.value(0)) {
+                esta = true;
+                mesma = agora == linha && agora.value(1).toLongLong() == modelo;
+            }
+        if (!esta)
+            return QString::fromUtf8("Os preços deste modelo de contrato foram excluídos");
+        if (!mesma)
+            return QString::fromUtf8("Os preços deste modelo de contrato foram alterados");
+    }
+    // Every service type shown is still active.
+    const ReleituraLinhas tipos = m_linhas.rele(c, kTiposMostrados);
+    for (const QVector<QVariant>& linha : m_linhas.linhas(kTiposMostrados).linhas)
+        if (!tipos.atual.linhas.contains(linha))
+            return QString::fromUtf8("Um tipo de serviço deste modelo foi desativado ou excluído");
+    return {};
 }
 
 QList<ColunaRegistro> frmModContratos::colunasModelo() const
@@ -341,9 +394,11 @@ void frmModContratos::cmdSalvar_Click()
                 throw ErroConversao(c.errors().join(u' ').isEmpty() ? QStringLiteral("comando recusado") : c.errors().join(u' '));
             return linhas;
         };
-        if (RegravaRegistro(c, QStringLiteral("QVR_MODELOSCONTRATOS"), colunasModelo(),
-                            QStringLiteral("ID_ModeloContrato=") + QString::number(modelo), &m_modeloCarregado)
-            == Regravacao::SemLinha)
+        outroUsuario = mudadoPorOutro(c, modelo);
+        if (outroUsuario.isEmpty()
+            && RegravaRegistro(c, QStringLiteral("QVR_MODELOSCONTRATOS"), colunasModelo(),
+                               QStringLiteral("ID_ModeloContrato=") + QString::number(modelo), &m_modeloCarregado)
+                   == Regravacao::SemLinha)
             outroUsuario = QString::fromUtf8("Este modelo de contrato foi excluído");
         // Each price the user changed, and only that one; the price rows as they stand.
         for (const TipoServico& ts : arrTiposServicos) {

@@ -6,6 +6,7 @@
 // main menu (right 8 to save) and from the franchise editor's model button. The working prices live
 // in arrTiposServicos (reloaded at each load) until "&Salvar" writes them; the readjustment dialog
 // frmReajustePrecos changes the working prices only.
+#include "core/app/LinhasCarregadas.h"
 #include "core/forms/Form.h"
 
 class ListaGrid;
@@ -55,6 +56,13 @@ private:
     QVector<TipoServico> m_precosCarregados;
     // Whether the load read the service types whole: a table read in part is no table to save prices of.
     bool m_tiposLidos = true;
+    // The rows the prices shown hang on, as the model was shown: the model's active flag, its price
+    // rows (which model and service each is) and the active service types. A save reads them again
+    // inside its transaction and writes nothing over a model another workstation deactivated, a price
+    // row it moved or deleted, or a service type it deactivated or deleted.
+    LinhasCarregadas m_linhas;
+    // What another workstation changed in them since the model was shown ("" nothing), for the refusal.
+    QString mudadoPorOutro(db::Connection& c, long modelo) const;
 
 public:
     QComboBox* cboModContrato = nullptr;

@@ -685,6 +685,7 @@ void frmContratoMonit::cmdSalvar_Click()
     bool ocorrenciasOk = true, entregaDevida = false;
     bool portalTrocado = false, jaFaturada = true, satGravada = true, mudouLinha = true, devePortal = false;
     ContratoGravado antes, gravado;
+    bool proRataConferida = true;
     PortalPendente pendente;
     VinculoPortalAnterior anterior;
     QString falha;
@@ -709,7 +710,12 @@ void frmContratoMonit::cmdSalvar_Click()
                 throw ErroConversao(QStringLiteral("contrato gravado sem chave"));
         } else {
             // What another user may have stored since this editor opened, before this save writes.
+            ConfereNumeroContrato(c, m_idContrato, numero, 0);
             antes = LeContratoGravado(m_idContrato);
+            // The lines and totals the pro-rata charge is asked from, as the window loaded them: changed
+            // by another workstation since, the total before the rectification is not what it showed.
+            if (m_retificando)
+                proRataConferida = m_linhas.tem(kLinhaProRata) && m_linhas.rele(c, kLinhaProRata).igual();
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
             pendente = PortalPendenteContrato(c, m_idContrato);
@@ -720,6 +726,10 @@ void frmContratoMonit::cmdSalvar_Click()
         // records them (the replay sends them).
         ocorrenciasOk = !trocaGw || RegistraOcorrenciasTrocaGateway(m_idEmpresa, gwAntigo, gwNovo);
         gravado = LeContratoGravado(m_idContrato);
+        // The charge is made on the row as this save leaves it.
+        if (m_retificando && !novo)
+            m_linhas.carrega(c, kLinhaProRata, QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(m_idContrato),
+                             ColunasProRata());
         // The delivery dialog's data of the gateway is owed with the row, as the occurrences are.
         if (fBaixa && gravado.gateway > 0) {
             DeveEntregaGateway(fBaixa, gravado.gateway, m_idContrato);
@@ -791,10 +801,14 @@ void frmContratoMonit::cmdSalvar_Click()
         MsgBox(MsgOcorrenciasTrocaNaoRegistradas(QStringLiteral("contrato")), vbExclamation);
     if (!trocaGw && gravado.gateway != lngIdControllerOriginal)
         MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("contrato"), lngIdControllerOriginal, gravado.gateway), vbExclamation);
-    if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
-        && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes) {
-        const QString aviso =
-            ChamaFaturaContrato(numero, 0, inicio, rt::DataHora(QDate::currentDate().addDays(7)), m_totalMensalAntes);
+    if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()) {
+        // Charged on the row as this save left it, at the total the window showed before the
+        // rectification; a row another workstation changed in between is not charged, and the user told.
+        QString aviso;
+        if (!proRataConferida)
+            aviso = MsgProRataOutroUsuario(false);
+        else if (MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes)
+            aviso = CobraProRataConferida(m_linhas, inicio, rt::DataHora(QDate::currentDate().addDays(7)), m_totalMensalAntes);
         if (!aviso.isEmpty())
             MsgBox(QStringLiteral("O contrato foi gravado, mas ") + aviso, vbExclamation);
     }
@@ -854,12 +868,20 @@ void ExibeFormContratoMonit(long numContrato)
     });
 }
 
+void frmContratoMonit::GuardaLinhaCarregada(const db::Recordset& rs)
+{
+    m_linhas.limpa();
+    m_linhas.guarda(kLinhaProRata, QStringLiteral("QVR_CONTRATOS"),
+                    QStringLiteral("ID_CONTRATO=") + QString::number(CampoLong(rs.field(QStringLiteral("ID_CONTRATO")))), rs, ColunasProRata());
+}
+
 void PreencheEditorMonit(frmContratoMonit* f, const db::Recordset& rs, long numContrato)
 {
     auto campo = [&](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
     const long idCont = CampoLong(campo("IDEMPRESA_CONT"));
     f->RecebeIdEmpresaContMonit(idCont);
     f->DefineIDContCM(CampoLong(campo("ID_CONTRATO")));
+    f->GuardaLinhaCarregada(rs);
     f->DefineAcaoCM(2);
     const long idInst = CampoLong(campo("IDEMPRESA_INST"));
     f->DefineEmpresaInstCM(idInst);

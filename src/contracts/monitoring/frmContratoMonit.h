@@ -14,6 +14,7 @@
 // back when the business side fails. Occurrences, installation site, plan, data wipe, e-mails and the
 // pro-rata charge follow once the row is stored.
 #include "contracts/registry/modTelaContrato.h"
+#include "core/app/LinhasCarregadas.h"
 #include "core/forms/Form.h"
 
 #include <QDateTime>
@@ -50,6 +51,8 @@ public:
     Q_INVOKABLE void RecebeIdEmpresaContMonit(long lngIdEmp);
     Q_INVOKABLE void DefineAcaoCM(long intAcao);
     Q_INVOKABLE void DefineIDContCM(long IDContrato);
+    // Keeps the stored row the loader hands over (its pro-rata charge columns).
+    void GuardaLinhaCarregada(const db::Recordset& rs);
     // Installation company of a stored contract (the loader's second company).
     void DefineEmpresaInstCM(long lngIdEmp) { m_idEmpresaInst = lngIdEmp; }
     Q_INVOKABLE void CalculaTotais();
@@ -118,6 +121,8 @@ private:
     // The account executive the stored contract holds (else its gateway's points), as the activation found it.
     long m_idGerente = 0;
     double m_totalMensalAntes = 0;
+    // The row's pro-rata charge columns as loaded, then as the last save left them (kLinhaProRata).
+    LinhasCarregadas m_linhas;
     // What the screen said of a stored contract once it was loaded (the save writes only changes).
     std::optional<InstantaneoContrato> m_instantaneo;
 
@@ -139,7 +144,7 @@ public:
 
 // Opens the stored monitoring contract (annex 0) of that number in the editor, modal, and unloads the
 // editor afterwards. Nothing for 0, while the editor is loaded, or when there is no such row; a
-// failure writes "ExibeFormContratoMonit - Erro: ..." to the daily log and shows nothing.
+// failure writes "ExibeFormContratoMonit - Erro: ..." to the daily log, shows no editor and tells the user.
 void ExibeFormContratoMonit(long numContrato);
 // Fills the editor in edit mode from the stored row, as the loader does (also for a second editor on
 // the same contract).

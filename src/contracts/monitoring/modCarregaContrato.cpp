@@ -4,6 +4,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Recordset.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/files/modLog.h"
 #include "core/text/Runtime.h"
@@ -48,6 +49,11 @@ void descarregaEditor(const QString& nomeForm)
 
 // acts on nothing: a contract that could not be read whole is not shown in its editor, so nothing is saved over
 // it.
+QString MsgContratoNaoLido()
+{
+    return QString::fromUtf8("Não foi possível ler o contrato do banco de dados: ele não foi aberto.");
+}
+
 bool CarregaContratoNoEditor(const QString& nomeCarregador, const QString& nomeForm, long numContrato, const QString& sql,
                              const PreencheEditorContrato& preenche)
 {
@@ -56,7 +62,7 @@ bool CarregaContratoNoEditor(const QString& nomeCarregador, const QString& nomeF
     PonteiroCarregador ponteiro;
     BombeiaEventos();
     std::unique_ptr<db::Recordset> rs;
-    bool mostrou = false;
+    bool mostrou = false, falhou = false;
     try {
         // Only the first row is shown; it is read before the editor loads, so that the editor's own
         // look-ups and saves find the connection free for its whole modal life.
@@ -72,6 +78,7 @@ bool CarregaContratoNoEditor(const QString& nomeCarregador, const QString& nomeF
         }
     } catch (const std::exception& e) {
         GravaLog(nomeCarregador + QStringLiteral(" - Erro: ") + DescricaoErro(e));
+        falhou = !mostrou;
     }
     try {
         if (rs)
@@ -80,6 +87,9 @@ bool CarregaContratoNoEditor(const QString& nomeCarregador, const QString& nomeF
     }
     ponteiro.libera();
     descarregaEditor(nomeForm);
+    // The user asked for the contract: an editor that does not open says why.
+    if (falhou)
+        MsgBox(MsgContratoNaoLido(), vbExclamation);
     return mostrou;
 }
 

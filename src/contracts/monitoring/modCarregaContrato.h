@@ -10,8 +10,9 @@
 // The frame: nothing for contract number 0 or while the editor is loaded (the open editor is left
 // untouched); the hourglass and one event pump; the query on cnLocal; no row: nothing shown, nothing
 // logged; otherwise the editor is loaded, filled, shown modal, and unloaded after it closes. Any
-// failure between the guard and the show writes one log line "<loader> - Erro: <description>", shows
-// no message, and unloads the editor that was loaded but not shown.
+// failure between the guard and the show writes one log line "<loader> - Erro: <description>",
+// unloads the editor that was loaded but not shown, and tells the user (MsgContratoNaoLido): the
+// contract asked for is never left unopened without a word.
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -25,6 +26,8 @@ class Recordset;
 
 using PreencheEditorContrato = std::function<void(Form* editor, db::Recordset& linha)>;
 
+// What the user is told when the contract could not be read and its editor did not open.
+QString MsgContratoNaoLido();
 // Runs the frame. Returns true when the editor was shown.
 bool CarregaContratoNoEditor(const QString& nomeCarregador, const QString& nomeForm, long numContrato, const QString& sql,
                              const PreencheEditorContrato& preenche);

@@ -298,6 +298,52 @@ QString ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& in
     return faturaRegistrada()(numContrato, numAnexo, inicio, fim, valor);
 }
 
+const QString kLinhaProRata = QStringLiteral("prorata");
+
+QStringList ColunasProRata()
+{
+    QStringList c{QStringLiteral("NUM_CONTRATO_CONT"), QStringLiteral("NUM_ANEXO_CONT"), QStringLiteral("TIPO_CONTRATO")};
+    // A contract row holds six service lines (QTDE_ITEM_1 to QTDE_ITEM_6, ...).
+    for (int i = 1; i <= 6; ++i)
+        for (const char* coluna : {"QTDE_ITEM_", "TIPO_SERV_ITEM_", "PRECO_ADESAO_ITEM_", "PRECO_MENSAL_ITEM_"})
+            c << QLatin1String(coluna) + QString::number(i);
+    c << QStringLiteral("QTDE_SERV_ESP") << QStringLiteral("TIPO_SERV_ESP") << QStringLiteral("PRECO_ADESAO_SERV_ESP")
+      << QStringLiteral("PRECO_MENSAL_SERV_ESP") << QStringLiteral("TOTAL_MENSAL") << QStringLiteral("TOTAL_MENSAL_REAJ")
+      << QStringLiteral("TOTAL_ADESAO") << QStringLiteral("VALOR_NEGOCIADO");
+    return c;
+}
+
+QString MsgProRataOutroUsuario(bool excluido)
+{
+    return (excluido ? QString::fromUtf8("outro usuário o excluiu") : QString::fromUtf8("outro usuário alterou seus serviços ou valores"))
+        + QString::fromUtf8(": a mensalidade pró-rata não foi cobrada.");
+}
+
+QString CobraProRataConferida(const LinhasCarregadas& linhas, const QDateTime& inicio, const QDateTime& fim, double valor)
+{
+    ReleituraLinhas::Estado estado = ReleituraLinhas::Estado::Igual;
+    QString aviso;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        // A refused statement of the charge is told once this transaction has ended.
+        AvisoErroAdiado adiado;
+        db::Transaction t(c);
+        const ReleituraLinhas lida = linhas.rele(c, kLinhaProRata);
+        estado = lida.estado;
+        if (lida.igual()) {
+            aviso = ChamaFaturaContrato(long(lida.valor(QStringLiteral("NUM_CONTRATO_CONT")).toLongLong()),
+                                        long(lida.valor(QStringLiteral("NUM_ANEXO_CONT")).toLongLong()), inicio, fim, valor);
+            t.commit();
+        }
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("CobraProRataConferida - Erro: ") + DescricaoErro(e));
+        return QString::fromUtf8("não foi possível cobrar a mensalidade pró-rata: nada foi cobrado.");
+    }
+    if (estado != ReleituraLinhas::Estado::Igual)
+        return MsgProRataOutroUsuario(estado == ReleituraLinhas::Estado::Excluida);
+    return aviso;
+}
+
 bool PerguntaApagaDadosGateway()
 {
     return MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes;

@@ -7,6 +7,7 @@
 //
 // Business rows go through the audited execution on cnLocal, so a caller that holds a transaction
 // on it (db::Transaction) gets them inside that transaction. Portal writes go to cnWeb directly.
+#include "core/app/LinhasCarregadas.h"
 #include "portal/services/modVinculoGateway.h"
 
 #include <QDateTime>
@@ -199,3 +200,21 @@ void RegistraFaturaContrato(FaturaProRata fatura);
 bool ExisteFaturaContrato();
 // Calls the registered charge and gives its answer; with none registered, nothing was charged.
 QString ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valor);
+
+// The pro-rata charge after a rectification is asked from what the editor loaded (the monthly total
+// before the rectification) and made on the row its save left. The columns it takes from: the row's
+// numbers and type, its service lines, totals and negotiated value. An editor keeps them under
+// kLinhaProRata when it loads the row (LinhasCarregadas::guarda), checks them inside its save's
+// transaction before it writes (another workstation's change of them since the load means the total
+// before the rectification is no longer what the window showed: no charge is offered,
+// MsgProRataOutroUsuario is told), and keeps them again as the save left them (carrega).
+extern const QString kLinhaProRata;
+QStringList ColunasProRata();
+// What the user is told, after "O contrato foi gravado, mas ", when the charge columns were changed
+// by another workstation (`excluido`: the row was deleted): no charge was made.
+QString MsgProRataOutroUsuario(bool excluido);
+// The charge, over the row kept under kLinhaProRata: read again inside the charge's transaction (held
+// until it ends); a change of the charge columns since the save, or the row gone, charges nothing and
+// answers MsgProRataOutroUsuario; otherwise ChamaFaturaContrato for the contract and annex numbers the
+// row holds now, the charge's own rows inside this transaction. Answers what to tell ("" nothing failed).
+QString CobraProRataConferida(const LinhasCarregadas& linhas, const QDateTime& inicio, const QDateTime& fim, double valor);

@@ -51,6 +51,14 @@ QString editorDaOrigem(long origem)
     return {};
 }
 
+// Whether the user `idAutor` (a number's text) is still an active user, read inside the save's
+// transaction and held until it ends. A failed read throws db::DbError.
+bool NegociadorAtivo(db::Connection& c, const QString& idAutor)
+{
+    auto rs = c.openRecordsetWhole(QStringLiteral("SELECT AUT_STATUS FROM QVR_AUTORES WITH (UPDLOCK, HOLDLOCK) WHERE IDAutor=") + idAutor);
+    return !rs->eof() && !rs->field(0).isNull() && rs->field(0).toLong() == 1;
+}
+
 } // namespace
 
 frmNegociaContrato::frmNegociaContrato() : Form(kNomeFormNegocia)
@@ -102,10 +110,7 @@ frmNegociaContrato::frmNegociaContrato() : Form(kNomeFormNegocia)
         o->installEventFilter(this);
     // The column holds 250 characters.
     LimitaTexto(txtObs, kTamanhoObsNegociacao);
-    AoSairDaCaixa(txtValorNegociado, [this] {
-        saiValor();
-        return true;
-    });
+    AoSairDaCaixa(txtValorNegociado, [this] { return saiValor(); });
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { unload(); });
 }
@@ -117,6 +122,9 @@ void frmNegociaContrato::Form_Load()
     txtObs->clear();
     lngIDContrato = 0;
     PreencheCboAutor(this, 1);
+    // The fill always lists someone ("Outros..." when nobody is active): an empty combo is a list that
+    // could not be read, and a negotiator cannot be chosen from it.
+    MarcaLeituraIncompleta(cboAutor, cboAutor->count() == 0, QStringLiteral("a lista de negociadores"));
     cboAutor->setCurrentIndex(-1);
     adjustSize();
     setFixedSize(size().expandedTo(QSize(TwipsParaPixels(5400), TwipsParaPixels(4600))));
@@ -223,11 +231,14 @@ void frmNegociaContrato::MostraValoresDoEditor(double valorNegociado, const QDat
                                                                           : dataBaseEditor);
 }
 
-void frmNegociaContrato::saiValor()
+bool frmNegociaContrato::saiValor()
 {
-    const QString texto = rt::Trim(txtValorNegociado->text());
-    const auto valor = NumeroDigitado(texto);
-    txtValorNegociado->setText(rt::Format(texto.isEmpty() || !valor ? 0.0 : *valor, u"###,###,##0.00"));
+    // Text that is no value is refused by its field and stays as typed: never turned into 0,00.
+    const auto valor = NumeroDaCaixa(txtValorNegociado, QStringLiteral("Valor Mensal"));
+    if (!valor)
+        return false;
+    txtValorNegociado->setText(rt::Format(*valor, u"###,###,##0.00"));
+    return true;
 }
 
 void frmNegociaContrato::cmdSalvar_Click()
@@ -237,7 +248,7 @@ void frmNegociaContrato::cmdSalvar_Click()
         MsgBox(QString::fromUtf8("Salve o contrato antes de registrar uma negociação."), vbExclamation);
         return;
     }
-    if (RecusaGravarLeituraIncompleta(this))
+    if (RecusaGravarLeituraIncompleta(this) || RecusaGravarLeituraIncompleta(cboAutor))
         return;
     // A base date or value typed wrong is refused by its field, never only logged.
     const auto data = DataDaCaixa(txtDataBase, QStringLiteral("Nova Data-Base"));
@@ -248,7 +259,7 @@ void frmNegociaContrato::cmdSalvar_Click()
         return;
     double valor = 0;
     QDateTime dataBase;
-    bool excluido = false;
+    bool excluido = false, negociadorFora = false;
     try {
         if (cboAutor->currentIndex() < 0)
             throw ErroConversao(QString::fromUtf8("Uso inválido de Null (negociador)"));
@@ -262,13 +273,20 @@ void frmNegociaContrato::cmdSalvar_Click()
             // workstation stored in it meanwhile, never what the dialog showed; the user's changes win.
             const ReleituraLinhas lida = m_carregadas.rele(c, kNegociacao);
             excluido = lida.atual.linhas.isEmpty();
-            if (!excluido) {
-                QStringList sets;
-                for (const ColunaRegistro& coluna : colunasTela()) {
-                    const bool mudou = !m_mostrado || m_mostrado->value(coluna.nome) != coluna.valor;
-                    if (mudou || !lida.mudadas.contains(coluna.nome))
-                        sets << coluna.nome + u'=' + coluna.valor;
-                }
+            QStringList sets;
+            QString negociador;
+            for (const ColunaRegistro& coluna : colunasTela()) {
+                const bool mudou = !m_mostrado || m_mostrado->value(coluna.nome) != coluna.valor;
+                if (mudou || !lida.mudadas.contains(coluna.nome))
+                    sets << coluna.nome + u'=' + coluna.valor;
+                // "Outros..." (0) names nobody.
+                if (mudou && coluna.nome == QLatin1String("NEGOCIADOR") && coluna.valor != QLatin1String("0"))
+                    negociador = coluna.valor;
+            }
+            // The negotiator this user chose from the list must still be an active user: another
+            // workstation may have deactivated or deleted him since the list was read.
+            negociadorFora = !excluido && !negociador.isEmpty() && !NegociadorAtivo(c, negociador);
+            if (!excluido && !negociadorFora) {
                 // Every field another workstation changed and this user left: nothing of this save to write.
                 if (!sets.isEmpty()
                     && !ExecutaSQL(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
@@ -286,6 +304,10 @@ void frmNegociaContrato::cmdSalvar_Click()
         // the editor is not given values as if they were stored.
         if (excluido) {
             MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este contrato foi excluído")), vbExclamation);
+            return;
+        }
+        if (negociadorFora) {
+            MsgBox(AvisoOutroUsuario(QString::fromUtf8("O negociador escolhido foi desativado ou excluído")), vbExclamation);
             return;
         }
     } catch (const GravacaoRecusada&) {

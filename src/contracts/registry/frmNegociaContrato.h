@@ -62,7 +62,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void saiValor();
+    bool saiValor();
     static QStringList colunasNegociacao();
     // The four columns as the boxes say them (an empty value text where a box holds no value).
     QList<ColunaRegistro> colunasTela() const;

@@ -51,14 +51,18 @@ int ProximoStatusCobranca(int status)
     return status;
 }
 
-GravacaoStatusCobranca GravaStatusCobranca(long numContrato, long numAnexo, int lido, int status, const QString& origemLog)
+GravacaoStatusCobranca GravaStatusCobranca(long numContrato, long numAnexo, int lido, int mostrado, int status, const QString& origemLog)
 {
     const QString onde = QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=")
         + QString::number(numAnexo);
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" STATUS_COBRANCA=") + QString::number(status)
-                                   + onde + QStringLiteral(" AND ISNULL(STATUS_COBRANCA, 0)=") + QString::number(lido))
+                                   + onde + QStringLiteral(" AND ISNULL(STATUS_COBRANCA, 0)=") + QString::number(lido)
+                                   // The status the list showed, which a billing of the last months raises from 0 to 1.
+                                   + QStringLiteral(" AND (CASE WHEN ISNULL(STATUS_COBRANCA, 0)=0 AND ISNULL(FAT_ULT3MESES, 0)>0 THEN 1 "
+                                                    "ELSE ISNULL(STATUS_COBRANCA, 0) END)=")
+                                   + QString::number(mostrado))
             > 0)
             return GravacaoStatusCobranca::Gravado;
         auto rs = c.openRecordsetWhole(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS") + onde);
@@ -95,7 +99,7 @@ bool PassoStatusCobranca(long numContrato, long numAnexo, int gravado, int mostr
     if (!pode)
         return false;
     // Stepped from the status shown, written over the status the list read.
-    const GravacaoStatusCobranca r = GravaStatusCobranca(numContrato, numAnexo, gravado, ProximoStatusCobranca(mostrado), origemLog);
+    const GravacaoStatusCobranca r = GravaStatusCobranca(numContrato, numAnexo, gravado, mostrado, ProximoStatusCobranca(mostrado), origemLog);
     recarrega();
     if (const QString aviso = AvisoStatusCobranca(r); !aviso.isEmpty())
         MsgBox(aviso, vbExclamation);

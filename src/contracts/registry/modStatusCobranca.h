@@ -18,11 +18,13 @@ QString MsgStatusCobrancaNaoLido();
 int ProximoStatusCobranca(int status);
 
 // Writes the status of one contract row (number and annex) through the audited write, over the status
-// the list read (`lido`, Null as 0): a row another workstation stepped or deleted since is left as it
+// the list read (`lido`, Null as 0) and showed (`mostrado`: StatusCobrancaEfetivo of the row as read):
+// a row another workstation stepped, billed into another shown status or deleted since is left as it
 // stands (Alterado, Excluido), and the caller tells the user with AvisoStatusCobranca. A failure is
 // told by the audited write itself; a lost connection goes to the log as `origemLog` + " - Erro: ".
 enum class GravacaoStatusCobranca { Gravado, Alterado, Excluido, Falhou };
-[[nodiscard]] GravacaoStatusCobranca GravaStatusCobranca(long numContrato, long numAnexo, int lido, int status, const QString& origemLog);
+[[nodiscard]] GravacaoStatusCobranca GravaStatusCobranca(long numContrato, long numAnexo, int lido, int mostrado, int status,
+                                                         const QString& origemLog);
 // The user's words for a status not written because of another workstation; empty for the others.
 QString AvisoStatusCobranca(GravacaoStatusCobranca r);
 

@@ -758,6 +758,18 @@ bool AtualizaContratoAlterado(db::Connection& conexao, const QList<ColunaContrat
     return r == Regravacao::Gravada;
 }
 
+void ConfereNumeroContrato(db::Connection& conexao, long idContrato, long numero, long anexo)
+{
+    auto rs = conexao.openRecordsetWhole(QStringLiteral("SELECT NUM_CONTRATO_CONT, NUM_ANEXO_CONT FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) "
+                                                        "WHERE ID_CONTRATO=")
+                                         + QString::number(idContrato));
+    if (rs->eof())
+        return;
+    const auto numeroDe = [&](int i) { return rs->field(i).isNull() ? 0L : CampoLong(rs->field(i)); };
+    if (numeroDe(0) != numero || numeroDe(1) != anexo)
+        throw ErroConversao(QString::fromUtf8("outro usuário mudou o número deste contrato enquanto ele era editado"));
+}
+
 bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Connection&)>& passos, QString& falha)
 {
     try {

@@ -248,6 +248,12 @@ QList<ColunaContrato> ColunasNotasTotaisContrato(const ParceirosContrato& parcei
 
 // One statement of a contract save on `conexao`; a refusal throws with the connection's errors.
 void ExecutaComandoContrato(db::Connection& conexao, const QString& sql, long long* id = nullptr);
+// Inside a stored contract's save, before it writes: the row (read with an update lock, held until the
+// save ends) still carries the contract and annex numbers the editor shows, which the save's other
+// writes (annexes rescinded, executives, charges, notices) go by. Renumbered by another workstation
+// since the load: throws, so the save writes nothing and the user is told. A row gone is left to
+// AtualizaContratoAlterado.
+void ConfereNumeroContrato(db::Connection& conexao, long idContrato, long numero, long anexo);
 // The update of a stored row with only what changed since `instantaneo` (SqlAtualizaContrato), run on
 // `conexao`; a refused statement throws, and so does a row another workstation deleted meanwhile
 // (also when nothing changed), so that the save's transaction writes nothing for it. False when

@@ -9,6 +9,7 @@
 
 #include "TextoPDF.h"
 #include "contracts/franchise/frmContratoAnexo.h"
+#include "contracts/monitoring/modCarregaContrato.h"
 #include "contracts/monitoring/modGravaContrato.h"
 #include "contracts/registry/frmContratos.h"
 #include "contracts/registry/frmEntrega.h"
@@ -384,6 +385,8 @@ TEST_F(ContratoAnexo, AStoredAnnexWhoseOtherReadsFailIsNotOpenedOrNotSaved)
         const QString tabelaDaLeitura = QLatin1String(c.trecho).contains(QLatin1String("EMPRESAS")) ? QStringLiteral("QVR_EMPRESAS")
                                                                                                    : QStringLiteral("QVR_CONTRATOS");
         LeituraNegadaNoComando negada(dbs.business(), QLatin1String(c.trecho), {tabelaDaLeitura});
+        QStringList avisos;
+        mensagens::onShown([&](const mensagens::Shown& m) { avisos << m.prompt; });
         const bool abriu = abre(120, 10, [&](frmContratoAnexo* f) {
             f->cmdRetificar_Click();
             f->txtDescricao->setText(QStringLiteral("Padaria nova"));
@@ -391,10 +394,14 @@ TEST_F(ContratoAnexo, AStoredAnnexWhoseOtherReadsFailIsNotOpenedOrNotSaved)
             EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("Nada foi gravado."))) << mensagens::last().prompt.toStdString();
             f->unload();
         });
+        mensagens::onShown(nullptr);
         EXPECT_TRUE(negada.recusou());
         EXPECT_EQ(abriu, c.abre);
-        if (!c.abre)
+        if (!c.abre) {
             EXPECT_EQ(log().mid(antes.size()).count(QStringLiteral("ExibeFormContratoAnexo - Erro: ")), 1);
+            // The annex asked for does not open without a word.
+            EXPECT_EQ(avisos, QStringList{MsgContratoNaoLido()});
+        }
         EXPECT_EQ(contratos(), tabela);
     }
     // The gateway's name that could not be read is shown by its number, never as "none".

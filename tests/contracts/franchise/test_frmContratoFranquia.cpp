@@ -536,6 +536,88 @@ TEST_F(ContratosFranquia, ARefusedModelSaveKeepsNothingAndIsToldAfterItsTransact
     EXPECT_FALSE(c.inTransaction());
 }
 
+// Another workstation changes what the prices shown hang on while the models screen is open (the model
+// deactivated, a price row moved to another model or given another service, a service type
+// deactivated or deleted): the save writes nothing and says so once its transaction is over. Another
+// service's price corrected meanwhile is no such change: it stays, and this user's price is saved. The
+// neighbour model and its prices stay as stored.
+TEST_F(ContratosFranquia, AModelSaveOverRowsAnotherWorkstationChangedIsRefusedAndTold)
+{
+    auto& c = dbs.business();
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM) VALUES ('Vizinho', 1, 2)")));
+    const long vizinho = long(c.lastInsertId());
+    ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, Nota_Fiscal, "
+                                         "Valor_Mensalidade) VALUES (")
+                          + n(vizinho) + QStringLiteral(", 1, 10, 1, 5)")));
+    const QString sqlVizinho = QStringLiteral("SELECT * FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=") + n(vizinho);
+    const QString precosVizinho = despejo(c, sqlVizinho);
+    const QString recusa = QString::fromUtf8(" por outro usuário: nada foi gravado.");
+    const struct {
+        const char* nome;
+        const char* outraFaz; // {m} the model, {p1} {p2} its price rows of the two services
+        const char* aviso;    // nullptr: saved
+    } casos[] = {
+        {"another service's price corrected", "UPDATE QVR_PRECOSCONTRATOS SET Valor_Mensalidade=25 WHERE ID_PrecoContrato={p2}", nullptr},
+        {"model deactivated", "UPDATE QVR_MODELOSCONTRATOS SET ATIVO=0 WHERE ID_ModeloContrato={m}", "Este modelo de contrato foi desativado"},
+        {"price row moved to another model", "UPDATE QVR_PRECOSCONTRATOS SET ID_ModeloContrato=0 WHERE ID_PrecoContrato={p2}",
+         "Os preços deste modelo de contrato foram excluídos"},
+        {"price row given another service", "UPDATE QVR_PRECOSCONTRATOS SET CodigoServico=2 WHERE ID_PrecoContrato={p1}",
+         "Os preços deste modelo de contrato foram alterados"},
+        {"service type deactivated", "UPDATE QVR_TIPOSSERVICOS SET DESATIVADO=1 WHERE ID_TipoServico=2",
+         "Um tipo de serviço deste modelo foi desativado ou excluído"},
+        {"service type deleted", "DELETE FROM QVR_TIPOSSERVICOS WHERE ID_TipoServico=2", "Um tipo de serviço deste modelo foi desativado ou excluído"},
+    };
+    int caso = 0;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        ASSERT_TRUE(c.execute(QStringLiteral("UPDATE QVR_TIPOSSERVICOS SET DESATIVADO=0")));
+        ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM) VALUES ('Caso ")
+                              + n(++caso) + QStringLiteral("', 1, 3)")));
+        const long m = long(c.lastInsertId());
+        long p[2] = {0, 0};
+        for (int t = 0; t < 2; ++t) {
+            ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
+                                                 "Nota_Fiscal, Valor_Mensalidade) VALUES (")
+                                  + n(m) + QStringLiteral(", ") + n(t + 1) + QStringLiteral(", 10, 1, 5)")));
+            p[t] = long(c.lastInsertId());
+        }
+        auto* f = Forms::get<frmModContratos>(QStringLiteral("frmModContratos"));
+        f->Form_Activate();
+        f->cboModContrato->setCurrentIndex(RetornaModContratoIndex(f, m));
+        ASSERT_EQ(f->modeloAtual(), m);
+        f->GridPrecos->setRegistroAtual(0);
+        f->txtMensalidade->setText(QStringLiteral("12"));
+        ASSERT_TRUE(f->AplicaPrecosLinha());
+        ASSERT_TRUE(outra.execute(QString::fromLatin1(k.outraFaz)
+                                      .replace(QStringLiteral("{m}"), n(m))
+                                      .replace(QStringLiteral("{p1}"), n(p[0]))
+                                      .replace(QStringLiteral("{p2}"), n(p[1]))));
+        const QString todos = QStringLiteral("SELECT * FROM QVR_MODELOSCONTRATOS ORDER BY 1");
+        const QString precos = QStringLiteral("SELECT * FROM QVR_PRECOSCONTRATOS ORDER BY 1");
+        const QString antes = despejo(c, todos) + u'|' + despejo(c, precos);
+        mensagens::clear();
+        f->cmdSalvar_Click();
+        if (k.aviso) {
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(k.aviso) + recusa);
+            EXPECT_EQ(despejo(c, todos) + u'|' + despejo(c, precos), antes);
+        } else {
+            EXPECT_TRUE(mensagens::shown().isEmpty());
+            EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Valor_Mensalidade FROM QVR_PRECOSCONTRATOS WHERE ID_PrecoContrato=") + n(p[0]))
+                                 .toDouble(),
+                             12);
+            EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Valor_Mensalidade FROM QVR_PRECOSCONTRATOS WHERE ID_PrecoContrato=") + n(p[1]))
+                                 .toDouble(),
+                             25);
+        }
+        EXPECT_FALSE(c.inTransaction());
+        EXPECT_EQ(despejo(c, sqlVizinho), precosVizinho);
+        Forms::unload(QStringLiteral("frmModContratos"));
+    }
+}
+
 // The models screen shows what it read of a model; what it could not read is no zero: each read failing
 // alone (the service types, the model's row, its prices), the screen says so and "Salvar" writes nothing
 // (no second all-zero price row, no name wiped); the other model and its prices stay as stored. Read

@@ -4,12 +4,14 @@
 #include "../EditorContratoTeste.h"
 
 #include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "PontosDeQueda.h"
 #include "RelogioDoCarimbo.h"
 #include "TeclasDigitadas.h"
 
 #include "billing/invoices/modFaturaContrato.h"
 #include "contracts/monitoring/frmContratoMonit.h"
+#include "contracts/monitoring/modCarregaContrato.h"
 #include "contracts/monitoring/modGravaContrato.h"
 #include "contracts/registry/frmContratos.h"
 #include "contracts/registry/frmEntrega.h"
@@ -437,6 +439,127 @@ TEST_F(ContratoMonit, RectificationChargesTheAdhesionDifferenceAndTheProRataOnYe
     }
 }
 
+// The pro-rata charge is made on the contract as this save left it, at the total the window showed
+// before the rectification: another workstation's change of its services, values or number, or its
+// deletion, between the load and the charge charges nothing and is told; a change of a column the
+// charge takes nothing from (the description) leaves the charge as it is. The neighbour contract is
+// never charged nor changed.
+TEST_F(ContratoMonit, ProRataIsChargedOnlyOnTheContractAsThisSaveLeftIt)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const QString ultima = sqlData(rt::DataHora(QDate::currentDate().addMonths(-1)));
+    const long vizinho = contratoGravado(70, QStringLiteral(", DATA_ULT_FATURA"), QStringLiteral(", ") + ultima);
+    const QString sqlVizinho = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(vizinho);
+    const QString linhaVizinho = despejo(dbs.business(), sqlVizinho);
+    const QString alterou = QString::fromUtf8("O contrato foi gravado, mas outro usuário alterou seus serviços ou valores: a mensalidade "
+                                              "pró-rata não foi cobrada.");
+    const QString excluiu = QString::fromUtf8("O contrato foi gravado, mas outro usuário o excluiu: a mensalidade pró-rata não foi cobrada.");
+    const struct {
+        const char* nome;
+        bool naPergunta;      // the other workstation acts while the question is up; else before the save
+        const char* outraFaz; // over the contract ({id}); "" nothing
+        const QString* aviso; // nullptr: charged
+    } casos[] = {
+        {"nobody else", true, "", nullptr},
+        {"description changed at the question", true, "UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Outra' WHERE ID_CONTRATO={id}", nullptr},
+        {"monthly price changed at the question", true,
+         "UPDATE QVR_CONTRATOS SET PRECO_MENSAL_ITEM_1=200, TOTAL_MENSAL=200 WHERE ID_CONTRATO={id}", &alterou},
+        {"total changed at the question", true, "UPDATE QVR_CONTRATOS SET TOTAL_MENSAL_REAJ=99 WHERE ID_CONTRATO={id}", &alterou},
+        {"renumbered at the question", true, "UPDATE QVR_CONTRATOS SET NUM_CONTRATO_CONT=999 WHERE ID_CONTRATO={id}", &alterou},
+        {"deleted at the question", true, "DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO={id}", &excluiu},
+        {"negotiated before the save", false, "UPDATE QVR_CONTRATOS SET VALOR_NEGOCIADO=130 WHERE ID_CONTRATO={id}", &alterou},
+        {"quantity changed before the save", false, "UPDATE QVR_CONTRATOS SET QTDE_ITEM_1=2, TOTAL_MENSAL=241 WHERE ID_CONTRATO={id}",
+         &alterou},
+    };
+    long numero = 110;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens::clear();
+        const long id = contratoGravado(numero, QStringLiteral(", DATA_ULT_FATURA"), QStringLiteral(", ") + ultima);
+        const QString outraFaz = QString::fromLatin1(c.outraFaz).replace(QStringLiteral("{id}"), n(id));
+        bool perguntou = false;
+        mensagens::onShown([&](const mensagens::Shown& m) {
+            if (m.prompt != QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"))
+                return;
+            perguntou = true;
+            if (c.naPergunta && !outraFaz.isEmpty())
+                EXPECT_TRUE(outra.execute(outraFaz));
+        });
+        mensagens::queueAnswer(vbYes);
+        abreGravado(numero, [&](frmContratoMonit* f) {
+            f->cmdRetificar_Click();
+            if (!c.naPergunta)
+                EXPECT_TRUE(outra.execute(outraFaz));
+            f->txtMensal[0]->setText(QStringLiteral("150"));
+            f->CalculaTotais();
+            f->cmdSalvar_Click();
+        });
+        mensagens::onShown(nullptr);
+        EXPECT_EQ(perguntou, c.naPergunta);
+        const long cobradas = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO IN (") + n(numero)
+                                    + QStringLiteral(", 999)"));
+        if (c.aviso) {
+            EXPECT_EQ(cobradas, 0);
+            EXPECT_EQ(mensagens::last().prompt, *c.aviso);
+        } else {
+            EXPECT_EQ(cobradas, 1);
+            EXPECT_NE(mensagens::last().prompt.left(26), QStringLiteral("O contrato foi gravado, mas"));
+        }
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=70")), 0);
+        EXPECT_EQ(despejo(dbs.business(), sqlVizinho), linhaVizinho);
+        EXPECT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=999")));
+        ++numero;
+    }
+}
+
+// A stored contract renumbered by another workstation while its editor is open (its number or its
+// annex number): the save writes nothing over it, and says so; another column changed meanwhile is no
+// such change: the save keeps it and writes the user's. The neighbour contract stays as stored.
+TEST_F(ContratoMonit, ASaveOverAContractRenumberedMeanwhileIsRefusedAndTold)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const long vizinho = contratoGravado(60);
+    const QString sqlVizinho = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(vizinho);
+    const QString linhaVizinho = despejo(dbs.business(), sqlVizinho);
+    const struct {
+        const char* nome;
+        const char* outraFaz; // over the contract ({id})
+        bool recusa;
+    } casos[] = {
+        {"renumbered", "UPDATE QVR_CONTRATOS SET NUM_CONTRATO_CONT=NUM_CONTRATO_CONT+500 WHERE ID_CONTRATO={id}", true},
+        {"given an annex number", "UPDATE QVR_CONTRATOS SET NUM_ANEXO_CONT=1 WHERE ID_CONTRATO={id}", true},
+        {"its plan changed", "UPDATE QVR_CONTRATOS SET MULTA_CONT=7 WHERE ID_CONTRATO={id}", false},
+    };
+    long numero = 61;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens::clear();
+        const long id = contratoGravado(numero);
+        const QString sqlLinha = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id);
+        QString depoisDaOutra;
+        abreGravado(numero, [&](frmContratoMonit* f) {
+            f->cmdRetificar_Click();
+            f->txtDescricao->setText(QStringLiteral("Loja nova"));
+            EXPECT_TRUE(outra.execute(QString::fromLatin1(c.outraFaz).replace(QStringLiteral("{id}"), n(id))));
+            depoisDaOutra = despejo(dbs.business(), sqlLinha);
+            f->cmdSalvar_Click();
+        });
+        if (c.recusa) {
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8("O contrato não foi gravado: outro usuário mudou o número deste contrato enquanto ele era editado"));
+            EXPECT_EQ(despejo(dbs.business(), sqlLinha), depoisDaOutra);
+        } else {
+            EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
+                      QStringLiteral("Loja nova"));
+            EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT MULTA_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toDouble(), 7);
+        }
+        EXPECT_EQ(despejo(dbs.business(), sqlVizinho), linhaVizinho);
+        ++numero;
+    }
+}
+
 TEST_F(ContratoMonit, LoaderFillsTheEditorAndDoesNothingForZeroLoadedMissingOrNullInstallation)
 {
     const long id90 = contratoGravado(90, QStringLiteral(", VALOR_NEGOCIADO, MOEDA, Dias_Demonstracao"), QStringLiteral(", 300, 0, 30"));
@@ -464,21 +587,34 @@ TEST_F(ContratoMonit, LoaderFillsTheEditorAndDoesNothingForZeroLoadedMissingOrNu
     EXPECT_TRUE(preenchido);
 
     const QString antes = log();
+    mensagens::clear();
     ExibeFormContratoMonit(0);
     ExibeFormContratoMonit(12345);
     EXPECT_EQ(mensagens::pendingModals(), 0);
     EXPECT_FALSE(Forms::isLoaded(kMonit));
     EXPECT_EQ(log(), antes);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
 
-    // A Null installation company: one log line, nothing shown, the editor unloaded.
+    // A Null installation company, or the row that cannot be read: one log line, no editor, the
+    // editor unloaded, and the user told why the contract did not open.
     const long id = contratoGravado(91);
     EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_INST=NULL WHERE ID_CONTRATO=") + n(id)));
-    bool mostrou = false;
-    mensagens::onNextModal(kMonit, [&](QDialog*) { mostrou = true; });
-    ExibeFormContratoMonit(91);
-    EXPECT_FALSE(mostrou);
-    EXPECT_FALSE(Forms::isLoaded(kMonit));
-    EXPECT_EQ(log().count(QStringLiteral("ExibeFormContratoMonit - Erro: ")), 1);
+    for (const bool negaLinha : {false, true}) {
+        SCOPED_TRACE(negaLinha ? "row unreadable" : "Null installation company");
+        mensagens::clear();
+        const QString antesDaFalha = log();
+        std::optional<LeituraNegada> negada;
+        if (negaLinha)
+            negada.emplace(dbs.business(), QStringList{QStringLiteral("QVR_CONTRATOS")});
+        bool mostrou = false;
+        mensagens::onNextModal(kMonit, [&](QDialog*) { mostrou = true; });
+        ExibeFormContratoMonit(91);
+        EXPECT_FALSE(mostrou);
+        EXPECT_FALSE(Forms::isLoaded(kMonit));
+        EXPECT_EQ(log().mid(antesDaFalha.size()).count(QStringLiteral("ExibeFormContratoMonit - Erro: ")), 1);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, MsgContratoNaoLido());
+    }
     mensagens::clear();
 }
 

@@ -264,6 +264,102 @@ TEST_F(DialogosContrato, NegotiationThatCannotBeSavedStaysOpenAndHandsNothingBac
     editor->unload();
 }
 
+// The negotiator this user chose was deactivated or deleted by another workstation while the dialog was
+// open: refused and told, nothing written, the dialog stays. A negotiator left as the row held it is
+// not this user's choice: the value typed is saved whatever became of him. Another contract keeps its
+// negotiation.
+TEST_F(DialogosContrato, NegotiationRefusesANegotiatorAnotherWorkstationDeactivatedOrDeleted)
+{
+    const long vizinho = insere({{"NUM_CONTRATO_CONT", "43"}, {"VALOR_NEGOCIADO", "700"}, {"NEGOCIADOR", n(ana)}});
+    const QString sqlNegociacoes = QStringLiteral("SELECT ID_CONTRATO, VALOR_NEGOCIADO, NEGOCIADOR, OBSERVACAO_NEGOCIACAO FROM QVR_CONTRATOS "
+                                                  "ORDER BY ID_CONTRATO");
+    db::Connection outra;
+    outra.open(dbs.connectionString(QStringLiteral("business")));
+    ASSERT_TRUE(outra.isOpen());
+    const struct {
+        const char* nome;
+        const char* outraFaz; // on QVR_AUTORES, for the negotiator (CARLA, a user just made, or ANA)
+        bool escolheCarla;    // this user picks Carla; else leaves Ana, as stored
+        bool recusa;
+    } casos[] = {
+        {"chosen one deactivated", "UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=CARLA", true, true},
+        {"chosen one deleted", "DELETE FROM QVR_AUTORES WHERE IDAutor=CARLA", true, true},
+        {"stored one deactivated, left as stored", "UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=ANA", false, false},
+        {"chosen one still active", "UPDATE QVR_AUTORES SET AUT_Nome='Carla Lima' WHERE IDAutor=CARLA", true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE AUT_Nome LIKE 'Carla%'")));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('Carla', 1)")));
+        const long carla = long(dbs.business().lastInsertId());
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=1 WHERE IDAutor=") + n(ana)));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET VALOR_NEGOCIADO=980.5, NEGOCIADOR=") + n(ana)
+                                           + QStringLiteral(" WHERE ID_CONTRATO=") + n(contrato)));
+        const QStringList antes = linhasDe(sqlNegociacoes);
+        auto* editor = new EditorNegociacaoFalso();
+        frmNegociaContrato* f = negociacao();
+        f->DefineFormOrigem(2);
+        f->DefineContrato(contrato);
+        f->show();
+        f->txtValorNegociado->setText(QStringLiteral("1.278,00"));
+        if (c.escolheCarla)
+            f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Carla")));
+        ASSERT_TRUE(outra.execute(QString::fromLatin1(c.outraFaz).replace(QStringLiteral("CARLA"), n(carla)).replace(QStringLiteral("ANA"), n(ana))));
+        mensagens::clear();
+        f->cmdSalvar->click();
+        if (c.recusa) {
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8("O negociador escolhido foi desativado ou excluído por outro usuário: nada foi gravado."));
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+            EXPECT_EQ(linhasDe(sqlNegociacoes), antes);
+            EXPECT_EQ(editor->ValorNegociado, -1);
+            f->unload();
+        } else {
+            EXPECT_TRUE(mensagens::shown().isEmpty());
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+            EXPECT_DOUBLE_EQ(coluna("VALOR_NEGOCIADO").toDouble(), 1278.0);
+            EXPECT_EQ(coluna("NEGOCIADOR").toLongLong(), c.escolheCarla ? carla : ana);
+            EXPECT_DOUBLE_EQ(editor->ValorNegociado, 1278.0);
+        }
+        EXPECT_EQ(linhasDe(QStringLiteral("SELECT VALOR_NEGOCIADO, NEGOCIADOR FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(vizinho)),
+                  QStringList{QStringLiteral("700|") + n(ana)});
+        editor->unload();
+    }
+}
+
+// The list of negotiators could not be read: nobody can be chosen from it, and the save says so and
+// writes nothing; with the list read, the same save goes.
+TEST_F(DialogosContrato, NegotiationWhoseNegotiatorsCouldNotBeReadSavesNothing)
+{
+    const QStringList antes = linhasDe(QStringLiteral("SELECT * FROM QVR_CONTRATOS"));
+    auto* editor = new EditorNegociacaoFalso();
+    frmNegociaContrato* f = nullptr;
+    {
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("FROM  QVR_AUTORES"), {QStringLiteral("QVR_AUTORES")});
+        f = negociacao();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(f->cboAutor->count(), 0);
+    f->DefineFormOrigem(2);
+    f->DefineContrato(contrato);
+    f->txtValorNegociado->setText(QStringLiteral("1.278,00"));
+    mensagens::clear();
+    f->cmdSalvar->click();
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista de negociadores do banco de dados.") + QChar(13) + QString::fromUtf8("Nada foi gravado."));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+    EXPECT_EQ(linhasDe(QStringLiteral("SELECT * FROM QVR_CONTRATOS")), antes);
+    EXPECT_EQ(editor->ValorNegociado, -1);
+    f->unload();
+    // Opened again with the list read: the stored negotiator is shown and the save goes.
+    f = negociacaoPreenchida();
+    f->cmdSalvar->click();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+    EXPECT_EQ(coluna("NEGOCIADOR").toLongLong(), bruno);
+    EXPECT_DOUBLE_EQ(editor->ValorNegociado, 1278.0);
+    editor->unload();
+}
+
 // The database refuses the write: the refusal is logged under the dialog's name, the dialog stays with
 // what was typed, the row and the editor keep what they had.
 TEST_F(DialogosContrato, NegotiationWhoseWriteIsRefusedStaysOpenLogsAndHandsNothingBack)
@@ -285,20 +381,47 @@ TEST_F(DialogosContrato, NegotiationWhoseWriteIsRefusedStaysOpenLogsAndHandsNoth
     editor->unload();
 }
 
+// Leaving the value box lays out a value; text that is no value is refused by the field's name and
+// stays as typed with the focus back in the box, and a save from there writes nothing.
 TEST_F(DialogosContrato, NegotiationValueBoxAndEsc)
 {
     frmNegociaContrato* f = negociacao();
     f->show();
     const struct {
         const char* digitado;
-        const char* mostrado;
-    } casos[] = {{"", "0,00"}, {"abc", "0,00"}, {"1278", "1.278,00"}, {"1.278,5", "1.278,50"}};
+        const char* mostrado; // nullptr: refused
+    } casos[] = {{"", "0,00"},         {"1278", "1.278,00"}, {"1.278,5", "1.278,50"}, {"1.500,00", "1.500,00"},
+                 {"abc", nullptr},     {"1.5OO,00", nullptr}, {"mil", nullptr},        {"2-", nullptr},
+                 {"1e3", nullptr},     {"(2)", nullptr}};
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        mensagens::clear();
         f->txtValorNegociado->setText(QString::fromUtf8(c.digitado));
         QFocusEvent saida(QEvent::FocusOut);
         QApplication::sendEvent(f->txtValorNegociado, &saida);
-        EXPECT_EQ(f->txtValorNegociado->text(), QString::fromUtf8(c.mostrado)) << c.digitado;
+        QApplication::processEvents();
+        if (c.mostrado) {
+            EXPECT_EQ(f->txtValorNegociado->text(), QString::fromUtf8(c.mostrado));
+            EXPECT_TRUE(mensagens::shown().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(f->txtValorNegociado->text(), QString::fromUtf8(c.digitado));
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo Valor Mensal !!!"));
+        EXPECT_EQ(QApplication::focusWidget(), f->txtValorNegociado);
     }
+    // Saved from the box with text that is no value: refused the same way, the row untouched.
+    f->DefineContrato(contrato);
+    f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
+    f->txtValorNegociado->setFocus();
+    f->txtValorNegociado->setText(QStringLiteral("1.5OO,00"));
+    mensagens::clear();
+    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo Valor Mensal !!!"));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+    EXPECT_DOUBLE_EQ(coluna("VALOR_NEGOCIADO").toDouble(), 980.5);
+    EXPECT_EQ(coluna("NEGOCIADOR").toLongLong(), ana);
+    f->txtValorNegociado->setText(QStringLiteral("1.278,00"));
     QTest::keyClick(f->txtDataBase, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));

@@ -174,13 +174,46 @@ TEST_F(AcoesContratos, BillingStatusOfOneAnnexAmongSeveral)
     const QString resto = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
                                                       + QStringLiteral(" ORDER BY ID_CONTRATO"));
     const QString linha = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id));
-    EXPECT_EQ(GravaStatusCobranca(120, 3, 1, 2, QStringLiteral("teste")), GravacaoStatusCobranca::Gravado);
+    EXPECT_EQ(GravaStatusCobranca(120, 3, 1, 1, 2, QStringLiteral("teste")), GravacaoStatusCobranca::Gravado);
     const QString gravada = QString(linha).replace(QStringLiteral("STATUS_COBRANCA=1"), QStringLiteral("STATUS_COBRANCA=2"));
     EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gravada);
     // A status read before that step is written over nothing; a contract that is not there neither.
-    EXPECT_EQ(GravaStatusCobranca(120, 3, 1, 2, QStringLiteral("teste")), GravacaoStatusCobranca::Alterado);
-    EXPECT_EQ(GravaStatusCobranca(999, 3, 0, 1, QStringLiteral("teste")), GravacaoStatusCobranca::Excluido);
+    EXPECT_EQ(GravaStatusCobranca(120, 3, 1, 1, 2, QStringLiteral("teste")), GravacaoStatusCobranca::Alterado);
+    EXPECT_EQ(GravaStatusCobranca(999, 3, 0, 0, 1, QStringLiteral("teste")), GravacaoStatusCobranca::Excluido);
     EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gravada);
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
+                                          + QStringLiteral(" ORDER BY ID_CONTRATO")),
+              resto);
+}
+
+// A status not set shows "Pagante" once the last months were billed: the step is written only over
+// the status the list showed. A billing stored by another workstation after the list was read (or
+// taken back) leaves the row as it stands; the other annexes keep theirs.
+TEST_F(AcoesContratos, BillingStatusIsSteppedOnlyFromTheStatusTheListShowed)
+{
+    const long id = idDe(120, 3);
+    const QString resto = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
+                                                      + QStringLiteral(" ORDER BY ID_CONTRATO"));
+    const struct {
+        const char* nome;
+        double faturado;  // FAT_ULT3MESES as stored when the step is written
+        int mostrado;     // what the list showed (read before the billing changed)
+        GravacaoStatusCobranca esperado;
+        int fica;         // STATUS_COBRANCA afterwards
+    } casos[] = {
+        {"not billed, shown not set", 0, 0, GravacaoStatusCobranca::Gravado, 1},
+        {"billed, shown paying", 150, 1, GravacaoStatusCobranca::Gravado, 2},
+        {"billed meanwhile, shown not set", 150, 0, GravacaoStatusCobranca::Alterado, 0},
+        {"billing taken back meanwhile, shown paying", 0, 1, GravacaoStatusCobranca::Alterado, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET STATUS_COBRANCA=0, FAT_ULT3MESES=") + QString::number(c.faturado)
+                                           + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+        EXPECT_EQ(GravaStatusCobranca(120, 3, 0, c.mostrado, ProximoStatusCobranca(c.mostrado), QStringLiteral("teste")), c.esperado);
+        EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_COBRANCA FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toLongLong(), c.fica);
+        EXPECT_EQ(AvisoStatusCobranca(c.esperado).isEmpty(), c.esperado == GravacaoStatusCobranca::Gravado);
+    }
     EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
                                           + QStringLiteral(" ORDER BY ID_CONTRATO")),
               resto);
