@@ -222,10 +222,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosServico: os.gateway", "QVR_SERVICOS.ID_EMPRESA"},
     {"CasosServico: os.gateway", "QVR_SERVICOS.TIPO_EVENTO"},
     {"CasosServico: sats.excluir", "QVR_SERVICOS.NUMERO"},
-    {"CasosUsuarios: usuarios.excluir", "QVR_AUTORES.AUT_Nome"},
-    {"CasosUsuarios: usuarios.salvar", "QVR_AUTORES.AUT_Nome"},
-    {"CasosUsuarios: usuarios.salvar", "QVR_AUTORES.AUT_STATUS"},
-    {"CasosUsuarios: usuarioskpz.salvar", "Usuarios.UsersName"},
     {"CasosVendas: oferta.arquivo", "QVR_EMPRESAS (row deleted)"},
     {"CasosVendas: oferta.arquivo", "QVR_OFERTAS.DataPedido"},
     {"CasosVendas: oferta.arquivo", "QVR_OFERTAS.IDEmpresa"},
@@ -248,7 +244,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"Editores: frmOrdemServico", "QVR_AUTORES.AUT_STATUS"},
     {"Editores: frmOrdemServico", "QVR_SERVICOS.ID_RESPONSAVEL"},
     {"Editores: frmSAP", "QVR_EMPRESAS.SAP_TIPO_ORDEM"},
-    {"Editores: frmUsuarios", "QVR_AUTORES.AUT_STATUS"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
@@ -288,8 +283,6 @@ const QList<Aberta> kLeiturasAbertas = {
     {"CasosServico: os.faturar", "SELECT TIPO_CONTRATO FROM QVR_CONTRATOS WHERE (IDEMPRESA_CONT = 1) AND TIPO_CONTRATO=1"},
     {"CasosServico: os.gateway", "SELECT * FROM QVR_SERVICOS WHERE (ID_SAT = 2)"},
     {"CasosServico: os.ov", "SELECT ID_SAT, NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, PRIORIDADE, TIPO_EVENTO, ID_PRODUTO, STATUS, PROVIDENCIA, OBSERVACOES, DESCR"},
-    {"CasosUsuarios: usuarios.salvar", "SELECT * FROM QVR_AUTORES WHERE IDAutor=2"},
-    {"CasosUsuarios: usuarioskpz.salvar", "SELECT * FROM Usuarios WHERE UsersID=2"},
     {"Editores: frmContratoAnexo", "SELECT * FROM QVR_CONTRATOS WHERE (NUM_CONTRATO_CONT = 120) AND (NUM_ANEXO_CONT = 5)"},
     {"Editores: frmContratoAnexo", "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
     {"Editores: frmContratoAnexo", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 OR IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
@@ -304,8 +297,6 @@ const QList<Aberta> kLeiturasAbertas = {
     {"Editores: frmContratoServico", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 OR IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
     {"Editores: frmContratoServico", "SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, DATA_INICIO_CONT, DATA_BASE_REAJ FROM QVR_CONTRATOS WHERE TIPO_CONTRATO=1 AND NUM_CONTRATO_CONT"},
     {"Editores: frmContratoServico", "SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=130 AND NUM_ANEXO_CONT=2"},
-    {"Editores: frmUsuarios", "SELECT * FROM QVR_AUTORES WHERE IDAutor=2"},
-    {"Editores: frmUsuariosKPZ", "SELECT * FROM Usuarios WHERE UsersID=1"},
 };
 
 // The changes the stale-window rule does not draw for a case ("TABLE.COLUMN" or "TABLE (row deleted)"),
