@@ -131,16 +131,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosContratos: prorata", "QVR_CONTRATOS.TOTAL_MENSAL"},
     {"CasosContratos: prorata", "QVR_CONTRATOS.TOTAL_MENSAL_REAJ"},
     {"CasosContratos: prorata", "QVR_CONTRATOS.VALOR_NEGOCIADO"},
-    {"CasosEmpresas: contato.salvar", "QVR_EMPRESAS (row deleted)"},
-    {"CasosEmpresas: contato.salvar", "QVR_EMPRESAS.EMP_Grupo"},
-    {"CasosEmpresas: contato.salvar", "QVR_GRUPOS (row deleted)"},
-    {"CasosEmpresas: contatos.lista.excluir", "QVR_CONTATOS.Cont_Nome"},
-    {"CasosEmpresas: contatos.lista.excluir", "QVR_EMPRESAS (row deleted)"},
-    {"CasosEmpresas: empresa.contato.excluir", "QVR_CONTATOS.Cont_Nome"},
-    {"CasosEmpresas: empresa.nova", "QVR_GRUPOS (row deleted)"},
-    {"CasosEmpresas: empresa.nova", "QVR_GRUPOS.NOMEGRUPO"},
-    {"CasosEmpresas: empresas.lista.excluir", "QVR_EMPRESAS.EMP_Grupo"},
-    {"CasosEmpresas: empresas.lista.excluir", "QVR_GRUPOS (row deleted)"},
     {"CasosPortalGateways: detalhesgw.excluir", "QVR_CONTRATOS (row deleted)"},
     {"CasosPortalGateways: detalhesgw.salvar", "CONTROLLERS (row deleted)"},
     {"CasosPortalGateways: gateways.lista", "CONTROLLERS (row deleted)"},
@@ -232,7 +222,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.Status"},
     {"Editores: frmContratoFranquia", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"Editores: frmContratoMonit", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"Editores: frmEmpresasEdit", "QVR_EMPRESAS.EMP_Grupo"},
     {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.CONCILIADO"},
     {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.IDEMPRESA"},
     {"Editores: frmOferta", "QVR_AUTORES (row deleted)"},
@@ -253,7 +242,6 @@ const QList<Aberta> kLeiturasAbertas = {
     {"CasosContratos: contrato.negocia", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
     {"CasosContratos: prorata", "SELECT * FROM QVR_CONTRATOS WHERE (NUM_ANEXO_CONT=0) AND (NUM_CONTRATO_CONT = 81)"},
     {"CasosContratos: prorata", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 OR IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
-    {"CasosEmpresas: empresa.nova", "SELECT QVR_GRUPOS.IDGRUPO, QVR_GRUPOS.NOMEGRUPO FROM QVR_GRUPOS ORDER BY QVR_GRUPOS.NOMEGRUPO"},
     {"CasosMercado: parcont.salvar", "SELECT * FROM CCEE_LISTA_PAR_CONTRATUAIS WHERE IDParContrato=1"},
     {"CasosPortalGateways: trocagateway", "SELECT IDEMPRESA_INST, IDEMPRESA_CONT FROM QVR_CONTRATOS WHERE CONTROLLERID=2"},
     {"CasosPortalPontos: manutencao.gateway", "SELECT SUBSTATIONTYPE FROM SUBSTATIONS WHERE SUBSTATIONID=1"},
@@ -299,6 +287,17 @@ const QList<Aberta> kLeiturasAbertas = {
     {"Editores: frmContratoServico", "SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=130 AND NUM_ANEXO_CONT=2"},
 };
 
+// A company left under no group: its group set to 0, which names none, or its group row deleted, which
+// no road of the program does. The lists of companies show a company under its group, so no window
+// opened after the change finds it, and the actions on a company (a contact moved to it, its deletion)
+// take nothing from its group.
+QMap<QString, QString> semGrupo()
+{
+    const QString porque = QStringLiteral("a company under no group (0 names none; the program deletes no group) is shown by no list "
+                                          "of companies, and the action takes nothing from the company's group");
+    return {{QStringLiteral("QVR_EMPRESAS.EMP_Grupo"), porque}, {QStringLiteral("QVR_GRUPOS (row deleted)"), porque}};
+}
+
 // The changes the stale-window rule does not draw for a case ("TABLE.COLUMN" or "TABLE (row deleted)"),
 // each with the reason.
 const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
@@ -311,7 +310,12 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
         {QStringLiteral("Editores: frmEmpresasEdit"),
          {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
            QStringLiteral("the value drawn is no CNPJ: a window opened on it refuses to save until the user mends it, and the "
-                          "save writes only the columns its user changed")}}},
+                          "save writes only the columns its user changed")},
+          {QStringLiteral("QVR_EMPRESAS.EMP_Grupo"),
+           QStringLiteral("the value drawn (0) names no group: a window opened on it shows no group and its save puts the "
+                          "company in the blank group, while the save after the change writes only the columns its user changed")}}},
+        {QStringLiteral("CasosEmpresas: contato.salvar"), semGrupo()},
+        {QStringLiteral("CasosEmpresas: empresas.lista.excluir"), semGrupo()},
         {QStringLiteral("Editores: frmDetalhesWeb"),
          [] {
              const QString porque = QStringLiteral(
