@@ -6,8 +6,12 @@
 #include "customers/lookup/frmTransfEmpresa.h"
 #include "customers/records/frmContatos.h"
 #include "customers/records/frmEmpresas.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/frmEmail.h"
 
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextCursor>
 
 namespace {
 
@@ -441,10 +445,55 @@ CasoAcao empresaNova()
     return k;
 }
 
+// An e-mail to a company's contacts, prepared by the window that opens the e-mail form (the addresses,
+// the subject, the text), checked and edited by the user and queued by "Enviar": queued once, as the
+// boxes say it when sent, whatever other e-mails another workstation queued meanwhile.
+CasoAcao emailEnviado()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("email.enviar");
+    k.semeia = [](Mundo& m) {
+        m.negocio(QStringLiteral("INSERT INTO QVR_NOVOSEMAILS (TXTEMAIL, ACAO, ASSUNTO, TXTMENSAGEM) VALUES ('velho@acme.com', 1, 'Anterior', 'Texto')"));
+    };
+    const QString fila = QStringLiteral("SELECT TXTEMAIL, ASSUNTO, TXTMENSAGEM FROM QVR_NOVOSEMAILS WHERE ASSUNTO='Conta Corrente com Quorvane'");
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_NOVOSEMAILS (TXTEMAIL, ACAO, ASSUNTO, TXTMENSAGEM) VALUES "
+                                                  "('outro@beta.com', 1, 'Da outra', 'Outro texto')"));
+    };
+    k.confere = [fila](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, fila),
+                  QStringList{U("ana@acme.com;rui@acme.com|Conta Corrente com Quorvane|Saldo: R$ 10,00\r\nObrigado")})
+            << mensagensMostradas().toStdString();
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmEmail>(QStringLiteral("frmEmail"));
+        ASSERT_NE(f, nullptr);
+        f->txtDestinatario->setText(QStringLiteral("ana@acme.com"));
+        f->txtAssunto->setText(QStringLiteral("Conta Corrente com Quorvane"));
+        DefineTexto(f->txtDetalhes, QStringLiteral("Saldo: R$ 10,00"));
+        noModal(
+            QStringLiteral("frmEmail"),
+            [&](QDialog* d) {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                QTest::keyClicks(f->txtDestinatario, QStringLiteral(";rui@acme.com"));
+                f->txtDetalhes->moveCursor(QTextCursor::End);
+                QTest::keyClick(f->txtDetalhes, Qt::Key_Return);
+                QTest::keyClicks(f->txtDetalhes, QStringLiteral("Obrigado"));
+                outra();
+                mensagens::queueAnswer(vbYes);
+                QTest::mouseClick(f->cmdEnviar, Qt::LeftButton);
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmEmail"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_NOVOSEMAILS WHERE ASSUNTO='Anterior'")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
     return {contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"), contatoTransferido(), empresaExcluida(),
-            empresaBloqueio(), empresaCodigoSAP(), grupoRapido(), remetentePadrao(), empresaNova()};
+            empresaBloqueio(), empresaCodigoSAP(), grupoRapido(), remetentePadrao(), empresaNova(), emailEnviado()};
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "CasosAcoes.h"
 #include "EditoresNoMundo.h"
 
+#include "billing/accounts/modProjetos.h"
 #include "shell/frmMudaSenha.h"
 
 namespace {
@@ -193,9 +194,52 @@ CasoAcao senhaAlterada()
     return k;
 }
 
+// The month's ERP project codes, made by the main window's first activation once a user who keeps them
+// logged in: each function's code once, skipping one another workstation made meanwhile.
+CasoAcao projetosDoMes()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("projetos.mes");
+    const QDate inicio(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QString mes = data(inicio.year(), inicio.month(), 1);
+    const long usuario = UsuariosProjetos().value(0);
+    k.semeia = [=](Mundo& m) {
+        // Last month's codes.
+        const QDate anterior = inicio.addMonths(-1);
+        for (int funcao : {1, 2})
+            m.negocio(QStringLiteral("INSERT INTO CodigoProjetos (DATAPROJETO, NUMPROJETO, FuncaoId) VALUES (")
+                      + data(anterior.year(), anterior.month(), 1) + QStringLiteral(", ") + SqlQuote(CodigoProjetoMes(short(funcao), anterior))
+                      + QStringLiteral(", ") + n(funcao) + u')');
+    };
+    k.muda = [=](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO CodigoProjetos (DATAPROJETO, NUMPROJETO, FuncaoId) VALUES (") + mes
+                                       + QStringLiteral(", ") + SqlQuote(CodigoProjetoMes(1, inicio)) + QStringLiteral(", 1)"));
+    };
+    k.confere = [=](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT NUMPROJETO, FuncaoId FROM CodigoProjetos WHERE DATAPROJETO=") + mes
+                                               + QStringLiteral(" ORDER BY FuncaoId")),
+                  (QStringList{CodigoProjetoMes(1, inicio) + QStringLiteral("|1"), CodigoProjetoMes(2, inicio) + QStringLiteral("|2")}))
+            << mensagensMostradas().toStdString();
+    };
+    k.age = [usuario](Mundo&, const std::function<void()>& outra) {
+        // The login is over (the other workstation acted while it was up); the main window's first
+        // activation after it takes this step. The activation itself is not driven: its first run also
+        // checks the database's version, reopening both connections, which a case's databases do not go
+        // through.
+        lngIDUsuario = usuario;
+        strNomeUsuario = QStringLiteral("lia");
+        outra();
+        bolProjetosVerificados = false;
+        VerificaProjetosMes();
+        bolProjetosVerificados = false;
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM CodigoProjetos WHERE DATAPROJETO<>") + mes + QStringLiteral(" ORDER BY IDPROJETO")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
-    return {usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true), senhaAlterada()};
+    return {usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true), senhaAlterada(), projetosDoMes()};
 }
 
 } // namespace

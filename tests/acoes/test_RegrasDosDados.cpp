@@ -419,9 +419,8 @@ TEST(RegrasDosDados, EveryActionHasACaseAndEveryColumnNotReliedOnItsReason)
     // The actions still without a case for the rules, one by one until their case is written; one that
     // gets a case leaves the list.
     const QStringList abertas = {
-        QStringLiteral("email.enviar"), QStringLiteral("fatcontrato.abrir"), QStringLiteral("manutencao.zeros"),
-        QStringLiteral("pontos.excluir.pedido"), QStringLiteral("pontos.fatura"), QStringLiteral("pontos.importa"),
-        QStringLiteral("projetos.mes")
+        QStringLiteral("fatcontrato.abrir"), QStringLiteral("manutencao.zeros"), QStringLiteral("pontos.excluir.pedido"),
+        QStringLiteral("pontos.fatura"), QStringLiteral("pontos.importa")
     };
     for (const AcaoEscrita& a : AcoesDeEscrita()) {
         if (abertas.contains(a.id))
