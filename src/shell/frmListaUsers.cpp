@@ -301,7 +301,7 @@ void frmListaUsers::ExcluiUsuario()
     BuscaUsuarios();
 }
 
-// acts on nothing: a user that could not be read opens no editor, so nothing is saved over it.
+// acts on nothing: a user that could not be read opens no editor, so nothing is saved over it; the user is told.
 void frmListaUsers::ExibeFormUsuario(long idUsuario)
 {
     if (VerificaFormCarregado(QStringLiteral("frmUsuarios")))
@@ -349,6 +349,9 @@ void frmListaUsers::ExibeFormUsuario(long idUsuario)
         }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("ExibeFormUsuario - Erro: ") + DescricaoFalhaUsuarios(e));
+        QApplication::restoreOverrideCursor();
+        MsgBox(QString::fromUtf8("Não foi possível ler o usuário no banco de dados: o cadastro não foi aberto."), vbExclamation + vbOKOnly);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     QApplication::restoreOverrideCursor();
     Forms::unload(QStringLiteral("frmUsuarios"));

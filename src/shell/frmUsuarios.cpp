@@ -148,8 +148,10 @@ void frmUsuarios::showEvent(QShowEvent* e)
 {
     Form::showEvent(e);
     // What the opener filled in for a stored user: the save writes only what the user changes.
-    if (!e->spontaneous() && m_idUser > 0 && !m_instantaneo)
+    if (!e->spontaneous() && m_idUser > 0 && !m_instantaneo) {
         m_instantaneo = InstantaneoDe(colunas(QString()));
+        m_nomeLido = rt::Trim(txtNomeUsuario->text());
+    }
 }
 
 void frmUsuarios::Form_Activate()
@@ -304,7 +306,7 @@ bool frmUsuarios::ValidaDados()
         throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
     // Names are compared as the login compares them: in any letter case, among the users who can
     // log in (a deleted user does not hold on to his name).
-    auto rs = m_conexao->openRecordset(QStringLiteral("SELECT IDAutor, AUT_Nome, Direitos_User FROM QVR_AUTORES WHERE (UPPER(AUT_Nome)=")
+    auto rs = m_conexao->openRecordset(QStringLiteral("SELECT IDAutor, AUT_Nome, Direitos_User, AUT_STATUS FROM QVR_AUTORES WHERE (UPPER(AUT_Nome)=")
                                        + SqlQuote(rt::UCase(nome)) + QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)")
                                        + QStringLiteral(" AND IDAutor<>") + QString::number(m_idUser)
                                        + QStringLiteral(") OR IDAutor=") + QString::number(m_idUser));
@@ -313,7 +315,9 @@ bool frmUsuarios::ValidaDados()
     bool repetido = false, guardado = false;
     for (; !rs->eof(); rs->moveNext()) {
         if (rs->field(QStringLiteral("IDAutor")).toLong() == m_idUser) {
-            guardado = true;
+            // The list's deletion keeps the row with its status 0: a user deleted so is gone.
+            const db::Field status = rs->field(QStringLiteral("AUT_STATUS"));
+            guardado = status.isNull() || status.toLong() != 0;
             nomeGuardado = rs->field(QStringLiteral("AUT_Nome")).toString();
             direitosGuardados = long(rs->field(QStringLiteral("Direitos_User")).toLong());
         } else
@@ -357,14 +361,22 @@ void frmUsuarios::cmdSalvar_Click()
             if (!m_conexao->execute(SqlNovoUsuario(digest)))
                 erro = m_conexao->errors().join(QStringLiteral(" "));
         } else {
-            // Only what the user changed, over a user that is still there.
+            // Only what the user changed, over a user that is still there and not deleted.
             const QList<ColunaRegistro> col = colunas(digest);
-            if (RegravaRegistro(*m_conexao, QStringLiteral("QVR_AUTORES"), col, QStringLiteral("IDAutor=") + QString::number(m_idUser),
-                                m_instantaneo ? &*m_instantaneo : nullptr, false)
+            const QString onde = QStringLiteral("IDAutor=") + QString::number(m_idUser) + QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)");
+            // A new digest salted with the name the user left as loaded: only over that name still stored.
+            const bool nomeDaLeitura = gravaSenha && NormalizaLogin(txtNomeUsuario->text()) == NormalizaLogin(m_nomeLido);
+            const QString guarda = nomeDaLeitura ? QStringLiteral(" AND LOWER(LTRIM(RTRIM(AUT_Nome)))=") + SqlQuote(NormalizaLogin(m_nomeLido))
+                                                 : QString();
+            if (RegravaRegistro(*m_conexao, QStringLiteral("QVR_AUTORES"), col, onde, m_instantaneo ? &*m_instantaneo : nullptr, false, guarda)
                 == Regravacao::SemLinha) {
-                MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este usuário foi excluído")), vbExclamation + vbOKOnly);
+                MsgBox(!guarda.isEmpty() && RegistroExiste(*m_conexao, QStringLiteral("QVR_AUTORES"), onde)
+                           ? AvisoOutroUsuario(QString::fromUtf8("O nome deste usuário foi alterado"))
+                           : AvisoRegistroExcluido(QString::fromUtf8("Este usuário foi excluído")),
+                       vbExclamation + vbOKOnly);
                 return;
             }
+            m_nomeLido = rt::Trim(txtNomeUsuario->text());
             m_instantaneo = InstantaneoDe(col);
         }
     } catch (const db::DbError& e) {

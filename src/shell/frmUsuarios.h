@@ -74,4 +74,5 @@ private:
     bool m_franquiasLidas = false;
     bool m_senhaDigitada = false;
     std::optional<InstantaneoRegistro> m_instantaneo;   // a stored user as the opener filled the boxes
+    QString m_nomeLido;                                 // the name the opener filled in: the new digest's salt
 };

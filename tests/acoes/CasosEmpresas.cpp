@@ -6,12 +6,29 @@
 #include "customers/lookup/frmTransfEmpresa.h"
 #include "customers/records/frmContatos.h"
 #include "customers/records/frmEmpresas.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/frmEmail.h"
 
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextCursor>
 
 namespace {
 
 using namespace acoes;
+
+// Companies seeded by name, each kept under its name in lower case ("Acme" as "acme").
+void empresas(Mundo& m, std::initializer_list<const char*> nomes)
+{
+    for (const char* nome : nomes)
+        m.id[QString::fromLatin1(nome).toLower()] = m.empresa(QLatin1String(nome));
+}
+
+// " WHERE IDEMPRESA=<id>" of the company seeded under `nome`.
+std::function<QString(Mundo&)> ondeEmpresa(const char* nome)
+{
+    return [nome](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QLatin1String(nome)]); };
+}
 
 // A contact deleted from the company editor's tab or from the contact list: only while it belongs to
 // the company the user saw it under, and while no contract in force names it.
@@ -20,8 +37,7 @@ CasoAcao contatoExcluido(const char* acao)
     CasoAcao k;
     k.acao = QLatin1String(acao);
     k.semeia = [](Mundo& m) {
-        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
-        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        empresas(m, {"Acme", "Beta"});
         m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Ana Principal"), true);
         m.id[QStringLiteral("contato")] = m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Bruno Saida"));
         m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Carla Fica"));
@@ -44,17 +60,15 @@ CasoAcao contatoExcluido(const char* acao)
                                             + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("contato")]) + u')');
          },
          U("Existe 1 contrato em vigor que o indica como pessoa de contato.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_EMPRESAS"), ondeEmpresa("acme"),
+                 "A empresa deste contato foi excluída por outro usuário: nada foi excluído."),
     };
-    const auto linhaDoContato = [](const QAbstractItemModel* modelo) {
-        for (int i = 0; i < modelo->rowCount(); ++i)
-            if (modelo->index(i, 0).data().toString() == QLatin1String("Bruno Saida"))
-                return i;
-        return -1;
-    };
+    // The contact's row chosen by its key, as the user clicked it: a name another workstation changed
+    // still finds it.
     if (k.acao == QLatin1String("empresa.contato.excluir")) {
-        k.age = [linhaDoContato](Mundo& m, const std::function<void()>& outra) {
+        k.age = [](Mundo& m, const std::function<void()>& outra) {
             noEditorDeEmpresa(m.id[QStringLiteral("acme")], [&](frmEmpresasEdit* f) {
-                const int linha = linhaDoContato(f->GridEX1->view()->model());
+                const int linha = linhaDaChave(f->GridEX1, m.id[QStringLiteral("contato")]);
                 ASSERT_GE(linha, 0);
                 f->GridEX1->setLinhaAtual(linha);
                 naPergunta(U("Confirma Exclusão do Contato"), outra);
@@ -63,13 +77,13 @@ CasoAcao contatoExcluido(const char* acao)
             });
         };
     } else {
-        k.age = [linhaDoContato](Mundo&, const std::function<void()>& outra) {
+        k.age = [](Mundo& m, const std::function<void()>& outra) {
             auto* f = Forms::get<frmListContatos>(QStringLiteral("frmListContatos"));
             ASSERT_NE(f, nullptr);
             f->show();
             f->findChild<QLineEdit*>(QStringLiteral("txtContato"))->setText(QStringLiteral("BRUNO"));
             f->cmdBuscar_Click();
-            const int linha = linhaDoContato(f->grid()->view()->model());
+            const int linha = linhaDaChave(f->grid(), m.id[QStringLiteral("contato")]);
             ASSERT_GE(linha, 0);
             f->grid()->setLinhaAtual(linha);
             naPergunta(U("Confirma Exclusão do Contato"), outra);
@@ -92,9 +106,7 @@ CasoAcao contatoTransferido()
     CasoAcao k;
     k.acao = QStringLiteral("contato.salvar");
     k.semeia = [](Mundo& m) {
-        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
-        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
-        m.id[QStringLiteral("destino")] = m.empresa(QStringLiteral("Destino"));
+        empresas(m, {"Acme", "Beta", "Destino"});
         m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Ana Principal"), true);
         m.id[QStringLiteral("contato")] = m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Bruno Muda"));
         m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Carla Fica"));
@@ -112,8 +124,11 @@ CasoAcao contatoTransferido()
          U("Este contato foi transferido para outra empresa por outro usuário: nada foi gravado.")},
         excluido(Banco::Negocio, QStringLiteral("QVR_CONTATOS"), onde, "Este contato foi excluído por outro usuário: nada foi gravado."),
         excluido(Banco::Negocio, QStringLiteral("QVR_EMPRESAS"),
-                 [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("destino")]); },
+                 ondeEmpresa("destino"),
                  "A empresa escolhida foi excluída por outro usuário: nada foi gravado."),
+        excluido(Banco::Negocio, QStringLiteral("QVR_EMPRESAS"),
+                 ondeEmpresa("acme"),
+                 "A empresa deste contato foi excluída por outro usuário: nada foi gravado."),
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         // The row and the company chosen by their keys: a name another workstation changed still finds them.
@@ -161,8 +176,7 @@ CasoAcao empresaExcluida()
     CasoAcao k;
     k.acao = QStringLiteral("empresas.lista.excluir");
     k.semeia = [](Mundo& m) {
-        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
-        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        empresas(m, {"Beta", "Acme"});
         for (const char* e : {"acme", "beta"}) {
             m.contato(m.id[QLatin1String(e)], QStringLiteral("Contato ") + QLatin1String(e));
             m.negocio(QStringLiteral("INSERT INTO QVR_OBS (IDEMPRESA) VALUES (") + n(m.id[QLatin1String(e)]) + u')');
@@ -221,12 +235,11 @@ CasoAcao empresaBloqueio()
     CasoAcao k;
     k.acao = QStringLiteral("empresa.bloqueio");
     k.semeia = [](Mundo& m) {
-        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
-        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        empresas(m, {"Acme", "Beta"});
         m.negocio(QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=0 WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]));
         m.negocio(QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=1 WHERE IDEMPRESA=") + n(m.id[QStringLiteral("beta")]));
     };
-    const auto acme = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]); };
+    const auto acme = ondeEmpresa("acme");
     k.muda = [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Telefone='(19) 3333-1111'") + acme(m)); };
     k.confere = [acme](Mundo& m) {
         EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT BLOCK_FINANCEIRO FROM QVR_EMPRESAS") + acme(m)), QStringLiteral("1"));
@@ -253,11 +266,10 @@ CasoAcao empresaCodigoSAP()
     CasoAcao k;
     k.acao = QStringLiteral("empresa.codigosap");
     k.semeia = [](Mundo& m) {
-        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
-        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        empresas(m, {"Acme", "Beta"});
         bolERPBaaN = true;
     };
-    const auto acme = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]); };
+    const auto acme = ondeEmpresa("acme");
     k.muda = [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Telefone='(19) 3333-1111'") + acme(m)); };
     k.confere = [acme](Mundo& m) {
         EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CODIGO_SAP FROM QVR_EMPRESAS") + acme(m)), QStringLiteral("80123"));
@@ -330,8 +342,7 @@ CasoAcao remetentePadrao()
     CasoAcao k;
     k.acao = QStringLiteral("etiqueta.remetente");
     k.semeia = [](Mundo& m) {
-        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
-        m.id[QStringLiteral("remetente")] = m.empresa(QStringLiteral("Remetente"));
+        empresas(m, {"Acme", "Remetente"});
         m.id[QStringLiteral("novo")] = m.empresa(QStringLiteral("Novo Remetente"));
         m.negocio(QStringLiteral("INSERT INTO QVR_GESTRIX (ID_GESTRIX, IDEMPRESA_DEFAULT) VALUES (1, ") + n(m.id[QStringLiteral("remetente")])
                   + QStringLiteral("), (2, ") + n(m.id[QStringLiteral("remetente")]) + u')');
@@ -397,7 +408,12 @@ CasoAcao empresaNova()
                                                                 "VALUES ('Mesma SA', 'Mesma', ")
                                                      + SqlQuote(cnpj) + QStringLiteral(", ") + n(m.id[QStringLiteral("grupo")]) + u')');
                   },
-                  U(" Já existe um empresa cadastrada com  este CNPJ! ")}};
+                  U(" Já existe um empresa cadastrada com  este CNPJ! ")},
+                 {"the blank group renamed",
+                  [](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_GRUPOS SET NOMEGRUPO='Norte' WHERE IDGRUPO=") + n(m.id[QStringLiteral("grupo")])); },
+                  U("O grupo em branco foi renomeado por outro usuário: nada foi gravado.")},
+                 excluido(Banco::Negocio, QStringLiteral("QVR_GRUPOS"), [](Mundo& m) { return QStringLiteral(" WHERE IDGRUPO=") + n(m.id[QStringLiteral("grupo")]); },
+                          "O grupo da empresa foi excluído por outro usuário: nada foi gravado.")};
     k.age = [cnpj](Mundo&, const std::function<void()>& outra) {
         // The payment conditions are read once per run: the new company's form offers the one seeded.
         const QVector<CondicaoPagamento> condicoes = std::exchange(arrCondPgto, {{1, QStringLiteral("Z030"), QStringLiteral("30 dias"), 30}, {}});
@@ -429,10 +445,55 @@ CasoAcao empresaNova()
     return k;
 }
 
+// An e-mail to a company's contacts, prepared by the window that opens the e-mail form (the addresses,
+// the subject, the text), checked and edited by the user and queued by "Enviar": queued once, as the
+// boxes say it when sent, whatever other e-mails another workstation queued meanwhile.
+CasoAcao emailEnviado()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("email.enviar");
+    k.semeia = [](Mundo& m) {
+        m.negocio(QStringLiteral("INSERT INTO QVR_NOVOSEMAILS (TXTEMAIL, ACAO, ASSUNTO, TXTMENSAGEM) VALUES ('velho@acme.com', 1, 'Anterior', 'Texto')"));
+    };
+    const QString fila = QStringLiteral("SELECT TXTEMAIL, ASSUNTO, TXTMENSAGEM FROM QVR_NOVOSEMAILS WHERE ASSUNTO='Conta Corrente com Quorvane'");
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_NOVOSEMAILS (TXTEMAIL, ACAO, ASSUNTO, TXTMENSAGEM) VALUES "
+                                                  "('outro@beta.com', 1, 'Da outra', 'Outro texto')"));
+    };
+    k.confere = [fila](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, fila),
+                  QStringList{U("ana@acme.com;rui@acme.com|Conta Corrente com Quorvane|Saldo: R$ 10,00\r\nObrigado")})
+            << mensagensMostradas().toStdString();
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmEmail>(QStringLiteral("frmEmail"));
+        ASSERT_NE(f, nullptr);
+        f->txtDestinatario->setText(QStringLiteral("ana@acme.com"));
+        f->txtAssunto->setText(QStringLiteral("Conta Corrente com Quorvane"));
+        DefineTexto(f->txtDetalhes, QStringLiteral("Saldo: R$ 10,00"));
+        noModal(
+            QStringLiteral("frmEmail"),
+            [&](QDialog* d) {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                QTest::keyClicks(f->txtDestinatario, QStringLiteral(";rui@acme.com"));
+                f->txtDetalhes->moveCursor(QTextCursor::End);
+                QTest::keyClick(f->txtDetalhes, Qt::Key_Return);
+                QTest::keyClicks(f->txtDetalhes, QStringLiteral("Obrigado"));
+                outra();
+                mensagens::queueAnswer(vbYes);
+                QTest::mouseClick(f->cmdEnviar, Qt::LeftButton);
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmEmail"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_NOVOSEMAILS WHERE ASSUNTO='Anterior'")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
     return {contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"), contatoTransferido(), empresaExcluida(),
-            empresaBloqueio(), empresaCodigoSAP(), grupoRapido(), remetentePadrao(), empresaNova()};
+            empresaBloqueio(), empresaCodigoSAP(), grupoRapido(), remetentePadrao(), empresaNova(), emailEnviado()};
 }
 
 } // namespace

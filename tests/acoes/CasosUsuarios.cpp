@@ -1,6 +1,8 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): the program's users and the portal's users' passwords.
 #include "CasosAcoes.h"
+#include "EditoresNoMundo.h"
 
+#include "billing/accounts/modProjetos.h"
 #include "shell/frmMudaSenha.h"
 
 namespace {
@@ -38,19 +40,9 @@ CasoAcao usuarioExcluido()
         {"deleted", [bruno](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0") + bruno(m)); },
          U("Este usuário foi excluído por outro usuário: nada foi excluído.")},
     };
-    k.age = [](Mundo&, const std::function<void()>& outra) {
-        auto* f = Forms::get<frmListaUsers>(QStringLiteral("frmListaUsers"));
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = editores::NaLinhaDoUsuario(m.id[QStringLiteral("bruno")], false);
         ASSERT_NE(f, nullptr);
-        f->RecebeConexaoBD(cnLocal);
-        f->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        int linha = -1;
-        for (int r = 0; r < f->GridEX1->modelo()->rowCount(); ++r)
-            if (f->GridEX1->modelo()->index(r, 1).data().toString() == QLatin1String("BRUNO"))
-                linha = r;
-        ASSERT_GE(linha, 0);
-        QTableView* v = f->GridEX1->view();
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(linha, 1)).center());
         naPergunta(U("Confirma Exclusão do Usuário"), outra);
         mensagens::queueAnswer(vbYes);
         f->ButtonBar1->botao(QStringLiteral("EXCLUIRPROD"))->trigger();
@@ -61,8 +53,8 @@ CasoAcao usuarioExcluido()
 }
 
 // A new password typed in the program-user or portal-user editor: its digest is made of the name in
-// the box, and is written with it, so the user logs in with that name and that password whatever
-// another workstation did to the name meanwhile.
+// the box, and is written with it, so the user logs in with that name and that password. A name
+// another workstation changed meanwhile (the digest's salt) gets nothing written, and is told.
 CasoAcao senhaDoUsuario(bool portal)
 {
     CasoAcao k;
@@ -90,17 +82,23 @@ CasoAcao senhaDoUsuario(bool portal)
         usuario(portal ? QStringLiteral("rui") : QStringLiteral("RUI"));
     };
     const auto onde = [=](Mundo& m) { return QStringLiteral(" WHERE ") + chave + u'=' + n(m.id[QStringLiteral("usuario")]); };
-    // Renamed by the other workstation while this one typed a new password.
-    k.muda = [=](Mundo& m) { m.outraFaz(banco, QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + colNome + QStringLiteral("='") + nome + QStringLiteral("NA'") + onde(m)); };
+    const QString colEmail = portal ? QStringLiteral("UsersEMail") : QStringLiteral("AUT_Email");
+    // The other workstation changes the e-mail while this one types a new password.
+    k.muda = [=](Mundo& m) { m.outraFaz(banco, QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + colEmail + QStringLiteral("='lia@nova.com'") + onde(m)); };
     k.confere = [=](Mundo& m) {
-        const QString nomeGravado = m.le(banco, QStringLiteral("SELECT ") + colNome + QStringLiteral(" FROM ") + tabela + onde(m));
-        const QString digest = m.le(banco, QStringLiteral("SELECT ") + colSenha + QStringLiteral(" FROM ") + tabela + onde(m));
-        EXPECT_EQ(nomeGravado, nome);
-        EXPECT_EQ(digest, KPZ_MD5(nomeGravado.toLower(), QStringLiteral("nova")));
+        EXPECT_EQ(m.linhas(banco, QStringLiteral("SELECT ") + colNome + QStringLiteral(", ") + colSenha + QStringLiteral(", ") + colEmail
+                                      + QStringLiteral(" FROM ") + tabela + onde(m)),
+                  QStringList{nome + u'|' + KPZ_MD5(nome.toLower(), QStringLiteral("nova")) + QStringLiteral("|lia@nova.com")});
     };
     k.desvios = {{"deleted", [=](Mundo& m) { m.outraFaz(banco, QStringLiteral("DELETE FROM ") + tabela + onde(m)); },
                   portal ? U("Este usuário do portal foi excluído por outro usuário: nada foi gravado.")
-                         : U("Este usuário foi excluído por outro usuário: nada foi gravado.")}};
+                         : U("Este usuário foi excluído por outro usuário: nada foi gravado.")},
+                 {"renamed", [=](Mundo& m) { m.outraFaz(banco, QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + colNome + QStringLiteral("='") + nome + QStringLiteral("NA'") + onde(m)); },
+                  portal ? U("O nome deste usuário do portal foi alterado por outro usuário: nada foi gravado.")
+                         : U("O nome deste usuário foi alterado por outro usuário: nada foi gravado.")}};
+    if (!portal)
+        k.desvios << Desvio{"deleted from the list", [=](Mundo& m) { m.outraFaz(banco, QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0") + onde(m)); },
+                            U("Este usuário foi excluído por outro usuário: nada foi gravado.")};
     const auto digita = [](QLineEdit* caixa, const QString& texto) {
         caixa->setFocus();
         caixa->selectAll();
@@ -124,19 +122,7 @@ CasoAcao senhaDoUsuario(bool portal)
             Forms::unload(QStringLiteral("frmListaUsersKPZ"));
         };
     } else {
-        k.age = [digita, nome](Mundo&, const std::function<void()>& outra) {
-            auto* lista = Forms::get<frmListaUsers>(QStringLiteral("frmListaUsers"));
-            ASSERT_NE(lista, nullptr);
-            lista->RecebeConexaoBD(cnLocal);
-            lista->show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(lista));
-            QTableView* v = lista->GridEX1->view();
-            int linha = -1;
-            for (int r = 0; r < v->model()->rowCount(); ++r)
-                if (v->model()->index(r, 1).data().toString() == nome)
-                    linha = r;
-            ASSERT_GE(linha, 0);
-            const QRect celula = v->visualRect(v->model()->index(linha, 1));
+        k.age = [digita](Mundo& m, const std::function<void()>& outra) {
             noModal(
                 QStringLiteral("frmUsuarios"),
                 [&](QDialog* d) {
@@ -146,10 +132,7 @@ CasoAcao senhaDoUsuario(bool portal)
                     outra();
                     QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
                 },
-                [&] {
-                    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());
-                    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, celula.center());
-                });
+                [&] { ASSERT_NE(editores::NaLinhaDoUsuario(m.id[QStringLiteral("usuario")], true), nullptr); });
             Forms::unload(QStringLiteral("frmListaUsers"));
         };
     }
@@ -211,9 +194,52 @@ CasoAcao senhaAlterada()
     return k;
 }
 
+// The month's ERP project codes, made by the main window's first activation once a user who keeps them
+// logged in: each function's code once, skipping one another workstation made meanwhile.
+CasoAcao projetosDoMes()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("projetos.mes");
+    const QDate inicio(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QString mes = data(inicio.year(), inicio.month(), 1);
+    const long usuario = UsuariosProjetos().value(0);
+    k.semeia = [=](Mundo& m) {
+        // Last month's codes.
+        const QDate anterior = inicio.addMonths(-1);
+        for (int funcao : {1, 2})
+            m.negocio(QStringLiteral("INSERT INTO CodigoProjetos (DATAPROJETO, NUMPROJETO, FuncaoId) VALUES (")
+                      + data(anterior.year(), anterior.month(), 1) + QStringLiteral(", ") + SqlQuote(CodigoProjetoMes(short(funcao), anterior))
+                      + QStringLiteral(", ") + n(funcao) + u')');
+    };
+    k.muda = [=](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO CodigoProjetos (DATAPROJETO, NUMPROJETO, FuncaoId) VALUES (") + mes
+                                       + QStringLiteral(", ") + SqlQuote(CodigoProjetoMes(1, inicio)) + QStringLiteral(", 1)"));
+    };
+    k.confere = [=](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT NUMPROJETO, FuncaoId FROM CodigoProjetos WHERE DATAPROJETO=") + mes
+                                               + QStringLiteral(" ORDER BY FuncaoId")),
+                  (QStringList{CodigoProjetoMes(1, inicio) + QStringLiteral("|1"), CodigoProjetoMes(2, inicio) + QStringLiteral("|2")}))
+            << mensagensMostradas().toStdString();
+    };
+    k.age = [usuario](Mundo&, const std::function<void()>& outra) {
+        // The login is over (the other workstation acted while it was up); the main window's first
+        // activation after it takes this step. The activation itself is not driven: its first run also
+        // checks the database's version, reopening both connections, which a case's databases do not go
+        // through.
+        lngIDUsuario = usuario;
+        strNomeUsuario = QStringLiteral("lia");
+        outra();
+        bolProjetosVerificados = false;
+        VerificaProjetosMes();
+        bolProjetosVerificados = false;
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM CodigoProjetos WHERE DATAPROJETO<>") + mes + QStringLiteral(" ORDER BY IDPROJETO")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
-    return {usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true), senhaAlterada()};
+    return {usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true), senhaAlterada(), projetosDoMes()};
 }
 
 } // namespace

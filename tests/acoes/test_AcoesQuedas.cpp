@@ -9,6 +9,7 @@
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "InventarioEscritas.h"
+#include "Mundo.h"
 #include "OrdemDeProducaoNaJanela.h"
 #include "PontosDeQueda.h"
 #include "TestDatabases.h"
@@ -987,18 +988,9 @@ QList<CasoQueda> casos()
 // The session of every case: all rights, an installation with every module and a portal.
 void sessao()
 {
-    lngIDUsuario = 1;
-    strNomeUsuario = QStringLiteral("Vendas");
-    strEmailUsuario = QStringLiteral("chefe@quorvane.com");
+    acoes::sessaoDosCasos(QStringLiteral("Vendas"), QStringLiteral("chefe@quorvane.com"));
     strEmailGerencia = QStringLiteral("chefe@quorvane.com");
-    lngDireitosUsuario = kTodosDireitos;
-    lngConfiguracao = 0;
-    lngCodigoDonoSessao = 1;
-    bolERPBaaN = false;
-    bolUsaPasseVip = false;
-    bolHabContratos = bolHabContas = bolHabOrdemProducao = bolHabImpressao = true;
     mensagens::setScripted(true);
-    mensagens::clear();
 }
 
 QString idsEmTexto(const QMap<QString, long>& id)

@@ -111,16 +111,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosCobranca: contas.fechamento", "QVR_CONTRATOS.DESCRICAO_CONT"},
     {"CasosCobranca: contas.fechamento", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
     {"CasosCobranca: contas.movimento.excluir", "QVR_CONTAS_CORRENTES.IDEMPRESA"},
-    {"CasosEmpresas: contato.salvar", "QVR_EMPRESAS (row deleted)"},
-    {"CasosEmpresas: contato.salvar", "QVR_EMPRESAS.EMP_Grupo"},
-    {"CasosEmpresas: contato.salvar", "QVR_GRUPOS (row deleted)"},
-    {"CasosEmpresas: contatos.lista.excluir", "QVR_CONTATOS.Cont_Nome"},
-    {"CasosEmpresas: contatos.lista.excluir", "QVR_EMPRESAS (row deleted)"},
-    {"CasosEmpresas: empresa.contato.excluir", "QVR_CONTATOS.Cont_Nome"},
-    {"CasosEmpresas: empresa.nova", "QVR_GRUPOS (row deleted)"},
-    {"CasosEmpresas: empresa.nova", "QVR_GRUPOS.NOMEGRUPO"},
-    {"CasosEmpresas: empresas.lista.excluir", "QVR_EMPRESAS.EMP_Grupo"},
-    {"CasosEmpresas: empresas.lista.excluir", "QVR_GRUPOS (row deleted)"},
     {"CasosPortalGateways: detalhesgw.excluir", "QVR_CONTRATOS (row deleted)"},
     {"CasosPortalGateways: detalhesgw.salvar", "CONTROLLERS (row deleted)"},
     {"CasosPortalGateways: gateways.lista", "CONTROLLERS (row deleted)"},
@@ -149,22 +139,15 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosProducao: producao.lista.excluir", "QVR_PRODUCAO.PDC_IDEmpresa"},
     {"CasosProducao: producao.lista.excluir", "QVR_PRODUCAO.PDC_NumOP"},
     {"CasosServico: os.faturar", "QVR_SERVICOS.TIPO_SERVICO"},
-    {"CasosUsuarios: usuarios.excluir", "QVR_AUTORES.AUT_Nome"},
-    {"CasosUsuarios: usuarios.salvar", "QVR_AUTORES.AUT_Nome"},
-    {"CasosUsuarios: usuarios.salvar", "QVR_AUTORES.AUT_STATUS"},
-    {"CasosUsuarios: usuarioskpz.salvar", "Usuarios.UsersName"},
-    {"Editores: frmEmpresasEdit", "QVR_EMPRESAS.EMP_Grupo"},
     {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.CONCILIADO"},
     {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.IDEMPRESA"},
     {"Editores: frmSAP", "QVR_EMPRESAS.SAP_TIPO_ORDEM"},
-    {"Editores: frmUsuarios", "QVR_AUTORES.AUT_STATUS"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
 // with nothing written nor ended as the undisturbed run.
 const QList<Aberta> kLeiturasAbertas = {
     {"CasosCobranca: contas.fechamento", "SELECT DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, VALOR_MOV, DETALHES, TIPO, NUM_FATURA, IDMOVTOCC, DATA_INICIO, DATA_FINAL FROM QVR_CONTAS_CORRENT"},
-    {"CasosEmpresas: empresa.nova", "SELECT QVR_GRUPOS.IDGRUPO, QVR_GRUPOS.NOMEGRUPO FROM QVR_GRUPOS ORDER BY QVR_GRUPOS.NOMEGRUPO"},
     {"CasosPortalGateways: trocagateway", "SELECT IDEMPRESA_INST, IDEMPRESA_CONT FROM QVR_CONTRATOS WHERE CONTROLLERID=2"},
     {"CasosProducao: producao.entregar", "SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=1 AND CONTROLLERID<>1"},
     {"CasosProducao: producao.entregar", "SELECT CONTROLLERID, PLANO_CONT, GERENTEID, ID_PESSOA_CONTATO, IDEMPRESA_INST, IDEMPRESA_CONT, TOTAL_ADESAO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, FATURA"},
@@ -183,11 +166,18 @@ const QList<Aberta> kLeiturasAbertas = {
     {"CasosProducao: producao.excluir", "SELECT PDC_NumOP, PDC_Data_Pedido, PDC_Pedido, PDC_IDProduto, PDC_Vendedor, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Preco_Prod, PDC_IPI, PDC_Preco_Serv"},
     {"CasosServico: os.faturar", "SELECT * FROM QVR_SERVICOS WHERE (ID_SAT = 2)"},
     {"CasosServico: os.faturar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
-    {"CasosUsuarios: usuarios.salvar", "SELECT * FROM QVR_AUTORES WHERE IDAutor=2"},
-    {"CasosUsuarios: usuarioskpz.salvar", "SELECT * FROM Usuarios WHERE UsersID=2"},
-    {"Editores: frmUsuarios", "SELECT * FROM QVR_AUTORES WHERE IDAutor=2"},
-    {"Editores: frmUsuariosKPZ", "SELECT * FROM Usuarios WHERE UsersID=1"},
 };
+
+// A company left under no group: its group set to 0, which names none, or its group row deleted, which
+// no road of the program does. The lists of companies show a company under its group, so no window
+// opened after the change finds it, and the actions on a company (a contact moved to it, its deletion)
+// take nothing from its group.
+QMap<QString, QString> semGrupo()
+{
+    const QString porque = QStringLiteral("a company under no group (0 names none; the program deletes no group) is shown by no list "
+                                          "of companies, and the action takes nothing from the company's group");
+    return {{QStringLiteral("QVR_EMPRESAS.EMP_Grupo"), porque}, {QStringLiteral("QVR_GRUPOS (row deleted)"), porque}};
+}
 
 // The changes the stale-window rule does not draw for a case ("TABLE.COLUMN" or "TABLE (row deleted)"),
 // each with the reason.
@@ -213,7 +203,12 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
         {QStringLiteral("Editores: frmEmpresasEdit"),
          {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
            QStringLiteral("the value drawn is no CNPJ: a window opened on it refuses to save until the user mends it, and the "
-                          "save writes only the columns its user changed")}}},
+                          "save writes only the columns its user changed")},
+          {QStringLiteral("QVR_EMPRESAS.EMP_Grupo"),
+           QStringLiteral("the value drawn (0) names no group: a window opened on it shows no group and its save puts the "
+                          "company in the blank group, while the save after the change writes only the columns its user changed")}}},
+        {QStringLiteral("CasosEmpresas: contato.salvar"), semGrupo()},
+        {QStringLiteral("CasosEmpresas: empresas.lista.excluir"), semGrupo()},
         {QStringLiteral("Editores: frmDetalhesWeb"),
          [] {
              const QString porque = QStringLiteral(
@@ -312,9 +307,7 @@ TEST(RegrasDosDados, EveryActionHasACaseAndEveryColumnNotReliedOnItsReason)
         comCaso << editores::AcaoDoEditor(form);
     // The actions still without a case for the rules, one by one until their case is written; one that
     // gets a case leaves the list.
-    const QStringList abertas = {
-        QStringLiteral("email.enviar"), QStringLiteral("fatcontrato.abrir"), QStringLiteral("projetos.mes")
-    };
+    const QStringList abertas = {QStringLiteral("fatcontrato.abrir")};
     // The actions no case can be written for, each with the reason.
     const QMap<QString, QString> semCaso = {
         {QStringLiteral("manutencao.zeros"),

@@ -514,28 +514,74 @@ TEST_F(Usuarios, AChosenFranchiseIsStoredAndAnUnchosenOneIsLeftToTheOtherWorksta
 
 // A user another workstation deleted while the editor was open: nothing is written, no row made
 // again, and the user is told once; the other users are left alone.
-TEST_F(Usuarios, AUserDeletedMeanwhileIsToldOnceAndGetsNothingWritten)
+// A user deleted meanwhile (the row gone, or deleted from the list: its status 0) gets nothing written;
+// a new password for a user another workstation renamed meanwhile neither (the digest is salted with
+// the name this user saw). Each is told once.
+TEST_F(Usuarios, AUserDeletedOrRenamedMeanwhileIsToldOnceAndGetsNothingWritten)
 {
+    const struct {
+        const char* caso;
+        const char* outra; // %1: the user's id
+        bool senha;
+        const char* aviso;
+    } casos[] = {
+        {"deleted", "DELETE FROM QVR_AUTORES WHERE IDAutor=%1", false, "Este usuário foi excluído por outro usuário: nada foi gravado."},
+        {"deleted from the list", "UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=%1", false,
+         "Este usuário foi excluído por outro usuário: nada foi gravado."},
+        {"renamed, a new password", "UPDATE QVR_AUTORES SET AUT_Nome='ANA.S' WHERE IDAutor=%1", true,
+         "O nome deste usuário foi alterado por outro usuário: nada foi gravado."},
+    };
     db::Connection outra;
     ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
-    const long ana = idDe(QStringLiteral("ANA"));
     const long bruno = idDe(QStringLiteral("BRUNO"));
     const Linha brunoAntes = linha(bruno);
-    auto* f = abreLista();
-    ASSERT_TRUE(noEditor(
-        [&](frmUsuarios* e) {
-            ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_AUTORES WHERE IDAutor=") + QString::number(ana)));
-            digita(e->txtEmail, QStringLiteral("ana@nova.com"));
-            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
-            QTest::mouseClick(e->cmdCancelar, Qt::LeftButton);
-        },
-        [&] { clica(f, QStringLiteral("ANA"), true); }));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        insere("LIA", "lia", "velha", 8, 0, 3, "lia@alfa.com", "", 1);
+        const long lia = idDe(QStringLiteral("LIA"));
+        auto* f = abreLista();
+        mensagens::clear();
+        ASSERT_TRUE(noEditor(
+            [&](frmUsuarios* e) {
+                if (c.senha)
+                    digita(e->txtSenhaUsuario, QStringLiteral("nova"));
+                digita(e->txtEmail, QStringLiteral("lia@nova.com"));
+                ASSERT_TRUE(outra.execute(QString::fromUtf8(c.outra).arg(lia)));
+                QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+                EXPECT_TRUE(e->isVisible());
+                QTest::mouseClick(e->cmdCancelar, Qt::LeftButton);
+            },
+            [&] { clica(f, QStringLiteral("LIA"), true); }));
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        const Linha depois = linha(lia);
+        EXPECT_NE(depois.email, QStringLiteral("lia@nova.com"));
+        EXPECT_TRUE(depois.senha.isEmpty() || depois.senha == KPZ_MD5(QStringLiteral("lia"), QStringLiteral("velha")));
+        EXPECT_EQ(linha(bruno).email, brunoAntes.email);
+        EXPECT_EQ(linha(bruno).senha, brunoAntes.senha);
+        ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_AUTORES WHERE IDAutor=") + QString::number(lia)));
+        Forms::unload(QStringLiteral("frmListaUsers"));
+    }
+}
+
+// A user that cannot be read opens no editor (nothing could be saved over him), and the user is told.
+TEST_F(Usuarios, AUserThatCannotBeReadOpensNoEditorAndIsTold)
+{
+    auto propria = std::make_shared<db::Connection>();
+    ASSERT_TRUE(propria->open(dbs.connectionString(QStringLiteral("business"))));
+    auto* f = abreLista(propria);
+    mensagens::clear();
+    bool abriu = false;
+    mensagens::onNextModal(QStringLiteral("frmUsuarios"), [&](QDialog*) { abriu = true; });
+    {
+        LeituraNegada negada(*propria, {QStringLiteral("QVR_AUTORES")}, 1);
+        clica(f, QStringLiteral("ANA"), true);
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_FALSE(abriu);
     ASSERT_EQ(mensagens::shown().size(), 1);
-    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este usuário foi excluído por outro usuário: nada foi gravado."));
-    EXPECT_EQ(idDe(QStringLiteral("ANA")), 0);
-    EXPECT_EQ(idDe(QStringLiteral("BRUNO")), bruno);
-    EXPECT_EQ(linha(bruno).email, brunoAntes.email);
-    EXPECT_EQ(linha(bruno).senha, brunoAntes.senha);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler o usuário no banco de dados: o cadastro não foi aberto."));
+    mensagens::clear();
 }
 
 // A new password's digest is never copied into the audit of the program's statements.

@@ -107,27 +107,14 @@ QList<CasoEditor> EditoresNoMundo::casos()
         k.leMudanca = QStringLiteral("SELECT Path_Ofertas FROM QVR_AUTORES WHERE IDAutor=%1");
         k.esperadoMudanca = QStringLiteral("/ofertas/rita");
         k.salva = [](QDialog* d) { clica(d, "cmdSalvar"); };
-        k.abre = [](long, const std::function<void(QDialog*)>& acao) {
-            // From the list of users, as the main menu opens it: a double-click on the name.
-            auto* lista = Forms::get<frmListaUsers>(QStringLiteral("frmListaUsers"));
-            ASSERT_NE(lista, nullptr);
-            lista->RecebeConexaoBD(cnLocal);
-            lista->show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(lista));
-            QTableView* v = lista->GridEX1->view();
-            int linha = -1;
-            for (int r = 0; r < v->model()->rowCount(); ++r)
-                if (v->model()->index(r, 1).data().toString() == QStringLiteral("RITA"))
-                    linha = r;
-            ASSERT_GE(linha, 0);
+        k.abre = [](long id, const std::function<void(QDialog*)>& acao) {
+            // From the list of users, as the main menu opens it: a double-click on the user's row.
             bool rodou = false;
             mensagens::onNextModal(QStringLiteral("frmUsuarios"), [&](QDialog* d) {
                 rodou = true;
                 acao(d);
             });
-            const QRect celula = v->visualRect(v->model()->index(linha, 1));
-            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());
-            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, celula.center());
+            EXPECT_NE(NaLinhaDoUsuario(id, true), nullptr);
             EXPECT_TRUE(rodou);
             Forms::unload(QStringLiteral("frmListaUsers"));
         };
@@ -409,6 +396,32 @@ QString AcaoDoEditor(const QString& form)
         {QStringLiteral("frmContratoServico"), QStringLiteral("contrato.servico.salvar")},
     };
     return acoes.value(form);
+}
+
+frmListaUsers* NaLinhaDoUsuario(long id, bool duplo)
+{
+    auto* lista = Forms::get<frmListaUsers>(QStringLiteral("frmListaUsers"));
+    if (!lista) {
+        ADD_FAILURE() << "frmListaUsers";
+        return nullptr;
+    }
+    lista->RecebeConexaoBD(cnLocal);
+    lista->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(lista));
+    QTableView* v = lista->GridEX1->view();
+    int linha = -1;
+    for (int r = 0; r < v->model()->rowCount(); ++r)
+        if (v->model()->index(r, 0).data().toLongLong() == id)
+            linha = r;
+    if (linha < 0) {
+        ADD_FAILURE() << "no row of user " << id;
+        return lista;
+    }
+    const QRect celula = v->visualRect(v->model()->index(linha, 1));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());
+    if (duplo)
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, celula.center());
+    return lista;
 }
 
 QStringList EditoresDaTabela()

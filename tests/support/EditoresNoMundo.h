@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 #include "ConsultaFeita.h"
 
+class frmListaUsers;
+
 namespace editores {
 
 using acoes::Banco;
@@ -290,5 +292,10 @@ protected:
 QString AcaoDoEditor(const QString& form);
 // The editors of the table, by form name.
 QStringList EditoresDaTabela();
+
+// The program's user list opened as the main menu opens it, the row of the user of key `id` clicked
+// (double-clicked: its editor opens) as a person does: found by its code, never by a name another
+// workstation may change. The list stays open for the caller; null when it cannot be opened.
+::frmListaUsers* NaLinhaDoUsuario(long id, bool duplo);
 
 } // namespace editores

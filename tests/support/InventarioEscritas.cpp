@@ -289,8 +289,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("prorata", "frmContratoMonit, frmContratoAnexo", "\"Sim\" to \"Deseja cobrar mensalidade pró-rata ?\" in the save",
              {"billing/invoices/modFaturaContrato.cpp:cobraContrato", "contracts/monitoring/modGravaContrato.cpp:IncluiLinhaFatContrato"});
         acao("projetos.mes", "frmMenu", "the main window's activation (the month's ERP project codes)",
-             {"billing/accounts/modProjetos.cpp:CriaCodigoProjeto"},
-             QStringLiteral("creates the month's project codes in the ERP by its own procedure, which skips a code already there"));
+             {"billing/accounts/modProjetos.cpp:CriaCodigoProjeto"});
 
         // Contracts.
         const QStringList saveContrato = {"contracts/registry/modTelaContrato.cpp:AtualizaContratoAlterado",
@@ -355,7 +354,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              {"customers/records/DialogoCadastroRapido.cpp:DialogoCadastroRapido::cmdSalvar_Click"});
         acao("etiqueta.remetente", "frmEtiqueta", "printing with the sender chosen",
              {"customers/lookup/frmEtiqueta.cpp:frmEtiqueta::GravaEmpresaDefault"});
-        acao("email.enviar", "frmEmail", "cmdEnviar \"Enviar\"", {"core/forms/frmEmail.cpp:frmEmail::cmdEnviar_Click"}, kCriaLinhas);
+        acao("email.enviar", "frmEmail", "cmdEnviar \"Enviar\"", {"core/forms/frmEmail.cpp:frmEmail::cmdEnviar_Click"});
 
         // Market reference data.
         acao("parcont.excluir", "frmListaParCont", "button bar \"Excluir Parâmetro Selecionado\"",

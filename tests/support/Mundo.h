@@ -19,12 +19,13 @@ namespace acoes {
 
 enum class Banco { Negocio, Portal };
 
-// The logged-in user of every case and editor: all rights, an installation with every module.
-inline void sessaoDosCasos()
+// The logged-in user of every case and editor (`nome`, `email`): all rights, an installation with every
+// module.
+inline void sessaoDosCasos(const QString& nome = QStringLiteral("Operador"), const QString& email = QStringLiteral("operador@q.com"))
 {
     lngIDUsuario = 1;
-    strNomeUsuario = QStringLiteral("Operador");
-    strEmailUsuario = QStringLiteral("operador@q.com");
+    strNomeUsuario = nome;
+    strEmailUsuario = email;
     lngDireitosUsuario = kTodosDireitos;
     lngConfiguracao = 0;
     lngCodigoDonoSessao = 1;

@@ -118,11 +118,19 @@ void VerificaProjetosMes()
         return;
     const QDate hoje = QDate::currentDate();
     // A code that could not be read is no missing code: creating it would give the month a second one.
-    bool leu = true;
+    // Both are read before either is made, so a failed read makes none and is told.
+    bool leu1 = false, leu2 = false;
+    const bool falta1 = PegaNumeroProjeto(0, &leu1).isEmpty();
+    const bool falta2 = PegaNumeroProjeto(3, &leu2).isEmpty();
+    if (!leu1 || !leu2) {
+        MsgBox(QString::fromUtf8("Os códigos de projeto do mês não puderam ser lidos: nenhum foi criado (veja o log do dia)."),
+               vbExclamation);
+        return;
+    }
     bool criou = true;
-    if (PegaNumeroProjeto(0, &leu).isEmpty() && leu)
+    if (falta1)
         criou = CriaCodigoProjeto(CodigoProjetoMes(1, hoje), 1);
-    if (PegaNumeroProjeto(3, &leu).isEmpty() && leu)
+    if (falta2)
         criou = CriaCodigoProjeto(CodigoProjetoMes(2, hoje), 2) && criou;
     if (!criou)
         MsgBox(QString::fromUtf8("Os códigos de projeto do mês não puderam ser criados: veja o log do dia."), vbExclamation);

@@ -239,10 +239,12 @@ ExclusaoContato ExcluiContato(long idContato, long idEmpresa, const QString& nom
         db::Connection& c = conexaoContatos();
         AvisoErroAdiado adiado;
         db::Transaction t(c);
-        // The contact's row first, as the company the user saw it under holds it; then, with it taken,
-        // the contracts that name it.
+        // The contact's row first, as the company the user saw it under holds it, while that company is
+        // there; then, with it taken, the contracts that name it.
         if (ExecutaGuardado(c, QStringLiteral("DELETE FROM QVR_CONTATOS WHERE IDCONTATO=") + QString::number(idContato)
-                                   + QStringLiteral(" AND IDEMPRESA=") + QString::number(idEmpresa))
+                                   + QStringLiteral(" AND IDEMPRESA=") + QString::number(idEmpresa)
+                                   + QStringLiteral(" AND EXISTS (SELECT 1 FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idEmpresa)
+                                   + u')')
             == 0) {
             outraEmpresa = true;
         } else {
@@ -277,8 +279,9 @@ ExclusaoContato ExcluiContato(long idContato, long idEmpresa, const QString& nom
             existe = false;
             GravaLog(QStringLiteral("ExcluiContato - Erro: ") + erroDe(e));
         }
-        r.aviso = AvisoOutroUsuario(existe && agora != idEmpresa ? QString::fromUtf8("Este contato foi transferido para outra empresa")
-                                                                 : QString::fromUtf8("Este contato foi excluído"),
+        r.aviso = AvisoOutroUsuario(!existe                ? QString::fromUtf8("Este contato foi excluído")
+                                    : agora != idEmpresa ? QString::fromUtf8("Este contato foi transferido para outra empresa")
+                                                         : QString::fromUtf8("A empresa deste contato foi excluída"),
                                     QString::fromUtf8("nada foi excluído"));
     }
     return r;

@@ -504,6 +504,12 @@ void frmContatos::AplicaTransferencia()
         db::Transaction tx(c);
         mudou = mudouDesdeALeitura(c, destino, {QStringLiteral("IDEMPRESA")},
                                    QString::fromUtf8("Este contato foi transferido para outra empresa"));
+        // The company it is moved from, still there: a contact left behind by a deleted company is gone
+        // with it for the user, whom no list shows it.
+        if (mudou.isEmpty() && m_linhas.tem(kContato)
+            && !RegistroExiste(c, QStringLiteral("QVR_EMPRESAS WITH (UPDLOCK, HOLDLOCK)"),
+                               QStringLiteral("IDEMPRESA=") + QString::number(m_linhas.linhas(kContato).valor(QStringLiteral("IDEMPRESA")).toLongLong())))
+            mudou = AvisoOutroUsuario(QString::fromUtf8("A empresa deste contato foi excluída"));
         if (mudou.isEmpty()) {
             const QString id = QString::number(m_idContato);
             const QString sql = QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=") + QString::number(destino)

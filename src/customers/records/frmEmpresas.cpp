@@ -3,11 +3,14 @@
 #include "billing/invoices/modCondPgto.h"
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
+#include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
 #include "core/forms/CabeNaTela.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
 #include "core/forms/PerguntaAoFechar.h"
@@ -274,7 +277,8 @@ void frmEmpresas::Form_Load()
     lngContextoTela = ctEmpresas;
     m_alterado = false;
     Limpar_Dados(this);
-    PreencheCboGrupo(this);
+    // The group a new company is stored under comes from this list: unread, nothing is saved.
+    MarcaLeituraIncompleta(this, !PreencheCboGrupo(this), QStringLiteral("a lista de grupos"));
     PreencheCbosEstados(this);
     PreencheCboRamoAtiv(this);
     try {
@@ -309,7 +313,7 @@ void frmEmpresas::cboGrupo_Click()
 {
     // The group dialog stays loaded (and keeps its last text) for the next use.
     TrataOutros(cboGrupo, m_grupoNovo, [] { return AbreCadastroRapido(QStringLiteral("frmGrupos"), ofEmpresas); },
-                [this] { PreencheCboGrupo(this); });
+                [this] { MarcaLeituraIncompleta(this, !PreencheCboGrupo(this), QStringLiteral("a lista de grupos")); });
 }
 
 void frmEmpresas::cboRamoAtividade_Click()
@@ -376,6 +380,8 @@ bool frmEmpresas::Salvar_Dados_Empresa()
         // contacts are still missing.
         if (m_idInserida > 0)
             return SalvarContatos(m_idInserida);
+        if (RecusaGravarLeituraIncompleta(this))
+            return false;
 
         if (txtRazaoSocial->text().isEmpty()) {
             MsgBox(QString::fromUtf8(" O campo Razão Social é obrigatório ! ") + kCrLfNovaEmpresa
@@ -386,12 +392,21 @@ bool frmEmpresas::Salvar_Dados_Empresa()
         }
         if (!CNPJAceitoNaGravacao(txtCNPJ, 0))
             return false;
-        if (cboGrupo->currentIndex() < 0 || cboGrupo->currentText().trimmed().isEmpty()) {
+        // A company the user gave no group is stored with the blank group; without one (or left on
+        // "Outros...") it would be stored under no group, which no list of companies shows.
+        const bool grupoEscolhido = cboGrupo->currentIndex() >= 0 && !cboGrupo->currentText().trimmed().isEmpty();
+        if (!grupoEscolhido) {
             for (int i = 0; i < cboGrupo->count(); ++i)
                 if (cboGrupo->itemText(i).trimmed().isEmpty()) {
                     cboGrupo->setCurrentIndex(i);
                     break;
                 }
+        }
+        const long idGrupo = cboGrupo->currentIndex() < 0 ? 0 : ItemData(cboGrupo, cboGrupo->currentIndex());
+        if (idGrupo <= 0) {
+            MsgBox(QString::fromUtf8(" Escolha o grupo da empresa! "), vbCritical);
+            cboGrupo->setFocus();
+            return false;
         }
         // Without a payment condition the company could not be handed to the ERP: the user chooses one.
         const int cond = cboCondPgto->currentIndex();
@@ -416,7 +431,30 @@ bool frmEmpresas::Salvar_Dados_Empresa()
         // The new row's id comes from the insert itself: looking it up by its names could find
         // another company of the same names.
         long long id = 0;
-        if (!ExecutaSQL(*cnLocal, sql, &id)) {
+        QString aviso;
+        bool gravou = false;
+        {
+            // The group as stored now, held until the company is in it: one another workstation deleted,
+            // or the blank group given a name meanwhile, takes no company the user did not put there.
+            AvisoErroAdiado adiado;
+            db::Transaction transacao(*cnLocal);
+            auto rs = cnLocal->openRecordsetWhole(QStringLiteral("SELECT NOMEGRUPO FROM QVR_GRUPOS WITH (UPDLOCK, HOLDLOCK) WHERE IDGRUPO=")
+                                                  + QString::number(idGrupo));
+            if (rs->eof())
+                aviso = AvisoOutroUsuario(QString::fromUtf8("O grupo da empresa foi excluído"));
+            else if (!grupoEscolhido && !rt::Trim(rs->field(0).toString()).isEmpty())
+                aviso = AvisoOutroUsuario(QString::fromUtf8("O grupo em branco foi renomeado"));
+            else if ((gravou = ExecutaSQL(*cnLocal, sql, &id)))
+                transacao.commit();
+        }
+        if (!aviso.isEmpty()) {
+            // The groups as they are now, for the user to choose again.
+            MarcaLeituraIncompleta(this, !PreencheCboGrupo(this), QStringLiteral("a lista de grupos"));
+            MsgBox(aviso, vbExclamation);
+            cboGrupo->setFocus();
+            return false;
+        }
+        if (!gravou) {
             txtNomeFantasia->setFocus();
             return false;
         }

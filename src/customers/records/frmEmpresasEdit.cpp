@@ -429,7 +429,9 @@ void frmEmpresasEdit::Form_Load()
 
     Limpar_Dados(this);
 
-    PreencheCboGrupo(this);
+    // A list of groups that could not be read leaves the stored group as it is: the save writes the
+    // group only when the user picks one.
+    static_cast<void>(PreencheCboGrupo(this));
     PreencheCbosEstados(this);
     PreencheCboRamoAtiv(this);
     try {
@@ -668,7 +670,7 @@ void frmEmpresasEdit::cboGrupo_Click()
 {
     // The group dialog stays loaded (and keeps its last text) for the next use.
     TrataOutros(cboGrupo, m_grupoNovo, [] { return AbreCadastroRapido(QStringLiteral("frmGrupos"), ofEmpresasEdit); },
-                [this] { PreencheCboGrupo(this); });
+                [this] { static_cast<void>(PreencheCboGrupo(this)); });
 }
 
 void frmEmpresasEdit::cboRamoAtividade_Click()

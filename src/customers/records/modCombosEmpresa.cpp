@@ -69,7 +69,7 @@ void preencheLista(QComboBox* combo, const QString& sql)
 
 } // namespace
 
-void PreencheCboGrupo(QWidget* form)
+bool PreencheCboGrupo(QWidget* form)
 {
     QComboBox* combo = nullptr;
     SemSelecao semSelecao;
@@ -79,16 +79,19 @@ void PreencheCboGrupo(QWidget* form)
         combo->clear();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PreencheCboGrupo - Erro: ") + descricaoCombo(e));
-        return;
+        return false;
     }
     try {
         preencheLista(combo, QStringLiteral("SELECT QVR_GRUPOS.IDGRUPO, QVR_GRUPOS.NOMEGRUPO FROM QVR_GRUPOS "
                                             "ORDER BY QVR_GRUPOS.NOMEGRUPO "));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A failed read leaves only the way to add a group, as for an empty table.
+        GravaLog(QStringLiteral("PreencheCboGrupo - Erro: ") + descricaoCombo(e));
         combo->clear();
         AdicionaItem(combo, kOutros, 0);
+        return false;
     }
+    return true;
 }
 
 void PreencheCboRamoAtiv(QWidget* form)

@@ -11,7 +11,8 @@
 class QComboBox;
 class QWidget;
 
-void PreencheCboGrupo(QWidget* form);
+// False when the groups could not be read (the combo then offers only "Outros...").
+[[nodiscard]] bool PreencheCboGrupo(QWidget* form);
 void PreencheCboRamoAtiv(QWidget* form);
 void PreencheCboPagto(QWidget* form);
 void PreencheCbosEstados(QWidget* form);

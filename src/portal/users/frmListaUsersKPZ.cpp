@@ -214,7 +214,7 @@ void frmListaUsersKPZ::ButtonBar1_Click(const QString& chave)
     }
 }
 
-// acts on nothing: a user that could not be read opens no editor, so nothing is saved over it.
+// acts on nothing: a user that could not be read opens no editor, so nothing is saved over it; the user is told.
 void frmListaUsersKPZ::ExibeFormUsuario(long id)
 {
     if (VerificaFormCarregado(QStringLiteral("frmUsuariosKPZ")))
@@ -257,6 +257,9 @@ void frmListaUsersKPZ::ExibeFormUsuario(long id)
         }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("frmListaUsersKPZ.ExibeFormUsuario - Erro: ") + DescricaoErro(e));
+        QApplication::restoreOverrideCursor();
+        MsgBox(QString::fromUtf8("Não foi possível ler o usuário do portal no banco de dados: o cadastro não foi aberto."), vbExclamation);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     QApplication::restoreOverrideCursor();
     if (VerificaFormCarregado(QStringLiteral("frmUsuariosKPZ")))

@@ -389,21 +389,30 @@ bool frmUsuariosKPZ::Salva()
     if (!novo) {
         // Only what the user changed, over a portal user that is still there.
         const QList<ColunaRegistro> col = colunas(trocaSenha ? std::optional<QString>(digest) : std::nullopt);
+        const QString onde = QStringLiteral("UsersID=") + QString::number(lngIDUserKPZ);
+        // A new digest salted with the name the user left as loaded: only over that name still stored.
+        const QString guarda = trocaSenha && nome.toLower() == m_nomeLido.toLower()
+                                   ? QStringLiteral(" AND LOWER(LTRIM(RTRIM(UsersName)))=") + SqlQuote(m_nomeLido.toLower())
+                                   : QString();
         Regravacao r;
+        bool renomeado = false;
         try {
-            r = RegravaRegistro(ConexaoAberta(cnWeb), QStringLiteral("Usuarios"), col,
-                                QStringLiteral("UsersID=") + QString::number(lngIDUserKPZ), m_instantaneo ? &*m_instantaneo : nullptr,
-                                false);
+            r = RegravaRegistro(ConexaoAberta(cnWeb), QStringLiteral("Usuarios"), col, onde, m_instantaneo ? &*m_instantaneo : nullptr,
+                                false, guarda);
+            renomeado = r == Regravacao::SemLinha && !guarda.isEmpty() && RegistroExiste(ConexaoAberta(cnWeb), QStringLiteral("Usuarios"), onde);
         } catch (const std::exception& e) {
             GravaLog(objectName() + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
             MsgBox(QStringLiteral("Não foi possível gravar o usuário no portal. Os dados continuam na tela."), vbCritical);
             return false;
         }
         if (r == Regravacao::SemLinha) {
-            MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este usuário do portal foi excluído")), vbExclamation);
+            MsgBox(renomeado ? AvisoOutroUsuario(QString::fromUtf8("O nome deste usuário do portal foi alterado"))
+                             : AvisoRegistroExcluido(QString::fromUtf8("Este usuário do portal foi excluído")),
+                   vbExclamation);
             return false;
         }
         m_instantaneo = InstantaneoDe(col);
+        m_nomeLido = nome;
         return true;
     }
     const long mascara = MontaTipoUsuario(cboTipoUser->currentIndex(), chkTelemed->isChecked());

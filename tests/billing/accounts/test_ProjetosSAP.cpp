@@ -91,20 +91,24 @@ TEST_F(ProjetosSAP, TheMonthsMissingCodesAreCreatedOncePerRunByTheProjectUsers)
     EXPECT_TRUE(codigos().isEmpty());
 
     // Codes that could not be read are not missing ones: the check is made once in the run, logged,
-    // and creates none (a second code of the month otherwise). A failing procedure is logged.
+    // told, and creates none (a second code of the month otherwise). A failing procedure is logged.
     lngIDUsuario = 56;
     executa(QStringLiteral("DROP TABLE CodigoProjetos"));
     bolProjetosVerificados = false;
+    mensagens::clear();
     VerificaProjetosMes();
     EXPECT_TRUE(bolProjetosVerificados);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Os códigos de projeto do mês não puderam ser lidos: nenhum foi criado (veja o log do dia)."));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("PegaNumeroProjeto - ")));
     EXPECT_FALSE(logDoDia().contains(QStringLiteral("CriaCodigoProjeto - Erro: ")));
     EXPECT_FALSE(CriaCodigoProjeto(x1, 1));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("CriaCodigoProjeto - Erro: ")));
 }
 
-// Each month's code read failing alone (the other answering) creates none for that function and the
-// other's as usual.
+// Each month's code read failing alone (the other answering) creates no code at all, and is told: the
+// next run makes both.
 TEST_F(ProjetosSAP, ACodeThatCouldNotBeReadIsNotCreatedAgain)
 {
     const QDate hoje = QDate::currentDate();
@@ -114,13 +118,18 @@ TEST_F(ProjetosSAP, ACodeThatCouldNotBeReadIsNotCreatedAgain)
         executa(QStringLiteral("DELETE FROM CodigoProjetos"));
         lngIDUsuario = UsuariosProjetos().value(0);
         bolProjetosVerificados = false;
+        mensagens::clear();
         {
             LeituraNegadaNoComando negada(dbs.business(), QLatin1String(funcao), {QStringLiteral("CodigoProjetos")});
             VerificaProjetosMes();
             EXPECT_TRUE(negada.recusou());
         }
-        const bool primeira = QLatin1String(funcao) == QLatin1String("FuncaoId = 1");
-        EXPECT_EQ(codigos(), (QStringList{primeira ? x2 + QStringLiteral("/2") : x1 + QStringLiteral("/1")}));
+        EXPECT_TRUE(codigos().isEmpty());
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Os códigos de projeto do mês não puderam ser lidos")));
+        bolProjetosVerificados = false;
+        VerificaProjetosMes();
+        EXPECT_EQ(codigos(), (QStringList{x1 + QStringLiteral("/1"), x2 + QStringLiteral("/2")}));
     }
 }
 

@@ -56,7 +56,7 @@ TEST_F(CombosEmpresa, TableListsAndTheOutrosEntry)
 
     // Empty tables: "Outros..." alone, whatever the rights.
     lngDireitosUsuario = 0;
-    PreencheCboGrupo(&form);
+    EXPECT_TRUE(PreencheCboGrupo(&form));
     PreencheCboRamoAtiv(&form);
     PreencheCboPagto(&form);
     for (auto* c : {cboGrupo, cboRamoAtividade, cboFormaPagto}) {
@@ -86,7 +86,7 @@ TEST_F(CombosEmpresa, TableListsAndTheOutrosEntry)
     for (const auto& c : casos) {
         lngDireitosUsuario = c.direitos;
         cboGrupo->setCurrentIndex(0);
-        PreencheCboGrupo(&form);
+        EXPECT_TRUE(PreencheCboGrupo(&form));
         PreencheCboRamoAtiv(&form);
         PreencheCboPagto(&form);
         EXPECT_EQ(entradas(cboGrupo), c.grupos);
@@ -101,7 +101,7 @@ TEST_F(CombosEmpresa, FailuresAreLoggedNeverShown)
 {
     lngDireitosUsuario = kComDireito7;
     // A form without the combo: one log line per filler.
-    PreencheCboGrupo(&form);
+    EXPECT_FALSE(PreencheCboGrupo(&form));
     PreencheCboRamoAtiv(&form);
     PreencheCboPagto(&form);
     PreencheCbosEstados(&form);
@@ -117,7 +117,7 @@ TEST_F(CombosEmpresa, FailuresAreLoggedNeverShown)
     AdicionaItem(cboGrupo, "velho", 9);
     AdicionaItem(cboFormaPagto, "velho", 9);
     ASSERT_TRUE(cnLocal->execute("DROP TABLE QVR_GRUPOS; DROP TABLE QVR_FORMAS_PAGTO; DROP TABLE QVR_RAMOATIVIDADE"));
-    PreencheCboGrupo(&form);
+    EXPECT_FALSE(PreencheCboGrupo(&form));
     PreencheCboPagto(&form);
     EXPECT_EQ(entradas(cboGrupo), QList<Entrada>({{"Outros...", 0}}));
     EXPECT_TRUE(entradas(cboFormaPagto).isEmpty());

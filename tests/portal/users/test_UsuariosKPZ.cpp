@@ -1,4 +1,5 @@
 #include "TeclasDigitadas.h"
+#include "ArquivoBanco.h"
 #include "PortalTest.h"
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
@@ -405,6 +406,57 @@ TEST_F(UsuariosKPZ, UsuarioExcluidoPorOutraEstacaoNaoVoltaEAvisaUmaVez)
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE UsersID=1 OR UsersName='ana'")), 0);
     EXPECT_EQ(usuario(2, colunas), outro);
     outra.close();
+}
+
+// A new password is salted with the name the editor loaded: a name another workstation changed
+// meanwhile gets no digest (its user could no longer log in), and the user is told; a name both this
+// user and the other changed is this user's, with the digest made of it.
+TEST_F(UsuariosKPZ, SenhaNovaDeUmUsuarioRenomeadoPorOutraEstacaoNaoEGravadaEAvisa)
+{
+    const char* colunas = "UsersName, UsersPWDMD5, UsersEMail";
+    const QVariantList outro = usuario(2, colunas);
+    const QString digest = usuario(1, "UsersPWDMD5").value(0).toString();
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    EXPECT_TRUE(edita(1, [&](frmUsuariosKPZ* f) {
+        f->txtSenhaUsuario->setFocus();
+        f->txtSenhaUsuario->setText(QStringLiteral("nova"));
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE Usuarios SET UsersName='ana.souza' WHERE UsersID=1")));
+        mensagens::clear();
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("O nome deste usuário do portal foi alterado por outro usuário: nada foi gravado."));
+        // The user types the name too: his save is the later one.
+        f->txtNomeUsuario->setText(QStringLiteral("ana.s"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(f->isVisible());
+    }));
+    EXPECT_EQ(usuario(1, colunas), (QVariantList{QStringLiteral("ana.s"), KPZ_MD5(QStringLiteral("ana.s"), QStringLiteral("nova")),
+                                                 QStringLiteral("ana@x.com")}));
+    EXPECT_NE(digest, usuario(1, "UsersPWDMD5").value(0).toString());
+    EXPECT_EQ(usuario(2, colunas), outro);
+    outra.close();
+}
+
+// A user that cannot be read opens no editor (nothing could be saved over him), and the user is told.
+TEST_F(UsuariosKPZ, UsuarioQueNaoPodeSerLidoNaoAbreOEditorEAvisa)
+{
+    auto* f = lista();
+    mensagens::clear();
+    bool abriu = false;
+    mensagens::onNextModal(QStringLiteral("frmUsuariosKPZ"), [&](QDialog*) { abriu = true; });
+    {
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("Usuarios")}, 1);
+        f->ExibeFormUsuario(1);
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_FALSE(abriu);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler o usuário do portal no banco de dados: o cadastro não foi aberto."));
+    mensagens::clear();
 }
 
 TEST_F(UsuariosKPZ, GruposAbreAListaDoUsuarioMesmoComAListaDoMenuAberta)
