@@ -107,10 +107,6 @@ struct Aberta {
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
 const QList<Aberta> kJanelaAbertas = {
-    {"CasosCobranca: contas.fechamento", "QVR_CONTRATOS (row deleted)"},
-    {"CasosCobranca: contas.fechamento", "QVR_CONTRATOS.DESCRICAO_CONT"},
-    {"CasosCobranca: contas.fechamento", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosCobranca: contas.movimento.excluir", "QVR_CONTAS_CORRENTES.IDEMPRESA"},
     {"CasosContratos: contrato.negocia", "QVR_AUTORES (row deleted)"},
     {"CasosContratos: contrato.negocia", "QVR_AUTORES.AUT_STATUS"},
     {"CasosContratos: contratos.lista.bloqueio", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
@@ -193,23 +189,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P4"},
     {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P5"},
     {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P6"},
-    {"CasosProducao: producao.entregar", "CONTROLLERS (row deleted)"},
-    {"CasosProducao: producao.entregar", "QVR_AUTORES (row deleted)"},
-    {"CasosProducao: producao.entregar", "QVR_CONTRATOS.CONTROLLERID"},
-    {"CasosProducao: producao.entregar", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosProducao: producao.entregar", "QVR_EMPRESAS (row deleted)"},
-    {"CasosProducao: producao.entregar", "QVR_EMPRESAS.EMP_NomeFantasia"},
-    {"CasosProducao: producao.entregar", "QVR_EMPRESAS.EMP_RazaoSocial"},
-    {"CasosProducao: producao.entregar", "QVR_PRODUCAO.CODIGO_ERP"},
-    {"CasosProducao: producao.entregar", "QVR_PRODUCAO.PDC_Faturado"},
-    {"CasosProducao: producao.entregar", "QVR_PRODUCAO.PDC_IDProduto"},
-    {"CasosProducao: producao.entregar", "QVR_PRODUCAO.PDC_IdAutor"},
-    {"CasosProducao: producao.entregar", "QVR_PRODUCAO.PDC_NumOP"},
-    {"CasosProducao: producao.entregar", "QVR_PRODUTOS (row deleted)"},
-    {"CasosProducao: producao.entregar", "QVR_PRODUTOS.COD_QVR_PROD"},
-    {"CasosProducao: producao.excluir", "QVR_PRODUCAO.PDC_NumOP"},
-    {"CasosProducao: producao.lista.excluir", "QVR_PRODUCAO.PDC_IDEmpresa"},
-    {"CasosProducao: producao.lista.excluir", "QVR_PRODUCAO.PDC_NumOP"},
     {"CasosServico: os.faturar", "QVR_AUTORES (row deleted)"},
     {"CasosServico: os.faturar", "QVR_AUTORES.AUT_STATUS"},
     {"CasosServico: os.faturar", "QVR_CONTRATOS (row deleted)"},
@@ -237,8 +216,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"Editores: frmContratoFranquia", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"Editores: frmContratoMonit", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"Editores: frmEmpresasEdit", "QVR_EMPRESAS.EMP_Grupo"},
-    {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.CONCILIADO"},
-    {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.IDEMPRESA"},
     {"Editores: frmOferta", "QVR_AUTORES (row deleted)"},
     {"Editores: frmOferta", "QVR_AUTORES.AUT_STATUS"},
     {"Editores: frmOferta", "QVR_OFERTAS.IDAutor"},
@@ -247,14 +224,12 @@ const QList<Aberta> kJanelaAbertas = {
     {"Editores: frmOrdemServico", "QVR_AUTORES (row deleted)"},
     {"Editores: frmOrdemServico", "QVR_AUTORES.AUT_STATUS"},
     {"Editores: frmOrdemServico", "QVR_SERVICOS.ID_RESPONSAVEL"},
-    {"Editores: frmSAP", "QVR_EMPRESAS.SAP_TIPO_ORDEM"},
     {"Editores: frmUsuarios", "QVR_AUTORES.AUT_STATUS"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
 // with nothing written nor ended as the undisturbed run.
 const QList<Aberta> kLeiturasAbertas = {
-    {"CasosCobranca: contas.fechamento", "SELECT DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, VALOR_MOV, DETALHES, TIPO, NUM_FATURA, IDMOVTOCC, DATA_INICIO, DATA_FINAL FROM QVR_CONTAS_CORRENT"},
     {"CasosContratos: contrato.negocia", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
     {"CasosContratos: prorata", "SELECT * FROM QVR_CONTRATOS WHERE (NUM_ANEXO_CONT=0) AND (NUM_CONTRATO_CONT = 81)"},
     {"CasosContratos: prorata", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 OR IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
@@ -274,11 +249,9 @@ const QList<Aberta> kLeiturasAbertas = {
     {"CasosProducao: producao.entregar", "SELECT EMP_Endereco, EMP_EnderecoNumero, EMP_Cidade, EMP_Estado FROM QVR_EMPRESAS WHERE IDEMPRESA=1"},
     {"CasosProducao: producao.entregar", "SELECT IDCONTATO, Cont_Nome, Cont_Telefone, Cont_Email, Cont_Celular FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
     {"CasosProducao: producao.entregar", "SELECT IDEMPRESA_INST FROM QVR_CONTRATOS WHERE ID_CONTRATO=1"},
-    {"CasosProducao: producao.entregar", "SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=1"},
     {"CasosProducao: producao.entregar", "SELECT MAX(NUMERO) FROM QVR_NUMEROS_SAT"},
     {"CasosProducao: producao.entregar", "SELECT MAX(NUMERO) FROM QVR_SERVICOS"},
     {"CasosProducao: producao.entregar", "SELECT SERIALNUMBER FROM CONTROLLERS WHERE CONTROLLERID=1"},
-    {"CasosProducao: producao.excluir", "SELECT PDC_NumOP, PDC_Data_Pedido, PDC_Pedido, PDC_IDProduto, PDC_Vendedor, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Preco_Prod, PDC_IPI, PDC_Preco_Serv"},
     {"CasosServico: os.faturar", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
     {"CasosServico: os.faturar", "SELECT * FROM QVR_SERVICOS WHERE (ID_SAT = 2)"},
     {"CasosServico: os.faturar", "SELECT DATA, USUARIO, TEXTO FROM QVR_COMENTARIOS WHERE TABELA='QVR_SERVICOS' AND IDTABELA=2 order by data desc"},
@@ -321,6 +294,10 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
          {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
            QStringLiteral("the value drawn is no CNPJ: a window opened on it refuses to save until the user mends it, and the "
                           "save writes only the columns its user changed")}}},
+        {QStringLiteral("Editores: frmSAP"),
+         {{QStringLiteral("QVR_EMPRESAS.SAP_TIPO_ORDEM"),
+           QStringLiteral("the value drawn is no order type of the dialog's list: a window opened on it refuses to save until "
+                          "the user picks one, and the save writes only the columns its user changed")}}},
         {QStringLiteral("Editores: frmDetalhesWeb"),
          [] {
              const QString porque = QStringLiteral(
