@@ -620,6 +620,10 @@ TEST_F(Ledger, AnInvoiceProposedFromAContractChangedMeanwhileIsNotSaved)
         const long contrato = insere(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
                                                     "DESCRICAO_CONT) VALUES (46, 0, 1, %1, 'Franquia Acme')")
                                          .arg(idAcme));
+        // An annex of the contract, which the invoice takes nothing from.
+        const long anexo = insere(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                                 "DESCRICAO_CONT) VALUES (46, 2, 0, %1, 'Anexo 2')")
+                                      .arg(idAcme));
         const long id = movimento(idAcme, hojeMenos(3), 46, 0, QStringLiteral("Mensal"), 300, 0);
         auto* f = ledger(idAcme);
         ASSERT_EQ(f->linhas().size(), 1);
@@ -629,6 +633,7 @@ TEST_F(Ledger, AnInvoiceProposedFromAContractChangedMeanwhileIsNotSaved)
             proposta = true;
             auto* e = qobject_cast<frmFatContrato*>(d);
             EXPECT_EQ(e->txtDescricao->text(), QStringLiteral("Franquia Acme"));
+            ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Anexo dois' WHERE ID_CONTRATO=%1").arg(anexo)));
             if (k.mudanca)
                 ASSERT_TRUE(outra.execute(QString::fromLatin1(k.mudanca) + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(contrato)));
             e->txtDataFatura->setText(QStringLiteral("05/06/2024"));
@@ -654,9 +659,30 @@ TEST_F(Ledger, AnInvoiceProposedFromAContractChangedMeanwhileIsNotSaved)
         }
         EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(beta)).toLongLong(), 0);
         Forms::unload(kLedger);
-        ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)));
+        ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO IN (%1, %2)").arg(contrato).arg(anexo)));
         ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(id)));
+        ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_FATCONTRATOS")));
     }
+
+    // A company without a franchise contract: the invoice is proposed with none; one given to it meanwhile
+    // would have named the invoice, which is not saved.
+    const long id = movimento(idAcme, hojeMenos(3), 0, 0, QStringLiteral("Avulso"), 90, 0);
+    auto* f = ledger(idAcme);
+    mensagens::clear();
+    mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+        auto* e = qobject_cast<frmFatContrato*>(d);
+        ASSERT_TRUE(outra.execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                                 "DESCRICAO_CONT) VALUES (50, 0, 1, %1, 'Franquia Nova')")
+                                      .arg(idAcme)));
+        e->txtDataFatura->setText(QStringLiteral("05/06/2024"));
+        QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+        if (d->isVisible())
+            d->reject();
+    });
+    f->cmdFechaConta_Click();
+    Forms::unload(QStringLiteral("frmFatContrato"));
+    EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")).toLongLong(), 0);
+    EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(id)).toLongLong(), 0);
 }
 
 // A new movement whose statement is never run (a NUL pasted into its description) is not stored: the
