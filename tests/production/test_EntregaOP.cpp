@@ -892,6 +892,30 @@ TEST_F(EntregaOP, ADeliveryWhoseNoticeIsRefusedRecordsNothing)
 
 // A contract another workstation deletes between the delivery and the gateway's link takes nothing,
 // in neither database: the delivery stands and the user reads why; the other contract keeps its date.
+// The gateway chosen for the contract, deleted by another workstation while the delivery is typed
+// (another gateway still there): no delivery is recorded, the user is told, the contract keeps none.
+TEST_F(EntregaOP, AGatewayDeletedWhileTheDeliveryIsTypedTakesNoDelivery)
+{
+    auto& p = dbs.portal();
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', 4242, 0)")));
+    const long gw = long(p.lastInsertId());
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('Outro', 4343, 0)")));
+    const long contrato = insere(QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (77, 0, 0, %1, %1, 'Matriz', 1, 1, 1, 0)").arg(idEmpresa));
+    const long id = ordem(770, 1, 1);
+    entrega(id, [&](frmBaixaOP* d) {
+        d->cboContrato->setCurrentIndex(0);
+        d->lngIdController = gw;
+        d->txtQtdeBaixa->setText(QStringLiteral("1"));
+        ASSERT_TRUE(p.execute(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)));
+    });
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O gateway escolhido foi excluído por outro usuário: a entrega não foi registrada."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=770")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toInt(), 0);
+}
+
 TEST_F(EntregaOP, AContractDeletedBeforeTheLinkTakesNoGateway)
 {
     auto& p = dbs.portal();
