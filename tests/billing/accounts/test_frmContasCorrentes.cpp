@@ -615,6 +615,23 @@ TEST_F(Ledger, AnInvoiceProposedFromAContractChangedMeanwhileIsNotSaved)
         {"deleted", "DELETE FROM QVR_CONTRATOS"},
         {"left alone", nullptr},
     };
+    // "&Fatura" of the ledger, the other workstation acting while the invoice editor is up, then the save.
+    const auto propoeESalva = [&](frmContasCorrentes* f, const std::function<void(frmFatContrato*)>& enquantoAberto) {
+        bool proposta = false;
+        mensagens::clear();
+        mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+            proposta = true;
+            auto* e = qobject_cast<frmFatContrato*>(d);
+            enquantoAberto(e);
+            e->txtDataFatura->setText(QStringLiteral("05/06/2024"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            if (d->isVisible())
+                d->reject();
+        });
+        f->cmdFechaConta_Click();
+        Forms::unload(QStringLiteral("frmFatContrato"));
+        EXPECT_TRUE(proposta);
+    };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nome);
         const long contrato = insere(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
@@ -627,23 +644,12 @@ TEST_F(Ledger, AnInvoiceProposedFromAContractChangedMeanwhileIsNotSaved)
         const long id = movimento(idAcme, hojeMenos(3), 46, 0, QStringLiteral("Mensal"), 300, 0);
         auto* f = ledger(idAcme);
         ASSERT_EQ(f->linhas().size(), 1);
-        bool proposta = false;
-        mensagens::clear();
-        mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
-            proposta = true;
-            auto* e = qobject_cast<frmFatContrato*>(d);
+        propoeESalva(f, [&](frmFatContrato* e) {
             EXPECT_EQ(e->txtDescricao->text(), QStringLiteral("Franquia Acme"));
             ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Anexo dois' WHERE ID_CONTRATO=%1").arg(anexo)));
             if (k.mudanca)
                 ASSERT_TRUE(outra.execute(QString::fromLatin1(k.mudanca) + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(contrato)));
-            e->txtDataFatura->setText(QStringLiteral("05/06/2024"));
-            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
-            if (d->isVisible())
-                d->reject();
         });
-        f->cmdFechaConta_Click();
-        Forms::unload(QStringLiteral("frmFatContrato"));
-        EXPECT_TRUE(proposta);
         const long faturas = campo(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")).toLongLong();
         const long fechado = campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(id)).toLongLong();
         if (k.mudanca) {
@@ -667,20 +673,11 @@ TEST_F(Ledger, AnInvoiceProposedFromAContractChangedMeanwhileIsNotSaved)
     // A company without a franchise contract: the invoice is proposed with none; one given to it meanwhile
     // would have named the invoice, which is not saved.
     const long id = movimento(idAcme, hojeMenos(3), 0, 0, QStringLiteral("Avulso"), 90, 0);
-    auto* f = ledger(idAcme);
-    mensagens::clear();
-    mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
-        auto* e = qobject_cast<frmFatContrato*>(d);
+    propoeESalva(ledger(idAcme), [&](frmFatContrato*) {
         ASSERT_TRUE(outra.execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
                                                  "DESCRICAO_CONT) VALUES (50, 0, 1, %1, 'Franquia Nova')")
                                       .arg(idAcme)));
-        e->txtDataFatura->setText(QStringLiteral("05/06/2024"));
-        QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
-        if (d->isVisible())
-            d->reject();
     });
-    f->cmdFechaConta_Click();
-    Forms::unload(QStringLiteral("frmFatContrato"));
     EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")).toLongLong(), 0);
     EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(id)).toLongLong(), 0);
 }
