@@ -266,9 +266,13 @@ void frmNovaTransacao::cmdSalvar_Click()
                 MsgBox(QString::fromUtf8("Não foi possível ler a transação do banco de dados: nada foi gravado."), vbExclamation);
                 return;
             }
+            // The invoice number alone is a column like the others: another user's change of it is kept.
+            EstadoFaturamento guarda;
+            for (const QString& coluna : {QStringLiteral("CONCILIADO"), QStringLiteral("IDEMPRESA")})
+                guarda.poeNumero(coluna, QVariant::fromValue(m_fechamento->numero(coluna)));
             const QList<ColunaRegistro> col = *colunas();
             if (RegravaRegistro(c, QStringLiteral("QVR_CONTAS_CORRENTES"), col, QStringLiteral("IDMOVTOCC=") + QString::number(m_idMovCC),
-                                m_instantaneo ? &*m_instantaneo : nullptr, true, m_fechamento->condicao())
+                                m_instantaneo ? &*m_instantaneo : nullptr, true, guarda.condicao())
                 == Regravacao::SemLinha) {
                 MsgBox(AvisoOutroUsuario(mudancaDaTransacao()), vbExclamation);
                 return;
