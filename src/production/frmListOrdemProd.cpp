@@ -262,42 +262,49 @@ void frmListOrdemProd::Excluir_OrdemProducao()
                vbYesNo | vbCritical)
         != vbYes)
         return;
-    bool excluida = false;
+    QString aviso;
     try {
         db::Connection& cn = ConexaoAberta(cnLocal);
         bool ok = true;
         {
-            AvisoErroAdiado aviso;
+            AvisoErroAdiado adiado;
             db::Transaction tr(cn);
+            // The order as stored now: its number (the deliveries belong to it by that) and its company
+            // (an order another workstation gave to another company is not this list's to delete).
+            const std::optional<OrdemGravada> gravada = LeOrdemGravada(cn, QStringLiteral("QVR_PRODUCAO"), ordem.IDOP);
+            const QString esta = QString::fromUtf8("A Ordem de Produção ") + QString::number(ordem.NumOP);
+            if (!gravada)
+                aviso = AvisoOutroUsuario(esta + QString::fromUtf8(" foi excluída"), QString::fromUtf8("nada foi excluído"));
+            else if (m_idEmpresa > 0 && gravada->idEmpresa != m_idEmpresa)
+                aviso = AvisoOutroUsuario(esta + QString::fromUtf8(" foi passada para outra empresa"), QString::fromUtf8("nada foi excluído"));
             long long linhas = 0;
-            ok = ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO\r\n WHERE QVR_PRODUCAO.PDC_IDOP=")
-                                    + QString::number(ordem.IDOP),
-                            nullptr, &linhas);
-            // An order another workstation deleted first: its number's deliveries are not this deletion's.
-            excluida = ok && linhas == 0;
+            if (aviso.isEmpty())
+                ok = ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO\r\n WHERE QVR_PRODUCAO.PDC_IDOP=")
+                                        + QString::number(ordem.IDOP),
+                                nullptr, &linhas)
+                     && linhas == 1;
             // The deliveries belong to the order by its number; a number another order still carries
             // (or none) leaves them alone.
             long outras = 0;
-            if (ok && !excluida && ordem.NumOP > 0) {
+            if (ok && aviso.isEmpty() && gravada->numOP > 0) {
                 auto rs = cn.openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=")
-                                           + QString::number(ordem.NumOP));
+                                           + QString::number(gravada->numOP));
                 outras = long(rs->field(0).toLong());
                 rs->close();
                 if (outras == 0)
                     ok = ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_ENTREGAS  WHERE PDC_NUMOP=")
-                                            + QString::number(ordem.NumOP));
+                                            + QString::number(gravada->numOP));
             }
-            if (ok && !excluida)
+            if (ok && aviso.isEmpty())
                 tr.commit();
         }
         if (!ok) {
             GravaLog(log);
             return;
         }
-        if (excluida)
-            MsgBox(AvisoOutroUsuario(QString::fromUtf8("A Ordem de Produção ") + QString::number(ordem.NumOP) + QString::fromUtf8(" foi excluída"),
-                                     QString::fromUtf8("nada foi excluído")),
-                   vbExclamation);
+        // Told once the transaction is over.
+        if (!aviso.isEmpty())
+            MsgBox(aviso, vbExclamation);
     } catch (const std::exception& e) {
         // The deliveries could not be counted (or a statement failed): nothing was deleted.
         GravaLog(log + DescricaoErro(e));

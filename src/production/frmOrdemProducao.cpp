@@ -505,7 +505,7 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
     const QString log = kNomeOP + QStringLiteral(".Salvar_Dados_OrdemProducao - Erro: ");
     if (RecusaGravarLeituraIncompleta(this))
         return false;
-    if (!InteirosLegiveisOP(this))
+    if (!CaixasLegiveisOP(this, true))
         return false;
     if (TextoParaInteiro(txtPrioridade->text()) == 0)
         txtPrioridade->setText(QStringLiteral("3"));
@@ -603,7 +603,7 @@ bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
         GravaLog(log + QString::fromUtf8("a OP não foi carregada"));
         return false;
     }
-    if (!InteirosLegiveisOP(this))
+    if (!CaixasLegiveisOP(this, false))
         return false;
     QList<ColunaRegistro> col;
     if (!colunas(col, true)) {
@@ -801,8 +801,8 @@ void frmOrdemProducao::cmdBaixar_Click()
     // The delivery's notices name the company and the product the editor shows.
     if (RecusaGravarLeituraIncompleta(this))
         return;
-    // The delivery writes the order's quantity and term as the boxes hold them.
-    if (!InteirosLegiveisOP(this))
+    // The delivery writes the order's quantity, term and prices as the boxes hold them.
+    if (!CaixasLegiveisOP(this, false))
         return;
     m_numContrato = 0;
     m_idContratoVIP = 0;
@@ -1108,20 +1108,69 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
                     + QString::fromUtf8(" não foi registrada.");
                 return r;
             }
-            // The contract the dialog offered without a gateway, as it stands.
-            if (d->lngIDContrato != 0 && d->lngIdController != 0) {
-                auto ct = c.openRecordsetWhole(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE ID_CONTRATO=")
+            // The gateway chosen for the contract, while the portal can be asked: one deleted meanwhile
+            // takes no delivery (the link would be made to nothing).
+            if (d->lngIDContrato != 0 && d->lngIdController != 0 && cnWeb && cnWeb->isOpen()
+                && ConexaoAberta(cnWeb)
+                       .openRecordsetWhole(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(d->lngIdController))
+                       ->eof()) {
+                r.aviso = AvisoOutroUsuario(QString::fromUtf8("O gateway escolhido foi excluído"), QString::fromUtf8("a entrega não foi registrada"));
+                return r;
+            }
+            // An order billed meanwhile takes no delivery: its editor offers none.
+            if (numeroGravado("PDC_FATURADO") != 0) {
+                r.aviso = AvisoOutroUsuario(QString::fromUtf8("Esta ordem de produção foi faturada"),
+                                            QString::fromUtf8("a entrega não foi registrada"));
+                return r;
+            }
+            // The contract the dialog offered without a gateway, as it stands: the delivery takes its
+            // number as stored.
+            if (d->lngIDContrato != 0) {
+                auto ct = c.openRecordsetWhole(QStringLiteral("SELECT CONTROLLERID, NUM_CONTRATO_CONT FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) "
+                                                              "WHERE ID_CONTRATO=")
                                                + QString::number(d->lngIDContrato));
                 if (ct->eof()) {
                     r.aviso = AvisoOutroUsuario(QString::fromUtf8("O contrato escolhido foi excluído"),
                                                 QString::fromUtf8("a entrega não foi registrada"));
                     return r;
                 }
-                const long gw = CampoLong(ct->field(0));
-                if (gw != 0 && gw != d->lngIdController) {
+                if (d->lngIdController != 0 && CampoLong(ct->field(0)) != 0) {
                     r.aviso = AvisoOutroUsuario(QString::fromUtf8("O contrato escolhido recebeu outro gateway"),
                                                 QString::fromUtf8("a entrega não foi registrada"));
                     return r;
+                }
+                m_numContrato = CampoLong(ct->field(1));
+                d->lngNumContrato = m_numContrato;
+            }
+            // The author and the product the delivery row takes, and the company its notices name, as
+            // stored: an author or product deleted meanwhile takes no delivery.
+            const auto idDe = [&](const char* coluna) {
+                const auto tela = digitado(QLatin1String(coluna));
+                return tela ? *tela : QString::number(long(numeroGravado(coluna)));
+            };
+            NomesEntrega nomes;
+            nomes.numero = QString::number(long(numeroGravado("PDC_NUMOP")));
+            if (c.openRecordsetWhole(QStringLiteral("SELECT IDAutor FROM QVR_AUTORES WHERE IDAutor=") + idDe("PDC_IDAUTOR"))->eof()) {
+                r.aviso = AvisoOutroUsuario(QString::fromUtf8("O autor desta ordem de produção foi excluído"),
+                                            QString::fromUtf8("a entrega não foi registrada"));
+                return r;
+            }
+            {
+                auto p = c.openRecordsetWhole(QStringLiteral("SELECT COD_QVR_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=") + idDe("PDC_IDPRODUTO"));
+                if (p->eof()) {
+                    r.aviso = AvisoOutroUsuario(QString::fromUtf8("O produto desta ordem de produção foi excluído"),
+                                                QString::fromUtf8("a entrega não foi registrada"));
+                    return r;
+                }
+                nomes.produto = p->field(0).toString().trimmed();
+            }
+            {
+                auto e = c.openRecordsetWhole(QStringLiteral("SELECT EMP_NomeFantasia, EMP_RazaoSocial FROM QVR_EMPRESAS WHERE IDEMPRESA=")
+                                              + QStringLiteral("(SELECT PDC_IDEmpresa FROM QVR_PRODUCAO WHERE PDC_IDOP=") + QString::number(m_idOP)
+                                              + u')');
+                if (!e->eof()) {
+                    nomes.fantasia = e->field(0).toString();
+                    nomes.razaoSocial = e->field(1).toString();
                 }
             }
             const long novo = restante - quantidade;
@@ -1156,7 +1205,7 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
                 SqlQuote(d->txtObs->text().trimmed()),
                 FormatDateSQL(entrega, intTipoBanco, true),
                 QString::number(m_numContrato),
-                SqlQuote(txtCodigoBaan->text().trimmed()),
+                digitado(QStringLiteral("CODIGO_ERP")).value_or(QStringLiteral("LTRIM(RTRIM(CODIGO_ERP))")),
                 FormatDateSQL(entrega, intTipoBanco, true),
                 SqlQuote(QStringLiteral("BAAN")),
             };
@@ -1175,13 +1224,8 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
             // The notices name the prices and the product the delivery row took.
             const double precoServ = digitado(QStringLiteral("PDC_Preco_Serv")) ? numeros[1] : numeroGravado("PDC_PRECO_SERV");
             const double precoProd = digitado(QStringLiteral("PDC_Preco_Prod")) ? numeros[2] : numeroGravado("PDC_PRECO_PROD");
-            QString produto = cboProduto->currentText();
-            if (!digitado(QStringLiteral("PDC_IDProduto")))
-                for (int i = 0; i < cboProduto->count(); ++i)
-                    if (ItemData(cboProduto, i) == long(numeroGravado("PDC_IDPRODUTO")))
-                        produto = cboProduto->itemText(i);
             // The delivery's notices go with it: never a delivery whose announcement was lost.
-            if (!avisaEntrega(quantidade, entrega, precoServ, precoProd, produto, semDestinatario))
+            if (!avisaEntrega(quantidade, entrega, precoServ, precoProd, nomes, semDestinatario))
                 throw std::runtime_error("o aviso da entrega não foi posto na fila de e-mails");
             t.commit();
             m_equipRest = novo;
@@ -1200,30 +1244,30 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
     return r;
 }
 
-bool frmOrdemProducao::avisaEntrega(long quantidade, const QDateTime& entrega, double precoServ, double precoProd, const QString& produto,
+bool frmOrdemProducao::avisaEntrega(long quantidade, const QDateTime& entrega, double precoServ, double precoProd, const NomesEntrega& nomes,
                                     bool& semDestinatario)
 {
     // Without an address for deliveries there is nobody to tell: nothing refused, the user told after.
     semDestinatario = rt::Trim(strEmailEntregaOP).size() < 5;
     const QString valor = QStringLiteral("R$ ") + rt::Format((precoServ + precoProd) * double(quantidade), u"##,###,##0.00");
-    const QString num = txtNumOP->text();
+    const QString& num = nomes.numero;
     const QString br = QStringLiteral("vbCrLf");
     const QString corpo = br + QStringLiteral("Registramos a entrega da OP abaixo:") + br + br + QStringLiteral("OP num. : ") + num
                           + br + QStringLiteral("Data    : ") + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm") + br
-                          + QStringLiteral("Cliente : ") + txtNomeFantasia->text() + br + QStringLiteral("R.Social: ")
-                          + txtRazaoSocial->text() + br + QStringLiteral("Quant.  : ") + rt::Format(double(quantidade), u"#####0")
-                          + br + QStringLiteral("Produto : ") + produto + br + QStringLiteral("Valor   : ")
+                          + QStringLiteral("Cliente : ") + nomes.fantasia + br + QStringLiteral("R.Social: ")
+                          + nomes.razaoSocial + br + QStringLiteral("Quant.  : ") + rt::Format(double(quantidade), u"#####0")
+                          + br + QStringLiteral("Produto : ") + nomes.produto + br + QStringLiteral("Valor   : ")
                           + valor + br + br + br;
     if (!semDestinatario
         && PoeEmailnaTabela(strEmailEntregaOP, QStringLiteral("OP ") + num + QStringLiteral(" entregue - ") + valor, corpo, QString())
                != reEmailNaFila)
         return false;
-    return EnviaEmail_Fatura_OP(entrega, TextoParaInteiro(num), quantidade, precoServ, precoProd, txtNomeFantasia->text(),
-                                txtRazaoSocial->text(), produto);
+    return EnviaEmail_Fatura_OP(entrega, TextoParaInteiro(num), quantidade, precoServ, precoProd, nomes.fantasia,
+                                nomes.razaoSocial, nomes.produto);
 }
 
 void frmOrdemProducao::cmdExcluir_Click()
 {
-    if (ConfirmaExclusaoOP(kNomeOP, QStringLiteral("QVR_PRODUCAO"), txtNumOP->text(), m_idOP))
+    if (ConfirmaExclusaoOP(QStringLiteral("QVR_PRODUCAO"), m_idOP))
         unload();
 }

@@ -122,10 +122,17 @@ private:
         QString aviso;
     };
     Entrega registraEntrega(class frmBaixaOP* d, long quantidade, const QString& data);
-    // The delivery and billing notices of a delivery, inside its transaction, with the unit prices and
-    // the product the delivery row took; false when one was not queued. `semDestinatario`: no address
-    // for deliveries, that notice left out (told after).
-    [[nodiscard]] bool avisaEntrega(long quantidade, const QDateTime& entrega, double precoServ, double precoProd, const QString& produto,
+    // What the notices of a delivery name, as stored when the delivery is made.
+    struct NomesEntrega {
+        QString numero;
+        QString produto;
+        QString fantasia;
+        QString razaoSocial;
+    };
+    // The delivery and billing notices of a delivery, inside its transaction, with the unit prices, the
+    // order's number, product and company the delivery row took; false when one was not queued.
+    // `semDestinatario`: no address for deliveries, that notice left out (told after).
+    [[nodiscard]] bool avisaEntrega(long quantidade, const QDateTime& entrega, double precoServ, double precoProd, const NomesEntrega& nomes,
                                     bool& semDestinatario);
     void preparaModo();
     // Loads the order; false when there is none.

@@ -4,6 +4,7 @@
 #include "core/forms/Form.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/LeituraIncompleta.h"
+#include "core/forms/LeituraDigitada.h"
 #include "production/frmProdutos.h"
 #include "production/modOrdemProducao.h"
 #include "production/modProdutos.h"
@@ -102,13 +103,29 @@ void InstalaRegrasCamposOP(Form* form)
             new EnterNoComboOP(combo);
 }
 
-bool InteirosLegiveisOP(Form* form)
+bool CaixasLegiveisOP(Form* form, bool precoVazioEhZero)
 {
-    const std::pair<const char*, QString> caixas[] = {{"txtQtde", QStringLiteral("Quantidade")},
-                                                      {"txtPrazo", QStringLiteral("Prazo de Entrega")}};
-    for (const auto& [nome, campo] : caixas)
+    const std::pair<const char*, QString> inteiros[] = {{"txtQtde", QStringLiteral("Quantidade")},
+                                                        {"txtPrazo", QStringLiteral("Prazo de Entrega")}};
+    for (const auto& [nome, campo] : inteiros)
         if (QLineEdit* c = caixaOP(form, nome); c && c->isEnabled() && !InteiroDaCaixa(c, campo))
             return false;
+    const std::pair<const char*, QString> numeros[] = {{"txtPrecoProd", QString::fromUtf8("Preço do Produto")},
+                                                       {"txtIPI", QStringLiteral("IPI")},
+                                                       {"txtPrecoServ", QString::fromUtf8("Preço do Serviço")},
+                                                       {"txtISS", QStringLiteral("ISS")}};
+    for (const auto& [nome, campo] : numeros) {
+        QLineEdit* c = caixaOP(form, nome);
+        if (!c || !c->isEnabled())
+            continue;
+        if (!precoVazioEhZero && c->text().trimmed().isEmpty()) {
+            MsgBox(QString::fromUtf8("Valor inválido no campo ") + campo + QStringLiteral(" !!!"), vbCritical);
+            c->setFocus();
+            return false;
+        }
+        if (!NumeroDaCaixa(c, campo))
+            return false;
+    }
     return true;
 }
 
@@ -223,17 +240,9 @@ bool PreparaNaAbertura(QShowEvent* e, bool& preparar)
     return true;
 }
 
-bool ConfirmaExclusaoOP(const QString& nomeForm, const QString& tabela, const QString& numOP, long idOP)
+bool ConfirmaExclusaoOP(const QString& tabela, long idOP)
 {
     if (MsgBox(QString::fromUtf8("Confirma EXCLUSÃO desta Ordem de Produção ?"), vbYesNo | vbExclamation) != vbYes)
         return false;
-    if (const long numero = TextoParaInteiro(numOP); numero > 0)
-        return ExcluiOrdemProducao(numero, tabela, idOP);
-    try {
-        return ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral(" DELETE FROM ") + tabela + QStringLiteral(" ")
-                                                      + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP));
-    } catch (const std::exception& e) {
-        GravaLog(nomeForm + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
-    }
-    return false;
+    return ExcluiOrdemProducao(tabela, idOP);
 }

@@ -26,9 +26,12 @@ void InstalaRegrasCamposOP(Form* form);
 constexpr int kTamanhoQtdeOP = 9;
 constexpr int kTamanhoPrazoOP = 8;
 // The quantity and delivery term the form will write (its enabled boxes) read as whole numbers
-// (InteiroDaCaixa, "Quantidade" and "Prazo de Entrega"): false after the message on the first that is
-// none, so that a save or a delivery writes nothing.
-bool InteirosLegiveisOP(Form* form);
+// (InteiroDaCaixa, "Quantidade" and "Prazo de Entrega"), and its prices and rates as numbers
+// (NumeroDaCaixa, "Preço do Produto", "IPI", "Preço do Serviço", "ISS"): false after the message
+// naming the first that is none, with the focus on it, so that a save or a delivery writes nothing.
+// `precoVazioEhZero`: an empty price box is 0 (a new order), else it is refused as no number (a
+// stored order's save and a delivery write no empty price).
+bool CaixasLegiveisOP(Form* form, bool precoVazioEhZero);
 
 // The controls both order forms build alike: a text box with its maximum length, column (Tag) and
 // alignment; the same box shown only (disabled); a combo with its column.
@@ -58,8 +61,7 @@ void EscolheProdutoOP(QWidget* form, QComboBox* cboProduto, short origem, const 
 bool PreparaNaAbertura(QShowEvent* e, bool& preparar);
 
 // "&Excluir" of the order forms: asks "Confirma EXCLUSÃO desta Ordem de Produção ?", then deletes the
-// order with all its deliveries; a row without order number deletes only that row of `tabela`
-// (never every order numbered 0). True when something was deleted, or the row the form shows was
+// row of `tabela` with the order of its number as stored and all its deliveries (ExcluiOrdemProducao). True when something was deleted, or the row the form shows was
 // deleted meanwhile by another workstation (told, nothing deleted); a failure is logged as
 // "<nomeForm>.cmdExcluir_Click - Erro: ".
-bool ConfirmaExclusaoOP(const QString& nomeForm, const QString& tabela, const QString& numOP, long idOP);
+bool ConfirmaExclusaoOP(const QString& tabela, long idOP);

@@ -184,7 +184,16 @@ QString MontaBuscaProdutos(const QString& texto)
         + QStringLiteral(" ORDER BY DESCRICAO_PROD ");
 }
 
-bool ExcluiOrdemProducao(long numOP, const QString& tabela, long idOP)
+std::optional<OrdemGravada> LeOrdemGravada(db::Connection& c, const QString& tabela, long idOP)
+{
+    auto rs = c.openRecordsetWhole(QStringLiteral("SELECT PDC_NumOP, PDC_IDEmpresa FROM ") + tabela
+                                   + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK) WHERE PDC_IDOP=") + QString::number(idOP));
+    if (rs->eof())
+        return std::nullopt;
+    return OrdemGravada{CampoLong(rs->field(0)), CampoLong(rs->field(1))};
+}
+
+bool ExcluiOrdemProducao(const QString& tabela, long idOP)
 {
     bool foiExcluida = false;
     try {
@@ -192,23 +201,29 @@ bool ExcluiOrdemProducao(long numOP, const QString& tabela, long idOP)
         {
             AvisoErroAdiado aviso;
             db::Transaction tr(cn);
-            const QString numero = QString::number(numOP);
+            // The number as stored now: the deliveries belong to the order by it, whatever the window
+            // showed when it opened.
+            const std::optional<OrdemGravada> gravada = LeOrdemGravada(cn, tabela, idOP);
             // The row the window shows goes first, counted: one another workstation deleted meanwhile
             // leaves the rest of the order to that workstation's deletion.
             long long linhas = 0;
-            if (!ExecutaSQL(cn, QStringLiteral(" DELETE FROM ") + tabela + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP),
-                            nullptr, &linhas))
+            if (gravada
+                && !ExecutaSQL(cn, QStringLiteral(" DELETE FROM ") + tabela + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP),
+                               nullptr, &linhas))
                 return false;
             foiExcluida = linhas == 0;
             if (!foiExcluida) {
-                if (!ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero)
-                    || !ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_ENTREGAS ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero))
+                const QString numero = QString::number(gravada->numOP);
+                if (gravada->numOP > 0
+                    && (!ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero)
+                        || !ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_ENTREGAS ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero)))
                     return false;
                 tr.commit();
             }
         }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("ExcluiOrdemProducao - Erro: ") + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("A Ordem de Produção não foi excluída: ") + DescricaoErro(e), vbCritical);
         return false;
     }
     // Told once the transaction is over; the window has nothing left to show.

@@ -1,8 +1,14 @@
 #pragma once
 // Lookups of the production-order forms (the order editor and the delivery billing form): the state
 // list, the company block, the next order number, the contracts made from an order, and the search
-// statement of a company's order list. None of them shows a message; failures are logged.
+// statement of a company's order list. Only the deletion shows a message; failures are logged.
 #include <QString>
+
+#include <optional>
+
+namespace db {
+class Connection;
+}
 
 class QWidget;
 
@@ -22,11 +28,22 @@ void MostraEmpresaOP(long idEmpresa, QWidget* form, bool* consultou);
 // order is then not saved is skipped. 0 when the number could not be taken (log line).
 long RetornaNumOP();
 
-// Deletes the production order with this number and every delivery of it through the audited
-// execution, in one transaction: all or none. The row of `tabela` ("QVR_PRODUCAO" or "QVR_ENTREGAS")
-// with key `idOP` - the one the window shows - goes first: one another workstation deleted meanwhile
-// deletes nothing, is told, and counts as gone (true). False (and a log line) when anything failed.
-[[nodiscard]] bool ExcluiOrdemProducao(long numOP, const QString& tabela, long idOP);
+// The row of `tabela` ("QVR_PRODUCAO" or "QVR_ENTREGAS") with key `idOP` as it stands, read inside the
+// caller's transaction and held there (UPDLOCK, HOLDLOCK): the order's number and company; nothing when
+// the row is gone. A failed read throws.
+struct OrdemGravada {
+    long numOP = 0;
+    long idEmpresa = 0;
+};
+std::optional<OrdemGravada> LeOrdemGravada(db::Connection& c, const QString& tabela, long idOP);
+
+// Deletes the row of `tabela` ("QVR_PRODUCAO" or "QVR_ENTREGAS") with key `idOP` - the one the window
+// shows - with the production order of its number as stored when the deletion runs and every delivery
+// of that number, through the audited execution, in one transaction: all or none. A row without order
+// number goes alone (never every order numbered 0). One another workstation deleted meanwhile deletes
+// nothing, is told, and counts as gone (true). False (and a log line) when anything failed; a failed
+// read or connection is told as well.
+[[nodiscard]] bool ExcluiOrdemProducao(const QString& tabela, long idOP);
 
 // The number of contracts made from the order with this number (any type, annex or state); 0 on a
 // failure (`consultou` as in Consultou of modGateways.h).

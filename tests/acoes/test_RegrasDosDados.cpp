@@ -107,10 +107,6 @@ struct Aberta {
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
 const QList<Aberta> kJanelaAbertas = {
-    {"CasosCobranca: contas.fechamento", "QVR_CONTRATOS (row deleted)"},
-    {"CasosCobranca: contas.fechamento", "QVR_CONTRATOS.DESCRICAO_CONT"},
-    {"CasosCobranca: contas.fechamento", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosCobranca: contas.movimento.excluir", "QVR_CONTAS_CORRENTES.IDEMPRESA"},
     {"CasosPortalGateways: detalhesgw.excluir", "QVR_CONTRATOS (row deleted)"},
     {"CasosPortalGateways: detalhesgw.salvar", "CONTROLLERS (row deleted)"},
     {"CasosPortalGateways: gateways.lista", "CONTROLLERS (row deleted)"},
@@ -121,33 +117,12 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosPortalGateways: trocacadastro", "QVR_CONTRATOS.DATA_RESCISAO_CONT"},
     {"CasosPortalGateways: trocacadastro", "QVR_CONTRATOS.IDEMPRESA_CONT"},
     {"CasosPortalGateways: trocagateway", "CONTROLLERS.PERDATOTAL"},
-    {"CasosProducao: producao.entregar", "CONTROLLERS (row deleted)"},
-    {"CasosProducao: producao.entregar", "QVR_AUTORES (row deleted)"},
-    {"CasosProducao: producao.entregar", "QVR_CONTRATOS.CONTROLLERID"},
-    {"CasosProducao: producao.entregar", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosProducao: producao.entregar", "QVR_EMPRESAS (row deleted)"},
-    {"CasosProducao: producao.entregar", "QVR_EMPRESAS.EMP_NomeFantasia"},
-    {"CasosProducao: producao.entregar", "QVR_EMPRESAS.EMP_RazaoSocial"},
-    {"CasosProducao: producao.entregar", "QVR_PRODUCAO.CODIGO_ERP"},
-    {"CasosProducao: producao.entregar", "QVR_PRODUCAO.PDC_Faturado"},
-    {"CasosProducao: producao.entregar", "QVR_PRODUCAO.PDC_IDProduto"},
-    {"CasosProducao: producao.entregar", "QVR_PRODUCAO.PDC_IdAutor"},
-    {"CasosProducao: producao.entregar", "QVR_PRODUCAO.PDC_NumOP"},
-    {"CasosProducao: producao.entregar", "QVR_PRODUTOS (row deleted)"},
-    {"CasosProducao: producao.entregar", "QVR_PRODUTOS.COD_QVR_PROD"},
-    {"CasosProducao: producao.excluir", "QVR_PRODUCAO.PDC_NumOP"},
-    {"CasosProducao: producao.lista.excluir", "QVR_PRODUCAO.PDC_IDEmpresa"},
-    {"CasosProducao: producao.lista.excluir", "QVR_PRODUCAO.PDC_NumOP"},
     {"CasosServico: os.faturar", "QVR_SERVICOS.TIPO_SERVICO"},
-    {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.CONCILIADO"},
-    {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.IDEMPRESA"},
-    {"Editores: frmSAP", "QVR_EMPRESAS.SAP_TIPO_ORDEM"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
 // with nothing written nor ended as the undisturbed run.
 const QList<Aberta> kLeiturasAbertas = {
-    {"CasosCobranca: contas.fechamento", "SELECT DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, VALOR_MOV, DETALHES, TIPO, NUM_FATURA, IDMOVTOCC, DATA_INICIO, DATA_FINAL FROM QVR_CONTAS_CORRENT"},
     {"CasosPortalGateways: trocagateway", "SELECT IDEMPRESA_INST, IDEMPRESA_CONT FROM QVR_CONTRATOS WHERE CONTROLLERID=2"},
     {"CasosProducao: producao.entregar", "SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=1 AND CONTROLLERID<>1"},
     {"CasosProducao: producao.entregar", "SELECT CONTROLLERID, PLANO_CONT, GERENTEID, ID_PESSOA_CONTATO, IDEMPRESA_INST, IDEMPRESA_CONT, TOTAL_ADESAO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, FATURA"},
@@ -159,11 +134,9 @@ const QList<Aberta> kLeiturasAbertas = {
     {"CasosProducao: producao.entregar", "SELECT EMP_Endereco, EMP_EnderecoNumero, EMP_Cidade, EMP_Estado FROM QVR_EMPRESAS WHERE IDEMPRESA=1"},
     {"CasosProducao: producao.entregar", "SELECT IDCONTATO, Cont_Nome, Cont_Telefone, Cont_Email, Cont_Celular FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
     {"CasosProducao: producao.entregar", "SELECT IDEMPRESA_INST FROM QVR_CONTRATOS WHERE ID_CONTRATO=1"},
-    {"CasosProducao: producao.entregar", "SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=1"},
     {"CasosProducao: producao.entregar", "SELECT MAX(NUMERO) FROM QVR_NUMEROS_SAT"},
     {"CasosProducao: producao.entregar", "SELECT MAX(NUMERO) FROM QVR_SERVICOS"},
     {"CasosProducao: producao.entregar", "SELECT SERIALNUMBER FROM CONTROLLERS WHERE CONTROLLERID=1"},
-    {"CasosProducao: producao.excluir", "SELECT PDC_NumOP, PDC_Data_Pedido, PDC_Pedido, PDC_IDProduto, PDC_Vendedor, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Preco_Prod, PDC_IPI, PDC_Preco_Serv"},
     {"CasosServico: os.faturar", "SELECT * FROM QVR_SERVICOS WHERE (ID_SAT = 2)"},
     {"CasosServico: os.faturar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
 };
@@ -209,6 +182,10 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
                           "company in the blank group, while the save after the change writes only the columns its user changed")}}},
         {QStringLiteral("CasosEmpresas: contato.salvar"), semGrupo()},
         {QStringLiteral("CasosEmpresas: empresas.lista.excluir"), semGrupo()},
+        {QStringLiteral("Editores: frmSAP"),
+         {{QStringLiteral("QVR_EMPRESAS.SAP_TIPO_ORDEM"),
+           QStringLiteral("the value drawn is no order type of the dialog's list: a window opened on it refuses to save until "
+                          "the user picks one, and the save writes only the columns its user changed")}}},
         {QStringLiteral("Editores: frmDetalhesWeb"),
          [] {
              const QString porque = QStringLiteral(

@@ -246,6 +246,68 @@ TEST_F(EntregaOP, TheDeliveryTakesTheOrderAsItStandsAndWhatTheUserTyped)
     EXPECT_EQ(despejo(dbs.business(), daVizinha), vizinhaAntes);
 }
 
+// Another workstation renumbers the order, renames its company and corrects its ERP code while its
+// editor is open: the delivery row and its notices take them as stored. An order it bills, or whose
+// author or product it deletes, takes no delivery: told, nothing written. The other order stays.
+TEST_F(EntregaOP, TheDeliveryNamesTheOrderAsStoredAndRefusesOneBilledOrLeftWithoutItsRecords)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const long vizinha = ordem(129, 5, 5);
+    const QString daVizinha = QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(vizinha);
+    const QString vizinhaAntes = despejo(dbs.business(), daVizinha);
+    const auto entregaUma = [&](long id, const QString& mudanca) {
+        naOrdem(id, [&](frmOrdemProducao* f) {
+            for (const QString& sql : mudanca.split(u';'))
+                ASSERT_TRUE(outra.execute(sql.arg(id))) << sql.toStdString();
+            mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+                auto* b = static_cast<frmBaixaOP*>(d);
+                (void)QTest::qWaitForWindowActive(b, 2000);
+                b->Form_Activate();
+                b->txtQtdeBaixa->setText(QStringLiteral("2"));
+                b->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
+                b->cmdSalvar->click();
+            });
+            f->cmdBaixar->click();
+        });
+    };
+    const long id = ordem(125, 5, 5);
+    entregaUma(id, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumOP=126, CODIGO_ERP='OV9' WHERE PDC_IDOP=%1;"
+                                  "UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='Acme Nova' WHERE IDEMPRESA=") + QString::number(idEmpresa));
+    auto e = dbs.business().openRecordset(QStringLiteral("SELECT PDC_NumOP, CODIGO_ERP FROM QVR_ENTREGAS WHERE PDC_QtdEntregue=2"));
+    ASSERT_FALSE(e->eof());
+    EXPECT_EQ(e->field(0).toLong(), 126);
+    EXPECT_EQ(e->field(1).toString().trimmed(), QStringLiteral("OV9"));
+    e.reset();
+    const QStringList assuntos = emails(QStringLiteral("ASSUNTO"));
+    ASSERT_EQ(assuntos.size(), 2);
+    EXPECT_TRUE(assuntos[0].startsWith(QStringLiteral("OP 126 entregue"))) << assuntos[0].toStdString();
+    for (const QString& corpo : emails(QStringLiteral("TXTMENSAGEM")))
+        EXPECT_TRUE(corpo.contains(QStringLiteral("Acme Nova"))) << corpo.toStdString();
+
+    const struct {
+        const char* mudanca;
+        const char* aviso;
+    } recusas[] = {
+        {"UPDATE QVR_PRODUCAO SET PDC_Faturado=1 WHERE PDC_IDOP=%1", "Esta ordem de produção foi faturada"},
+        {"UPDATE QVR_PRODUCAO SET PDC_IdAutor=9999 WHERE PDC_IDOP=%1", "O autor desta ordem de produção foi excluído"},
+        {"UPDATE QVR_PRODUCAO SET PDC_IDProduto=9999 WHERE PDC_IDOP=%1", "O produto desta ordem de produção foi excluído"},
+    };
+    long numero = 130;
+    for (const auto& k : recusas) {
+        SCOPED_TRACE(k.mudanca);
+        const long outraOrdem = ordem(++numero, 5, 5);
+        const QString antes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_ENTREGAS"));
+        const QStringList emailsAntes = emails(QStringLiteral("IDEMAIL"));
+        entregaUma(outraOrdem, QString::fromLatin1(k.mudanca));
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(k.aviso) + QString::fromUtf8(" por outro usuário: a entrega não foi registrada."));
+        EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(outraOrdem)).toInt(), 5);
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_ENTREGAS")), antes);
+        EXPECT_EQ(emails(QStringLiteral("IDEMAIL")), emailsAntes);
+    }
+    EXPECT_EQ(despejo(dbs.business(), daVizinha), vizinhaAntes);
+}
+
 // An order with more than a thousand units left: the dialog offers the remaining quantity as the
 // order shows it ("1.500"), and a quantity typed key by key as numbers are written ("1.000,00") is
 // delivered whole; a fraction is refused by name and nothing is written. The company's other order
@@ -830,6 +892,30 @@ TEST_F(EntregaOP, ADeliveryWhoseNoticeIsRefusedRecordsNothing)
 
 // A contract another workstation deletes between the delivery and the gateway's link takes nothing,
 // in neither database: the delivery stands and the user reads why; the other contract keeps its date.
+// The gateway chosen for the contract, deleted by another workstation while the delivery is typed
+// (another gateway still there): no delivery is recorded, the user is told, the contract keeps none.
+TEST_F(EntregaOP, AGatewayDeletedWhileTheDeliveryIsTypedTakesNoDelivery)
+{
+    auto& p = dbs.portal();
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', 4242, 0)")));
+    const long gw = long(p.lastInsertId());
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('Outro', 4343, 0)")));
+    const long contrato = insere(QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (77, 0, 0, %1, %1, 'Matriz', 1, 1, 1, 0)").arg(idEmpresa));
+    const long id = ordem(770, 1, 1);
+    entrega(id, [&](frmBaixaOP* d) {
+        d->cboContrato->setCurrentIndex(0);
+        d->lngIdController = gw;
+        d->txtQtdeBaixa->setText(QStringLiteral("1"));
+        ASSERT_TRUE(p.execute(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)));
+    });
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O gateway escolhido foi excluído por outro usuário: a entrega não foi registrada."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=770")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toInt(), 0);
+}
+
 TEST_F(EntregaOP, AContractDeletedBeforeTheLinkTakesNoGateway)
 {
     auto& p = dbs.portal();
@@ -891,6 +977,37 @@ TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma EXCLUSÃO desta Ordem de Produção ?"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=800")).toInt(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS")).toInt(), 1);
+
+    // Another workstation renumbers the order (and its deliveries) while the editor shows it: the
+    // deletion takes the order's number as stored, never the one the editor loaded; the other order's
+    // delivery stays.
+    const long renumerada = ordem(830, 2, 2);
+    executa(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP) VALUES (830), (830)"));
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    naOrdem(renumerada, [&](frmOrdemProducao* f) {
+        EXPECT_EQ(f->txtNumOP->text(), QStringLiteral("830"));
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumOP=835 WHERE PDC_IDOP=%1").arg(renumerada)));
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_ENTREGAS SET PDC_NumOP=835 WHERE PDC_NumOP=830")));
+        mensagens::queueAnswer(vbYes);
+        f->cmdExcluir->click();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(renumerada)).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP IN (830, 835)")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=801")).toInt(), 1);
+
+    // The order's row cannot be read when the deletion runs: told, nothing deleted.
+    const long ilegivel = ordem(840, 1, 1);
+    executa(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP) VALUES (840)"));
+    naOrdem(ilegivel, [&](frmOrdemProducao* f) {
+        LeituraNegadaNoComando negada(cnLocal, QStringLiteral("WITH (UPDLOCK, HOLDLOCK) WHERE PDC_IDOP="), {QStringLiteral("QVR_PRODUCAO")});
+        mensagens::queueAnswer(vbYes);
+        f->cmdExcluir->click();
+        EXPECT_TRUE(negada.recusou());
+    });
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("A Ordem de Produção não foi excluída: "))) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(ilegivel)).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=840")).toInt(), 1);
 
     // "&Entregar" only for a remaining quantity of an order not yet invoiced; "&Excluir" for right 12.
     const struct {

@@ -442,7 +442,8 @@ TEST_F(OrdemTeste, AnOrderNotLoadedOrNotReadableFromItsBoxesIsNotWrittenOver)
     const QString tabela = QStringLiteral("SELECT * FROM QVR_PRODUCAO ORDER BY PDC_IDOP");
     QString antes = despejo(dbs.business(), tabela);
 
-    // A price that cannot be read: nothing is written, the editor stays open; corrected, the save
+    // A price that cannot be read: refused by name with the focus on it, nothing is written, the editor
+    // stays open; corrected, the save
     // goes through, and the remaining equipment follows a changed quantity of an order not delivered.
     auto* f = abreEditor(aeEditar, id);
     mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) {
@@ -450,9 +451,9 @@ TEST_F(OrdemTeste, AnOrderNotLoadedOrNotReadableFromItsBoxesIsNotWrittenOver)
         f->txtQtde->setText(QStringLiteral("6"));
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Verifique os valores digitados: a Ordem de Produção não foi salva."));
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo Preço do Produto !!!"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d->focusWidget() == f->txtPrecoProd; }, 1000));
         EXPECT_EQ(despejo(dbs.business(), tabela), antes);
-        EXPECT_TRUE(logDoDia().contains(QString::fromUtf8(".Atualiza_Dados_OrdemProducao - Erro: valor inválido")));
         f->txtPrecoProd->setText(QStringLiteral("1.000,00"));
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
     });
@@ -725,6 +726,39 @@ TEST_F(OrdemTeste, CompanyListSearchesOpensAndDeletesWithDeliveries)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=12")).toInt(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS")).toInt(), 1);
     EXPECT_EQ(nums(), QStringLiteral("7,3"));
+
+    // An order another workstation gave to another company, or renumbered, while the list showed it:
+    // the list deletes only an order still of its company, with the deliveries of its number as stored.
+    {
+        db::Connection outra;
+        ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+        g->setRegistroAtual(0);
+        ASSERT_EQ(lista->linhas()[0].NumOP, 7);
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_IDEmpresa=%1 WHERE PDC_NumOP=7").arg(idEmpresa + 1)));
+        mensagens::queueAnswer(vbYes);
+        lista->Excluir_OrdemProducao();
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("A Ordem de Produção 7 foi passada para outra empresa por outro usuário: nada foi excluído."));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=7")).toInt(), 1);
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_IDEmpresa=%1 WHERE PDC_NumOP=7").arg(idEmpresa)));
+        lista->BuscaOrdemProducao(QString());
+        EXPECT_EQ(nums(), QStringLiteral("7,3"));
+        g->setRegistroAtual(1);
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumOP=4 WHERE PDC_NumOP=3")));
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_ENTREGAS SET PDC_NumOP=4 WHERE PDC_NumOP=3")));
+        executa(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP) VALUES (3)"));   // no longer this order's
+        mensagens::queueAnswer(vbYes);
+        lista->Excluir_OrdemProducao();
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP IN (3, 4)")).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=4")).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=3")).toInt(), 1);
+        EXPECT_EQ(nums(), QStringLiteral("7"));
+        executa(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Preco_Prod, "
+                               "PDC_Preco_Serv, PDC_Dolar, PDC_Pedido, PDC_Data_Pedido, PDC_Baixa) VALUES (3, %1, %2, 2, 10, 5, 2.89, "
+                               "'PC-3', '2024-03-15 00:00:00', 1)").arg(idEmpresa).arg(idGW));
+        lista->BuscaOrdemProducao(QString());
+        EXPECT_EQ(nums(), QStringLiteral("7,3"));
+    }
 
     // A delivery delete the database refuses leaves the order in place too.
     executa(QStringLiteral("ALTER TABLE QVR_ENTREGAS RENAME TO QVR_ENTREGAS_X"));

@@ -821,9 +821,6 @@ TEST_F(RegravacaoEditores, EveryBoxAnActionReadsRefusesWhatDoesNotReadByNameAndW
     QSet<QString> examinadas, comCaixas;
     for (const CasoDigitado& k : casosDigitados) {
         examinadas << k.form;
-        // Still to mend: the ERP dialog refuses an ISS rate in its own words, not yet tied to its box.
-        if (k.form == QLatin1String("frmSAP"))
-            continue;
         for (const AcaoEscrita& a : k.acoes) {
             SCOPED_TRACE((k.form + QStringLiteral(": ") + QLatin1String(a.nome)).toStdString());
             // The boxes the action reads, with the window as it opens.
@@ -891,9 +888,7 @@ TEST_F(RegravacaoEditores, EveryBoxAnActionReadsRefusesWhatDoesNotReadByNameAndW
                                 EXPECT_EQ(diferencas(negocioAntes, conteudo(arquivo(Banco::Negocio))), QString());
                                 EXPECT_EQ(diferencas(portalAntes, conteudo(arquivo(Banco::Portal))), QString());
                                 // The focus goes back to the box (a leaving rule gives it back once its box is answered).
-                                // Still to mend: the production-order price boxes' refusal leaves the focus where it was.
-                                if (janela && janela->isVisible() && k.form != QLatin1String("frmFaturaOP")
-                                    && k.form != QLatin1String("frmOrdemProducao"))
+                                if (janela && janela->isVisible())
                                     EXPECT_TRUE(QTest::qWaitFor([&] { return !janela || janela->focusWidget() == e; }, 1000));
                             } else {
                                 // Only a text the box's keys kept out leaves it showing what reads.

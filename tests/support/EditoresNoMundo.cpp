@@ -271,7 +271,12 @@ QList<CasoEditor> EditoresNoMundo::casos()
         k.muda = [](QDialog* d) { em<QLineEdit>(d, "txtSAPId")->setText(QStringLiteral("70999")); };
         k.leMudanca = QStringLiteral("SELECT CODIGO_SAP FROM QVR_EMPRESAS WHERE IDEMPRESA=%1");
         k.esperadoMudanca = QStringLiteral("70999");
-        k.salva = [](QDialog* d) { clica(d, "btnSalvar"); };
+        // The installation works with the ERP at every save (a table that resets the switch between
+        // two saves of one window sets it again).
+        k.salva = [](QDialog* d) {
+            bolERPBaaN = true;
+            clica(d, "btnSalvar");
+        };
         k.abre = [](long id, const std::function<void(QDialog*)>& acao) {
             abreModal(QStringLiteral("frmSAP"), [id](Form* f) { qobject_cast<frmSAP*>(f)->SetCompany(id, QStringLiteral("Delta")); }, acao);
         };

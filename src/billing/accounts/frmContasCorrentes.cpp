@@ -14,6 +14,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmEmail.h"
 #include "core/forms/modFormularios.h"
@@ -369,6 +370,7 @@ void frmContasCorrentes::BuscaCC(long IDEmpresa)
         naoLida(QString());
         return;
     }
+    MarcaLeituraIncompleta(this, false);
     GridEX1->setNumeroRegistros(int(m_linhas.size()));
     if (m_historico) {
         GridEX1->modelo()->ordena(ccData, Qt::DescendingOrder);
@@ -402,6 +404,8 @@ void frmContasCorrentes::naoLida(const QString& linhaLog)
     // listed to close, no balance to send.
     m_linhas.clear();
     m_carregadas.limpa();
+    // An empty list is no empty account: "&Fatura" would propose an invoice of 0,00 and close nothing.
+    MarcaLeituraIncompleta(this, true, QStringLiteral("os movimentos da conta"));
     m_saldo = 0;
     lblValTotal->clear();
     cmdEmail->setEnabled(false);
@@ -559,7 +563,7 @@ void frmContasCorrentes::abreLinha(int registro)
 
 void frmContasCorrentes::cmdFechaConta_Click()
 {
-    if (!Forms::exists(kFatContratoCC))
+    if (!Forms::exists(kFatContratoCC) || RecusaGravarLeituraIncompleta(this))
         return;
     try {
         const QDateTime agora = rt::Now();
@@ -571,6 +575,10 @@ void frmContasCorrentes::cmdFechaConta_Click()
         QString descricao = RetornaDescricaoContratoEmpresa(m_idEmpresa, m_contratoFatura, &leu).trimmed();
         if (leu && descricao.isEmpty() && m_contratoFatura > 0)
             descricao = RetornaDescricaoContrato(m_contratoFatura, 0, &leu);
+        // The rows those two reads could take the number and the description from, kept for the
+        // save to find again: a contract renumbered, renamed or deleted meanwhile closes nothing.
+        if (leu)
+            leu = guardaContratoProposta();
         Form* f = leu ? Forms::get<Form>(kFatContratoCC) : nullptr;
         if (f && !CarregaEmpresaFatContrato(m_idEmpresa, f)) {
             Forms::unload(kFatContratoCC);
@@ -598,6 +606,25 @@ void frmContasCorrentes::cmdFechaConta_Click()
     } catch (const std::exception& e) {
         GravaLog(kNomeLedger + QStringLiteral(".cmdFechaConta - Erro: ") + DescricaoErro(e));
     }
+}
+
+bool frmContasCorrentes::guardaContratoProposta()
+{
+    const QString nome = QLatin1String(kContratoPropostaCC);
+    m_carregadas.esquece(nome);
+    const QString empresa = QStringLiteral("TIPO_CONTRATO=1 AND IDEMPRESA_CONT=") + QString::number(m_idEmpresa);
+    const QString onde = m_contratoFatura > 0 ? QStringLiteral("NUM_CONTRATO_CONT=") + QString::number(m_contratoFatura)
+                                                    + QStringLiteral(" AND (NUM_ANEXO_CONT=0 OR (") + empresa + QStringLiteral("))")
+                                              : empresa;
+    try {
+        m_carregadas.carrega(ConexaoAberta(cnLocal), nome, QStringLiteral("QVR_CONTRATOS"), onde,
+                             {QStringLiteral("NUM_CONTRATO_CONT"), QStringLiteral("NUM_ANEXO_CONT"), QStringLiteral("TIPO_CONTRATO"),
+                              QStringLiteral("IDEMPRESA_CONT"), QStringLiteral("DESCRICAO_CONT")});
+    } catch (const std::exception& e) {
+        GravaLog(kNomeLedger + QStringLiteral(".cmdFechaConta - Erro: ") + DescricaoErro(e));
+        return false;
+    }
+    return true;
 }
 
 QVector<long> frmContasCorrentes::MovimentosMarcados() const

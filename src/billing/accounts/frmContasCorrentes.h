@@ -84,6 +84,9 @@ private:
     bool PegaHistSATs(long idContrato, QDateTime& ultima, int& idxUltima, double& saldo);
     // A load that failed: the list emptied and told (`linhaLog` as ListaGrid::falhaLeitura takes it).
     void naoLida(const QString& linhaLog);
+    // Keeps the contract rows the invoice proposal took its number and description from; false when
+    // they could not be read.
+    bool guardaContratoProposta();
 
     long m_idEmpresa = 0;
     bool m_historico = false;

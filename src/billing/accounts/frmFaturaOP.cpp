@@ -478,7 +478,7 @@ frmFaturaOP::Gravacao frmFaturaOP::Atualiza_Dados_OrdemProducao()
         GravaLog(log + QString::fromUtf8("a entrega não foi carregada"));
         return Gravacao::Recusada;
     }
-    if (!InteirosLegiveisOP(this))
+    if (!CaixasLegiveisOP(this, false))
         return Gravacao::Recusada;
     QList<ColunaRegistro> col;
     if (!colunas(col, true)) {
@@ -517,7 +517,7 @@ void frmFaturaOP::cmdSalvar_Click()
 
 void frmFaturaOP::cmdExcluir_Click()
 {
-    if (ConfirmaExclusaoOP(kNomeFaturaOP, QStringLiteral("QVR_ENTREGAS"), txtNumOP->text(), m_idOP))
+    if (ConfirmaExclusaoOP(QStringLiteral("QVR_ENTREGAS"), m_idOP))
         unload();
 }
 

@@ -259,12 +259,22 @@ void frmNovaTransacao::cmdSalvar_Click()
                 + FormatNumSQL(double(lngIDEmpresaTR)) + QStringLiteral(") ");
             gravou = ExecutaSQL(c, sql) && c.errors().isEmpty();
         } else {
-            // Only what the user changed, over a movement that is still there.
+            // Only what the user changed, over a movement still of this company and as closed (or open)
+            // as it was loaded: one closed into an invoice or moved to another company meanwhile is
+            // left alone.
+            if (!m_fechamento) {
+                MsgBox(QString::fromUtf8("Não foi possível ler a transação do banco de dados: nada foi gravado."), vbExclamation);
+                return;
+            }
+            // The invoice number alone is a column like the others: another user's change of it is kept.
+            EstadoFaturamento guarda;
+            for (const QString& coluna : {QStringLiteral("CONCILIADO"), QStringLiteral("IDEMPRESA")})
+                guarda.poeNumero(coluna, QVariant::fromValue(m_fechamento->numero(coluna)));
             const QList<ColunaRegistro> col = *colunas();
             if (RegravaRegistro(c, QStringLiteral("QVR_CONTAS_CORRENTES"), col, QStringLiteral("IDMOVTOCC=") + QString::number(m_idMovCC),
-                                m_instantaneo ? &*m_instantaneo : nullptr)
+                                m_instantaneo ? &*m_instantaneo : nullptr, true, guarda.condicao())
                 == Regravacao::SemLinha) {
-                MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta transação foi excluída")), vbExclamation);
+                MsgBox(AvisoOutroUsuario(mudancaDaTransacao()), vbExclamation);
                 return;
             }
             m_instantaneo = InstantaneoDe(col);
@@ -310,10 +320,12 @@ void frmNovaTransacao::showEvent(QShowEvent* e)
         try {
             EstadoFaturamento lido;
             auto rs = ConexaoAberta(cnLocal).openRecordsetWhole(
-                QStringLiteral("SELECT CONCILIADO, NUM_FATURA FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=") + QString::number(m_idMovCC));
+                QStringLiteral("SELECT CONCILIADO, NUM_FATURA, IDEMPRESA FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=")
+                + QString::number(m_idMovCC));
             if (!rs->eof()) {
                 lido.poeNumero(QStringLiteral("CONCILIADO"), rs->field(0).value());
                 lido.poeTexto(QStringLiteral("NUM_FATURA"), rs->field(1).value());
+                lido.poeNumero(QStringLiteral("IDEMPRESA"), rs->field(2).value());
             }
             m_fechamento = lido;
         } catch (const std::exception& e) {
@@ -335,14 +347,8 @@ void frmNovaTransacao::cmdExcluir_Click()
                 throw db::DbError(QString::fromUtf8("a transação não pôde ser lida ao abrir"));
             db::Connection& c = ConexaoAberta(cnLocal);
             const QString onde = QStringLiteral("IDMOVTOCC=") + QString::number(m_idMovCC);
-            if (ExecutaGuardado(c, QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES  WHERE ") + onde + m_fechamento->condicao()) == 0) {
-                const auto agora = m_fechamento->releituraParaAviso(QStringLiteral("QVR_CONTAS_CORRENTES"), onde, kNomeNovaTransacao);
-                const QString oQue = !agora ? QString::fromUtf8("Esta transação foi excluída")
-                                     : agora->numero(QStringLiteral("CONCILIADO")) != 0
-                                         ? QString::fromUtf8("Esta transação foi fechada na fatura ") + agora->texto(QStringLiteral("NUM_FATURA"))
-                                         : QString::fromUtf8("Esta transação foi alterada");
-                aviso = AvisoOutroUsuario(oQue, QString::fromUtf8("nada foi excluído"));
-            }
+            if (ExecutaGuardado(c, QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES  WHERE ") + onde + m_fechamento->condicao()) == 0)
+                aviso = AvisoOutroUsuario(mudancaDaTransacao(), QString::fromUtf8("nada foi excluído"));
         } catch (const GravacaoRecusada& e) {
             GravaLog(kNomeNovaTransacao + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
         } catch (const std::exception& e) {
@@ -354,6 +360,20 @@ void frmNovaTransacao::cmdExcluir_Click()
             MsgBox(aviso, vbExclamation);
     }
     unload();
+}
+
+QString frmNovaTransacao::mudancaDaTransacao() const
+{
+    const auto agora = m_fechamento->releituraParaAviso(QStringLiteral("QVR_CONTAS_CORRENTES"),
+                                                        QStringLiteral("IDMOVTOCC=") + QString::number(m_idMovCC), kNomeNovaTransacao);
+    if (!agora)
+        return QString::fromUtf8("Esta transação foi excluída");
+    if (agora->numero(QStringLiteral("CONCILIADO")) != m_fechamento->numero(QStringLiteral("CONCILIADO"))
+        && agora->numero(QStringLiteral("CONCILIADO")) != 0)
+        return QString::fromUtf8("Esta transação foi fechada na fatura ") + agora->texto(QStringLiteral("NUM_FATURA"));
+    if (agora->numero(QStringLiteral("IDEMPRESA")) != m_fechamento->numero(QStringLiteral("IDEMPRESA")))
+        return QString::fromUtf8("Esta transação foi passada para outra empresa");
+    return QString::fromUtf8("Esta transação foi alterada");
 }
 
 void frmNovaTransacao::lblContrato_DblClick()

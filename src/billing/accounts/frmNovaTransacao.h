@@ -48,6 +48,9 @@ protected:
 
 private:
     void avisaLedger();
+    // What another workstation did to the movement since this editor loaded it, in the user's words
+    // ("Esta transação foi fechada na fatura 777"), read again after a guarded write found it changed.
+    QString mudancaDaTransacao() const;
     // A stored movement's columns as the boxes say them; nothing while a box does not read.
     std::optional<QList<ColunaRegistro>> colunas() const;
 

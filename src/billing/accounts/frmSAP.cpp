@@ -130,11 +130,16 @@ void frmSAP::btnSalvar_Click()
     const QString textoISS = txtISS->text().trimmed();
     if (textoISS.isEmpty()) {
         MsgBox(QStringLiteral("ISS nao informado."));
+        txtISS->setFocus();
         return;
     }
-    const auto iss = NumeroDigitado(txtISS->text());
-    if (!iss || *iss < 0) {
-        MsgBox(QString::fromUtf8("ISS inválido: informe a alíquota em porcentagem (por exemplo 2,5)."));
+    const QString issInvalido = QString::fromUtf8("ISS inválido: informe a alíquota em porcentagem (por exemplo 2,5).");
+    const auto iss = LeNumero(DaCaixa(txtISS, QStringLiteral("ISS (%)")), issInvalido);
+    if (!iss)
+        return;
+    if (*iss < 0) {
+        MsgBox(issInvalido);
+        txtISS->setFocus();
         return;
     }
     const QList<ColunaRegistro> col = colunas(FormatNumSQL(*iss));

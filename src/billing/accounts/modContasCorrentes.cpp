@@ -48,6 +48,10 @@ FechamentoCC FechaMovimentosCC(const QVector<long>& ids, const LinhasCarregadas&
         db::Connection& c = ConexaoAberta(cnLocal);
         c.clearErrors();
         db::Transaction t(c);
+        // The invoice row written in this transaction bears the contract's number and description
+        // as the proposal read them.
+        if (carregadas.tem(QLatin1String(kContratoPropostaCC)) && !carregadas.rele(c, QLatin1String(kContratoPropostaCC)).igual())
+            return FechamentoCC::ContratoAlterado;
         for (const long id : ids) {
             const ReleituraLinhas agora = carregadas.rele(c, NomeMovimentoCC(id));
             if (agora.estado == ReleituraLinhas::Estado::Excluida)
@@ -86,6 +90,9 @@ QString MensagemFechamentoCC(FechamentoCC resultado)
                                  "nenhum movimento foi fechado.");
     case FechamentoCC::Alterados:
         return AvisoOutroUsuario(QString::fromUtf8("Um dos movimentos marcados foi alterado"),
+                                 QString::fromUtf8("nenhum movimento foi fechado"));
+    case FechamentoCC::ContratoAlterado:
+        return AvisoOutroUsuario(QString::fromUtf8("O contrato desta fatura foi alterado ou excluído"),
                                  QString::fromUtf8("nenhum movimento foi fechado"));
     case FechamentoCC::Falhou:
         return QString::fromUtf8(" Não foi possível gravar os dados. ");

@@ -21,19 +21,24 @@ enum TipoMovimentoCC : short { tmDebito = 0, tmCredito = 1 };
 
 // The name under which a window keeps a movement it loaded (LinhasCarregadas), by its IDMOVTOCC.
 QString NomeMovimentoCC(long id);
+// The name under which the ledger keeps the contract rows its invoice proposal took the contract's
+// number and description from.
+inline constexpr const char* kContratoPropostaCC = "contrato da fatura";
 
 // How closing movements into an invoice ended.
 enum class FechamentoCC {
     Fechados,    // every movement closed
     JaFechados,  // one was closed by another invoice (or deleted) meanwhile: none was closed
     Alterados,   // one was changed meanwhile (its amount, say): none was closed
+    ContratoAlterado, // the contract the proposal named was changed or deleted meanwhile: none was closed
     Falhou,      // the database refused: none was closed
 };
 // Closes the open movements with these ids (IDMOVTOCC) into the invoice of that day and number, all or
 // none, directly on cnLocal (no audit rows), inside the caller's transaction when there is one. The
 // invoice was proposed from the movements as the window loaded them, kept in `carregadas`
 // (NomeMovimentoCC): each is read again first, and one another workstation changed, deleted or closed
-// since is never closed into an invoice that no longer adds it up. Each update takes only a movement
+// since is never closed into an invoice that no longer adds it up; so are the contract rows kept under
+// kContratoPropostaCC, when there are any. Each update takes only a movement
 // still open and must change exactly its row. Shows nothing; on Falhou `erro` holds the reason (also
 // logged "FechaFatura - Erro: ...").
 FechamentoCC FechaMovimentosCC(const QVector<long>& ids, const LinhasCarregadas& carregadas, const QDateTime& dataFatura,

@@ -2,11 +2,13 @@
 // the history mode, the statement and invoice-proposal texts, the closing of the ticked movements,
 // the movement editor's saves and refusals, and the company editor's "Con&tas".
 #include "../../customers/records/EditorEmpresaTeste.h"
+#include "ArquivoBanco.h"
 
 #include "billing/accounts/frmContasCorrentes.h"
 #include "billing/accounts/frmNovaTransacao.h"
 #include "billing/accounts/modContasCorrentes.h"
 #include "billing/accounts/modExtratoCC.h"
+#include "billing/invoices/frmFatContrato.h"
 #include "core/app/Globals.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/frmEmail.h"
@@ -503,6 +505,181 @@ TEST_F(Ledger, MovementEditorSavesCorrectsRefusesAndDeletes)
                   resposta == vbYes ? 0 : 1);
     }
     EXPECT_EQ(vizinhas(), antes);
+}
+
+// A movement another workstation closed into an invoice or gave to another company while its editor was
+// open is neither corrected nor deleted: the user is told what happened; the movement stays as the other
+// workstation left it, and the company's other movement as it was.
+TEST_F(Ledger, AMovementClosedOrMovedMeanwhileIsNeitherCorrectedNorDeleted)
+{
+    strEmailUsuario = QStringLiteral("gerencia@quorvane.com");
+    strEmailGerencia = QStringLiteral("gerencia@quorvane.com");
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const struct {
+        const char* mudanca;
+        const char* oQue;
+    } mudancas[] = {
+        {"CONCILIADO=1, NUM_FATURA='777'", "Esta transação foi fechada na fatura 777"},
+        {"IDEMPRESA=%1", "Esta transação foi passada para outra empresa"},
+    };
+    for (const auto& m : mudancas)
+        for (const bool exclui : {false, true}) {
+            SCOPED_TRACE(std::string(m.mudanca) + (exclui ? " / delete" : " / save"));
+            const long id = movimento(idAcme, hojeMenos(3), 7, 0, QStringLiteral("Mensalidade"), 10, 0);
+            const long vizinha = movimento(idAcme, hojeMenos(2), 7, 0, QStringLiteral("Seguinte"), 20, 0);
+            const QString linha = QStringLiteral("SELECT IDEMPRESA, CONCILIADO, NUM_FATURA, DESCRICAO, VALOR_MOV FROM QVR_CONTAS_CORRENTES "
+                                                 "WHERE IDMOVTOCC=");
+            auto* f = ledger(idAcme);
+            ASSERT_EQ(f->linhas().size(), 2);
+            ASSERT_EQ(f->linhas()[0].IDMovimento, id);
+            const QString antesVizinha = dbs.business().openRecordset(linha + QString::number(vizinha))->field(3).toString();
+            mensagens::onNextModal(kEditorMov, [&](QDialog* d) {
+                auto* e = qobject_cast<frmNovaTransacao*>(d);
+                e->Form_Activate();
+                ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET ") + QString::fromLatin1(m.mudanca).arg(idBeta)
+                                          + QStringLiteral(" WHERE IDMOVTOCC=") + QString::number(id)));
+                if (exclui) {
+                    mensagens::queueAnswer(vbYes);
+                    e->cmdExcluir_Click();
+                } else {
+                    e->txtDescricao->setText(QStringLiteral("Corrigida"));
+                    e->txtValor->setText(QStringLiteral("11,00"));
+                    e->cmdSalvar_Click();
+                    e->unload();
+                }
+            });
+            emit f->GridEX1->abreLinha(0);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(m.oQue) + QString::fromUtf8(" por outro usuário: ")
+                                                    + QString::fromUtf8(exclui ? "nada foi excluído." : "nada foi gravado."));
+            auto rs = dbs.business().openRecordset(linha + QString::number(id));
+            ASSERT_FALSE(rs->eof());
+            EXPECT_EQ(rs->field(3).toString(), QStringLiteral("Mensalidade"));
+            EXPECT_DOUBLE_EQ(rs->field(4).toDouble(), 10);
+            rs->close();
+            EXPECT_EQ(dbs.business().openRecordset(linha + QString::number(vizinha))->field(3).toString(), antesVizinha);
+            Forms::unload(kLedger);
+            ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES")));
+        }
+}
+
+// "&Fatura" of a ledger whose movements could not be read proposes no invoice (one of 0,00 would be
+// saved and close nothing); the movements stay open.
+TEST_F(Ledger, AnAccountThatCouldNotBeReadProposesNoInvoice)
+{
+    const long id = movimento(idAcme, hojeMenos(3), 7, 0, QStringLiteral("Mensalidade"), 300, 0);
+    frmContasCorrentes* f = nullptr;
+    {
+        LeituraNegadaNoComando negada(cnLocal, QStringLiteral("FROM QVR_CONTAS_CORRENTES  WHERE"), {QStringLiteral("QVR_CONTAS_CORRENTES")});
+        f = ledger(idAcme);
+        ASSERT_TRUE(negada.recusou());
+    }
+    EXPECT_TRUE(f->linhas().isEmpty());
+    bool proposta = false;
+    mensagens::clear();
+    mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+        proposta = true;
+        d->reject();
+    });
+    f->cmdFechaConta_Click();
+    EXPECT_FALSE(proposta);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler os movimentos da conta do banco de dados.\rNada foi gravado."));
+    EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")).toLongLong(), 0);
+    EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(id)).toLongLong(), 0);
+    mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+        proposta = true;
+        d->reject();
+    });
+    // Read again, the account proposes its invoice.
+    f->BuscaCC(idAcme);
+    ASSERT_EQ(f->linhas().size(), 1);
+    f->cmdFechaConta_Click();
+    EXPECT_TRUE(proposta);
+}
+
+// The invoice proposed by "&Fatura" bears the contract's number and description as the proposal read
+// them: a contract another workstation renamed, renumbered or deleted while the invoice editor was open
+// gets no invoice, and no movement is closed; the user is told. Left alone, the invoice is saved and
+// the movement closed; the other company's movement stays open either way.
+TEST_F(Ledger, AnInvoiceProposedFromAContractChangedMeanwhileIsNotSaved)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const long beta = movimento(idBeta, hojeMenos(3), 47, 0, QStringLiteral("Beta"), 70, 0);
+    const struct {
+        const char* nome;
+        const char* mudanca;   // on the contract; none: left alone
+    } casos[] = {
+        {"renamed", "UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Franquia Nova'"},
+        {"renumbered", "UPDATE QVR_CONTRATOS SET NUM_CONTRATO_CONT=48"},
+        {"deleted", "DELETE FROM QVR_CONTRATOS"},
+        {"left alone", nullptr},
+    };
+    // "&Fatura" of the ledger, the other workstation acting while the invoice editor is up, then the save.
+    const auto propoeESalva = [&](frmContasCorrentes* f, const std::function<void(frmFatContrato*)>& enquantoAberto) {
+        bool proposta = false;
+        mensagens::clear();
+        mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+            proposta = true;
+            auto* e = qobject_cast<frmFatContrato*>(d);
+            enquantoAberto(e);
+            e->txtDataFatura->setText(QStringLiteral("05/06/2024"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            if (d->isVisible())
+                d->reject();
+        });
+        f->cmdFechaConta_Click();
+        Forms::unload(QStringLiteral("frmFatContrato"));
+        EXPECT_TRUE(proposta);
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        const long contrato = insere(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                                    "DESCRICAO_CONT) VALUES (46, 0, 1, %1, 'Franquia Acme')")
+                                         .arg(idAcme));
+        // An annex of the contract, which the invoice takes nothing from.
+        const long anexo = insere(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                                 "DESCRICAO_CONT) VALUES (46, 2, 0, %1, 'Anexo 2')")
+                                      .arg(idAcme));
+        const long id = movimento(idAcme, hojeMenos(3), 46, 0, QStringLiteral("Mensal"), 300, 0);
+        auto* f = ledger(idAcme);
+        ASSERT_EQ(f->linhas().size(), 1);
+        propoeESalva(f, [&](frmFatContrato* e) {
+            EXPECT_EQ(e->txtDescricao->text(), QStringLiteral("Franquia Acme"));
+            ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Anexo dois' WHERE ID_CONTRATO=%1").arg(anexo)));
+            if (k.mudanca)
+                ASSERT_TRUE(outra.execute(QString::fromLatin1(k.mudanca) + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(contrato)));
+        });
+        const long faturas = campo(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")).toLongLong();
+        const long fechado = campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(id)).toLongLong();
+        if (k.mudanca) {
+            const QString aviso = QString::fromUtf8("O contrato desta fatura foi alterado ou excluído por outro usuário: nenhum movimento foi "
+                                                    "fechado.");
+            EXPECT_TRUE(std::any_of(mensagens::shown().cbegin(), mensagens::shown().cend(),
+                                    [&](const mensagens::Shown& m) { return m.prompt == aviso; }));
+            EXPECT_EQ(faturas, 0);
+            EXPECT_EQ(fechado, 0);
+        } else {
+            EXPECT_EQ(campo(QStringLiteral("SELECT DESCRICAO FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=46")).toString(), QStringLiteral("Franquia Acme"));
+            EXPECT_EQ(fechado, 1);
+        }
+        EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(beta)).toLongLong(), 0);
+        Forms::unload(kLedger);
+        ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO IN (%1, %2)").arg(contrato).arg(anexo)));
+        ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(id)));
+        ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_FATCONTRATOS")));
+    }
+
+    // A company without a franchise contract: the invoice is proposed with none; one given to it meanwhile
+    // would have named the invoice, which is not saved.
+    const long id = movimento(idAcme, hojeMenos(3), 0, 0, QStringLiteral("Avulso"), 90, 0);
+    propoeESalva(ledger(idAcme), [&](frmFatContrato*) {
+        ASSERT_TRUE(outra.execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                                 "DESCRICAO_CONT) VALUES (50, 0, 1, %1, 'Franquia Nova')")
+                                      .arg(idAcme)));
+    });
+    EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")).toLongLong(), 0);
+    EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(id)).toLongLong(), 0);
 }
 
 // A new movement whose statement is never run (a NUL pasted into its description) is not stored: the

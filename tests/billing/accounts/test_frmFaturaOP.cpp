@@ -329,8 +329,9 @@ TEST_F(FaturaOP, SaveWritesTheOpenFieldsAndClosesOnlyWhenStored)
     EXPECT_TRUE(log().contains(QStringLiteral("frmFaturaOP.Atualiza_Dados_OrdemProducao - Erro: ")));
 }
 
-// A price the box cannot read stops the save: the user is told, the form stays open with what was
-// typed, nothing is stored (nor the rate that goes with a save), and the neighbour is untouched.
+// A price the box cannot read stops the save: the user is told which box, the focus goes back to it,
+// the form stays open with what was typed, nothing is stored (nor the rate that goes with a save), and
+// the neighbour is untouched.
 TEST_F(FaturaOP, AValueTheFormCannotReadStopsTheSave)
 {
     const long id = entrega({{"PDC_Baixa", "0"}});
@@ -342,10 +343,10 @@ TEST_F(FaturaOP, AValueTheFormCannotReadStopsTheSave)
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
         EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("3.9x0"));
         EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("nova"));
+        EXPECT_TRUE(QTest::qWaitFor([f] { return f->focusWidget() == f->txtPrecoProd; }, 1000));
     }));
-    EXPECT_EQ(mensagens::last().prompt, U("Verifique os valores digitados: a Ordem de Produção não foi salva."));
+    EXPECT_EQ(mensagens::last().prompt, U("Valor inválido no campo Preço do Produto !!!"));
     EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_ENTREGAS ORDER BY PDC_IDOP")), antes);
-    EXPECT_TRUE(log().contains(U("frmFaturaOP.Atualiza_Dados_OrdemProducao - Erro: valor inválido"))) << log().toStdString();
 }
 
 // A delivery whose row could not be read is shown without it: neither its save nor its billing

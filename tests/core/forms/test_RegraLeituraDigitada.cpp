@@ -58,8 +58,6 @@ const Isenta kIsentas[] = {
     {"billing/invoices/modDetalhesFatura.cpp", "(inteiroDF)", "the invoice details spreadsheet, made of the details text"},
     {"billing/invoices/modDetalhesFatura.cpp", "(LeDetalhesFatura)", "the invoice details spreadsheet, made of the details text"},
     {"production/frmOrdemProducao.cpp", "txtNumOP", "the order's number, shown by the window (disabled), never typed"},
-    {"production/frmOrdemProducao.cpp", "TextoParaInteiro(num)", "the order's number, shown by the window (disabled), never typed"},
-    {"production/modCamposOP.cpp", "(ConfirmaExclusaoOP)", "the order's number, shown by the window (disabled), never typed"},
     {"service/frmOrdemServico.cpp", "TextoParaInteiro(txtNumero->text())", "the order's number, shown by the window, never typed"},
     {"service/frmOrdemServico.cpp", "rt::Val(txtContrato->text())", "the order's contract number, shown by the window, never typed"},
     {"contracts/franchise/frmContratoAnexo.cpp", "(imgBack_Click)", "the annex number the editor shows, for the previous annex"},
