@@ -378,7 +378,12 @@ CasoAcao trocaAvulsa()
     };
     k.desvios = {excluido(Banco::Portal, QStringLiteral("CONTROLLERS"),
                           [](Mundo& m) { return QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("novo")]); },
-                          "Erro ao localizar controlador 2.\rOperação abortada.")};
+                          "Erro ao localizar controlador 2.\rOperação abortada."),
+                 {"gateway marked defective",
+                  [](Mundo& m) {
+                      m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=4 WHERE CONTROLLERID=") + n(m.id[QStringLiteral("antigo")]));
+                  },
+                  U("Um dos gateways escolhidos foi marcado com defeito por outro usuário: a troca não foi feita.")}};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         const auto escolhe = [](long id) {
             mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [id](QDialog* d) {
