@@ -141,7 +141,7 @@ CasoAcao exclusaoDoGateway()
 }
 
 // The registry swap exchanges the pair as the user chose it: after another workstation's exchange,
-// or with a contract gone, nothing is exchanged anywhere.
+// with a contract gone, moved to another company or rescinded, nothing is exchanged anywhere.
 CasoAcao trocaDeCadastro()
 {
     CasoAcao k;
@@ -187,6 +187,18 @@ CasoAcao trocaDeCadastro()
         {"a contract deleted",
          [](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c2")])); },
          U("Um dos contratos escolhidos foi excluído por outro usuário: nada foi trocado.")},
+        {"a contract moved to another company",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=") + n(m.id[QStringLiteral("acme")] + 1)
+                                            + QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c2")]));
+         },
+         U("Um dos contratos escolhidos passou para outra empresa por outro usuário: nada foi trocado.")},
+        {"a contract rescinded",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + data(2024, 6, 14)
+                                            + QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c1")]));
+         },
+         U("Um dos contratos escolhidos foi rescindido por outro usuário: nada foi trocado.")},
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naJanelaModal<frmTrocaCadastroGW>(

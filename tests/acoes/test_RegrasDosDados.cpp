@@ -148,8 +148,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosPortalGateways: geremails", "Usuarios (row deleted)"},
     {"CasosPortalGateways: tarefas.excluir", "TAREFAS (row deleted)"},
     {"CasosPortalGateways: tarefas.excluir", "TAREFAS.SUBSTATIONID"},
-    {"CasosPortalGateways: trocacadastro", "QVR_CONTRATOS.DATA_RESCISAO_CONT"},
-    {"CasosPortalGateways: trocacadastro", "QVR_CONTRATOS.IDEMPRESA_CONT"},
     {"CasosPortalPontos: grupo.exportacao", "CONTROLLERS (row deleted)"},
     {"CasosPortalPontos: grupo.exportacao", "DetalhesPontoMedicao (row deleted)"},
     {"CasosPortalPontos: grupo.exportacao", "GRUPO (row deleted)"},

@@ -590,6 +590,47 @@ TEST_F(TrocaCadastroGW, AGatewayDeletedFromThePortalMeanwhileExchangesNothing)
     }
 }
 
+// The pair as listed, changed by another workstation after the list was read: a contract moved to
+// another company or rescinded is no longer the company's to exchange, so nothing is exchanged on
+// either side, nothing is queued, and the user is told; a rescission moved to a later date leaves the
+// contract offered, and the exchange goes as a list read afterwards would let it.
+TEST_F(TrocaCadastroGW, AContractMovedToAnotherCompanyOrRescindedMeanwhileExchangesNothing)
+{
+    const long outra = insere(dbs.business(), QStringLiteral("QVR_EMPRESAS"), QStringLiteral("EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA"),
+                              QStringLiteral("'Gama Ltda', 'GAMA'"));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const struct {
+        const char* nome;
+        QString muda, desfaz;
+        const char* mensagem; // empty: exchanged
+    } casos[] = {
+        {"second contract moved to another company", QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=%1 WHERE ID_CONTRATO=%2").arg(outra).arg(c2),
+         QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=%1 WHERE ID_CONTRATO=%2").arg(empresa).arg(c2),
+         "Um dos contratos escolhidos passou para outra empresa por outro usuário: nada foi trocado."},
+        {"first contract rescinded", QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT='2020-01-01' WHERE ID_CONTRATO=%1").arg(c1),
+         QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=NULL WHERE ID_CONTRATO=%1").arg(c1),
+         "Um dos contratos escolhidos foi rescindido por outro usuário: nada foi trocado."},
+        {"second contract's rescission moved later", QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT='2031-01-01' WHERE ID_CONTRATO=%1").arg(c2),
+         QString(), ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens::clear();
+        const bool trocou = troca([&] { ASSERT_TRUE(estacao.execute(c.muda)) << estacao.errors().join(u' ').toStdString(); });
+        if (*c.mensagem) {
+            EXPECT_FALSE(trocou);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(estado(), inicial());
+            EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")), 0);
+            ASSERT_TRUE(estacao.execute(c.desfaz));
+        } else {
+            EXPECT_TRUE(trocou);
+            EXPECT_EQ(estado(), trocado());
+        }
+    }
+}
+
 // The portal's links of the pair that could not be read, alone: nothing is exchanged on either side,
 // the failure is logged and told, and nothing is queued for the portal.
 TEST_F(TrocaCadastroGW, ThePortalsLinksThatCouldNotBeReadExchangeNothing)
