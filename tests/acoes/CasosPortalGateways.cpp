@@ -15,8 +15,8 @@ using namespace acoes;
 
 // The gateway details window's "&Salvar": only a contract date the user changed is written, so
 // another workstation's last billing date stays; the link to the gateway goes only over the contract
-// as the window read it: a contract deleted, swapped to another gateway in the registry, or another
-// contract given this gateway meanwhile refuses the whole save.
+// as the window read it: a contract deleted, swapped to another gateway in the registry, another
+// contract given this gateway, or the gateway deleted meanwhile refuses the whole save.
 CasoAcao datasDoGateway()
 {
     CasoAcao k;
@@ -64,6 +64,9 @@ CasoAcao datasDoGateway()
          U("O gateway deste contrato foi trocado por outro usuário: nada foi gravado.")},
         {"gateway linked to another contract", [liga](Mundo& m) { liga(m, "vizinho", "gw"); },
          U("Este gateway foi ligado a outro contrato por outro usuário: nada foi gravado.")},
+        excluido(Banco::Portal, QStringLiteral("CONTROLLERS"),
+                 [](Mundo& m) { return QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")]); },
+                 "Este gateway foi excluído por outro usuário: nada foi gravado."),
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naJanelaModal<frmDetalhesGW>(

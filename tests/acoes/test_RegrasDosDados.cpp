@@ -142,7 +142,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosEmpresas: empresas.lista.excluir", "QVR_EMPRESAS.EMP_Grupo"},
     {"CasosEmpresas: empresas.lista.excluir", "QVR_GRUPOS (row deleted)"},
     {"CasosPortalGateways: detalhesgw.excluir", "QVR_CONTRATOS (row deleted)"},
-    {"CasosPortalGateways: detalhesgw.salvar", "CONTROLLERS (row deleted)"},
     {"CasosPortalGateways: gateways.lista", "CONTROLLERS (row deleted)"},
     {"CasosPortalGateways: geremails", "CONTROLLERS (row deleted)"},
     {"CasosPortalGateways: geremails", "Usuarios (row deleted)"},

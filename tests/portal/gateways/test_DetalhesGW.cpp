@@ -276,16 +276,32 @@ TEST_F(DetalhesGW, AltSTypedKeyByKeySaves)
 
 TEST_F(DetalhesGW, SimRulesAndSaveWithoutContract)
 {
-    // Blanks around the same number: nothing is written (the portal being down would tell otherwise).
+    // Blanks around the same number: nothing is written, the SIM as stored with its own blanks.
     const long c = contratoCom(512, 0, acme, loja);
-    tiraPortal(Queda::Fechada);
     abre(gw, c, [&](frmDetalhesGW* f) {
         f->txtSIMM->setText("  " + f->txtSIMM->text() + " ");
         f->cmdSalvar_Click();
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
     });
     EXPECT_TRUE(mensagens::shown().isEmpty());
-    devolvePortal();
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw)).toString(),
+              " 8955101234 ");
+
+    // The portal was down when the window opened: the gateway the link would name could not be looked
+    // at, so the save refuses and says so; the dates' own button still stores a date.
+    tiraPortal(Queda::Fechada);
+    abre(gw, c, [&](frmDetalhesGW* f) {
+        devolvePortal();
+        f->txtDataEntrega->setText("01/02/2020");
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível gravar o gateway no contrato.")))
+            << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(coluna("DATA_ENTREGA", c).toDateTime(), rt::DataHora(QDate(2010, 5, 6)));
+        EXPECT_TRUE(f->pctSalvaEntrega_Click());
+    });
+    EXPECT_EQ(coluna("DATA_ENTREGA", c).toDateTime(), rt::DataHora(QDate(2020, 2, 1)));
+    mensagens::clear();
 
     // A Qz gateway (no RSP_ID): the SIM box is disabled and grey.
     const long qz = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, SIM"), QStringLiteral("'Qz', 77, '1234567890'"));
@@ -318,19 +334,31 @@ TEST_F(DetalhesGW, SaveFailuresKeepTheWindowOpenAndSay)
         EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
         devolvePortal();
     });
-    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("Não foi possível gravar o SIM")));
+    // The gateway the contract would take cannot be looked at: nothing is written.
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível gravar o gateway no contrato.")))
+        << mensagens::last().prompt.toStdString();
     EXPECT_TRUE(logDoDia().contains("frmDetalhesGW.cmdSalvar - Erro: "));
     EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), 0);
 
-    // The gateway was deleted from the portal meanwhile: the update matched no row.
+    // Another workstation deleted the gateway from the portal meanwhile: the whole save is refused
+    // before anything is written, the date typed and the link included; the other gateway stays.
     mensagens::clear();
+    const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, SIM"), QStringLiteral("'Vizinho', 77, '8955109999'"));
+    const QString vizinhoAntes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("portal"))));
     abre(gw, c, [&](frmDetalhesGW* f) {
-        portal(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw));
+        ASSERT_TRUE(estacao.execute(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw)));
+        f->txtDataEntrega->setText("01/02/2020");
         f->txtSIMM->setText("5511000000");
         f->cmdSalvar_Click();
         EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
     });
-    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não foi encontrado no servidor")));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este gateway foi excluído por outro usuário: nada foi gravado."));
+    EXPECT_EQ(coluna("DATA_ENTREGA", c).toDateTime().date(), QDate(2010, 5, 6));
+    EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), 0);
+    EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho)), vizinhoAntes);
 
     // The contract was deleted meanwhile: neither the date nor the link is reported as stored, nor
     // the SIM written.
