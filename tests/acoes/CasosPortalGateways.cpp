@@ -91,7 +91,8 @@ CasoAcao datasDoGateway()
 
 // The gateway details window's "&Excluir" deletes the gateway as it stands when the deletion runs: a
 // gateway another workstation renamed meanwhile goes with its rows, points and contracts' links; one
-// already deleted is told so, never "excluido com sucesso", and nothing is queued for it.
+// already deleted is told so, never "excluido com sucesso", and nothing is queued for it; a contract
+// the window was opened from, deleted or given another gateway meanwhile, refuses the deletion.
 CasoAcao exclusaoDoGateway()
 {
     CasoAcao k;
@@ -120,7 +121,16 @@ CasoAcao exclusaoDoGateway()
         EXPECT_TRUE(avisado(QStringLiteral("Gateway excluido com sucesso !!!"))) << mensagensMostradas().toStdString();
     };
     k.desvios = {excluido(Banco::Portal, QStringLiteral("CONTROLLERS"), [gw](Mundo& m) { return QStringLiteral(" WHERE CONTROLLERID=") + gw(m); },
-                          "Este gateway foi excluído por outro usuário: nada foi gravado.")};
+                          "Este gateway foi excluído por outro usuário: nada foi gravado."),
+                 excluido(Banco::Negocio, QStringLiteral("QVR_CONTRATOS"),
+                          [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contratogw")]); },
+                          "O contrato deste gateway foi excluído por outro usuário: nada foi excluído."),
+                 {"contract given the other gateway",
+                  [](Mundo& m) {
+                      m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QStringLiteral("gw2")])
+                                                     + QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contratogw")]));
+                  },
+                  U("O gateway deste contrato foi trocado por outro usuário: nada foi excluído.")}};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naJanelaModal<frmDetalhesGW>(
             QStringLiteral("frmDetalhesGW"),

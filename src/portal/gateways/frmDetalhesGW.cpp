@@ -662,6 +662,28 @@ void frmDetalhesGW::cmdExcluir_Click()
 {
     if (MsgBox(QStringLiteral("Tem certeza que deseja excluir este gateway ? "), vbYesNo | vbExclamation) != vbYes)
         return;
+    // The window shows the gateway of a contract: a contract deleted meanwhile, or given another
+    // gateway, is no longer what the user chose from.
+    if (m_linhas.tem(kContratoDoGateway) && !m_linhas.linhas(kContratoDoGateway).linhas.isEmpty()) {
+        QString mudou;
+        try {
+            db::Connection& c = ConexaoAberta(cnLocal);
+            db::Transaction tx(c);
+            const ReleituraLinhas contrato = m_linhas.rele(c, kContratoDoGateway);
+            if (contrato.estado == ReleituraLinhas::Estado::Excluida)
+                mudou = QString::fromUtf8("O contrato deste gateway foi excluído");
+            else if (!contrato.igual())
+                mudou = QString::fromUtf8("O gateway deste contrato foi trocado");
+        } catch (const std::exception& e) {
+            GravaLog(kNomeDetalhesGW + QStringLiteral(".cmdExcluir - Erro: ") + DescricaoErro(e));
+            MsgBox(QString::fromUtf8("Não foi possível ler o contrato deste gateway: nada foi excluído."), vbCritical);
+            return;
+        }
+        if (!mudou.isEmpty()) {
+            MsgBox(AvisoOutroUsuario(mudou, QString::fromUtf8("nada foi excluído")), vbExclamation);
+            return;
+        }
+    }
     bool excluiu = false, jaExcluido = false;
     QString naoLido;
     {

@@ -527,6 +527,46 @@ TEST_F(DetalhesGW, DeletionHistoryAndOpener)
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw2)), 1);
 }
 
+// The window was opened from a contract: another workstation deletes that contract, or gives it
+// another gateway, before "&Excluir". The gateway is not deleted, nothing is queued or released, and
+// the user is told why; the window stays.
+TEST_F(DetalhesGW, AContractDeletedOrGivenAnotherGatewayMeanwhileRefusesTheDeletion)
+{
+    const long outroGw = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER"), QStringLiteral("'GW 2', 5"));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const struct {
+        const char* nome;
+        const char* muda; // %1: the contract, %2: the other gateway
+        const char* mensagem;
+    } casos[] = {
+        {"contract deleted", "DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1",
+         "O contrato deste gateway foi excluído por outro usuário: nada foi excluído."},
+        {"contract given another gateway", "UPDATE QVR_CONTRATOS SET CONTROLLERID=%2 WHERE ID_CONTRATO=%1",
+         "O gateway deste contrato foi trocado por outro usuário: nada foi excluído."},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        const long c = contratoCom(512, 0, acme, loja);
+        business(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=%1 WHERE ID_CONTRATO=%2").arg(gw).arg(c));
+        const QString antes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY 1"))
+            + despejo(dbs.business(), QStringLiteral("SELECT * FROM LogSQL_Web"));
+        mensagens::clear();
+        abre(gw, c, [&](frmDetalhesGW* f) {
+            ASSERT_TRUE(estacao.execute(QString::fromLatin1(k.muda).arg(c).arg(outroGw)));
+            mensagens::queueAnswer(vbYes);
+            f->cmdExcluir_Click();
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+        });
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(k.mensagem));
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY 1"))
+                      + despejo(dbs.business(), QStringLiteral("SELECT * FROM LogSQL_Web")),
+                  antes);
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS")), 0);
+        business(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
+    }
+}
+
 // The opener hands the window the contract the portal links to the gateway: when that link could not
 // be read the gateway is not shown as one without a contract; the user is told and no window opens.
 TEST_F(DetalhesGW, AnOpenerThatCouldNotReadTheLinkOpensNothing)
