@@ -141,7 +141,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosEmpresas: empresa.nova", "QVR_GRUPOS.NOMEGRUPO"},
     {"CasosEmpresas: empresas.lista.excluir", "QVR_EMPRESAS.EMP_Grupo"},
     {"CasosEmpresas: empresas.lista.excluir", "QVR_GRUPOS (row deleted)"},
-    {"CasosPortalGateways: gateways.lista", "CONTROLLERS (row deleted)"},
     {"CasosPortalGateways: geremails", "CONTROLLERS (row deleted)"},
     {"CasosPortalGateways: geremails", "Usuarios (row deleted)"},
     {"CasosPortalGateways: tarefas.excluir", "TAREFAS (row deleted)"},
