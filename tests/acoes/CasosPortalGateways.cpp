@@ -472,9 +472,9 @@ CasoAcao trocaDeEmail()
     return k;
 }
 
-// A pending task of the portal's queue is deleted only while the server has not taken it: one
-// rescheduled meanwhile goes; one the server took, or another workstation deleted, stays as it is and
-// the user is told.
+// A pending task of the portal's queue is deleted only while the server has not taken it and it is
+// still the point's the list showed: one rescheduled meanwhile goes; one the server took, one moved to
+// another point, or one another workstation deleted, stays as it is and the user is told.
 CasoAcao exclusaoDeTarefa()
 {
     CasoAcao k;
@@ -493,18 +493,23 @@ CasoAcao exclusaoDeTarefa()
     k.confere = [onde](Mundo& m) { EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM TAREFAS") + onde(m)), QStringLiteral("0")); };
     k.desvios = {{"taken by the server", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE TAREFAS SET STATUS=0") + onde(m)); },
                   U("A tarefa não está mais pendente no servidor e não foi apagada.")},
+                 {"moved to another point", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE TAREFAS SET SUBSTATIONID=876") + onde(m)); },
+                  U("Esta tarefa foi passada para outro ponto por outro usuário: ela não foi apagada.")},
                  excluido(Banco::Portal, QStringLiteral("TAREFAS"), onde, "A tarefa não está mais pendente no servidor e não foi apagada.")};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         auto* f = Forms::get<frmTarefasKPZ>(QStringLiteral("frmTarefasKPZ"));
         ASSERT_NE(f, nullptr);
         f->txtSubID->setText(QStringLiteral("875"));
         f->show();
-        ASSERT_TRUE(QTest::qWaitFor([f] { return f->Tarefas().size() == 2; }));
+        // The row the user clicks, by its key, once the list shows it.
+        const long id = m.id[QStringLiteral("tarefa")];
         int registro = -1;
-        for (int i = 0; i < f->Tarefas().size(); ++i)
-            if (f->Tarefas()[i].IdTarefa == m.id[QStringLiteral("tarefa")])
-                registro = i;
-        ASSERT_GE(registro, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (int i = 0; i < f->Tarefas().size(); ++i)
+                if (f->Tarefas()[i].IdTarefa == id)
+                    registro = i;
+            return registro >= 0;
+        }));
         f->GridEX1->setRegistroAtual(registro);
         outra();
         mensagens::queueAnswer(vbYes);

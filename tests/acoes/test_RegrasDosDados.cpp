@@ -143,8 +143,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosEmpresas: empresas.lista.excluir", "QVR_GRUPOS (row deleted)"},
     {"CasosPortalGateways: geremails", "CONTROLLERS (row deleted)"},
     {"CasosPortalGateways: geremails", "Usuarios (row deleted)"},
-    {"CasosPortalGateways: tarefas.excluir", "TAREFAS (row deleted)"},
-    {"CasosPortalGateways: tarefas.excluir", "TAREFAS.SUBSTATIONID"},
     {"CasosPortalPontos: grupo.exportacao", "CONTROLLERS (row deleted)"},
     {"CasosPortalPontos: grupo.exportacao", "DetalhesPontoMedicao (row deleted)"},
     {"CasosPortalPontos: grupo.exportacao", "GRUPO (row deleted)"},
