@@ -141,8 +141,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosEmpresas: empresa.nova", "QVR_GRUPOS.NOMEGRUPO"},
     {"CasosEmpresas: empresas.lista.excluir", "QVR_EMPRESAS.EMP_Grupo"},
     {"CasosEmpresas: empresas.lista.excluir", "QVR_GRUPOS (row deleted)"},
-    {"CasosPortalGateways: geremails", "CONTROLLERS (row deleted)"},
-    {"CasosPortalGateways: geremails", "Usuarios (row deleted)"},
     {"CasosPortalPontos: grupo.exportacao", "CONTROLLERS (row deleted)"},
     {"CasosPortalPontos: grupo.exportacao", "DetalhesPontoMedicao (row deleted)"},
     {"CasosPortalPontos: grupo.exportacao", "GRUPO (row deleted)"},
@@ -308,6 +306,15 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
          {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
            QStringLiteral("the value drawn (\"x\") is no CNPJ: the company editor opened on it refuses every action until it "
                           "is mended, and deleting a contact takes nothing from the company's CNPJ")}}},
+        {QStringLiteral("CasosPortalGateways: geremails"),
+         [] {
+             const QString porque = QStringLiteral(
+                 "the window loads no row: the replacement finds the places that hold the address and rewrites them in "
+                 "its one transaction, so a row another workstation deleted first is simply not among them, as for a "
+                 "window opened after the deletion (both end the same, with the count of what was rewritten)");
+             return QMap<QString, QString>{{QStringLiteral("CONTROLLERS (row deleted)"), porque},
+                                           {QStringLiteral("Usuarios (row deleted)"), porque}};
+         }()},
         {QStringLiteral("Editores: frmEmpresasEdit"),
          {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
            QStringLiteral("the value drawn is no CNPJ: a window opened on it refuses to save until the user mends it, and the "
