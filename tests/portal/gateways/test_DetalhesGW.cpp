@@ -301,7 +301,19 @@ TEST_F(DetalhesGW, SimRulesAndSaveWithoutContract)
         EXPECT_TRUE(f->pctSalvaEntrega_Click());
     });
     EXPECT_EQ(coluna("DATA_ENTREGA", c).toDateTime(), rt::DataHora(QDate(2020, 2, 1)));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmDetalhesGW.Form_Activate - Erro: ")));
     mensagens::clear();
+
+    // A contract whose window names no gateway: the save stores the date as ever, nothing is asked of a
+    // gateway in the portal and nothing is said.
+    const long semGateway = contratoCom(513, 0, acme, loja);
+    abre(0, semGateway, [&](frmDetalhesGW* f) {
+        f->txtDataEntrega->setText("03/04/2021");
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(coluna("DATA_ENTREGA", semGateway).toDateTime(), rt::DataHora(QDate(2021, 4, 3)));
 
     // A Qz gateway (no RSP_ID): the SIM box is disabled and grey.
     const long qz = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, SIM"), QStringLiteral("'Qz', 77, '1234567890'"));
