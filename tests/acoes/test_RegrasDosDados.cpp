@@ -301,36 +301,34 @@ const QList<Aberta> kLeiturasAbertas = {
 // each with the reason.
 const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
 {
+    // Several changes left out for one reason.
+    const auto mesmoMotivo = [](const QStringList& mudancas, const QString& porque) {
+        QMap<QString, QString> r;
+        for (const QString& m : mudancas)
+            r.insert(m, porque);
+        return r;
+    };
     static const QMap<QString, QMap<QString, QString>> r = {
         {QStringLiteral("CasosEmpresas: empresa.contato.excluir"),
          {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
            QStringLiteral("the value drawn (\"x\") is no CNPJ: the company editor opened on it refuses every action until it "
                           "is mended, and deleting a contact takes nothing from the company's CNPJ")}}},
         {QStringLiteral("CasosPortalGateways: geremails"),
-         [] {
-             const QString porque = QStringLiteral(
-                 "the window loads no row: the replacement finds the places that hold the address and rewrites them in "
-                 "its one transaction, so a row another workstation deleted first is simply not among them, as for a "
-                 "window opened after the deletion (both end the same, with the count of what was rewritten)");
-             return QMap<QString, QString>{{QStringLiteral("CONTROLLERS (row deleted)"), porque},
-                                           {QStringLiteral("Usuarios (row deleted)"), porque}};
-         }()},
+         mesmoMotivo({QStringLiteral("CONTROLLERS (row deleted)"), QStringLiteral("Usuarios (row deleted)")},
+                     QStringLiteral("the window loads no row: the replacement finds the places that hold the address and rewrites "
+                                    "them in its one transaction, so a row another workstation deleted first is simply not among "
+                                    "them, as for a window opened after the deletion (both end the same, with the count of what "
+                                    "was rewritten)"))},
         {QStringLiteral("Editores: frmEmpresasEdit"),
          {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
            QStringLiteral("the value drawn is no CNPJ: a window opened on it refuses to save until the user mends it, and the "
                           "save writes only the columns its user changed")}}},
         {QStringLiteral("Editores: frmDetalhesWeb"),
-         [] {
-             const QString porque = QStringLiteral(
-                 "a state or city the lists of states and cities no longer hold: a window opened on it cannot show the "
-                 "gateway's city and refuses to save until the user picks one, and the save writes only the columns its "
-                 "user changed");
-             return QMap<QString, QString>{{QStringLiteral("CONTROLLERS.Cidade"), porque},
-                                           {QStringLiteral("CONTROLLERS.Estado"), porque},
-                                           {QStringLiteral("TbEstado (row deleted)"), porque},
-                                           {QStringLiteral("TbMunicipio (row deleted)"), porque},
-                                           {QStringLiteral("TbMunicipio.Uf"), porque}};
-         }()},
+         mesmoMotivo({QStringLiteral("CONTROLLERS.Cidade"), QStringLiteral("CONTROLLERS.Estado"), QStringLiteral("TbEstado (row deleted)"),
+                      QStringLiteral("TbMunicipio (row deleted)"), QStringLiteral("TbMunicipio.Uf")},
+                     QStringLiteral("a state or city the lists of states and cities no longer hold: a window opened on it cannot "
+                                    "show the gateway's city and refuses to save until the user picks one, and the save writes "
+                                    "only the columns its user changed"))},
     };
     return r;
 }
