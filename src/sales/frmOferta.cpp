@@ -860,6 +860,7 @@ bool frmOferta::salva(QString& erro)
     bool leuDelegado = true, leuGerenteGrupo = true;
     long long idNovo = 0;
     bool excluida = false;
+    bool responsavelInativo = false;
     // Only what the user changed, over an offer that is still there.
     const QList<ColunaRegistro> col = lngIDOferta != 0 ? colunas() : QList<ColunaRegistro>();
     db::Connection& conexao = ConexaoAberta(cnLocal);
@@ -867,10 +868,26 @@ bool frmOferta::salva(QString& erro)
         AvisoErroAdiado avisoAdiado;
         db::Transaction tx(conexao);
         if (lngIDOferta != 0) {
-            Regravacao r;
+            // The offer as stored now: the responsible it keeps once written (the one chosen, else the one
+            // stored) must still be a user the editor could offer; and a sent offer is stamped updated by
+            // every save, also one another workstation sent while this editor showed it unsent.
+            QList<ColunaRegistro> gravadas = col;
+            auto atual = conexao.openRecordsetWhole(QStringLiteral("SELECT IDAutor, Status FROM QVR_OFERTAS WHERE IDOFERTA=")
+                                                    + QString::number(lngIDOferta));
+            if (!atual->eof()) {
+                responsavelInativo = !AutorAtivo(conexao, responsavel != m_responsavelAbertura
+                                                              ? responsavel
+                                                              : long(atual->field(0).value().toLongLong()));
+                if (status == soNaoEnviada && m_statusAbertura == soNaoEnviada && atual->field(1).value().toLongLong() > soNaoEnviada) {
+                    gravadas.removeIf([](const ColunaRegistro& c) { return c.nome == QLatin1String("DATAUPDATE"); });
+                    gravadas.append({.nome = QStringLiteral("DATAUPDATE"), .valor = dataSQL(*DataDigitada(agoraOferta())), .sempre = true});
+                }
+            }
+            Regravacao r = Regravacao::NadaMudou;
             try {
-                r = RegravaRegistro(conexao, kTabelaOfertas, col, QStringLiteral("IDOFERTA=") + QString::number(lngIDOferta),
-                                    m_instantaneo ? &*m_instantaneo : nullptr);
+                if (!responsavelInativo)
+                    r = RegravaRegistro(conexao, kTabelaOfertas, gravadas, QStringLiteral("IDOFERTA=") + QString::number(lngIDOferta),
+                                        m_instantaneo ? &*m_instantaneo : nullptr);
             } catch (const GravacaoRecusada& e) {
                 // The audited execution tells the user once the transaction is over.
                 GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + e.message());
@@ -882,7 +899,7 @@ bool frmOferta::salva(QString& erro)
             GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + conexao.errors().join(QLatin1Char(' ')));
             return false;
         }
-        if (!excluida) {
+        if (!excluida && !responsavelInativo) {
             const long idOferta = lngIDOferta != 0 ? long(lngIDOferta) : long(idNovo);
             // The delegation is recorded only with the stored offer.
             if (delegada) {
@@ -908,6 +925,13 @@ bool frmOferta::salva(QString& erro)
                     throw std::runtime_error("um aviso da oferta não foi posto na fila de e-mails");
             tx.commit();
         }
+    }
+    if (responsavelInativo) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("O responsável por esta oferta foi desativado ou trocado"),
+                                 QString::fromUtf8("a oferta não foi gravada")),
+               vbExclamation);
+        cboAutor->setFocus();
+        return false;
     }
     if (excluida) {
         MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta oferta foi excluída")), vbExclamation);

@@ -145,12 +145,15 @@ const QString kSoNaoFaturada = QStringLiteral(" AND (FATURADO IS NULL OR FATURAD
 // billing company.
 const QString kLinhaOS = QStringLiteral("ordem");
 const QString kLinhaContrato = QStringLiteral("contrato");
+// The order's own contract row (by its key): its number and annex go into a posting.
+const QString kLinhaNumeroContrato = QStringLiteral("numero do contrato");
 // What the marks of a read that failed name to the user.
 const QString kLeituraEmpresa = QString::fromUtf8("a empresa da Ordem de Serviço");
 const QString kLeituraContrato = QString::fromUtf8("o contrato da Ordem de Serviço");
 const QString kLeituraGateway = QString::fromUtf8("o gateway da Ordem de Serviço");
 const QString kLeituraAutor = QString::fromUtf8("o autor da Ordem de Serviço (o usuário conectado)");
 const QString kLeituraProdutos = QString::fromUtf8("a lista de produtos");
+const QString kLeituraResponsaveis = QString::fromUtf8("a lista de responsáveis");
 
 } // namespace
 
@@ -397,6 +400,9 @@ frmOrdemServico::frmOrdemServico() : Form(QStringLiteral("frmOrdemServico"))
 void frmOrdemServico::Form_Load()
 {
     PreencheCboAutor(this, 1);
+    // A list read gives at least "Outros...": an empty one could not be read, and the order's
+    // responsible would be taken for none.
+    MarcaLeituraIncompleta(cboAutor, cboAutor->count() == 0, kLeituraResponsaveis);
     // A product list that could not be read offers nothing to choose: a new order would be stored
     // without its product, so the save refuses.
     bool leuProdutos = true;
@@ -493,7 +499,8 @@ void frmOrdemServico::primeiraAtivacaoNova()
     // save says so instead of asking for an author the box does not let the user choose.
     bool leuAutor = true;
     const long autor = RetornaIDAutorPorEmail(strEmailUsuario, &leuAutor);
-    MarcaLeituraIncompleta(cboAutor, !leuAutor, kLeituraAutor);
+    if (cboAutor->count() > 0)
+        MarcaLeituraIncompleta(cboAutor, !leuAutor, kLeituraAutor);
     cboAutor->setCurrentIndex(RetornaAutorIndex(this, autor));
     cboAutor->setEnabled(false);
     cboProduto->setCurrentIndex(-1);
@@ -665,6 +672,11 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
             m_trocaCarregada.poeNumero(QStringLiteral("CONTROLLER2"), campo("CONTROLLER2").value());
             m_trocaCarregada.poeNumero(QStringLiteral("ANDAMENTOTROCA"), campo("ANDAMENTOTROCA").value());
             m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), campo("STATUS").value());
+            // The steps also write from the order's company (the occurrences), event (which step) and
+            // contract (the gateway released): over an order still holding them.
+            m_trocaCarregada.poeNumero(QStringLiteral("ID_EMPRESA"), campo("ID_EMPRESA").value());
+            m_trocaCarregada.poeNumero(QStringLiteral("TIPO_EVENTO"), campo("TIPO_EVENTO").value());
+            m_trocaCarregada.poeNumero(QStringLiteral("IDCONTRATO"), campo("IDCONTRATO").value());
             const QString pedido = texto("PEDIDO_CLIENTE");
             const long tipoServico = CampoLong(campo("TIPO_SERVICO"));
             const QDateTime vencimento = CampoData(campo("VENCIMENTO"));
@@ -702,6 +714,7 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
 
 void frmOrdemServico::mostraContrato()
 {
+    m_linhas.esquece(kLinhaNumeroContrato);
     if (m_idContrato < 1) {
         txtContrato->setText(kND);
         marcaClicavel(lblContrato, false);
@@ -712,6 +725,9 @@ void frmOrdemServico::mostraContrato()
     // The contract's numbers choose the company the order is billed to: unread, nothing bills it.
     try {
         BuscaNumTipoContrato(m_idContrato, numero, anexo, tipo);
+        m_linhas.carrega(ConexaoAberta(cnLocal), kLinhaNumeroContrato, QStringLiteral("QVR_CONTRATOS"),
+                         QStringLiteral("ID_CONTRATO=") + QString::number(m_idContrato),
+                         {QStringLiteral("NUM_CONTRATO_CONT"), QStringLiteral("NUM_ANEXO_CONT")});
         MarcaLeituraIncompleta(txtContrato, false);
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("BuscaDadosSAT - Erro: ") + DescricaoErro(e));
@@ -1135,6 +1151,24 @@ LinhasCarregadas frmOrdemServico::ordemGravada(db::Connection& c) const
     return r;
 }
 
+QString frmOrdemServico::mudancaDoQueOrdemUsa(db::Connection& c, const LinhasLidas& agora) const
+{
+    // The responsible the order keeps once written: the one the user chose, else the one stored now.
+    long responsavel = long(agora.valor(QStringLiteral("ID_RESPONSAVEL")).toLongLong());
+    if (cboAutor->currentIndex() >= 0 && ItemData(cboAutor, cboAutor->currentIndex()) != m_idRespAnterior)
+        responsavel = ItemData(cboAutor, cboAutor->currentIndex());
+    if (responsavel > 0 ? !AutorAtivo(c, responsavel) : m_idRespAnterior > 0)
+        return QString::fromUtf8("O responsável desta Ordem de Serviço foi desativado ou trocado por outro usuário");
+    if (m_linhas.tem(kLinhaNumeroContrato)) {
+        const ReleituraLinhas contrato = m_linhas.rele(c, kLinhaNumeroContrato);
+        if (contrato.estado == ReleituraLinhas::Estado::Excluida)
+            return QString::fromUtf8("O contrato desta Ordem de Serviço foi excluído por outro usuário");
+        if (!contrato.igual())
+            return QString::fromUtf8("O contrato desta Ordem de Serviço foi alterado por outro usuário");
+    }
+    return QString();
+}
+
 bool frmOrdemServico::guardaContrato()
 {
     try {
@@ -1274,6 +1308,9 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
                 g.mudanca = MudancaOrdemOS(m_linhas.linhas(kLinhaOS), antes);
                 return false;
             }
+            g.mudanca = mudancaDoQueOrdemUsa(c, antes.atual);
+            if (!g.mudanca.isEmpty())
+                return false;
             if (ordemDeVenda && m_linhas.tem(kLinhaContrato) && !m_linhas.rele(c, kLinhaContrato).igual()) {
                 g.mudanca = QString::fromUtf8("O contrato desta Ordem de Serviço foi alterado por outro usuário");
                 return false;
@@ -1425,6 +1462,9 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     m_instantaneo = InstantaneoDe(col);
     m_statusCarregado = status;
     m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), status);
+    for (const auto& [coluna, valor] : {std::pair{"ID_EMPRESA", o.idEmpresa}, std::pair{"TIPO_EVENTO", long(o.evento)},
+                                        std::pair{"IDCONTRATO", o.idContrato}})
+        m_trocaCarregada.poeNumero(QLatin1String(coluna), qlonglong(valor));
     m_solucaoCarregada = o.dataSolucao;
     if (modo == ModoGravacaoOS::SoLinha)
         return false;
@@ -1577,6 +1617,9 @@ void frmOrdemServico::AjustaBotoesTroca()
 
 bool frmOrdemServico::trocaComoCarregada()
 {
+    // An order whose load failed holds nothing a step could be checked against.
+    if (recusaLeituraIncompleta())
+        return false;
     const QString onde = QStringLiteral("ID_SAT=") + QString::number(lngIDSAT);
     std::optional<EstadoFaturamento> agora;
     try {
@@ -1958,8 +2001,9 @@ void frmOrdemServico::cmdContaCorrente_Click()
                 // follows is made from, as loaded, and the billing state it was loaded in: one billed,
                 // posted, corrected or deleted meanwhile keeps its status, solution and value.
                 const ReleituraLinhas r = m_linhas.rele(c, kLinhaOS, ColunasLancamentoSAT());
-                if (!r.igual()) {
-                    mudanca = MudancaOrdemOS(m_linhas.linhas(kLinhaOS), r);
+                mudanca = r.igual() ? mudancaDoQueOrdemUsa(c, r.atual) : MudancaOrdemOS(m_linhas.linhas(kLinhaOS), r);
+                if (!mudanca.isEmpty()) {
+                    // told once the transaction is over
                 } else if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral("STATUS=2, DATA_SOLUCAO=")
                                                   + FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(", ")
                                                   + QStringLiteral("VALOR=") + FormatNumSQL(TextoParaNumero(txtValor->text()))
@@ -2037,13 +2081,14 @@ frmOrdemServico::LancamentoCC frmOrdemServico::PoeSATNaCC()
             // details are the order's progress as stored now, with its comments.
             const ReleituraLinhas r = m_linhas.rele(c, kLinhaOS, ColunasLancamentoSAT());
             QString solucao = textoLido(r.atual, "DESCR_SOLUCAO");
-            if (!r.igual())
-                mudanca = MudancaOrdemOS(m_linhas.linhas(kLinhaOS), r);
-            else if (m_destinoCC == 2 && m_linhas.tem(kLinhaContrato) && !m_linhas.rele(c, kLinhaContrato).igual())
+            mudanca = r.igual() ? mudancaDoQueOrdemUsa(c, r.atual) : MudancaOrdemOS(m_linhas.linhas(kLinhaOS), r);
+            if (mudanca.isEmpty() && m_destinoCC == 2 && m_linhas.tem(kLinhaContrato) && !m_linhas.rele(c, kLinhaContrato).igual())
                 mudanca = QString::fromUtf8("O contrato desta Ordem de Serviço foi alterado por outro usuário");
-            else if (!BuscaComentarios(solucao, kTabelaSAT, long(lngIDSAT)))
+            if (!mudanca.isEmpty()) {
+                // told once the transaction is over
+            } else if (!BuscaComentarios(solucao, kTabelaSAT, long(lngIDSAT))) {
                 semComentarios = true;
-            else {
+            } else {
                 double valor = TextoParaNumero(txtValor->text());
                 const QString descricao = rt::Left(rt::Trim(txtDescricao->text()), 50);
                 const QString detalhes = rt::Left(rt::Trim(solucao), kTamanhoDetalhesCC);
@@ -2139,6 +2184,8 @@ void frmOrdemServico::lblOVBaaN_DblClick()
         cboCodServico_Click();
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".lblOVBaaN_DblClick - Erro: ") + DescricaoErro(e));
+        // The transaction is over: nothing of it stands.
+        MsgBox(QString::fromUtf8("Não foi possível gravar a Ordem de Venda SAP desta Ordem de Serviço: nada foi gravado."), vbCritical);
     }
 }
 

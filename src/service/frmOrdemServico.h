@@ -207,6 +207,10 @@ private:
     // The order as this editor's write left it, read on `c` inside that write's transaction: what the
     // editor holds the order to (m_linhas) once the transaction committed.
     LinhasCarregadas ordemGravada(db::Connection& c) const;
+    // What another workstation changed that a posting or a save over the order may not go on from, read
+    // inside the write's transaction (`agora`: the order as stored now): the responsible it keeps no
+    // longer an active user, or its contract's number changed or the contract deleted. Empty: nothing.
+    QString mudancaDoQueOrdemUsa(db::Connection& c, const LinhasLidas& agora) const;
     // Keeps the contract row whose billing company the editor took (RetornaEmpresaContrato), so that
     // what bills the order to that company checks it again; false when it could not be read.
     bool guardaContrato();

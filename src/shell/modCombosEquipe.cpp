@@ -100,3 +100,9 @@ int RetornaAutorIndex(QWidget* form, long idAutor)
     }
     return -1;
 }
+
+bool AutorAtivo(db::Connection& c, long idAutor)
+{
+    auto rs = c.openRecordsetWhole(QStringLiteral("SELECT AUT_STATUS FROM QVR_AUTORES WHERE IDAutor=") + QString::number(idAutor));
+    return !rs->eof() && rs->field(0).value().toLongLong() == 1;
+}

@@ -5,6 +5,9 @@
 #include <QString>
 
 class QWidget;
+namespace db {
+class Connection;
+}
 
 // Fills the form's cboAutor with users ordered by name, ItemData the user id. A non-blank selection
 // clause (a fixed "WHERE ..." of the caller) decides the rows; otherwise mode 2 (an existing order
@@ -19,3 +22,8 @@ void PreencheCboGerWeb(QWidget* form);
 // The position of the first entry of the form's cboAutor whose ItemData is the id; -1 when none or
 // the id is below 1.
 int RetornaAutorIndex(QWidget* form, long idAutor);
+
+// Whether the user `idAutor` is still there and active, read on `c` (inside a write's transaction, the
+// responsible a record keeps): one deactivated or deleted meanwhile is offered by no combo any more. A
+// failed read throws.
+bool AutorAtivo(db::Connection& c, long idAutor);

@@ -1,19 +1,25 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): portal measurement points and groups.
 #include "CasosAcoes.h"
 
+#include "portal/points/frmDELcontroller.h"
+#include "portal/points/frmImportaHistoricoDemandasXLS.h"
+#include "portal/points/frmIntFaturas.h"
 #include "portal/points/frmLocalizaSub.h"
 #include "portal/points/frmTransfDados.h"
 #include "portal/points/modTransfDados.h"
 #include "portal/users/frmAgendaTarefa.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
 using namespace acoes;
 
 // A dated parameter edited in its frame writes only what the user changed: another workstation's
-// e-mail stays; a parameter deleted meanwhile is told, not written.
+// e-mail stays; a parameter deleted meanwhile, filed under another code or key, or whose type,
+// definition or key (its utility) is gone, is told, not written.
 CasoAcao parametroDatado()
 {
     CasoAcao k;
@@ -39,13 +45,29 @@ CasoAcao parametroDatado()
         EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT PAR_Valor, PAR_Email, PAR_Texto FROM PARAMETROS") + onde(m)),
                   QStringList{QStringLiteral("7|outra@q.com|texto")});
     };
-    k.desvios = {excluido(Banco::Portal, QStringLiteral("PARAMETROS"), onde, "Este parâmetro foi excluído por outro usuário: nada foi gravado.")};
+    const auto refiled = [onde](const char* nome, const QString& sql, bool naLinha) -> Desvio {
+        return {nome, [=](Mundo& m) { m.outraFaz(Banco::Portal, sql + (naLinha ? onde(m) : QString())); },
+                U("Este parâmetro ou a sua definição foi alterado por outro usuário: nada foi gravado.")};
+    };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("PARAMETROS"), onde, "Este parâmetro foi excluído por outro usuário: nada foi gravado."),
+                 refiled("filed under another utility", QStringLiteral("UPDATE PARAMETROS SET PAR_Chave=8"), true),
+                 refiled("filed under another code", QStringLiteral("UPDATE PARAMETROS SET PAR_Codigo=5"), true),
+                 refiled("its definition deleted", QStringLiteral("DELETE FROM PARAMETROS_LISTA WHERE TIPOPARAMETRO=1 AND CODIGOPARAMETRO=4"), false),
+                 refiled("its type deleted", QStringLiteral("DELETE FROM PARAMETROS_TIPOS WHERE IDTIPOPAR=1"), false),
+                 refiled("its utility deleted", QStringLiteral("DELETE FROM Concessionarias WHERE Id_Concessionaria=9"), false)};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
         ASSERT_NE(f, nullptr);
-        f->cboTipoPar->setCurrentIndex(1);
+        // The type "Concessionária" (1) and the utility "Luz" (9), chosen by what they are, as a person does.
+        const int tipo = f->cboTipoPar->findData(1);
+        ASSERT_GE(tipo, 0);
+        f->cboTipoPar->setCurrentIndex(tipo);
         f->cboTipoPar_Click();
-        f->cboChaveBusca->setCurrentIndex(1);
+        if (!f->cboChaveBusca->isHidden()) {
+            const int chave = f->cboChaveBusca->findData(9);
+            ASSERT_GE(chave, 0);
+            f->cboChaveBusca->setCurrentIndex(chave);
+        }
         f->BuscaListaParametros();
         int registro = -1;
         for (int i = 0; i < f->registros().size(); ++i)
@@ -63,9 +85,10 @@ CasoAcao parametroDatado()
     return k;
 }
 
-// The export settings of a group's points go to the points the view listed that are still in the
-// group: a point another workstation took out of the group meanwhile keeps its settings; a group
-// whose listed points are all gone gets nothing, and no success is told.
+// The export settings of a group's points go to the points the view listed, as they stand: another
+// workstation's rename stays and its settings give way to the user's; a point deleted, taken out of the
+// group or out of the view meanwhile (its gateway, details or on-line values gone) would leave the
+// group half configured: nothing is written, told.
 CasoAcao exportacaoDoGrupo()
 {
     CasoAcao k;
@@ -82,25 +105,34 @@ CasoAcao exportacaoDoGrupo()
         m.portal(QStringLiteral("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (1, 'Centro'), (2, 'Vizinho')"));
         m.portal(QStringLiteral("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (1, 1), (1, 2), (2, 3)"));
     };
-    const QString exportacao = QStringLiteral("SELECT SUBSTATIONID, EXPORTA_DADOS, EXPORTA_BANCO, EXPORTA_TABELA FROM SUBSTATIONS "
+    const QString exportacao = QStringLiteral("SELECT SUBSTATIONID, SUBSTATIONNAME, EXPORTA_DADOS, EXPORTA_BANCO, EXPORTA_TABELA FROM SUBSTATIONS "
                                               "WHERE SUBSTATIONID IN (1, 2) ORDER BY SUBSTATIONID");
-    k.muda = [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE GroupID=1 AND SUBSTATIONID=2")); };
-    k.confere = [exportacao](Mundo& m) {
-        EXPECT_EQ(m.linhas(Banco::Portal, exportacao), (QStringList{QStringLiteral("1|1|srv|LOJAS"), QStringLiteral("2|1|velho|VELHA")}));
-        EXPECT_TRUE(avisado(U("Dados cadastrados com sucesso !!!\r\n1 ponto(s) do grupo foi(ram) excluído(s) ou retirado(s) do grupo por "
-                              "outro usuário: nada foi gravado para ele(s).")))
-            << mensagensMostradas().toStdString();
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET SUBSTATIONNAME='Loja Dois', EXPORTA_TABELA='OUTRA' WHERE SUBSTATIONID=2"));
     };
-    const QString aviso = U("Os pontos deste grupo foram excluídos ou retirados do grupo por outro usuário: nada foi gravado.");
+    k.confere = [exportacao](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, exportacao), (QStringList{QStringLiteral("1|Ponto 1|1|srv|LOJAS"), QStringLiteral("2|Loja Dois|1|srv|LOJAS")}));
+        EXPECT_TRUE(avisado(U("Dados cadastrados com sucesso !!!"))) << mensagensMostradas().toStdString();
+    };
+    const auto fora = [](const char* nome, const QString& sql, int pontos) -> Desvio {
+        return {nome, [sql](Mundo& m) { m.outraFaz(Banco::Portal, sql); },
+                n(pontos) + U(" ponto(s) do grupo foi(ram) excluído(s) ou retirado(s) do grupo por outro usuário: nada foi gravado.")};
+    };
     k.desvios = {
-        {"points deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID IN (1, 2)")); }, aviso},
-        {"group emptied", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE GroupID=1")); }, aviso},
+        fora("points deleted", QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID IN (1, 2)"), 2),
+        fora("group emptied", QStringLiteral("DELETE FROM GRUPO WHERE GroupID=1"), 2),
+        fora("a point taken out", QStringLiteral("DELETE FROM GRUPO WHERE GroupID=1 AND SUBSTATIONID=2"), 1),
+        fora("a point's on-line values gone", QStringLiteral("DELETE FROM GrandezasOnLine WHERE IDSubstation=1"), 1),
+        fora("a point's details gone", QStringLiteral("DELETE FROM DetalhesPontoMedicao WHERE SubstationID=2"), 1),
+        {"group deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPOS WHERE GROUPSID=1")); },
+         U("Este grupo foi excluído por outro usuário: nada foi gravado.")},
     };
     k.age = [](Mundo&, const std::function<void()>& outra) {
         auto* f = Forms::get<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
         ASSERT_NE(f, nullptr);
         f->DefineGrupo(1);
-        ASSERT_EQ(f->Grandezas().size(), 3); // two points and the totals
+        // Not a stop: a window opened after another workstation's change lists what it finds.
+        EXPECT_EQ(f->Grandezas().size(), 3); // two points and the totals
         f->mnuWebService->trigger();
         f->chkExporta->setChecked(true);
         f->txtBancoDados->setText(QStringLiteral("srv"));
@@ -115,8 +147,9 @@ CasoAcao exportacaoDoGrupo()
 }
 
 // The cost-sharing configuration writes only what the user changed, over the group and its members
-// as they stand: another workstation's fee and another member's address stay; a group, a changed
-// member or a newly chosen main point taken away meanwhile is told, and nothing of the save is kept.
+// as the window loaded them: another member's address and the group's name changed meanwhile stay; a
+// group deleted, a member taken out, moved or added, the sharing's basis, criterion or parameters
+// changed, or a member the user changed changed meanwhile, is told, and nothing of the save is kept.
 CasoAcao rateioDoGrupo()
 {
     CasoAcao k;
@@ -133,22 +166,33 @@ CasoAcao rateioDoGrupo()
                                 "(12, 1, 2, 0, ''), (13, 1, 3, 1, 'tres@x.com'), (14, 2, 4, 1, 'quatro@x.com')"));
     };
     k.muda = [](Mundo& m) {
-        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE GRUPOS SET RAT_P2=2.5 WHERE GROUPSID=1"));
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE GRUPOS SET GROUPSNAME='Centro Novo' WHERE GROUPSID=1"));
         m.outraFaz(Banco::Portal, QStringLiteral("UPDATE GRUPO SET EmailRateio='outro@x.com' WHERE ID=13"));
     };
     k.confere = [](Mundo& m) {
-        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT RAT_GrandezaCalculo, RAT_Criterio, RAT_P1, RAT_P2, RAT_P5 FROM GRUPOS WHERE GROUPSID=1")),
-                  QStringList{QStringLiteral("1|2|1|2,5|1")});
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT GROUPSNAME, RAT_GrandezaCalculo, RAT_Criterio, RAT_P1, RAT_P2, RAT_P5 FROM GRUPOS "
+                                                         "WHERE GROUPSID=1")),
+                  QStringList{QStringLiteral("Centro Novo|1|2|1|1,5|1")});
         EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT ID, ParticipaRateio, EmailRateio FROM GRUPO WHERE GroupID=1 ORDER BY ID")),
                   (QStringList{QStringLiteral("11|1|um@x.com"), QStringLiteral("12|1|dois@x.com"), QStringLiteral("13|1|outro@x.com")}));
     };
+    const auto outra = [](const char* nome, const char* sql, const char* aviso) -> Desvio {
+        return {nome, [sql](Mundo& m) { m.outraFaz(Banco::Portal, QLatin1String(sql)); }, U(aviso)};
+    };
     k.desvios = {
-        {"group deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPOS WHERE GROUPSID=1")); },
-         U("Este grupo foi excluído por outro usuário: nada foi gravado.")},
-        {"changed member taken out", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE ID=12")); },
-         U("O ponto \"GW A (Ponto 2)\" foi retirado deste grupo por outro usuário: nada foi gravado.")},
-        {"main point taken out", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE ID=11")); },
-         U("O ponto principal escolhido foi retirado deste grupo por outro usuário: nada foi gravado.")},
+        outra("group deleted", "DELETE FROM GRUPOS WHERE GROUPSID=1", "Este grupo foi excluído por outro usuário: nada foi gravado."),
+        outra("changed member taken out", "DELETE FROM GRUPO WHERE ID=12",
+              "O ponto \"GW A (Ponto 2)\" foi retirado deste grupo por outro usuário: nada foi gravado."),
+        outra("main point taken out", "DELETE FROM GRUPO WHERE ID=11",
+              "O ponto principal escolhido foi retirado deste grupo por outro usuário: nada foi gravado."),
+        outra("a member moved to another point", "UPDATE GRUPO SET SUBSTATIONID=4 WHERE ID=13",
+              "O ponto \"GW A (Ponto 3)\" foi retirado deste grupo por outro usuário: nada foi gravado."),
+        outra("a point joined", "INSERT INTO GRUPO (ID, GroupID, SUBSTATIONID, ParticipaRateio, EmailRateio) VALUES (15, 1, 4, 1, '')",
+              "Outros pontos foram incluídos neste grupo por outro usuário: nada foi gravado."),
+        outra("the fee changed", "UPDATE GRUPOS SET RAT_P2=2.5 WHERE GROUPSID=1",
+              "A configuração do rateio deste grupo foi alterada por outro usuário: nada foi gravado."),
+        outra("the changed member changed", "UPDATE GRUPO SET ParticipaRateio=1 WHERE ID=12",
+              "O ponto \"GW A (Ponto 2)\" deste grupo foi alterado por outro usuário: nada foi gravado."),
     };
     k.age = [](Mundo&, const std::function<void()>& outra) {
         naJanelaModal<frmRateioConfig>(
@@ -199,7 +243,16 @@ CasoAcao gatewayDoPonto()
         EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT CONTROLLERID, SUBSTATIONNAME FROM SUBSTATIONS") + onde(m)),
                   QStringList{n(m.id[QStringLiteral("novo")]) + QStringLiteral("|Loja Centro 2")});
     };
-    k.desvios = {excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), onde, "Este ponto de medição foi excluído por outro usuário: nada foi gravado.")};
+    const auto gateway = [](const char* nome, const QString& sql) -> Desvio {
+        return {nome, [sql](Mundo& m) { m.outraFaz(Banco::Portal, sql + n(m.id[QStringLiteral("novo")])); },
+                U("O gateway escolhido foi excluído ou dado como perda total por outro usuário: nada foi gravado.")};
+    };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), onde, "Este ponto de medição foi excluído por outro usuário: nada foi gravado."),
+                 gateway("the chosen gateway deleted", QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=")),
+                 gateway("the chosen gateway lost", QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=1 WHERE CONTROLLERID=")),
+                 {"the point no longer virtual",
+                  [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET SUBSTATIONTYPE=5") + onde(m)); },
+                  U("O tipo deste ponto de medição foi alterado por outro usuário: nada foi gravado.")}};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naJanelaModal<frmManutencao>(
             QStringLiteral("frmManutencao"),
@@ -296,7 +349,8 @@ CasoAcao tarefasDoGrupo()
         auto* f = Forms::get<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
         ASSERT_NE(f, nullptr);
         f->DefineGrupo(m.id[QStringLiteral("grupo")]);
-        ASSERT_EQ(f->Grandezas().size(), 4); // three points and the totals
+        // Not a stop: a window opened after another workstation's change lists what it finds.
+        EXPECT_EQ(f->Grandezas().size(), 4); // three points and the totals
         outra();
         agendaRecalculoDeMetas([f] { f->mnuAgendaTarefas->trigger(); });
         Forms::unload(QStringLiteral("frmGrupoKPZ"));
@@ -423,7 +477,10 @@ CasoAcao painelDoPonto()
                   QStringList{QStringLiteral("1|Outra|LEITURAS")});
     };
     k.desvios = {excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), ondePonto,
-                          "Este ponto de medição foi excluído por outro usuário: nada foi gravado.")};
+                          "Este ponto de medição foi excluído por outro usuário: nada foi gravado."),
+                 {"the export switched off",
+                  [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET EXPORTA_DADOS=0") + ondePonto(m)); },
+                  U("A exportação de dados deste ponto de medição foi ligada ou desligada por outro usuário: nada foi gravado.")}};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naManutencao(m, [&](frmManutencao* j) {
             j->entrada(QStringLiteral("mnuWebService"))->trigger();
@@ -475,8 +532,15 @@ CasoAcao transferenciaEntrePontos()
                 },
                 U(aviso)};
     };
+    const auto semGateway = [](const char* ponto, const char* sql, const char* aviso) -> Desvio {
+        return {sql, [=](Mundo& m) { m.outraFaz(Banco::Portal, QString::fromLatin1(sql).arg(n(m.id[QLatin1String(ponto)]))); }, U(aviso)};
+    };
     k.desvios = {exclui("novo", "O ponto de medição novo foi excluído por outro usuário: nada foi gravado."),
-                 exclui("antigo", "O ponto de medição antigo foi excluído por outro usuário: nada foi gravado.")};
+                 exclui("antigo", "O ponto de medição antigo foi excluído por outro usuário: nada foi gravado."),
+                 semGateway("novo", "DELETE FROM CONTROLLERS WHERE CONTROLLERID IN (SELECT CONTROLLERID FROM SUBSTATIONS WHERE SUBSTATIONID=%1)",
+                            "O gateway, o tipo ou o dono do ponto de medição novo foi alterado por outro usuário: nada foi gravado."),
+                 semGateway("antigo", "UPDATE SUBSTATIONS SET CONTROLLERID=999 WHERE SUBSTATIONID=%1",
+                            "O gateway, o tipo ou o dono do ponto de medição antigo foi alterado por outro usuário: nada foi gravado.")};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naJanelaModal<frmTransfDados>(
             QStringLiteral("frmTransfDados"), [](frmTransfDados*) {},
@@ -514,10 +578,164 @@ CasoAcao transferenciaEntrePontos()
     return k;
 }
 
+// A deletion request queued for an item, among the requests already listed: another workstation's
+// request made meanwhile stays beside it.
+CasoAcao pedidoDeExclusao()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("pontos.excluir.pedido");
+    k.semeia = [](Mundo& m) {
+        m.portal(QStringLiteral("INSERT INTO DEL_ASSET (ASSET_ID, ASSET_TYPE, CREATED_ON, DEL_STATUS, MESSAGE) VALUES "
+                                "(300, 1, '2024-03-01 10:00:00', 1, 'ok'), (301, 2, '2024-03-02 10:00:00', 3, '')"));
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("INSERT INTO DEL_ASSET (ASSET_ID, ASSET_TYPE, CREATED_ON, DEL_STATUS) VALUES "
+                                                 "(77, 1, '2024-03-03 10:00:00', 3)"));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT ASSET_ID, ASSET_TYPE, DEL_STATUS FROM DEL_ASSET WHERE ASSET_ID IN (12, 77) "
+                                                         "ORDER BY ASSET_ID")),
+                  (QStringList{QStringLiteral("12|2|3"), QStringLiteral("77|1|3")}));
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmDELcontroller>(QStringLiteral("frmDELcontroller"));
+        ASSERT_NE(f, nullptr);
+        outra();
+        f->txtControllerId->setText(QStringLiteral("12"));
+        f->cmbAssetType->setCurrentIndex(2); // "MEDIDOR"
+        mensagens::queueAnswer(vbYes);
+        f->cmd_salvar->click();
+        Forms::unload(QStringLiteral("frmDELcontroller"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM DEL_ASSET WHERE ASSET_ID IN (300, 301)")};
+    return k;
+}
+
+// A point "Loja Centro" (id "ponto") of utility 30 with its tariff data, and a neighbour point with a
+// bill of its own; the utility's tolerance parameter listed.
+void pontoComTarifa(Mundo& m)
+{
+    const long gw = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, PERDATOTAL, SERIALNUMBER) VALUES ('Gateway Um', 0, 900)"));
+    m.id[QStringLiteral("ponto")] = m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE, SUBDEVICEID) VALUES (")
+                                             + n(gw) + QStringLiteral(", 'Loja Centro', 1000, 1)"));
+    const long vizinho = m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES (") + n(gw)
+                                  + QStringLiteral(", 'Vizinho', 1000)"));
+    for (const long p : {m.id[QStringLiteral("ponto")], vizinho})
+        m.portal(QStringLiteral("INSERT INTO DETALHESPONTOMEDICAO (SubstationID, ID_Concessionaria, TipoTarifa, DEMCONTRATADAPONTA, "
+                                "DEMCONTRATADAFORAPONTA) VALUES (")
+                 + n(p) + QStringLiteral(", 30, 2, 150, 400)"));
+    m.portal(QStringLiteral("INSERT INTO FATURAS_MENSAIS (SUBSTATIONID, DATAFATURA, TARIFAATUAL, VALORFATURA) VALUES (") + n(vizinho)
+             + QStringLiteral(", '2025-04-10 00:00:00', 2, 55)"));
+    m.portal(U("INSERT INTO PARAMETROS_TIPOS (IDTIPOPAR, DESCRICAOPARAMETRO) VALUES (1, 'Concessionária')"));
+    m.portal(U("INSERT INTO PARAMETROS_LISTA (TIPOPARAMETRO, CODIGOPARAMETRO, DESCRICAO, TextoDefault) VALUES (1, 4, 'Tolerância 5%', '')"));
+}
+
+// A utility bill entered for a point is worked out from the point's tariff and contracted demands as
+// they stand when it is saved; a point deleted meanwhile gets no bill, told.
+CasoAcao faturaDoPonto()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("pontos.fatura");
+    k.semeia = pontoComTarifa;
+    const auto fatura = [](Mundo& m) {
+        return m.linhas(Banco::Portal, QStringLiteral("SELECT TARIFAATUAL, DEMANDAMAXIMAPONTA, DEMANDACONTRATADAPONTA, DEMANDACONTRATADAFORAPONTA "
+                                                      "FROM FATURAS_MENSAIS WHERE SUBSTATIONID=")
+                                           + n(m.id[QStringLiteral("ponto")]));
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE DETALHESPONTOMEDICAO SET DEMCONTRATADAPONTA=180 WHERE SubstationID=")
+                                      + n(m.id[QStringLiteral("ponto")]));
+    };
+    k.confere = [fatura](Mundo& m) { EXPECT_EQ(fatura(m), QStringList{QStringLiteral("2|205|180|400")}); };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), ondePonto,
+                          "Este ponto de medição foi excluído por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naJanelaModal<frmIntFaturas>(
+            QStringLiteral("frmIntFaturas"), [&](frmIntFaturas* f) { f->lngSubstationId = m.id[QStringLiteral("ponto")]; },
+            [&](frmIntFaturas* f) {
+                ASSERT_TRUE(QTest::qWaitFor([f] { return f->pontoLido() || !Forms::isLoaded(QStringLiteral("frmIntFaturas")); }));
+                ASSERT_TRUE(Forms::isLoaded(QStringLiteral("frmIntFaturas")));
+                outra();
+                f->txtData->setText(QStringLiteral("10/04/2025"));
+                f->txtGrandeza[0]->setText(QStringLiteral("205"));
+                f->txtReais[13]->setText(QStringLiteral("100"));
+                // No other bill after this one.
+                mensagens::queueAnswer(vbNo);
+                QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+                f->unload();
+            });
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM FATURAS_MENSAIS WHERE SUBSTATIONID<>{ponto}")};
+    return k;
+}
+
+// A demand-history file of one point imported: its rows and the reconsolidation task go to the point
+// as it stands, beside another workstation's row stored meanwhile; a point deleted after the file was
+// loaded gets nothing, told.
+CasoAcao importacaoDeHistorico()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("pontos.importa");
+    k.semeia = [](Mundo& m) {
+        pontoDeFranquia(m);
+        const long vizinho = m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES (")
+                                      + n(m.id[QStringLiteral("gw")]) + QStringLiteral(", 'Outra', 5)"));
+        // A row the point already holds at a time of the file, and a neighbour's.
+        for (const long p : {m.id[QStringLiteral("ponto")], vizinho})
+            m.portal(QStringLiteral("INSERT INTO HISTORICODEMANDASUP (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, POSTOTARIFARIO, TIPO, RAW) "
+                                    "VALUES (")
+                     + n(p) + QStringLiteral(", 30, '2010-05-01 00:15:00', 7, 1, 6, 0)"));
+    };
+    const auto doPonto = [](Mundo& m) {
+        return m.linhas(Banco::Portal, QStringLiteral("SELECT IDGRANDEZA, HORARIO, VALOR FROM HISTORICODEMANDASUP WHERE IDSUBSTATION=")
+                                           + n(m.id[QStringLiteral("ponto")]) + QStringLiteral(" ORDER BY HORARIO, VALOR"));
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("INSERT INTO HISTORICODEMANDASUP (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, POSTOTARIFARIO, "
+                                                 "TIPO, RAW) VALUES (")
+                                      + n(m.id[QStringLiteral("ponto")]) + QStringLiteral(", 30, '2010-05-01 01:00:00', 9, 1, 6, 0)"));
+    };
+    k.confere = [doPonto](Mundo& m) {
+        EXPECT_EQ(doPonto(m).size(), 4) << doPonto(m).join(u'\n').toStdString();
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT EVENTO, SUBSTATIONID FROM TAREFAS")),
+                  QStringList{QStringLiteral("56|") + n(m.id[QStringLiteral("ponto")])});
+    };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), ondePonto,
+                          "Este ponto de medição foi excluído por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        QTemporaryDir pasta;
+        ASSERT_TRUE(pasta.isValid());
+        const QString caminho = pasta.filePath(QStringLiteral("historico.csv"));
+        {
+            QFile arquivo(caminho);
+            ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+            const QString ponto = n(m.id[QStringLiteral("ponto")]);
+            const QByteArray texto = (QStringLiteral("Data;Grandeza;Ponto;Pulsos;Posto;Tipo\r\n01/05/2010 00:15;30;%1;12;1;6\r\n"
+                                                     "01/05/2010 00:30;30;%1;15;1;6\r\n")
+                                          .arg(ponto))
+                                         .toLatin1();
+            ASSERT_EQ(arquivo.write(texto), texto.size());
+        }
+        auto* f = Forms::get<frmImportaHistoricoDemandasXLS>(QStringLiteral("frmImportaHistoricoDemandasXLS"));
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->CarregaXLSGrid(caminho, u';'));
+        ASSERT_TRUE(f->Command2->isEnabled());
+        outra();
+        // Import although the point holds a row of the file's times already.
+        mensagens::queueAnswer(vbYes);
+        f->Command2->click();
+        if (Forms::isLoaded(QStringLiteral("frmImportaHistoricoDemandasXLS")))
+            Forms::unload(QStringLiteral("frmImportaHistoricoDemandasXLS"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM HISTORICODEMANDASUP WHERE IDSUBSTATION<>{ponto}")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
     return {parametroDatado(), exportacaoDoGrupo(), rateioDoGrupo(), gatewayDoPonto(), tarefasDoGrupo(),
-            tarefaDoPonto(),   exclusaoDoPonto(),   painelDoPonto(), transferenciaEntrePontos()};
+            tarefaDoPonto(),   exclusaoDoPonto(),   painelDoPonto(), transferenciaEntrePontos(), pedidoDeExclusao(),
+            faturaDoPonto(),   importacaoDeHistorico()};
 }
 
 } // namespace

@@ -84,8 +84,13 @@ CasoAcao ordemDeServicoExcluida()
         auto* f = Forms::get<frmSATs>(QStringLiteral("frmSATs"));
         ASSERT_NE(f, nullptr);
         f->show();
+        // Every order listed (every event, status and responsible), the one acted on clicked by its key,
+        // as the user clicks the row in front of them: another workstation's change to its number or
+        // status leaves it where it was.
         f->cboStatus->setCurrentIndex(f->cboStatus->count() - 1);
-        f->txtNumero->setText(QStringLiteral("41"));
+        f->cboEvento->setCurrentIndex(f->cboEvento->count() - 1);
+        f->cboAutor->setCurrentIndex(f->cboAutor->count() - 1);
+        f->txtNumero->clear();
         QTest::mouseClick(f->cmdBuscaSATs, Qt::LeftButton);
         int linha = -1;
         for (int i = 0; i < f->linhas().size(); ++i)

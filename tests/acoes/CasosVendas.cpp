@@ -40,6 +40,10 @@ void naListaDeOfertas(Mundo& m, bool abre, const std::function<void(frmOfertas*)
     ASSERT_NE(f, nullptr);
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    // Searched by the start of the offers' numbers, which lists them whatever their status or date (the
+    // list's other filters would hide an offer another workstation sent or dated again); the one acted
+    // on is clicked by its key, as the user clicks the row in front of them.
+    f->txtNumero->setText(QStringLiteral("M"));
     QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
     if (!abre)
         clicaNaChave(f->quadro()->GridEX1, m.id[QStringLiteral("oferta")]);

@@ -141,48 +141,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosEmpresas: empresa.nova", "QVR_GRUPOS.NOMEGRUPO"},
     {"CasosEmpresas: empresas.lista.excluir", "QVR_EMPRESAS.EMP_Grupo"},
     {"CasosEmpresas: empresas.lista.excluir", "QVR_GRUPOS (row deleted)"},
-    {"CasosPortalPontos: grupo.exportacao", "CONTROLLERS (row deleted)"},
-    {"CasosPortalPontos: grupo.exportacao", "DetalhesPontoMedicao (row deleted)"},
-    {"CasosPortalPontos: grupo.exportacao", "GRUPO (row deleted)"},
-    {"CasosPortalPontos: grupo.exportacao", "GRUPO.GroupID"},
-    {"CasosPortalPontos: grupo.exportacao", "GRUPO.SUBSTATIONID"},
-    {"CasosPortalPontos: grupo.exportacao", "GRUPOS (row deleted)"},
-    {"CasosPortalPontos: grupo.exportacao", "GrandezasOnLine (row deleted)"},
-    {"CasosPortalPontos: grupo.exportacao", "GrandezasOnLine.IDSubstation"},
-    {"CasosPortalPontos: grupo.exportacao", "SUBSTATIONS (row deleted)"},
-    {"CasosPortalPontos: grupo.exportacao", "SUBSTATIONS.CONTROLLERID"},
-    {"CasosPortalPontos: grupo.tarefas", "CONTROLLERS (row deleted)"},
-    {"CasosPortalPontos: grupo.tarefas", "DetalhesPontoMedicao (row deleted)"},
-    {"CasosPortalPontos: grupo.tarefas", "GRUPO (row deleted)"},
-    {"CasosPortalPontos: grupo.tarefas", "GRUPO.GroupID"},
-    {"CasosPortalPontos: grupo.tarefas", "GrandezasOnLine (row deleted)"},
-    {"CasosPortalPontos: grupo.tarefas", "GrandezasOnLine.IDSubstation"},
-    {"CasosPortalPontos: grupo.tarefas", "SUBSTATIONS (row deleted)"},
-    {"CasosPortalPontos: grupo.tarefas", "SUBSTATIONS.CONTROLLERID"},
-    {"CasosPortalPontos: manutencao.gateway", "CONTROLLERS (row deleted)"},
-    {"CasosPortalPontos: manutencao.gateway", "CONTROLLERS.PERDATOTAL"},
-    {"CasosPortalPontos: manutencao.gateway", "SUBSTATIONS.SUBSTATIONTYPE"},
-    {"CasosPortalPontos: manutencao.salvar", "SUBSTATIONS.EXPORTA_DADOS"},
-    {"CasosPortalPontos: parametros.salvar", "PARAMETROS.PAR_Chave"},
-    {"CasosPortalPontos: parametros.salvar", "PARAMETROS.PAR_Codigo"},
-    {"CasosPortalPontos: parametros.salvar", "PARAMETROS.PAR_Tipo"},
-    {"CasosPortalPontos: parametros.salvar", "PARAMETROS_LISTA (row deleted)"},
-    {"CasosPortalPontos: parametros.salvar", "PARAMETROS_LISTA.CODIGOPARAMETRO"},
-    {"CasosPortalPontos: parametros.salvar", "PARAMETROS_LISTA.TIPOPARAMETRO"},
-    {"CasosPortalPontos: parametros.salvar", "PARAMETROS_TIPOS (row deleted)"},
-    {"CasosPortalPontos: pontos.transferencia", "CONTROLLERS (row deleted)"},
-    {"CasosPortalPontos: pontos.transferencia", "SUBSTATIONS.CONTROLLERID"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPO (row deleted)"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPO.GroupID"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPO.ParticipaRateio"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPO.SUBSTATIONID"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_Criterio"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_GrandezaCalculo"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P1"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P3"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P4"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P5"},
-    {"CasosPortalPontos: rateio.salvar", "GRUPOS.RAT_P6"},
     {"CasosProducao: producao.entregar", "CONTROLLERS (row deleted)"},
     {"CasosProducao: producao.entregar", "QVR_AUTORES (row deleted)"},
     {"CasosProducao: producao.entregar", "QVR_CONTRATOS.CONTROLLERID"},
@@ -200,43 +158,17 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosProducao: producao.excluir", "QVR_PRODUCAO.PDC_NumOP"},
     {"CasosProducao: producao.lista.excluir", "QVR_PRODUCAO.PDC_IDEmpresa"},
     {"CasosProducao: producao.lista.excluir", "QVR_PRODUCAO.PDC_NumOP"},
-    {"CasosServico: os.faturar", "QVR_AUTORES (row deleted)"},
-    {"CasosServico: os.faturar", "QVR_AUTORES.AUT_STATUS"},
-    {"CasosServico: os.faturar", "QVR_CONTRATOS (row deleted)"},
-    {"CasosServico: os.faturar", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosServico: os.faturar", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosServico: os.faturar", "QVR_SERVICOS.ID_RESPONSAVEL"},
     {"CasosServico: os.faturar", "QVR_SERVICOS.PEDIDO_CLIENTE"},
     {"CasosServico: os.faturar", "QVR_SERVICOS.TIPO_SERVICO"},
-    {"CasosServico: os.gateway", "QVR_SERVICOS.IDCONTRATO"},
-    {"CasosServico: os.gateway", "QVR_SERVICOS.ID_EMPRESA"},
-    {"CasosServico: os.gateway", "QVR_SERVICOS.TIPO_EVENTO"},
-    {"CasosServico: sats.excluir", "QVR_SERVICOS.NUMERO"},
     {"CasosUsuarios: usuarios.excluir", "QVR_AUTORES.AUT_Nome"},
     {"CasosUsuarios: usuarios.salvar", "QVR_AUTORES.AUT_Nome"},
     {"CasosUsuarios: usuarios.salvar", "QVR_AUTORES.AUT_STATUS"},
     {"CasosUsuarios: usuarioskpz.salvar", "Usuarios.UsersName"},
-    {"CasosVendas: oferta.arquivo", "QVR_EMPRESAS (row deleted)"},
-    {"CasosVendas: oferta.arquivo", "QVR_OFERTAS.DataPedido"},
-    {"CasosVendas: oferta.arquivo", "QVR_OFERTAS.IDEmpresa"},
-    {"CasosVendas: oferta.arquivo", "QVR_OFERTAS.Status"},
-    {"CasosVendas: ofertas.excluir", "QVR_EMPRESAS (row deleted)"},
-    {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.DataPedido"},
-    {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.IDEmpresa"},
-    {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.Status"},
     {"Editores: frmContratoFranquia", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"Editores: frmContratoMonit", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"Editores: frmEmpresasEdit", "QVR_EMPRESAS.EMP_Grupo"},
     {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.CONCILIADO"},
     {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.IDEMPRESA"},
-    {"Editores: frmOferta", "QVR_AUTORES (row deleted)"},
-    {"Editores: frmOferta", "QVR_AUTORES.AUT_STATUS"},
-    {"Editores: frmOferta", "QVR_OFERTAS.IDAutor"},
-    {"Editores: frmOferta", "QVR_OFERTAS.NumOferta"},
-    {"Editores: frmOferta", "QVR_OFERTAS.Status"},
-    {"Editores: frmOrdemServico", "QVR_AUTORES (row deleted)"},
-    {"Editores: frmOrdemServico", "QVR_AUTORES.AUT_STATUS"},
-    {"Editores: frmOrdemServico", "QVR_SERVICOS.ID_RESPONSAVEL"},
     {"Editores: frmSAP", "QVR_EMPRESAS.SAP_TIPO_ORDEM"},
     {"Editores: frmUsuarios", "QVR_AUTORES.AUT_STATUS"},
 };
@@ -250,9 +182,6 @@ const QList<Aberta> kLeiturasAbertas = {
     {"CasosContratos: prorata", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 OR IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
     {"CasosEmpresas: empresa.nova", "SELECT QVR_GRUPOS.IDGRUPO, QVR_GRUPOS.NOMEGRUPO FROM QVR_GRUPOS ORDER BY QVR_GRUPOS.NOMEGRUPO"},
     {"CasosMercado: parcont.salvar", "SELECT * FROM CCEE_LISTA_PAR_CONTRATUAIS WHERE IDParContrato=1"},
-    {"CasosPortalPontos: manutencao.gateway", "SELECT SUBSTATIONTYPE FROM SUBSTATIONS WHERE SUBSTATIONID=1"},
-    {"CasosPortalPontos: rateio.salvar", "SELECT * FROM GRUPOS WHERE GroupsId=1"},
-    {"CasosPortalPontos: rateio.salvar", "SELECT ID, SubstationID, ParticipaRateio, EmailRateio FROM GRUPO WHERE (GroupID=1)"},
     {"CasosProducao: producao.entregar", "SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=1 AND CONTROLLERID<>1"},
     {"CasosProducao: producao.entregar", "SELECT CONTROLLERID, PLANO_CONT, GERENTEID, ID_PESSOA_CONTATO, IDEMPRESA_INST, IDEMPRESA_CONT, TOTAL_ADESAO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, FATURA"},
     {"CasosProducao: producao.entregar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
@@ -268,15 +197,12 @@ const QList<Aberta> kLeiturasAbertas = {
     {"CasosProducao: producao.entregar", "SELECT MAX(NUMERO) FROM QVR_SERVICOS"},
     {"CasosProducao: producao.entregar", "SELECT SERIALNUMBER FROM CONTROLLERS WHERE CONTROLLERID=1"},
     {"CasosProducao: producao.excluir", "SELECT PDC_NumOP, PDC_Data_Pedido, PDC_Pedido, PDC_IDProduto, PDC_Vendedor, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Preco_Prod, PDC_IPI, PDC_Preco_Serv"},
-    {"CasosServico: os.faturar", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
     {"CasosServico: os.faturar", "SELECT * FROM QVR_SERVICOS WHERE (ID_SAT = 2)"},
     {"CasosServico: os.faturar", "SELECT DATA, USUARIO, TEXTO FROM QVR_COMENTARIOS WHERE TABELA='QVR_SERVICOS' AND IDTABELA=2 order by data desc"},
     {"CasosServico: os.faturar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
     {"CasosServico: os.faturar", "SELECT IDEMPRESA_CONT, IDEMPRESA_INST, FATURA_EMPRESA_INST FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=77 AND NUM_ANEXO_CONT=0"},
     {"CasosServico: os.faturar", "SELECT IDEMPRESA_CONT, IDEMPRESA_INST, FATURA_EMPRESA_INST FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE NUM_CONTRATO_CONT=77 AND NUM_ANEXO_CONT=0"},
     {"CasosServico: os.faturar", "SELECT TIPO_CONTRATO FROM QVR_CONTRATOS WHERE (IDEMPRESA_CONT = 1) AND TIPO_CONTRATO=1"},
-    {"CasosServico: os.gateway", "SELECT * FROM QVR_SERVICOS WHERE (ID_SAT = 2)"},
-    {"CasosServico: os.ov", "SELECT ID_SAT, NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, PRIORIDADE, TIPO_EVENTO, ID_PRODUTO, STATUS, PROVIDENCIA, OBSERVACOES, DESCR"},
     {"CasosUsuarios: usuarios.salvar", "SELECT * FROM QVR_AUTORES WHERE IDAutor=2"},
     {"CasosUsuarios: usuarioskpz.salvar", "SELECT * FROM Usuarios WHERE UsersID=2"},
     {"Editores: frmContratoAnexo", "SELECT * FROM QVR_CONTRATOS WHERE (NUM_CONTRATO_CONT = 120) AND (NUM_ANEXO_CONT = 5)"},
@@ -299,6 +225,16 @@ const QList<Aberta> kLeiturasAbertas = {
 
 // The changes the stale-window rule does not draw for a case ("TABLE.COLUMN" or "TABLE (row deleted)"),
 // each with the reason.
+// An offer's company gone: deleted, or the value drawn naming no company.
+QMap<QString, QString> ofertaSemEmpresa(const QString& acao)
+{
+    const QString porque = QStringLiteral("an offer whose company is gone (the company list refuses to delete a company with "
+                                          "offers; the value drawn names no company) is listed nowhere, so no window opened "
+                                          "after the change reaches it, and ")
+                           + acao + QStringLiteral(" an offer takes nothing from its company");
+    return {{QStringLiteral("QVR_EMPRESAS (row deleted)"), porque}, {QStringLiteral("QVR_OFERTAS.IDEmpresa"), porque}};
+}
+
 const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
 {
     // Several changes left out for one reason.
@@ -319,6 +255,8 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
                                     "them in its one transaction, so a row another workstation deleted first is simply not among "
                                     "them, as for a window opened after the deletion (both end the same, with the count of what "
                                     "was rewritten)"))},
+        {QStringLiteral("CasosVendas: oferta.arquivo"), ofertaSemEmpresa(QStringLiteral("commenting on"))},
+        {QStringLiteral("CasosVendas: ofertas.excluir"), ofertaSemEmpresa(QStringLiteral("deleting"))},
         {QStringLiteral("Editores: frmEmpresasEdit"),
          {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
            QStringLiteral("the value drawn is no CNPJ: a window opened on it refuses to save until the user mends it, and the "
@@ -381,11 +319,7 @@ class RegraLeituraRecusada : public testing::TestWithParam<regra::CasoDaRegra> {
 // The cases the stale-window rule cannot run yet, each with the reason.
 const QMap<QString, QString>& casosForaDaJanela()
 {
-    static const QMap<QString, QString> r = {
-        {QStringLiteral("Editores: frmFatContrato"),
-         QStringLiteral("a change of the invoice row makes its save open the e-mail window, which the editor's driver does not "
-                        "drive: the run would wait for a person")},
-    };
+    static const QMap<QString, QString> r = {};
     return r;
 }
 
@@ -420,17 +354,23 @@ TEST(RegrasDosDados, EveryActionHasACaseAndEveryColumnNotReliedOnItsReason)
     // The actions still without a case for the rules, one by one until their case is written; one that
     // gets a case leaves the list.
     const QStringList abertas = {
-        QStringLiteral("email.enviar"), QStringLiteral("fatcontrato.abrir"), QStringLiteral("manutencao.zeros"),
-        QStringLiteral("pontos.excluir.pedido"), QStringLiteral("pontos.fatura"), QStringLiteral("pontos.importa"),
-        QStringLiteral("projetos.mes")
+        QStringLiteral("email.enviar"), QStringLiteral("fatcontrato.abrir"), QStringLiteral("projetos.mes")
     };
+    // The actions no case can be written for, each with the reason.
+    const QMap<QString, QString> semCaso = {
+        {QStringLiteral("manutencao.zeros"),
+         QStringLiteral("no window runs it: with no window there is no load that another workstation could make stale and no "
+                        "person's input to repeat; the routine is tested on its own (tests/portal/points/test_CorrecaoDados.cpp)")},
+    };
+    for (auto it = semCaso.cbegin(); it != semCaso.cend(); ++it)
+        EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString() << " has no case without a reason";
     for (const AcaoEscrita& a : AcoesDeEscrita()) {
-        if (abertas.contains(a.id))
+        if (abertas.contains(a.id) || semCaso.contains(a.id))
             EXPECT_FALSE(comCaso.contains(a.id)) << a.id.toStdString() << " has a case now: take it off the list of open actions";
         else
             EXPECT_TRUE(comCaso.contains(a.id)) << a.id.toStdString() << " has no case for the rules drawn from the data (tests/acoes/Casos*.cpp)";
     }
-    for (const QString& id : abertas)
+    for (const QString& id : abertas + semCaso.keys())
         EXPECT_TRUE(std::any_of(AcoesDeEscrita().cbegin(), AcoesDeEscrita().cend(), [&](const AcaoEscrita& a) { return a.id == id; }))
             << id.toStdString() << " is no action of the table";
     for (auto it = ColunasNaoConferidas().cbegin(); it != ColunasNaoConferidas().cend(); ++it)

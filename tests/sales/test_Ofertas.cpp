@@ -1232,7 +1232,8 @@ TEST_F(Ofertas, StoredOfferOpensSavesDelegatesAndKeepsInputWhenTheSaveFails)
         // Delegate and send; the statement fails: the user is told, nothing is recorded, the editor stays.
         o->cboAutor->setCurrentIndex(o->cboAutor->findText(QStringLiteral("ANA")));
         o->cboStatus->setCurrentIndex(soEmAnalise);
-        executa(QStringLiteral("ALTER TABLE QVR_OFERTAS RENAME TO OFERTAS_FORA"));
+        const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("business.db"));
+        ExecutaNoArquivo(arquivo, QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE ON QVR_OFERTAS BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
         QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
         EXPECT_TRUE(o->isVisible());
         EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
@@ -1241,7 +1242,7 @@ TEST_F(Ofertas, StoredOfferOpensSavesDelegatesAndKeepsInputWhenTheSaveFails)
         EXPECT_TRUE(emails().isEmpty());
         EXPECT_EQ(o->cboAutor->currentText(), QStringLiteral("ANA"));
 
-        executa(QStringLiteral("ALTER TABLE OFERTAS_FORA RENAME TO QVR_OFERTAS"));
+        ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
         QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
         EXPECT_FALSE(o->isVisible());
     });
@@ -1445,6 +1446,92 @@ TEST_F(Ofertas, AStoredOffersSaveWritesTheFieldItsUserChangedAndNothingElse)
     EXPECT_EQ(conta(QStringLiteral("SELECT RamoAtividade FROM QVR_OFERTAS WHERE NumOferta='M3.09.24.01.0900'")), 9);
     EXPECT_EQ(texto(QStringLiteral("SELECT Estado FROM QVR_OFERTAS WHERE NumOferta='M3.09.24.01.0900'")), QStringLiteral("SP"));
     EXPECT_EQ(linha(QStringLiteral("M3.09.24.01.0901")), vizinhaAntes);
+}
+
+// Another workstation changes the offer while its editor is open. The responsible the save keeps (the
+// one chosen, else the one stored now) must be a user the editor could still offer: deactivated,
+// deleted or replaced by one no longer active, the save is refused and told, and nothing is written.
+// An offer the other workstation sent meanwhile is stamped updated, as every save of a sent offer is.
+TEST_F(Ofertas, AStoredOffersSaveOverAnotherWorkstationsChange)
+{
+    cenario();
+    executa(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES (3, 'BIA', 'bia@quorvane.com', 0)"));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const QString recusa = QString::fromUtf8("O responsável por esta oferta foi desativado ou trocado por outro usuário: a oferta não foi gravada.");
+    const auto linha = [&](const QString& numero) {
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT IDAutor, Status, NumeroSO, DataUpdate FROM QVR_OFERTAS WHERE NumOferta=")
+                                                    + SqlQuote(numero));
+        if (rs->eof())
+            return QString();
+        const QDateTime atualizada = rs->field(3).value().toDateTime();
+        return QStringList{rs->field(0).toString(), rs->field(1).toString(), rs->field(2).toString(),
+                           atualizada.date() == QDate::currentDate() ? QStringLiteral("hoje") : atualizada.toString(Qt::ISODate)}
+            .join(u'|');
+    };
+    struct Caso {
+        const char* nome;
+        const char* outra;      // on the offer "%1"
+        const char* escolhido;  // the responsible the user picks; nullptr: the one shown
+        bool grava;
+        const char* depois;     // IDAutor|Status|NumeroSO|DataUpdate
+    };
+    const Caso casos[] = {
+        {"the responsible deactivated", "UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=1 AND %1>0", nullptr, false, nullptr},
+        {"the responsible deleted", "DELETE FROM QVR_AUTORES WHERE IDAutor=1 AND %1>0", nullptr, false, nullptr},
+        {"handed to a user no longer active", "UPDATE QVR_OFERTAS SET IDAutor=3 WHERE IDOferta=%1", nullptr, false, nullptr},
+        {"the responsible chosen deactivated", "UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=2 AND %1>0", "ANA", false, nullptr},
+        {"the responsible replaced deactivated", "UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=1 AND %1>0", "ANA", true,
+         "2|0|SO-9|1900-01-01T00:00:00Z"},
+        {"handed to another active user", "UPDATE QVR_OFERTAS SET IDAutor=2 WHERE IDOferta=%1", nullptr, true, "2|0|SO-9|1900-01-01T00:00:00Z"},
+        {"sent meanwhile", "UPDATE QVR_OFERTAS SET Status=1 WHERE IDOferta=%1", nullptr, true, "1|1|SO-9|hoje"},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_AUTORES WHERE IDAutor=1"));
+        executa(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES (1, 'VENDAS', 'vendas@quorvane.com', 1)"));
+        executa(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=1 WHERE IDAutor=2"));
+        executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
+        const QString numero = QStringLiteral("M3.09.24.01.%1").arg(++n * 2, 4, 10, QLatin1Char('0'));
+        const QString vizinha = QStringLiteral("M3.09.24.01.%1").arg(n * 2 + 1, 4, 10, QLatin1Char('0'));
+        oferta(numero, 1, soNaoEnviada, 4000, D(2023, 5, 6, 7, 8));
+        oferta(vizinha, 1, soNaoEnviada, 5000, D(2023, 5, 6, 7, 8));
+        const long id = long(conta(QStringLiteral("SELECT IDOferta FROM QVR_OFERTAS WHERE NumOferta=") + SqlQuote(numero)));
+        const QString vizinhaAntes = linha(vizinha);
+        const long comentarios = long(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS")));
+        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->txtNumero->setText(numero);
+        QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+        ASSERT_EQ(f->linhas().size(), 1);
+        QString antes;
+        bool salvou = false;
+        quandoEditorPronto([&](frmOferta* o) {
+            if (c.escolhido)
+                o->cboAutor->setCurrentIndex(o->cboAutor->findText(QLatin1String(c.escolhido)));
+            o->txtNumeroSO->setText(QStringLiteral("SO-9"));
+            ASSERT_TRUE(estacao.execute(QString::fromLatin1(c.outra).arg(id)));
+            antes = linha(numero);
+            mensagens::clear();
+            QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+            salvou = !o->isVisible();
+        });
+        emit f->quadro()->duploClique(0);
+        EXPECT_EQ(salvou, c.grava);
+        if (c.grava) {
+            EXPECT_EQ(linha(numero), QString::fromLatin1(c.depois));
+        } else {
+            EXPECT_EQ(mensagens::last().prompt, recusa);
+            EXPECT_EQ(linha(numero), antes);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS")), comentarios);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 0);
+        }
+        EXPECT_EQ(linha(vizinha), vizinhaAntes);
+        Forms::unload(QStringLiteral("frmOferta"));
+        Forms::unload(QStringLiteral("frmOfertas"));
+    }
 }
 
 // The contacts combo is filled across pumps while its rows are read. The main window's tick inside them

@@ -1316,13 +1316,21 @@ TEST_F(OrdemServico, AnOrderChangedOrDeletedByAnotherWorkstationBeforeTheSave)
     const Caso casos[] = {
         {"another column changed", soPendenciaQuorvane, false, false, "UPDATE QVR_SERVICOS SET OBSERVACOES='outra' WHERE ID_SAT=%1", nullptr,
          "Nova|outra|3|0", 1, 3},
+        // The responsible replaced is no longer a user the combo would offer; the one chosen is.
+        {"the responsible replaced deactivated", soPendenciaQuorvane, false, false, "UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=2 AND %1>0",
+         nullptr, "Nova|Sem leitura|3|0", 1, 3},
         {"deleted", soPendenciaQuorvane, false, false, "DELETE FROM QVR_SERVICOS WHERE ID_SAT=%1",
          "Esta Ordem de Serviço foi excluída por outro usuário: nada foi gravado.", "", 0, 0},
         {"deleted while the ERP dialog is up", soAtendido, true, true, "DELETE FROM QVR_SERVICOS WHERE ID_SAT=%1",
          "Esta Ordem de Serviço foi excluída por outro usuário: nada foi gravado.", "", 0, 0},
+        // The responsible chosen (BETO) is no longer a user the combo would offer.
+        {"the responsible chosen deactivated", soPendenciaQuorvane, false, false, "UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=3 AND %1>0",
+         "O responsável desta Ordem de Serviço foi desativado ou trocado por outro usuário: nada foi gravado.",
+         "Trocar Gateway|Sem leitura|2|0", 0, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=1"));
         executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
         executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
         executa(QStringLiteral("DELETE FROM LogSQL_Web"));
@@ -1370,6 +1378,7 @@ TEST_F(OrdemServico, AnOrderChangedOrDeletedByAnotherWorkstationBeforeTheSave)
 
     // Deleted before the editor opened on it (a list row clicked after another workstation deleted it):
     // whatever is typed there, nothing is written, and the user is told.
+    executa(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=1"));
     executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
     ordemGuardada(soPendenciaQuorvane);
     const long id = valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong();
@@ -1524,6 +1533,9 @@ TEST_F(OrdemServico, WhatCouldNotBeReadIsNeverSavedQueuedOrToldAsMissing)
              f->cmdContaCorrente_Click();
          },
          empresa},
+        {"responsibles of a posting", soPendenciaCliente, {QStringLiteral("QVR_AUTORES")}, "QVR_AUTORES.AUT_STATUS=1",
+         [](frmOrdemServico* f) { f->cmdContaCorrente_Click(); },
+         QString::fromUtf8("Não foi possível ler a lista de responsáveis do banco de dados.\rNada foi gravado.")},
         {"author of a new order", -1, {QStringLiteral("QVR_AUTORES")}, "AUT_EMAIL=", [](frmOrdemServico* f) { f->cmdSalvar_Click(); },
          QString::fromUtf8("Não foi possível ler o autor da Ordem de Serviço (o usuário conectado) do banco de dados.\rNada foi gravado.")},
         {"products of a new order", -1, {QStringLiteral("QVR_PRODUTOS")}, nullptr, [](frmOrdemServico* f) { f->cmdSalvar_Click(); },
@@ -1955,6 +1967,63 @@ TEST_F(PassosOS, AReceiptTheOrderRefusesIsToldAsTheOrdersAndFreesNothing)
     EXPECT_EQ(ocorrencias(), "");
     EXPECT_EQ(contratosPortal(), "501:1 502:0 503:2");
     EXPECT_EQ(botoes(f), "--R..");
+}
+
+// The receipt writes from the order's company (its occurrence), event (which step it is) and contract
+// (the old gateway released): an order another workstation gave another of them meanwhile, or one this
+// editor could not read at all, is told and gets nothing, in the business database or in the portal.
+TEST_F(PassosOS, AReceiptOverAnOrderChangedMeanwhileOrNotReadIsRefused)
+{
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    ordem(eoTrocaGateway, soPendenciaQuorvane, 501, 502, 3); // its neighbour, never touched
+    struct Caso {
+        const char* nome;
+        const char* outra; // on the order acted on, "%1"; nullptr: its load fails
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"another company", "UPDATE QVR_SERVICOS SET ID_EMPRESA=2 WHERE ID_SAT=%1",
+         "A troca de gateways desta ordem de serviço foi alterada por outro usuário: nada foi gravado."},
+        {"another event", "UPDATE QVR_SERVICOS SET TIPO_EVENTO=7 WHERE ID_SAT=%1",
+         "A troca de gateways desta ordem de serviço foi alterada por outro usuário: nada foi gravado."},
+        {"another contract", "UPDATE QVR_SERVICOS SET IDCONTRATO=2 WHERE ID_SAT=%1",
+         "A troca de gateways desta ordem de serviço foi alterada por outro usuário: nada foi gravado."},
+        {"not read", nullptr, "não pôde ser lido por inteiro"},
+    };
+    const auto linha = [&](long id) {
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT * FROM QVR_SERVICOS WHERE ID_SAT=") + QString::number(id));
+        QStringList r;
+        for (int i = 0; !rs->eof() && i < rs->fieldCount(); ++i)
+            r << rs->field(i).value().toString();
+        return r.join(u'|');
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS WHERE ID_SAT>1"));
+        ordem(eoTrocaGateway, soPendenciaQuorvane, 501, 502, 3);
+        const long id = valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong();
+        const QString vizinha = linha(1);
+        frmOrdemServico* f = nullptr;
+        if (c.outra) {
+            f = abre(id, 0);
+            ASSERT_TRUE(estacao.execute(QString::fromLatin1(c.outra).arg(id)));
+        } else {
+            LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("WHERE (ID_SAT = "), {QStringLiteral("QVR_SERVICOS")});
+            f = abre(id, 0);
+        }
+        const QString antes = linha(id);
+        mensagens::clear();
+        ASSERT_TRUE(f->cmdRcvGW->isEnabled());
+        clica(f->cmdRcvGW);
+        ASSERT_FALSE(mensagens::shown().isEmpty());
+        EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8(c.aviso))) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(linha(id), antes);
+        EXPECT_EQ(linha(1), vizinha);
+        EXPECT_EQ(ocorrencias(), "");
+        EXPECT_EQ(contratosPortal(), "501:1 502:0 503:2");
+        Forms::unload(kEditor);
+    }
 }
 
 // The old gateway's release reaches it only while it is still on the order's contract: one another
@@ -2466,9 +2535,25 @@ TEST_F(PassosOS, APostingGoesOnlyFromTheValueRequestAndContractAsLoaded)
          nullptr, "2|250.75|1|Sem sinal", "1|77|250.75|Trocado\r\n<data> ANA: feito"},
         {"solved, another contract changed", soAtendido, "UPDATE QVR_CONTRATOS SET FATURA_EMPRESA_INST=0 WHERE NUM_CONTRATO_CONT IN (78, 90) AND %1>0",
          nullptr, "2|250.75|1|", "1|77|250.75|Visita feita"},
+        // The movement names the order's contract, and the order keeps its responsible: posted only while
+        // the contract holds the number loaded and the responsible is a user the editor could offer.
+        {"pending, the contract renumbered", soPendenciaCliente, "UPDATE QVR_CONTRATOS SET NUM_CONTRATO_CONT=79 WHERE ID_CONTRATO=1 AND %1>0",
+         "O contrato desta Ordem de Serviço foi alterado por outro usuário: nada foi lançado na Conta-Corrente.", "1|250.75|0|", ""},
+        {"solved, the contract deleted", soAtendido, "DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=1 AND %1>0",
+         "O contrato desta Ordem de Serviço foi excluído por outro usuário: nada foi lançado na Conta-Corrente.", "2|250.75|0|", ""},
+        {"pending, the responsible deactivated", soPendenciaCliente, "UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=2 AND %1>0",
+         "O responsável desta Ordem de Serviço foi desativado ou trocado por outro usuário: nada foi lançado na Conta-Corrente.", "1|250.75|0|", ""},
+        {"solved, handed to a user that is not there", soAtendido, "UPDATE QVR_SERVICOS SET ID_RESPONSAVEL=9 WHERE ID_SAT=%1",
+         "O responsável desta Ordem de Serviço foi desativado ou trocado por outro usuário: nada foi lançado na Conta-Corrente.", "2|250.75|0|", ""},
     };
+    const QString contrato77 = QStringLiteral("INSERT INTO QVR_CONTRATOS (ID_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, NUM_CONTRATO_CONT, "
+                                              "NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_SUPORTE, TOTAL_MENSAL) VALUES (1, 1, 1, %1, 77, 0, 0, 2, 300)")
+                                   .arg(gw501);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=1"));
+        executa(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=1"));
+        executa(contrato77);
         executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
         executa(QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES"));
         executa(QStringLiteral("DELETE FROM QVR_COMENTARIOS"));
@@ -2890,6 +2975,17 @@ TEST_F(PassosOS, ErpOrderCodeTypedByHand)
     mensagens::queueInput(QStringLiteral("SO4417XYZ"));
     QTest::mouseDClick(f->lblOVBaaN, Qt::LeftButton);
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Código inválido !!!"));
+    // The order read again inside the code's transaction fails: no code stands, and the user is told.
+    const QString antes = coluna("CODIGO_ERP").toString();
+    {
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("PASSAGEM_TOKEN FROM QVR_SERVICOS WHERE"), {QStringLiteral("QVR_SERVICOS")});
+        mensagens::queueInput(QStringLiteral("NOVA1"));
+        QTest::mouseDClick(f->lblOVBaaN, Qt::LeftButton);
+    }
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível gravar a Ordem de Venda SAP desta Ordem de Serviço: nada foi gravado."));
+    EXPECT_EQ(coluna("CODIGO_ERP").toString(), antes);
+    EXPECT_EQ(f->lblOVBaaN->text(), "Sem OV");
 }
 
 TEST_F(PassosOS, InvoiceProgramOpensTheOrdersInvoice)

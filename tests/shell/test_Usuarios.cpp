@@ -670,6 +670,14 @@ TEST_F(Usuarios, FailedSaveAndDeleteTellTheUser)
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(mensagens::last().prompt,
               QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+    // Its export says the list could not be read, not that there are no users, and writes no file.
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    f->imgExcel->click();
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("A lista não pôde ser lida do banco de dados: o arquivo não foi gerado. Leia a lista de novo."));
+    EXPECT_TRUE(QDir(pasta.path()).entryList({QStringLiteral("Usuarios_*")}, QDir::Files).isEmpty());
     ASSERT_TRUE(propria->open(dbs.connectionString(QStringLiteral("business"))));
     // CARLOS, chosen from the list before, is nobody's choice in a list that could not be read.
     mensagens::clear();

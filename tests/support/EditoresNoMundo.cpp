@@ -213,7 +213,12 @@ QList<CasoEditor> EditoresNoMundo::casos()
         k.muda = [](QDialog* d) { em<QLineEdit>(d, "txtDescricao")->setText(QStringLiteral("Mensalidade corrigida")); };
         k.leMudanca = QStringLiteral("SELECT DESCRICAO FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1");
         k.esperadoMudanca = QStringLiteral("Mensalidade corrigida");
-        k.salva = [](QDialog* d) { clica(d, "cmdSalvar"); };
+        // A row that carries an invoice number (another workstation may have given it one) makes the save
+        // offer the client's e-mail: its window is closed unsent, as a user who only meant to save does.
+        k.salva = [](QDialog* d) {
+            mensagens::onNextModal(QStringLiteral("frmEmail"), [](QDialog* e) { e->reject(); });
+            clica(d, "cmdSalvar");
+        };
         k.abre = [this](long id, const std::function<void(QDialog*)>& acao) {
             bool rodou = false;
             mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
@@ -244,11 +249,11 @@ QList<CasoEditor> EditoresNoMundo::casos()
         k.esperadoMudanca = QStringLiteral("SO-9");
         k.salva = [](QDialog* d) { clica(d, "cmdSalvar"); };
         k.abre = [](long id, const std::function<void(QDialog*)>& acao) {
-            // From the offers list, found by its number.
+            // From the offers list searched by the start of its number, the row picked by its key.
             auto* lista = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
             ASSERT_NE(lista, nullptr);
             lista->show();
-            lista->txtNumero->setText(QStringLiteral("M77"));
+            lista->txtNumero->setText(QStringLiteral("M"));
             QTest::mouseClick(lista->cmdBuscaOfertas, Qt::LeftButton);
             int registro = -1;
             for (int i = 0; i < lista->linhas().size(); ++i)

@@ -404,10 +404,8 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
 
         // Measurement points.
         acao("pontos.excluir.pedido", "frmDELcontroller", "adding a point to the deletion list",
-             {"portal/points/frmDELcontroller.cpp:frmDELcontroller::InserirItem"}, kCriaLinhas);
-        acao("pontos.fatura", "frmIntFaturas", "cmdGravar \"Gravar\"", {"portal/points/frmIntFaturas.cpp:frmIntFaturas::cmdGravar_Click"},
-             QStringLiteral("adds a bill to a point as it stands: a point deleted meanwhile gets none "
-                            "(tests/portal/points/test_IntFaturas.cpp)"));
+             {"portal/points/frmDELcontroller.cpp:frmDELcontroller::InserirItem"});
+        acao("pontos.fatura", "frmIntFaturas", "cmdGravar \"Gravar\"", {"portal/points/frmIntFaturas.cpp:frmIntFaturas::cmdGravar_Click"});
         acao("manutencao.salvar", "frmManutencao", "cmdSalvar \"&Salvar\" of each panel (export, offsets, owner, rename, interval)",
              {"portal/points/frmManutencao.cpp:frmManutencao::cmdSalvar_Click", "portal/points/modCorrecaoDados.cpp:GravaIntervaloDemanda",
               "portal/points/modManutencaoPonto.cpp:ExportaDadosSQL", "portal/services/modVinculoGateway.cpp:SalvaEmpresaDona"});
@@ -424,8 +422,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("parametros.salvar", "frmParametros", "\"Ok\" of the entry frame and the button bar's \"Excluir Parâmetro Selecionado\"",
              {"portal/points/frmParametros.cpp:frmParametros::executa", "portal/points/frmParametros.cpp:frmParametros::cmdSalvar_Click"});
         acao("pontos.importa", "frmImportaHistoricoDemandasXLS", "the import button",
-             {"portal/points/modImportaHistorico.cpp:ImportaHistorico"},
-             QStringLiteral("imports the file's rows and skips those the point already holds, read in the import's transaction"));
+             {"portal/points/modImportaHistorico.cpp:ImportaHistorico"});
         acao("pontos.transferencia", "frmTransfDados", "the transfer button",
              {"portal/points/modTransfDados.cpp:TrocaSUBs", "portal/points/modTransfDados.cpp:tarefaTransferencia"});
 

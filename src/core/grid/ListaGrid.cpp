@@ -272,7 +272,14 @@ int ListaGrid::larguraTextoTwips(const QString& texto) const { return view_->lar
 
 void ListaGrid::setNumeroRegistros(int n)
 {
+    leituraFalhou_ = false;
     modelo_->setNumeroRegistros(n);
+    aposReorganizar(-1);
+}
+
+void ListaGrid::recarrega()
+{
+    modelo_->setNumeroRegistros(numeroRegistros());
     aposReorganizar(-1);
 }
 
@@ -311,6 +318,7 @@ void ListaGrid::falhaLeitura(const QString& linhaLog)
     if (!linhaLog.isEmpty())
         GravaLog(linhaLog);
     setNumeroRegistros(0);
+    leituraFalhou_ = true;
     // A window that went away meanwhile (its lost connection closed it, and said so) tells nothing more.
     if (const auto* janela = qobject_cast<const Form*>(window()); janela && (janela->isUnloading() || janela->isUnloaded()))
         return;

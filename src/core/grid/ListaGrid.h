@@ -116,7 +116,8 @@ public:
     void setLeitorChave(ListaGridModel::LeitorChave leitor) { modelo_->setLeitorChave(std::move(leitor)); }
     void setFormatador(ListaGridModel::Formatador f) { modelo_->setFormatador(std::move(f)); }
     void setCoresAlternadas(const QColor& par, const QColor& impar) { modelo_->setCoresAlternadas(par, impar); }
-    // Sets the record count and reads the rows again, keeping the sort and grouping in force.
+    // Sets the record count and reads the rows again, keeping the sort and grouping in force: the
+    // list is filled (an earlier failed read no longer stands).
     void setNumeroRegistros(int n);
     // What is up while a list is read: nothing of its own (the caller's wait, if any), the wait cursor,
     // or the wait box with its "Sair" and the wait cursor.
@@ -143,8 +144,12 @@ public:
     // `linhaLog` (none when it is empty: the failed read logged itself), the grid emptied (the caller
     // empties its rows), the user told.
     void falhaLeitura(const QString& linhaLog);
+    // True from a read told failed until the list is filled again: the empty list is no answer (an
+    // export or anything else taken from it refuses instead of saying there is nothing).
+    bool leituraFalhou() const { return leituraFalhou_; }
     int numeroRegistros() const { return modelo_->numeroRegistros(); }
-    void recarrega() { setNumeroRegistros(numeroRegistros()); }
+    // Reads the same rows again (a sort, a group): a list whose read failed stays failed.
+    void recarrega();
     // Display rows, group rows included.
     int numeroLinhas() const { return modelo_->numeroLinhas(); }
 
@@ -189,6 +194,7 @@ private:
     VisaoGrid* view_;
     CaixaAgrupamento* caixa_;
     bool fechaComEsc_ = true;
+    bool leituraFalhou_ = false;
 };
 
 namespace grid {

@@ -88,6 +88,12 @@ bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho, CelulaCSV celulas)
         MsgBox(QStringLiteral("Você não tem permissão para gerar o arquivo"), vbExclamation, QStringLiteral("Permissão"));
         return false;
     }
+    // An empty list whose read failed is no list without records: nothing is exported from it.
+    if (grid.leituraFalhou()) {
+        MsgBox(QString::fromUtf8("A lista não pôde ser lida do banco de dados: o arquivo não foi gerado. Leia a lista de novo."),
+               vbExclamation, QStringLiteral("Registros"));
+        return false;
+    }
     if (grid.numeroRegistros() == 0) {
         MsgBox(QStringLiteral("Não há registros para gerar o arquivo"), vbInformation, QStringLiteral("Registros"));
         return false;

@@ -578,6 +578,11 @@ void frmGrupoKPZ::guardaLinhasDoGrupo(long idGrupo)
     m_linhas.carrega(web, QStringLiteral("gateways"), QStringLiteral("CONTROLLERS"),
                      QStringLiteral("CONTROLLERID IN (SELECT CONTROLLERID FROM SUBSTATIONS WHERE ") + pontos + u')',
                      {QStringLiteral("CONTROLLERID"), QStringLiteral("CONTROLLERNAME"), QStringLiteral("NOMEALTERNATIVO")});
+    const QString membros = QStringLiteral(" IN (SELECT SUBSTATIONID FROM GRUPO WHERE GroupID=") + grupo + u')';
+    m_linhas.carrega(web, QStringLiteral("detalhes"), QStringLiteral("DetalhesPontoMedicao"), QStringLiteral("SubstationID") + membros,
+                     {QStringLiteral("SUBSTATIONID")});
+    m_linhas.carrega(web, QStringLiteral("grandezas"), QStringLiteral("GrandezasOnLine"), QStringLiteral("IDSubstation") + membros,
+                     {QStringLiteral("IDSUBSTATION")});
 }
 
 void frmGrupoKPZ::ConfiguraGridEXMedicoes()
@@ -982,7 +987,8 @@ int LinhaDe(const LinhasLidas& linhas, const QString& coluna, long id)
 } // namespace
 
 QVector<frmGrupoKPZ::PontoAtual> frmGrupoKPZ::pontosAtuais(db::Connection& web, long& excluidos, long& retirados,
-                                                           QString& recusa, ReleituraLinhas* grupo) const
+                                                           QString& recusa, const QString& consequencia,
+                                                           ReleituraLinhas* grupo) const
 {
     excluidos = retirados = 0;
     recusa.clear();
@@ -991,7 +997,7 @@ QVector<frmGrupoKPZ::PontoAtual> frmGrupoKPZ::pontosAtuais(db::Connection& web, 
     if (grupo)
         *grupo = g;
     if (g.estado == ReleituraLinhas::Estado::Excluida) {
-        recusa = AvisoOutroUsuario(QString::fromUtf8("Este grupo foi excluído"), QString::fromUtf8(kNadaAgendado));
+        recusa = AvisoOutroUsuario(QString::fromUtf8("Este grupo foi excluído"), consequencia);
         return {};
     }
     // A point that joined the group meanwhile is not in the view: acting on the view would leave it out.
@@ -999,12 +1005,13 @@ QVector<frmGrupoKPZ::PontoAtual> frmGrupoKPZ::pontosAtuais(db::Connection& web, 
     const ReleituraLinhas membros = m_linhas.rele(web, QStringLiteral("membros"));
     for (int i = 0; i < membros.atual.linhas.size(); ++i)
         if (LinhaDe(membrosAntes, id, long(membros.valor(id, i).toLongLong())) < 0) {
-            recusa = AvisoOutroUsuario(QString::fromUtf8("Outros pontos foram incluídos neste grupo"),
-                                       QString::fromUtf8(kNadaAgendado));
+            recusa = AvisoOutroUsuario(QString::fromUtf8("Outros pontos foram incluídos neste grupo"), consequencia);
             return {};
         }
     const ReleituraLinhas pontos = m_linhas.rele(web, QStringLiteral("pontos"));
     const ReleituraLinhas gateways = m_linhas.rele(web, QStringLiteral("gateways"));
+    const ReleituraLinhas detalhes = m_linhas.rele(web, QStringLiteral("detalhes"));
+    const ReleituraLinhas grandezas = m_linhas.rele(web, QStringLiteral("grandezas"));
     QVector<PontoAtual> r;
     for (const GrandezasPontoGrupo& registro : arrGrandezasGrupo) {
         if (registro.SubstationID < 1)
@@ -1020,7 +1027,10 @@ QVector<frmGrupoKPZ::PontoAtual> frmGrupoKPZ::pontosAtuais(db::Connection& web, 
         }
         // A point the report would no longer list (its type or its gateway changed) is out of the view.
         const int gw = LinhaDe(gateways.atual, QStringLiteral("CONTROLLERID"), long(pontos.valor(QStringLiteral("CONTROLLERID"), p).toLongLong()));
-        if (gw < 0 || TipoForaDoRelatorio(long(pontos.valor(QStringLiteral("SUBSTATIONTYPE"), p).toLongLong()))) {
+        // Nor does it list one without details or on-line values.
+        if (gw < 0 || TipoForaDoRelatorio(long(pontos.valor(QStringLiteral("SUBSTATIONTYPE"), p).toLongLong()))
+            || LinhaDe(detalhes.atual, id, registro.SubstationID) < 0
+            || LinhaDe(grandezas.atual, QStringLiteral("IDSUBSTATION"), registro.SubstationID) < 0) {
             ++retirados;
             continue;
         }
@@ -1108,7 +1118,7 @@ void frmGrupoKPZ::mnuAgendaTarefas_Click()
         };
         // The group and the points of the view as they stand now, held until the tasks are written.
         ReleituraLinhas grupo;
-        const QVector<PontoAtual> pontos = pontosAtuais(web, semPonto, retirados, recusa, &grupo);
+        const QVector<PontoAtual> pontos = pontosAtuais(web, semPonto, retirados, recusa, QString::fromUtf8(kNadaAgendado), &grupo);
         if (recusa.isEmpty()) {
             if (codigo == etPlanilhaCorporativaGrupo) {
                 // The group's own task, under the group's id and its name as stored now.
@@ -1174,7 +1184,7 @@ void frmGrupoKPZ::mnuAnaliseMedicoes_Click()
             db::Transaction tr(web);
             // The points of the view as they stand now: one deleted or taken out of the group meanwhile gets
             // no task and is not counted; each task carries its point's label as stored now.
-            const QVector<PontoAtual> pontos = pontosAtuais(web, semPonto, retirados, recusa);
+            const QVector<PontoAtual> pontos = pontosAtuais(web, semPonto, retirados, recusa, QString::fromUtf8(kNadaAgendado));
             for (const PontoAtual& p : pontos) {
                 long long linhas = 0;
                 ExecutaOuFalha(web, QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, "
@@ -1256,7 +1266,7 @@ void frmGrupoKPZ::ComandoGrupo(bool recuperaMM)
         const QDateTime agora = rt::Now();
         // The points of the view as they stand now: a point deleted or taken out of the group meanwhile
         // programs no gateway; each reaches the gateway it is on now.
-        const QVector<PontoAtual> pontos = pontosAtuais(web, excluidos, retirados, recusa);
+        const QVector<PontoAtual> pontos = pontosAtuais(web, excluidos, retirados, recusa, QString::fromUtf8(kNadaAgendado));
         pontosContados = int(excluidos + retirados);
         for (const PontoAtual& g : pontos) {
             ++pontosContados;
@@ -1322,7 +1332,7 @@ void frmGrupoKPZ::cmdSalvar_Click()
         frmExportacao->hide();
         return;
     }
-    long gravados = 0, semPonto = 0;
+    QString recusa;
     try {
         CursorAmpulheta ampulheta;
         if (!chkExporta->isChecked()) {
@@ -1331,29 +1341,25 @@ void frmGrupoKPZ::cmdSalvar_Click()
         }
         db::Connection& web = ConexaoAberta(cnWeb);
         db::Transaction tr(web);
-        for (const GrandezasPontoGrupo& g : std::as_const(arrGrandezasGrupo)) {
-            // The totals row and the rows of other groupings stand for no point.
-            if (g.SubstationID < 1)
-                continue;
-            // The point as the view listed it: one another workstation deleted or took out of the group
-            // meanwhile changes no row and gets nothing.
-            long long linhas = 0;
-            ExecutaOuFalha(web, QStringLiteral("UPDATE SUBSTATIONS SET ") + QStringLiteral(" EXPORTA_DADOS=") +
-                                    (chkExporta->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) +
-                                    QStringLiteral(", ") + QStringLiteral(" EXPORTA_BANCO=") +
-                                    SqlQuote(rt::Trim(txtBancoDados->text())) + QStringLiteral(", ") +
-                                    QStringLiteral(" EXPORTA_TABELA=") + SqlQuote(rt::Trim(txtTabelaBanco->text()).toUpper()) +
-                                    QStringLiteral(" ") + QStringLiteral(" WHERE SUBSTATIONID=") +
-                                    QString::number(g.SubstationID) +
-                                    QStringLiteral(" AND SUBSTATIONID IN (SELECT SUBSTATIONID FROM GRUPO WHERE GroupID=") +
-                                    QString::number(lngGrupoCarregado) + u')',
-                           &linhas);
-            if (linhas > 0)
-                ++gravados;
-            else
-                ++semPonto;
+        // The settings go to the points the view lists, as they stand now (held until written): one that
+        // another workstation deleted, took out of the group or out of the view meanwhile would leave the
+        // group half configured, so nothing is written and the user is told.
+        long excluidos = 0, retirados = 0;
+        const QString nada = QString::fromUtf8("nada foi gravado");
+        const QVector<PontoAtual> pontos = pontosAtuais(web, excluidos, retirados, recusa, nada);
+        if (recusa.isEmpty() && excluidos + retirados > 0)
+            recusa = AvisoOutroUsuario(QString::number(excluidos + retirados) +
+                                           QString::fromUtf8(" ponto(s) do grupo foi(ram) excluído(s) ou retirado(s) do grupo"),
+                                       nada);
+        if (recusa.isEmpty()) {
+            for (const PontoAtual& p : pontos)
+                ExecutaOuFalha(web, QStringLiteral("UPDATE SUBSTATIONS SET EXPORTA_DADOS=") +
+                                        (chkExporta->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) +
+                                        QStringLiteral(", EXPORTA_BANCO=") + SqlQuote(rt::Trim(txtBancoDados->text())) +
+                                        QStringLiteral(", EXPORTA_TABELA=") + SqlQuote(rt::Trim(txtTabelaBanco->text()).toUpper()) +
+                                        QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(p.id));
+            tr.commit();
         }
-        tr.commit();
     } catch (const std::exception& e) {
         GravaLog(objectName() + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
         // Told once the transaction is over: nothing of the settings was stored.
@@ -1361,19 +1367,11 @@ void frmGrupoKPZ::cmdSalvar_Click()
         return;
     }
     frmExportacao->hide();
-    if (semPonto == 0) {
-        MsgBox(QStringLiteral("Dados cadastrados com sucesso !!!"), vbInformation);
+    if (!recusa.isEmpty()) {
+        MsgBox(recusa, vbExclamation);
         return;
     }
-    // Success is told only for the points that were written.
-    if (gravados == 0)
-        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Os pontos deste grupo foram excluídos ou retirados do grupo")), vbExclamation);
-    else
-        MsgBox(QStringLiteral("Dados cadastrados com sucesso !!!\r\n") +
-                   AvisoOutroUsuario(QString::number(semPonto) +
-                                         QString::fromUtf8(" ponto(s) do grupo foi(ram) excluído(s) ou retirado(s) do grupo"),
-                                     QStringLiteral("nada foi gravado para ele(s)")),
-               vbExclamation);
+    MsgBox(QStringLiteral("Dados cadastrados com sucesso !!!"), vbInformation);
 }
 
 void frmGrupoKPZ::mnuUsuariosAcesso_Click()

@@ -159,7 +159,8 @@ private:
     void AtualizaEntradasAcoes();
     void ComandoGrupo(bool recuperaMM);
     long LeCampoGatewayDoPonto(const char* coluna, const char* rotina, long SubID) const;
-    // Keeps the group's row, its members, their points and gateways as the view's load found them.
+    // Keeps the group's row, its members, their points and gateways, and which of them have details
+    // and on-line values (the view lists only those), as the view's load found them.
     void guardaLinhasDoGrupo(long idGrupo);
 
     // A point of the loaded view as it stands when an action writes.
@@ -169,11 +170,12 @@ private:
     };
     // The points of the loaded view read again inside the action's transaction on `web` (held until it
     // ends), with their labels as stored now; a point another workstation deleted (`excluidos`) or took
-    // out of the group (`retirados`) meanwhile is left out. `recusa` non-empty: the group is gone or
-    // gained points the view does not list, and the action writes nothing and tells it once the
-    // transaction is over. `grupo` gets the group's row as it stands.
+    // out of the group or out of the view (`retirados`) meanwhile is left out. `recusa` non-empty: the
+    // group is gone or gained points the view does not list, and the action writes nothing and tells it
+    // once the transaction is over, saying `consequencia` ("nada foi agendado"). `grupo` gets the group's
+    // row as it stands.
     QVector<PontoAtual> pontosAtuais(db::Connection& web, long& excluidos, long& retirados, QString& recusa,
-                                     ReleituraLinhas* grupo = nullptr) const;
+                                     const QString& consequencia, ReleituraLinhas* grupo = nullptr) const;
 
     int intTipoRelatorio = 0;
     long lngIDGrupo = 0;

@@ -46,6 +46,22 @@ enum ColunaMembrosRateio : int { colRatSelec = 0, colRatPonto, colRatNome, colRa
 
 const char* const kMascaraParametroRateio = "###,###,##0.00";
 
+// The columns of the group's row the sharing is made of: they mean something only together.
+const QStringList kColunasConfigRateio = {QStringLiteral("RAT_GRANDEZACALCULO"), QStringLiteral("RAT_CRITERIO"),
+                                          QStringLiteral("RAT_P1"), QStringLiteral("RAT_P2"), QStringLiteral("RAT_P3"),
+                                          QStringLiteral("RAT_P4"), QStringLiteral("RAT_P5"), QStringLiteral("RAT_P6")};
+const QStringList kColunasMembroRateio = {QStringLiteral("ID"), QStringLiteral("SUBSTATIONID"), QStringLiteral("PARTICIPARATEIO"),
+                                          QStringLiteral("EMAILRATEIO")};
+
+// The row of `linhas` of member id `id`; -1 when none.
+int LinhaDoMembro(const LinhasLidas& linhas, long id)
+{
+    for (int i = 0; i < linhas.linhas.size(); ++i)
+        if (linhas.valor(QStringLiteral("ID"), i).toLongLong() == id)
+            return i;
+    return -1;
+}
+
 QLabel* RotuloRateio(QWidget* pai, const char* nome, const char* texto)
 {
     auto* l = new QLabel(QString::fromUtf8(texto), pai);
@@ -251,11 +267,15 @@ void frmRateioConfig::BuscaConfigGrupo()
     // as the defaults, so the window is marked until what the save writes was read (the date of the last
     // processing is only shown).
     bool gravaveisLidos = false;
+    m_linhas.esquece(QStringLiteral("grupo"));
     try {
-        auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT * FROM GRUPOS WHERE GroupsId=") +
-                                                     QString::number(m_grupo));
+        const QString onde = QStringLiteral("GroupsId=") + QString::number(m_grupo);
+        auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT * FROM GRUPOS WHERE ") + onde);
         gravaveisLidos = rs->eof();
-        if (!rs->eof()) {
+        if (rs->eof())
+            m_linhas.vazia(QStringLiteral("grupo"), QStringLiteral("GRUPOS"), onde, kColunasConfigRateio);
+        else {
+            m_linhas.guarda(QStringLiteral("grupo"), QStringLiteral("GRUPOS"), onde, *rs, kColunasConfigRateio);
             m_config.RAT_Criterio = CampoLong(rs->field(QStringLiteral("RAT_Criterio")));
             m_config.RAT_GrandezaCalculo = CampoLong(rs->field(QStringLiteral("RAT_GrandezaCalculo")));
             m_config.GroupsId = m_grupo;
@@ -279,19 +299,32 @@ void frmRateioConfig::BuscaConfigGrupo()
     } catch (const std::exception& e) {
         MarcaLeituraIncompleta(this, !gravaveisLidos);
         GravaLog(QStringLiteral("BuscaConfigGrupo - Erro: ") + DescricaoErro(e));
+        if (!gravaveisLidos) {
+            m_linhas.esquece(QStringLiteral("grupo"));
+            MsgBox(QString::fromUtf8("Não foi possível ler a configuração do rateio deste grupo: ela não poderá ser gravada."),
+                   vbCritical);
+        }
     }
 }
 
 void frmRateioConfig::BuscaPontosParticipantesRateio()
 {
     cboPontoPrincipal->clear();
+    m_linhas.esquece(QStringLiteral("membros"));
     try {
         QVector<QVector<QVariant>> linhas;
         {
+            const QString onde = QStringLiteral("(GroupID=") + QString::number(m_grupo) + u')';
             auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT ID, SubstationID, ParticipaRateio, EmailRateio ") +
-                                                         QStringLiteral(" FROM GRUPO WHERE (GroupID=") +
-                                                         QString::number(m_grupo) + u')');
-            linhas = rs->getRows();
+                                                         QStringLiteral(" FROM GRUPO WHERE ") + onde);
+            m_linhas.vazia(QStringLiteral("membros"), QStringLiteral("GRUPO"), onde, kColunasMembroRateio);
+            for (; !rs->eof(); rs->moveNext()) {
+                m_linhas.guarda(QStringLiteral("membros"), QStringLiteral("GRUPO"), onde, *rs);
+                QVector<QVariant> l;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    l << rs->value(i);
+                linhas << l;
+            }
             rs->close();
         }
         arrPontosRateio.clear();
@@ -314,9 +347,12 @@ void frmRateioConfig::BuscaPontosParticipantesRateio()
             MostraPontos();
     } catch (const std::exception& e) {
         // Members not read are members the save would leave as they are while the window shows
-        // none: the window is marked and its save refuses.
+        // none: the window is marked, its save refuses, and the user is told now.
         MarcaLeituraIncompleta(this, true);
+        m_linhas.esquece(QStringLiteral("membros"));
         GravaLog(QStringLiteral("BuscaPontosParticipantesRateio: ") + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("Não foi possível ler os pontos deste grupo: a configuração do rateio não poderá ser gravada."),
+               vbCritical);
     }
     cboPontoPrincipal->setCurrentIndex(-1);
 }
@@ -523,7 +559,10 @@ bool frmRateioConfig::Salva()
         db::Connection& c = ConexaoAberta(cnWeb);
         db::Transaction tr(c);
         const QString onde = QStringLiteral("GroupsId=") + QString::number(m_grupo);
-        if (RegravaRegistro(c, QStringLiteral("GRUPOS"), grupo, onde, &m_instantaneoGrupo, false, guarda) == Regravacao::SemLinha)
+        // The group and its members as the window loaded them, held until the save ends.
+        outroUsuario = mudancasDeOutro(c, !ColunasAlteradas(grupo, &m_instantaneoGrupo).isEmpty(),
+                                       guarda.isEmpty() ? 0 : long(cboPontoPrincipal->currentData().toLongLong()));
+        if (outroUsuario.isEmpty() && RegravaRegistro(c, QStringLiteral("GRUPOS"), grupo, onde, &m_instantaneoGrupo, false, guarda) == Regravacao::SemLinha)
             outroUsuario = guarda.isEmpty() || !RegistroExiste(c, QStringLiteral("GRUPOS"), onde)
                                ? QString::fromUtf8("Este grupo foi excluído")
                                : QString::fromUtf8("O ponto principal escolhido foi retirado deste grupo");
@@ -554,6 +593,49 @@ bool frmRateioConfig::Salva()
     Form_Activate();
     MostraPontos();
     return false;
+}
+
+QString frmRateioConfig::mudancasDeOutro(db::Connection& c, bool escreveGrupo, long principal) const
+{
+    const ReleituraLinhas grupo = m_linhas.rele(c, QStringLiteral("grupo"));
+    if (grupo.estado == ReleituraLinhas::Estado::Excluida)
+        return QString::fromUtf8("Este grupo foi excluído");
+    // The basis, the criterion and the parameters mean something only together: a save that writes any
+    // of them is not mixed with another workstation's change to them.
+    if (escreveGrupo && !grupo.igual())
+        return QString::fromUtf8("A configuração do rateio deste grupo foi alterada");
+    const auto nome = [this](long id) {
+        for (const PontoRateio& p : arrPontosRateio)
+            if (p.ID == id)
+                return p.NomePonto;
+        return QString::number(id);
+    };
+    const LinhasLidas& antes = m_linhas.linhas(QStringLiteral("membros"));
+    const ReleituraLinhas membros = m_linhas.rele(c, QStringLiteral("membros"));
+    const QString id = QStringLiteral("ID");
+    for (int i = 0; i < antes.linhas.size(); ++i) {
+        const long membro = long(antes.valor(id, i).toLongLong());
+        const int agora = LinhaDoMembro(membros.atual, membro);
+        const long ponto = long(antes.valor(QStringLiteral("SUBSTATIONID"), i).toLongLong());
+        if (agora >= 0 && membros.valor(QStringLiteral("SUBSTATIONID"), agora).toLongLong() == ponto)
+            continue;
+        if (principal > 0 && ponto == principal)
+            return QString::fromUtf8("O ponto principal escolhido foi retirado deste grupo");
+        return QStringLiteral("O ponto \"") + nome(membro) + QString::fromUtf8("\" foi retirado deste grupo");
+    }
+    if (membros.atual.linhas.size() != antes.linhas.size())
+        return QString::fromUtf8("Outros pontos foram incluídos neste grupo");
+    // A member this save writes is written over what the window showed of it.
+    for (const PontoRateio& p : arrPontosRateio) {
+        const auto instantaneo = m_instantaneoMembros.constFind(p.ID);
+        if (instantaneo != m_instantaneoMembros.cend() && ColunasAlteradas(colunasMembro(p), &*instantaneo).isEmpty())
+            continue;
+        const int i = LinhaDoMembro(antes, p.ID), agora = LinhaDoMembro(membros.atual, p.ID);
+        if (membros.valor(QStringLiteral("PARTICIPARATEIO"), agora).toLongLong() != antes.valor(QStringLiteral("PARTICIPARATEIO"), i).toLongLong()
+            || membros.valor(QStringLiteral("EMAILRATEIO"), agora).toString() != antes.valor(QStringLiteral("EMAILRATEIO"), i).toString())
+            return QStringLiteral("O ponto \"") + p.NomePonto + QString::fromUtf8("\" deste grupo foi alterado");
+    }
+    return {};
 }
 
 QList<ColunaRegistro> frmRateioConfig::colunasGrupo() const

@@ -4,6 +4,7 @@
 // takes part and where its report goes. The portal's server does the sharing; this form only stores
 // its configuration (GRUPOS.RAT_..., GRUPO.ParticipaRateio / EmailRateio). Opened modal by the group
 // report with RecebeGrupo.
+#include "core/app/LinhasCarregadas.h"
 #include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
 
@@ -105,6 +106,11 @@ private:
     void GridEX1_Editado(int linha, int coluna);
     void FinalizaEdicaoGrid();
     // The group row's columns and a member row's columns as the screen would save them.
+    // What another workstation changed meanwhile that the save cannot be made over, read again on `c`
+    // inside the save's transaction ("Este grupo foi excluído", a member taken out or added - the newly
+    // chosen main point `principal` named as such -, the sharing changed when `escreveGrupo`, a member
+    // the save writes changed); empty when nothing.
+    QString mudancasDeOutro(db::Connection& c, bool escreveGrupo, long principal) const;
     QList<ColunaRegistro> colunasGrupo() const;
     static QList<ColunaRegistro> colunasMembro(const PontoRateio& p);
 
@@ -112,6 +118,9 @@ private:
     ConfigRateioGrupo m_config;
     QVector<PontoRateio> arrPontosRateio;
     // What was read, as the save would write it: the group row and each member row by its ID.
+    // The group's sharing row and its members as the load read them: the save checks them again in its
+    // transaction.
+    LinhasCarregadas m_linhas;
     InstantaneoRegistro m_instantaneoGrupo;
     QHash<long, InstantaneoRegistro> m_instantaneoMembros;
     bool m_carregado = false;

@@ -233,9 +233,6 @@ void frmIntFaturas::cmdGravar_Click()
     DadosFatura f;
     f.substationId = lngSubstationId;
     f.dataLeitura = *dataLeitura;
-    f.tipoTarifa = m_tipoTarifa;
-    f.demandaContratadaForaPonta = m_demandaForaPonta;
-    f.demandaContratadaPonta = m_demandaPonta;
     // An amount typed wrong ("1.5OO,00") is refused by its line, never stored as 0.
     for (int i = 0; i < kLinhasComQuantidade; ++i) {
         const auto q = NumeroDaCaixa(txtGrandeza[i], QString::fromUtf8(kCaptionsFatura[i]) + QStringLiteral(" (Registrado)"));
@@ -261,6 +258,32 @@ void frmIntFaturas::cmdGravar_Click()
                vbCritical);
         return;
     }
+    // The bill is worked out from the point's tariff, contracted demands and utility as they stand now,
+    // not as the window found them when it opened.
+    {
+        QString nome, fantasia, controlador;
+        const bool leu = RetornaDadosPtoMedicao(lngSubstationId, nome, fantasia, m_tipoTarifa, m_idConcessionaria, controlador,
+                                                m_demandaForaPonta, m_demandaPonta);
+        if (!leu) {
+            // Told as a point deleted only when the database said so; a check that failed too is a read that failed.
+            bool verificouExclusao = false;
+            bool existe = true;
+            try {
+                existe = RegistroExiste(ConexaoAberta(cnWeb), QStringLiteral("SUBSTATIONS"),
+                                        QStringLiteral("SUBSTATIONID=") + QString::number(lngSubstationId));
+                verificouExclusao = true;
+            } catch (const std::exception& e) {
+                GravaLog(kNomeIntFaturas + QStringLiteral(".cmdGravar_Click - Erro: ") + DescricaoErro(e));
+            }
+            MsgBox(existe || !verificouExclusao ? QString::fromUtf8("Não foi possível ler os dados deste ponto de medição: a fatura não foi gravada.")
+                          : AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído")),
+                   vbExclamation);
+            return;
+        }
+    }
+    f.tipoTarifa = m_tipoTarifa;
+    f.demandaContratadaForaPonta = m_demandaForaPonta;
+    f.demandaContratadaPonta = m_demandaPonta;
     const auto tolerancia = getToleranciaContrato(cnWeb, 0, m_idConcessionaria, m_tipoTarifa);
     if (!tolerancia) {
         MsgBox(QString::fromUtf8("Não foi possível ler a tolerância de demanda do contrato deste ponto de medição.") +

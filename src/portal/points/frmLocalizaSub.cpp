@@ -9,6 +9,7 @@
 #include "core/grid/ListaGrid.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
+#include "portal/points/modTransfDados.h"
 #include "portal/services/modGateways.h"
 
 #include <QEvent>
@@ -32,7 +33,7 @@ QString MontaBuscaPontosTransf(const QString& texto, long codigoDono)
                   + QStringLiteral(" SUBSTATIONS.NOMEFANTASIA, CONTROLLERS.CONTROLLERNAME, CONTROLLERS.NOMEALTERNATIVO ")
                   + QStringLiteral(" FROM SUBSTATIONS, CONTROLLERS ")
                   + QStringLiteral(" WHERE CONTROLLERS.CONTROLLERID=SUBSTATIONS.CONTROLLERID ")
-                  + QStringLiteral(" AND (SUBSTATIONS.SUBSTATIONTYPE <> 8300) ");
+                  + QStringLiteral(" AND ") + CondicaoPontoTransferivel(codigoDono) + u' ';
     const QString t = texto.trimmed().toUpper();
     if (!t.isEmpty()) {
         const QString padrao = QStringLiteral("UPPER(") + SqlQuote(t + u'%') + QStringLiteral("))");
@@ -41,9 +42,6 @@ QString MontaBuscaPontosTransf(const QString& texto, long codigoDono)
                + QStringLiteral(" OR (UPPER(SUBSTATIONS.SUBSTATIONNAME) LIKE ") + padrao + QStringLiteral(" ")
                + QStringLiteral(" OR (UPPER(SUBSTATIONS.NOMEFANTASIA) LIKE ") + padrao + QStringLiteral(") ");
     }
-    if (codigoDono > 2)
-        sql += QStringLiteral(" AND ") + QStringLiteral(" (SUBSTATIONS.CODIGODONO=") + QString::number(codigoDono)
-               + QStringLiteral(") ");
     return sql + QStringLiteral(" ORDER BY CONTROLLERS.CONTROLLERNAME ");
 }
 

@@ -386,11 +386,16 @@ void frmManutencao::Form_Activate()
     lngSerialNumber = RetornaControllerSerialNumber(lngControllerID, &leuSerie);
     m_leuGateway = m_leuGateway && leuSerie;
     bool leuTipo = true;
-    // acts on nothing: a type that could not be read (0) enables neither the offsets nor the gateway link.
+    // A type that could not be read (0) enables neither the offsets nor the gateway link, and the user
+    // is told why they are not offered.
     lngTipoPonto = BuscaSubstationType(SubstationId, &leuTipo);
     if (VerificaDireito(dirCadastroGateways)) {
         habilita(entrada(QStringLiteral("mnuVirtuais")), lngTipoPonto == kTipoPontoVirtual);
         habilita(entrada(QStringLiteral("mnuLigaGateway")), lngTipoPonto == kTipoPontoVirtual);
+        if (!leuTipo)
+            MsgBox(QString::fromUtf8("Não foi possível ler no portal o tipo do ponto de medição: os offsets e a associação "
+                                     "a gateway não estão disponíveis."),
+                   vbCritical);
     }
     frmOperacao->setEnabled(VerificaDireito(dirCadastroGateways));
     dblConstante = 1;
@@ -561,11 +566,26 @@ void frmManutencao::gravaGatewayEscolhido()
     m_gatewayEscolhido = false;
     if (lngControllerID <= 0)
         return;
-    bool sumiu = false;
+    // The link is for a virtual point, to a gateway the picker lists (not lost): the choice was made on
+    // both as the window and the picker read them, so both must still hold when it is written.
+    QString recusa;
     try {
-        long long linhas = 0;
-        ExecutaOuFalha(ConexaoAberta(cnWeb), SqlLigaGatewayPonto(SubstationId, lngControllerID), &linhas);
-        sumiu = linhas == 0;
+        db::Connection& web = ConexaoAberta(cnWeb);
+        const QString gateway = QString::number(lngControllerID);
+        const QString ponto = QStringLiteral("SUBSTATIONID=") + QString::number(SubstationId);
+        const QString virtualAinda = QStringLiteral(" AND SUBSTATIONTYPE=") + QString::number(kTipoPontoVirtual);
+        if (ExecutaGuardado(web,
+                            SqlLigaGatewayPonto(SubstationId, lngControllerID) + virtualAinda +
+                                QStringLiteral(" AND EXISTS (SELECT 1 FROM CONTROLLERS WHERE CONTROLLERID=") + gateway +
+                                QStringLiteral(" AND PERDATOTAL=0)"),
+                            false) == 0) {
+            if (!RegistroExiste(web, QStringLiteral("SUBSTATIONS"), ponto))
+                recusa = AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído"));
+            else if (!RegistroExiste(web, QStringLiteral("SUBSTATIONS"), ponto + virtualAinda))
+                recusa = AvisoOutroUsuario(QString::fromUtf8("O tipo deste ponto de medição foi alterado"));
+            else
+                recusa = AvisoOutroUsuario(QString::fromUtf8("O gateway escolhido foi excluído ou dado como perda total"));
+        }
     } catch (const std::exception& e) {
         // The point keeps the gateway it had.
         lngControllerID = m_gatewayAnterior;
@@ -575,8 +595,10 @@ void frmManutencao::gravaGatewayEscolhido()
                vbCritical);
         return;
     }
-    if (sumiu)
-        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído")), vbExclamation);
+    if (!recusa.isEmpty()) {
+        lngControllerID = m_gatewayAnterior;
+        MsgBox(recusa, vbExclamation);
+    }
     unload();
 }
 
@@ -594,6 +616,8 @@ void frmManutencao::cmdSalvar_Click()
     const auto pergunta = [](const QString& texto) { return MsgBox(texto, vbYesNo + vbCritical) == vbYes; };
     // A statement over the point's row: a point another workstation deleted meanwhile changes no row.
     bool sumiu = false;
+    // What another workstation changed meanwhile that this save's fields hang on (told, nothing written).
+    QString mudou;
     const auto gravaPonto = [&sumiu](const QString& sql) {
         long long linhas = 0;
         ExecutaOuFalha(ConexaoAberta(cnWeb), sql, &linhas);
@@ -601,9 +625,9 @@ void frmManutencao::cmdSalvar_Click()
     };
     // A settings panel writes only the fields its user changed since it was shown, over the point's row
     // as it stands: another workstation's change to the others stays.
-    const auto regravaPainel = [this, &sumiu](const QList<ColunaRegistro>& colunas) {
+    const auto regravaPainel = [this, &sumiu](const QList<ColunaRegistro>& colunas, const QString& guarda = QString()) {
         sumiu = RegravaRegistro(ConexaoAberta(cnWeb), QStringLiteral("SUBSTATIONS"), colunas,
-                                QStringLiteral("SUBSTATIONID=") + QString::number(SubstationId), &m_instantaneoPainel, false)
+                                QStringLiteral("SUBSTATIONID=") + QString::number(SubstationId), &m_instantaneoPainel, false, guarda)
                 == Regravacao::SemLinha;
     };
     try {
@@ -625,7 +649,16 @@ void frmManutencao::cmdSalvar_Click()
                 txtBancoDados->clear();
                 txtTabelaBanco->clear();
             }
-            regravaPainel(ColunasExportacaoPonto(chkExporta->isChecked(), txtBancoDados->text(), txtTabelaBanco->text()));
+            // A database or table name means something only with the export switched as the panel showed
+            // it: one switched meanwhile by another workstation is not written over.
+            const bool exportava = m_instantaneoPainel.value(QStringLiteral("EXPORTA_DADOS")) == QLatin1String("1");
+            regravaPainel(ColunasExportacaoPonto(chkExporta->isChecked(), txtBancoDados->text(), txtTabelaBanco->text()),
+                          QStringLiteral(" AND ISNULL(EXPORTA_DADOS,0)") + (exportava ? QStringLiteral("<>0") : QStringLiteral("=0")));
+            if (sumiu && RegistroExiste(ConexaoAberta(cnWeb), QStringLiteral("SUBSTATIONS"),
+                                        QStringLiteral("SUBSTATIONID=") + QString::number(SubstationId))) {
+                sumiu = false;
+                mudou = QString::fromUtf8("A exportação de dados deste ponto de medição foi ligada ou desligada");
+            }
             break;
         }
         case pnVirtuais: {
@@ -695,6 +728,11 @@ void frmManutencao::cmdSalvar_Click()
     }
     if (sumiu) {
         MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído")), vbExclamation);
+        unload();
+        return;
+    }
+    if (!mudou.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(mudou), vbExclamation);
         unload();
         return;
     }

@@ -64,7 +64,15 @@ QString pontoDaChave(db::Recordset& rs)
 
 } // namespace
 
-QString MontaBuscaChaves(int posicao, long codigoDono)
+namespace {
+
+// The keys offered for the type at list position `posicao`: the columns listed, the tables and the
+// condition they are drawn from, the key column and the order; empty columns for a type without keys.
+struct ListaChaves {
+    QString colunas, tabelas, condicao, chave, ordem;
+};
+
+ListaChaves listaChaves(int posicao, long codigoDono)
 {
     auto dono = [codigoDono](const char* tabela) {
         return codigoDono > 2 ? QStringLiteral(" AND  (") + QLatin1String(tabela) + QStringLiteral(".CODIGODONO=") +
@@ -73,27 +81,49 @@ QString MontaBuscaChaves(int posicao, long codigoDono)
     };
     switch (posicao) {
     case 1:
-        return QStringLiteral("SELECT Id_Concessionaria, Name_Conces FROM Concessionarias ORDER BY Name_Conces ");
+        return {QStringLiteral("Id_Concessionaria, Name_Conces"), QStringLiteral("Concessionarias"), QString(),
+                QStringLiteral("Id_Concessionaria"), QStringLiteral("Name_Conces")};
     case 2:
-        return QStringLiteral("SELECT ID_ContFornEnergia, Empresa_Forn, ControllerName,  SubstationName, NomeFantasia, "
-                              "NOMEALTERNATIVO  FROM Contratos_FornEnergia, Substations, Controllers "
-                              " WHERE SUBSTATIONS.SUBSTATIONID=Contratos_FornEnergia.SUBSTATIONID "
-                              " AND CONTROLLERS.CONTROLLERID=SUBSTATIONS.ControllerId ") +
-               dono("SUBSTATIONS") + QStringLiteral(" ORDER BY ID_ContFornEnergia ");
+        return {QStringLiteral("ID_ContFornEnergia, Empresa_Forn, ControllerName,  SubstationName, NomeFantasia, NOMEALTERNATIVO"),
+                QStringLiteral("Contratos_FornEnergia, Substations, Controllers"),
+                QStringLiteral("SUBSTATIONS.SUBSTATIONID=Contratos_FornEnergia.SUBSTATIONID "
+                               " AND CONTROLLERS.CONTROLLERID=SUBSTATIONS.ControllerId ") + dono("SUBSTATIONS"),
+                QStringLiteral("ID_ContFornEnergia"), QStringLiteral("ID_ContFornEnergia")};
     case 3:
-        return QStringLiteral("SELECT SubstationId, ControllerName,  SubstationName, NomeFantasia, NOMEALTERNATIVO "
-                              " FROM Substations, Controllers  WHERE CONTROLLERS.CONTROLLERID=SUBSTATIONS.ControllerId "
-                              " AND (SUBDEVICEID<300) ") +
-               dono("SUBSTATIONS") + QStringLiteral(" ORDER BY ControllerName ");
+        return {QStringLiteral("SubstationId, ControllerName,  SubstationName, NomeFantasia, NOMEALTERNATIVO"),
+                QStringLiteral("Substations, Controllers"),
+                QStringLiteral("CONTROLLERS.CONTROLLERID=SUBSTATIONS.ControllerId  AND (SUBDEVICEID<300) ") + dono("SUBSTATIONS"),
+                QStringLiteral("SUBSTATIONS.SubstationId"), QStringLiteral("ControllerName")};
     case 4:
-        return QStringLiteral("SELECT Controllers.ControllerId, ControllerName,  NOMEALTERNATIVO From Controllers "
-                              " WHERE PerdaTotal=0 AND CONTROLLERVERSION>200 ") +
-               dono("CONTROLLERS") + QStringLiteral(" ORDER BY ControllerName");
+        return {QStringLiteral("Controllers.ControllerId, ControllerName,  NOMEALTERNATIVO"), QStringLiteral("Controllers"),
+                QStringLiteral("PerdaTotal=0 AND CONTROLLERVERSION>200 ") + dono("CONTROLLERS"),
+                QStringLiteral("Controllers.ControllerId"), QStringLiteral("ControllerName")};
     case 5:
-        return QStringLiteral("SELECT GroupsId, GroupsName  FROM Grupos ORDER BY GroupsName ");
+        return {QStringLiteral("GroupsId, GroupsName"), QStringLiteral("Grupos"), QString(), QStringLiteral("GroupsId"),
+                QStringLiteral("GroupsName")};
     default:
         return {};
     }
+}
+
+} // namespace
+
+QString MontaBuscaChaves(int posicao, long codigoDono)
+{
+    const ListaChaves l = listaChaves(posicao, codigoDono);
+    if (l.colunas.isEmpty())
+        return {};
+    return QStringLiteral("SELECT ") + l.colunas + QStringLiteral(" FROM ") + l.tabelas +
+           (l.condicao.isEmpty() ? QString() : QStringLiteral(" WHERE ") + l.condicao) + QStringLiteral(" ORDER BY ") + l.ordem;
+}
+
+QString CondicaoChaveOferecida(int posicao, long chave, long codigoDono)
+{
+    const ListaChaves l = listaChaves(posicao, codigoDono);
+    if (l.colunas.isEmpty())
+        return {};
+    return QStringLiteral("EXISTS (SELECT 1 FROM ") + l.tabelas + QStringLiteral(" WHERE ") +
+           (l.condicao.isEmpty() ? QString() : l.condicao + QStringLiteral(" AND ")) + l.chave + u'=' + QString::number(chave) + u')';
 }
 
 frmParametros::frmParametros() : Form(kNomeParametros)
@@ -261,6 +291,8 @@ void frmParametros::PreencheCboTipoPar()
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PreencheCboTipoPar - Erro: ") + quadro::Descricao(e));
         m_tiposLidos = false;
+        MsgBox(QString::fromUtf8("Não foi possível ler os tipos de parâmetros: nenhum parâmetro pode ser listado nem gravado."),
+               vbCritical);
     }
 }
 
@@ -295,6 +327,8 @@ void frmParametros::PreencheCboParametros(long tipo)
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PreencheCboParametros - Erro: ") + quadro::Descricao(e));
         m_parametrosLidos = false;
+        MsgBox(QString::fromUtf8("Não foi possível ler a lista de parâmetros deste tipo: nenhum parâmetro pode ser gravado."),
+               vbCritical);
     }
 }
 
@@ -332,6 +366,9 @@ void frmParametros::PreencheCboChaveBusca(int posicao)
         GravaLog(QStringLiteral("PreencheCboChaveBusca - Erro: ") + quadro::Descricao(e));
         // The business copy holds none of the key tables: there, "-- N.D. --" alone is the list.
         m_chavesLidas = m_conexao.get() == cnLocal.get();
+        if (!m_chavesLidas)
+            MsgBox(QString::fromUtf8("Não foi possível ler as chaves deste tipo de parâmetro: nenhum parâmetro pode ser gravado."),
+                   vbCritical);
     }
 }
 
@@ -368,7 +405,8 @@ void frmParametros::BuscaListaParametros()
         return;
     }
     CursorAmpulheta ampulheta;
-    QString sql = QStringLiteral("SELECT ID_Geral, PAR_Codigo, PAR_Valor, PAR_DTValidade,  PAR_Texto, PAR_Email FROM PARAMETROS "
+    QString sql = QStringLiteral("SELECT ID_Geral, PAR_Codigo, PAR_Valor, PAR_DTValidade,  PAR_Texto, PAR_Email, PAR_Tipo, "
+                                 "ISNULL(PAR_Chave,0) FROM PARAMETROS "
                                  " WHERE PAR_Tipo=") +
                   QString::number(cboTipoPar->currentData().toLongLong());
     if (cboParConc2->currentIndex() > 0)
@@ -386,6 +424,8 @@ void frmParametros::BuscaListaParametros()
         r.validade = rs.value(3).toDateTime();
         r.texto = rs.value(4).toString();
         r.email = rs.value(5).toString();
+        r.tipo = long(rs.value(6).toLongLong());
+        r.chave = long(rs.value(7).toLongLong());
         return r;
     }, QStringLiteral("BuscaListaParametros - Erro: "));
 }
@@ -441,6 +481,11 @@ void frmParametros::EditaParametro(int registro)
     txtValorDado->setFocus();
     // The row is known by its key from here on, whatever the list does meanwhile.
     m_idEditado = r.id;
+    m_editado = r;
+    // The key as the list offered it, under the type the row was listed by.
+    m_chaveOferecida = cboChaveBusca->isHidden() || m_conexao.get() == cnLocal.get()
+                           ? QString()
+                           : CondicaoChaveOferecida(cboTipoPar->currentIndex(), r.chave, lngCodigoDonoSessao);
     bolEditando = true;
     m_instantaneo = InstantaneoDe(colunasDoQuadro(QString()));
 }
@@ -494,16 +539,30 @@ void frmParametros::cmdSalvar_Click()
     QString sql;
     if (bolEditando) {
         // Only what the user changed, over the row as it stands; a row deleted meanwhile is told, not
-        // written.
+        // written. The row is still the parameter the user opened (the type, code and key it was listed
+        // under), and the type and parameter it is filed under are still in their lists: a row another
+        // workstation filed elsewhere, or whose definition it removed, is told and not written.
         QString erro;
         try {
             if (!m_conexao || !m_conexao->isOpen())
                 throw db::DbError(QString::fromUtf8("Sem conexão com o banco de dados"), db::errObjectClosed);
-            if (RegravaRegistro(*m_conexao, QStringLiteral("PARAMETROS"), colunasDoQuadro(agora),
-                                QStringLiteral("ID_GERAL=") + QString::number(m_idEditado), &m_instantaneo, false)
+            const QString onde = QStringLiteral("ID_GERAL=") + QString::number(m_idEditado);
+            QString guarda =
+                QStringLiteral(" AND PAR_Tipo=") + QString::number(m_editado.tipo) + QStringLiteral(" AND PAR_Codigo=") +
+                QString::number(m_editado.codigo) + QStringLiteral(" AND ISNULL(PAR_Chave,0)=") + QString::number(m_editado.chave) +
+                QStringLiteral(" AND EXISTS (SELECT 1 FROM PARAMETROS_TIPOS WHERE IDTIPOPAR=") + tipo +
+                QStringLiteral(") AND EXISTS (SELECT 1 FROM PARAMETROS_LISTA WHERE TIPOPARAMETRO=") + tipo +
+                QStringLiteral(" AND CODIGOPARAMETRO=") + codigo + u')';
+            // Nor is a parameter whose key (a utility, a gateway, a group...) is no longer offered.
+            if (!m_chaveOferecida.isEmpty())
+                guarda += QStringLiteral(" AND ") + m_chaveOferecida;
+            if (RegravaRegistro(*m_conexao, QStringLiteral("PARAMETROS"), colunasDoQuadro(agora), onde, &m_instantaneo, false,
+                                guarda)
                 == Regravacao::SemLinha) {
-                MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este parâmetro foi excluído")), vbExclamation | vbOKOnly,
-                       QString::fromUtf8("Parâmetros"));
+                MsgBox(RegistroExiste(*m_conexao, QStringLiteral("PARAMETROS"), onde)
+                           ? AvisoOutroUsuario(QString::fromUtf8("Este parâmetro ou a sua definição foi alterado"))
+                           : AvisoRegistroExcluido(QString::fromUtf8("Este parâmetro foi excluído")),
+                       vbExclamation | vbOKOnly, QString::fromUtf8("Parâmetros"));
                 Navegacao();
                 return;
             }

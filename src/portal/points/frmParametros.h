@@ -22,6 +22,9 @@ class QPushButton;
 // 5 group); contracts, points and gateways only of the owner code when it is above 2. "" for other
 // positions.
 QString MontaBuscaChaves(int posicao, long codigoDono);
+// "EXISTS (...)": the key `chave` is still among those the type at `posicao` offers to a login of owner
+// `codigoDono`; empty for a type without keys.
+QString CondicaoChaveOferecida(int posicao, long chave, long codigoDono);
 
 class frmParametros : public Form {
     Q_OBJECT
@@ -33,6 +36,8 @@ public:
         QDateTime validade;
         QString texto;
         QString email;
+        long tipo = 0;  // the type and key the row was filed under when listed
+        long chave = 0;
     };
 
     frmParametros();
@@ -91,6 +96,8 @@ private:
     QStringList arrNomesParametros;
     bool bolEditando = false;
     long m_idEditado = 0;
+    Registro m_editado; // the row being edited, as the list read it
+    QString m_chaveOferecida; // its key still offered (CondicaoChaveOferecida); empty: no key list
     // Whether the type, parameter and key lists were read: a row is never stored under a type, code
     // or key taken from a list that could not be read.
     bool m_tiposLidos = true;

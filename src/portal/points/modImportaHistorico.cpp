@@ -1,5 +1,7 @@
 #include "portal/points/modImportaHistorico.h"
 
+#include "core/app/modRegravacao.h"
+
 #include "core/app/Globals.h"
 #include "core/db/Connection.h"
 #include "core/db/PreparedStatement.h"
@@ -499,9 +501,16 @@ bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& err
             if (!insere->run(valores, 6))
                 throw db::DbError(c.errors().value(c.errors().size() - 1));
         }
-        if (MarcaTarefa(carga.ponto, QString(), InicioReconsolidacao(carga.linhas, carga.ponto), etReconsolidaDesdeData, 1, 0,
-                        QString(), QString())
-            != ResultadoTarefa::Inserida)
+        // The task is written only while the point is there: rows of a point another workstation deleted
+        // after the file was loaded would belong to no point.
+        const ResultadoTarefa tarefa = MarcaTarefa(carga.ponto, QString(), InicioReconsolidacao(carga.linhas, carga.ponto),
+                                                   etReconsolidaDesdeData, 1, 0, QString(), QString(), true);
+        if (tarefa == ResultadoTarefa::SemPonto) {
+            erro = AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído"));
+            GravaLog(QStringLiteral("frmImportaHistoricoDemandasXLS - ") + erro);
+            return false;
+        }
+        if (tarefa != ResultadoTarefa::Inserida)
             throw db::DbError(QString::fromUtf8("a tarefa de reconsolidação não pôde ser agendada."));
         t.commit();
         importadas = int(doPonto.size());

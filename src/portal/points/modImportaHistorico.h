@@ -93,5 +93,6 @@ QDateTime InicioReconsolidacao(const QVector<LinhaHistorico>& linhas, long ponto
 // False (log line) when the portal could not be read.
 bool ContaJaImportadas(const CargaHistorico& carga, long& quantas, QString& erro);
 // Inserts every line of the point of the file and queues task 56, all in one portal transaction.
-// False (nothing stored) with the reason; `importadas` is the number of rows written.
+// False (nothing stored) with the reason, also for a point another workstation deleted meanwhile;
+// `importadas` is the number of rows written.
 [[nodiscard]] bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& erro);

@@ -43,6 +43,14 @@ void exigeTarefa(ResultadoTarefa r, int evento, bool pontoNovo)
 
 } // namespace
 
+QString CondicaoPontoTransferivel(long codigoDono)
+{
+    QString r = QStringLiteral("(SUBSTATIONS.SUBSTATIONTYPE <> 8300)");
+    if (codigoDono > 2)
+        r += QStringLiteral(" AND (SUBSTATIONS.CODIGODONO=") + QString::number(codigoDono) + u')';
+    return r;
+}
+
 QStringList TextosModosTransferencia()
 {
     return {QStringLiteral("Transfere dados (apaga ponto antigo)"), QString::fromUtf8("Copia dados (e mantém ambos os pontos)")};
@@ -95,6 +103,20 @@ bool TrocaSUBs(long antigo, long novo, int modo, const QDateTime& inicio, const 
     try {
         db::Connection& c = ConexaoAberta(cnWeb);
         db::Transaction t(c);
+        // Both points still as the search offered them: there, on a gateway, and this login's to move.
+        for (const bool pontoNovo : {false, true}) {
+            const QString ponto = QStringLiteral("SUBSTATIONID=") + numTransf(pontoNovo ? novo : antigo);
+            passo = QStringLiteral("leitura do ponto ") + ponto;
+            if (RegistroExiste(c, QStringLiteral("SUBSTATIONS"),
+                               ponto + QStringLiteral(" AND CONTROLLERID IN (SELECT CONTROLLERID FROM CONTROLLERS) AND ")
+                                   + CondicaoPontoTransferivel(lngCodigoDonoSessao)))
+                continue;
+            const QString qual = pontoNovo ? QStringLiteral("novo") : QStringLiteral("antigo");
+            throw PontoExcluido(AvisoOutroUsuario(RegistroExiste(c, QStringLiteral("SUBSTATIONS"), ponto)
+                                                      ? QString::fromUtf8("O gateway, o tipo ou o dono do ponto de medição ") + qual
+                                                            + QString::fromUtf8(" foi alterado")
+                                                      : QString::fromUtf8("O ponto de medição ") + qual + QString::fromUtf8(" foi excluído")));
+        }
         const auto executa = [&](const QStringList& comandos) {
             for (const QString& sql : comandos) {
                 passo = sql;

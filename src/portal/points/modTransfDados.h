@@ -25,10 +25,15 @@ QStringList SqlTransfereDados(long antigo, long novo);
 // Copy: the new point's demand history and history after the start and up to the end deleted.
 QStringList SqlCopiaDados(long novo, const QDateTime& inicio, const QDateTime& fim);
 
+// The condition on SUBSTATIONS a point meets to be offered for a transfer to a login of owner
+// `codigoDono` (a franchise's own points only), its gateway aside: the search joins the gateway, a run
+// checks it is still there.
+QString CondicaoPontoTransferivel(long codigoDono);
+
 // One run. Transfer: tasks 25 and 26, the statements, task 22 of the new point (two hours ahead) and
 // task 29 of the old one (a day ahead). Copy: the deletions, then tasks 25, 26 and 56 (at the start).
 // All in one portal transaction: false (both points as they were, no task) with the failing step and
 // the reason when a statement is refused, a task cannot be queued, the portal is down or an id is 0;
-// a point another workstation deleted after both were chosen gets no task and refuses the run, `erro`
-// saying so in the user's words.
+// a point another workstation deleted after both were chosen, or left without its gateway or out of
+// what the search offers this login, refuses the run, `erro` saying so in the user's words.
 [[nodiscard]] bool TrocaSUBs(long antigo, long novo, int modo, const QDateTime& inicio, const QDateTime& fim, QString& erro);

@@ -88,7 +88,23 @@ TEST(LeituraDigitada, EveryReadingReportsTheTextItRead)
         EXPECT_EQ(lidas[i].tipo, std::get<1>(esperadas[i]));
         EXPECT_EQ(lidas[i].recusada, std::get<2>(esperadas[i]));
         EXPECT_EQ(lidas[i].controle, nullptr);
+        EXPECT_FALSE(lidas[i].vazioRecusado);
     }
+
+    // Whether an empty text is refused is part of what the reading reports: a number or whole number
+    // reads it as zero, a required date refuses it.
+    mensagens::setScripted(true);
+    lidas.clear();
+    DefineObservadorLeitura([&](const LeituraObservada& l) { lidas.append(l); });
+    (void)LeNumero({QString(), QStringLiteral("Valor")});
+    (void)LeInteiro({QString(), QStringLiteral("Quantidade")});
+    (void)LeData({QString(), QStringLiteral("Data")});
+    DefineObservadorLeitura(anterior);
+    mensagens::clear();
+    ASSERT_EQ(lidas.size(), 3);
+    EXPECT_FALSE(lidas[0].vazioRecusado);
+    EXPECT_FALSE(lidas[1].vazioRecusado);
+    EXPECT_TRUE(lidas[2].vazioRecusado);
 }
 
 TEST(LeituraDigitada, DatesAreDaysTypedDayMonthYearAsTheWallClockHasThem)
@@ -313,6 +329,18 @@ TEST_F(LeituraNaJanela, ACombosTextAndAnInputBoxsAnswerAreReadTheSameWay)
     mensagens::clear();
     EXPECT_EQ(LeNumero({QStringLiteral("1.500,00"), QStringLiteral("Valor")}), 1500.0);
     EXPECT_TRUE(mensagens::shown().isEmpty());
+
+    // A combo the user only picks from has no text to select: the focus goes back to it all the same.
+    QComboBox fechado(&janela);
+    fechado.addItem(QStringLiteral("dez"));
+    janela.layout()->addWidget(&fechado);
+    fechado.show();
+    outra->setFocus();
+    mensagens::clear();
+    lidas.clear();
+    EXPECT_EQ(LeInteiro({fechado.currentText(), QStringLiteral("Prazo"), &fechado}), std::nullopt);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), &fechado);
 }
 
 } // namespace

@@ -160,6 +160,55 @@ TEST_F(CSV, AnEmptyGridWritesNothing)
     EXPECT_EQ(mensagens::last().style, vbInformation);
 }
 
+TEST_F(CSV, AListWhoseReadFailedIsNoEmptyListUntilReadAgain)
+{
+    preenche({"Nome"}, {{"a"}, {"b"}});
+    mensagens::setScripted(true);
+    const auto le = [&](bool falha) {
+        return grid.buscaLista(
+            ListaGrid::Espera::Nenhuma,
+            [&](OperacaoLonga*) {
+                if (falha)
+                    throw std::runtime_error("recusada");
+                grid.setNumeroRegistros(int(linhas.size()));
+            },
+            [&](const std::exception&) {
+                linhas.clear();
+                return QString();
+            });
+    };
+    const QString recusa =
+        QString::fromUtf8("A lista não pôde ser lida do banco de dados: o arquivo não foi gerado. Leia a lista de novo.");
+    const auto exporta = [&](const QString& nome) {
+        mensagens::clear();
+        const bool ok = GeraArquivoCSV(grid, pasta.filePath(nome));
+        EXPECT_EQ(QFile::exists(pasta.filePath(nome)), ok);
+        return ok;
+    };
+
+    ASSERT_FALSE(le(true));
+    EXPECT_FALSE(exporta("falhou.csv"));
+    EXPECT_EQ(mensagens::last().prompt, recusa);
+    EXPECT_EQ(mensagens::last().style, vbExclamation);
+    // A sort or regroup reads the same (failed) rows: still refused.
+    grid.recarrega();
+    grid.clicaCabecalho(0);
+    EXPECT_FALSE(exporta("ordenada.csv"));
+    EXPECT_EQ(mensagens::last().prompt, recusa);
+    // Read again and found empty: a list with no records, told as such.
+    ASSERT_TRUE(le(false));
+    EXPECT_FALSE(exporta("vazia.csv"));
+    EXPECT_EQ(mensagens::last().prompt, "Não há registros para gerar o arquivo");
+    // Read again with rows: exported.
+    linhas = {{"c"}};
+    ASSERT_TRUE(le(false));
+    EXPECT_TRUE(exporta("lida.csv"));
+    // A failure told by the window itself (not through a search) counts the same.
+    grid.falhaLeitura(QString());
+    EXPECT_FALSE(exporta("direta.csv"));
+    EXPECT_EQ(mensagens::last().prompt, recusa);
+}
+
 TEST_F(CSV, ScreensAskFirstAndNameTheFileAfterTheirPrefix)
 {
     preenche({"Nome"}, {{"a"}, {"b"}});

@@ -367,3 +367,27 @@ TEST(Grid, ALongListReadsOnlyTheRowsItShows)
     EXPECT_GT(t.leituras, 0);
     EXPECT_LT(t.leituras, 3 * 200 * 10);  // a screenful of rows, a few roles each
 }
+
+TEST(Grid, ReloadShowsTheRowsAsTheyStandNowInTheSortInForce)
+{
+    GridDeTeste t({"X"}, umaColuna({3, 1, 2}));
+    t.grid.clicaCabecalho(0);
+    ASSERT_EQ(t.ordem(), (QVector<int>{1, 2, 0}));
+    // The screen changed a value in place (a row edited, a mark flipped): a reload shows it and sorts by it.
+    t.linhas[0][0] = 0;
+    t.grid.recarrega();
+    EXPECT_EQ(t.ordem(), (QVector<int>{0, 1, 2}));
+    EXPECT_EQ(t.grid.modelo()->texto(0, 0), QStringLiteral("0"));
+}
+
+TEST(Grid, ReloadOfAGroupedListLaysItsGroupRowsAcrossTheColumns)
+{
+    GridDeTeste t({"Grupo", "Nome"}, {{"A", "x"}, {"A", "y"}});
+    t.grid.agrupaPor(0);
+    ASSERT_EQ(t.grid.numeroLinhas(), 3);
+    t.linhas[1][0] = QStringLiteral("B");
+    t.grid.recarrega();
+    ASSERT_EQ(t.grid.numeroLinhas(), 4);
+    for (int l = 0; l < t.grid.numeroLinhas(); ++l)
+        EXPECT_EQ(t.grid.view()->columnSpan(l, 0), t.grid.modelo()->linhaDeGrupo(l) ? 2 : 1) << "line " << l;
+}

@@ -1278,6 +1278,13 @@ TEST_F(DetalhesWeb, FlagsOrANameThatCouldNotBeReadAreNotActedOn)
         ASSERT_EQ(f->pontoAtual(), p2);
         EXPECT_TRUE(f->Check1->isEnabled() && f->Check4->isEnabled());
         f->Check1->setChecked(false);
+        // Back on a point already shown, its boxes are offered again with what the user left in them.
+        f->grid()->setRegistroAtual(0);
+        f->grid()->setRegistroAtual(1);
+        ASSERT_EQ(f->pontoAtual(), p2);
+        EXPECT_TRUE(f->Check1->isEnabled() && f->Check4->isEnabled());
+        EXPECT_FALSE(f->Check1->isChecked());
+        EXPECT_TRUE(f->Check4->isChecked());
         mensagens::queueAnswer(vbYes);
         f->cmdSalvar_Click();
     });
