@@ -15,8 +15,8 @@ using namespace acoes;
 
 // The gateway details window's "&Salvar": only a contract date the user changed is written, so
 // another workstation's last billing date stays; the link to the gateway goes only over the contract
-// as the window read it: a contract deleted, swapped to another gateway in the registry, or another
-// contract given this gateway meanwhile refuses the whole save.
+// as the window read it: a contract deleted, swapped to another gateway in the registry, another
+// contract given this gateway, or the gateway deleted meanwhile refuses the whole save.
 CasoAcao datasDoGateway()
 {
     CasoAcao k;
@@ -64,6 +64,9 @@ CasoAcao datasDoGateway()
          U("O gateway deste contrato foi trocado por outro usuário: nada foi gravado.")},
         {"gateway linked to another contract", [liga](Mundo& m) { liga(m, "vizinho", "gw"); },
          U("Este gateway foi ligado a outro contrato por outro usuário: nada foi gravado.")},
+        excluido(Banco::Portal, QStringLiteral("CONTROLLERS"),
+                 [](Mundo& m) { return QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")]); },
+                 "Este gateway foi excluído por outro usuário: nada foi gravado."),
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naJanelaModal<frmDetalhesGW>(
@@ -88,7 +91,8 @@ CasoAcao datasDoGateway()
 
 // The gateway details window's "&Excluir" deletes the gateway as it stands when the deletion runs: a
 // gateway another workstation renamed meanwhile goes with its rows, points and contracts' links; one
-// already deleted is told so, never "excluido com sucesso", and nothing is queued for it.
+// already deleted is told so, never "excluido com sucesso", and nothing is queued for it; a contract
+// the window was opened from, deleted or given another gateway meanwhile, refuses the deletion.
 CasoAcao exclusaoDoGateway()
 {
     CasoAcao k;
@@ -117,7 +121,16 @@ CasoAcao exclusaoDoGateway()
         EXPECT_TRUE(avisado(QStringLiteral("Gateway excluido com sucesso !!!"))) << mensagensMostradas().toStdString();
     };
     k.desvios = {excluido(Banco::Portal, QStringLiteral("CONTROLLERS"), [gw](Mundo& m) { return QStringLiteral(" WHERE CONTROLLERID=") + gw(m); },
-                          "Este gateway foi excluído por outro usuário: nada foi gravado.")};
+                          "Este gateway foi excluído por outro usuário: nada foi gravado."),
+                 excluido(Banco::Negocio, QStringLiteral("QVR_CONTRATOS"),
+                          [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contratogw")]); },
+                          "O contrato deste gateway foi excluído por outro usuário: nada foi excluído."),
+                 {"contract given the other gateway",
+                  [](Mundo& m) {
+                      m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QStringLiteral("gw2")])
+                                                     + QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contratogw")]));
+                  },
+                  U("O gateway deste contrato foi trocado por outro usuário: nada foi excluído.")}};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naJanelaModal<frmDetalhesGW>(
             QStringLiteral("frmDetalhesGW"),
@@ -141,7 +154,7 @@ CasoAcao exclusaoDoGateway()
 }
 
 // The registry swap exchanges the pair as the user chose it: after another workstation's exchange,
-// or with a contract gone, nothing is exchanged anywhere.
+// with a contract gone, moved to another company or rescinded, nothing is exchanged anywhere.
 CasoAcao trocaDeCadastro()
 {
     CasoAcao k;
@@ -187,6 +200,18 @@ CasoAcao trocaDeCadastro()
         {"a contract deleted",
          [](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c2")])); },
          U("Um dos contratos escolhidos foi excluído por outro usuário: nada foi trocado.")},
+        {"a contract moved to another company",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=") + n(m.id[QStringLiteral("acme")] + 1)
+                                            + QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c2")]));
+         },
+         U("Um dos contratos escolhidos passou para outra empresa por outro usuário: nada foi trocado.")},
+        {"a contract rescinded",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + data(2024, 6, 14)
+                                            + QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c1")]));
+         },
+         U("Um dos contratos escolhidos foi rescindido por outro usuário: nada foi trocado.")},
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naJanelaModal<frmTrocaCadastroGW>(
@@ -378,7 +403,12 @@ CasoAcao trocaAvulsa()
     };
     k.desvios = {excluido(Banco::Portal, QStringLiteral("CONTROLLERS"),
                           [](Mundo& m) { return QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("novo")]); },
-                          "Erro ao localizar controlador 2.\rOperação abortada.")};
+                          "Erro ao localizar controlador 2.\rOperação abortada."),
+                 {"gateway marked defective",
+                  [](Mundo& m) {
+                      m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=4 WHERE CONTROLLERID=") + n(m.id[QStringLiteral("antigo")]));
+                  },
+                  U("Um dos gateways escolhidos foi marcado com defeito por outro usuário: a troca não foi feita.")}};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         const auto escolhe = [](long id) {
             mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [id](QDialog* d) {
@@ -442,9 +472,9 @@ CasoAcao trocaDeEmail()
     return k;
 }
 
-// A pending task of the portal's queue is deleted only while the server has not taken it: one
-// rescheduled meanwhile goes; one the server took, or another workstation deleted, stays as it is and
-// the user is told.
+// A pending task of the portal's queue is deleted only while the server has not taken it and it is
+// still the point's the list showed: one rescheduled meanwhile goes; one the server took, one moved to
+// another point, or one another workstation deleted, stays as it is and the user is told.
 CasoAcao exclusaoDeTarefa()
 {
     CasoAcao k;
@@ -463,18 +493,23 @@ CasoAcao exclusaoDeTarefa()
     k.confere = [onde](Mundo& m) { EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM TAREFAS") + onde(m)), QStringLiteral("0")); };
     k.desvios = {{"taken by the server", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE TAREFAS SET STATUS=0") + onde(m)); },
                   U("A tarefa não está mais pendente no servidor e não foi apagada.")},
+                 {"moved to another point", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE TAREFAS SET SUBSTATIONID=876") + onde(m)); },
+                  U("Esta tarefa foi passada para outro ponto por outro usuário: ela não foi apagada.")},
                  excluido(Banco::Portal, QStringLiteral("TAREFAS"), onde, "A tarefa não está mais pendente no servidor e não foi apagada.")};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         auto* f = Forms::get<frmTarefasKPZ>(QStringLiteral("frmTarefasKPZ"));
         ASSERT_NE(f, nullptr);
         f->txtSubID->setText(QStringLiteral("875"));
         f->show();
-        ASSERT_TRUE(QTest::qWaitFor([f] { return f->Tarefas().size() == 2; }));
+        // The row the user clicks, by its key, once the list shows it.
+        const long id = m.id[QStringLiteral("tarefa")];
         int registro = -1;
-        for (int i = 0; i < f->Tarefas().size(); ++i)
-            if (f->Tarefas()[i].IdTarefa == m.id[QStringLiteral("tarefa")])
-                registro = i;
-        ASSERT_GE(registro, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (int i = 0; i < f->Tarefas().size(); ++i)
+                if (f->Tarefas()[i].IdTarefa == id)
+                    registro = i;
+            return registro >= 0;
+        }));
         f->GridEX1->setRegistroAtual(registro);
         outra();
         mensagens::queueAnswer(vbYes);

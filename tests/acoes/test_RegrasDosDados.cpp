@@ -107,23 +107,12 @@ struct Aberta {
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
 const QList<Aberta> kJanelaAbertas = {
-    {"CasosPortalGateways: detalhesgw.excluir", "QVR_CONTRATOS (row deleted)"},
-    {"CasosPortalGateways: detalhesgw.salvar", "CONTROLLERS (row deleted)"},
-    {"CasosPortalGateways: gateways.lista", "CONTROLLERS (row deleted)"},
-    {"CasosPortalGateways: geremails", "CONTROLLERS (row deleted)"},
-    {"CasosPortalGateways: geremails", "Usuarios (row deleted)"},
-    {"CasosPortalGateways: tarefas.excluir", "TAREFAS (row deleted)"},
-    {"CasosPortalGateways: tarefas.excluir", "TAREFAS.SUBSTATIONID"},
-    {"CasosPortalGateways: trocacadastro", "QVR_CONTRATOS.DATA_RESCISAO_CONT"},
-    {"CasosPortalGateways: trocacadastro", "QVR_CONTRATOS.IDEMPRESA_CONT"},
-    {"CasosPortalGateways: trocagateway", "CONTROLLERS.PERDATOTAL"},
     {"CasosServico: os.faturar", "QVR_SERVICOS.TIPO_SERVICO"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
 // with nothing written nor ended as the undisturbed run.
 const QList<Aberta> kLeiturasAbertas = {
-    {"CasosPortalGateways: trocagateway", "SELECT IDEMPRESA_INST, IDEMPRESA_CONT FROM QVR_CONTRATOS WHERE CONTROLLERID=2"},
     {"CasosProducao: producao.entregar", "SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=1 AND CONTROLLERID<>1"},
     {"CasosProducao: producao.entregar", "SELECT CONTROLLERID, PLANO_CONT, GERENTEID, ID_PESSOA_CONTATO, IDEMPRESA_INST, IDEMPRESA_CONT, TOTAL_ADESAO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, FATURA"},
     {"CasosProducao: producao.entregar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
@@ -166,11 +155,24 @@ QMap<QString, QString> ofertaSemEmpresa(const QString& acao)
 
 const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
 {
+    // Several changes left out for one reason.
+    const auto mesmoMotivo = [](const QStringList& mudancas, const QString& porque) {
+        QMap<QString, QString> r;
+        for (const QString& m : mudancas)
+            r.insert(m, porque);
+        return r;
+    };
     static const QMap<QString, QMap<QString, QString>> r = {
         {QStringLiteral("CasosEmpresas: empresa.contato.excluir"),
          {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
            QStringLiteral("the value drawn (\"x\") is no CNPJ: the company editor opened on it refuses every action until it "
                           "is mended, and deleting a contact takes nothing from the company's CNPJ")}}},
+        {QStringLiteral("CasosPortalGateways: geremails"),
+         mesmoMotivo({QStringLiteral("CONTROLLERS (row deleted)"), QStringLiteral("Usuarios (row deleted)")},
+                     QStringLiteral("the window loads no row: the replacement finds the places that hold the address and rewrites "
+                                    "them in its one transaction, so a row another workstation deleted first is simply not among "
+                                    "them, as for a window opened after the deletion (both end the same, with the count of what "
+                                    "was rewritten)"))},
         {QStringLiteral("CasosVendas: oferta.arquivo"), ofertaSemEmpresa(QStringLiteral("commenting on"))},
         {QStringLiteral("CasosVendas: ofertas.excluir"), ofertaSemEmpresa(QStringLiteral("deleting"))},
         {QStringLiteral("Editores: frmEmpresasEdit"),
@@ -187,17 +189,11 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
            QStringLiteral("the value drawn is no order type of the dialog's list: a window opened on it refuses to save until "
                           "the user picks one, and the save writes only the columns its user changed")}}},
         {QStringLiteral("Editores: frmDetalhesWeb"),
-         [] {
-             const QString porque = QStringLiteral(
-                 "a state or city the lists of states and cities no longer hold: a window opened on it cannot show the "
-                 "gateway's city and refuses to save until the user picks one, and the save writes only the columns its "
-                 "user changed");
-             return QMap<QString, QString>{{QStringLiteral("CONTROLLERS.Cidade"), porque},
-                                           {QStringLiteral("CONTROLLERS.Estado"), porque},
-                                           {QStringLiteral("TbEstado (row deleted)"), porque},
-                                           {QStringLiteral("TbMunicipio (row deleted)"), porque},
-                                           {QStringLiteral("TbMunicipio.Uf"), porque}};
-         }()},
+         mesmoMotivo({QStringLiteral("CONTROLLERS.Cidade"), QStringLiteral("CONTROLLERS.Estado"), QStringLiteral("TbEstado (row deleted)"),
+                      QStringLiteral("TbMunicipio (row deleted)"), QStringLiteral("TbMunicipio.Uf")},
+                     QStringLiteral("a state or city the lists of states and cities no longer hold: a window opened on it cannot "
+                                    "show the gateway's city and refuses to save until the user picks one, and the save writes "
+                                    "only the columns its user changed"))},
     };
     return r;
 }

@@ -57,6 +57,7 @@ const QString kNDDetalhes = QStringLiteral("N.D.");
 // other contracts that held the gateway.
 const QString kContratoDoGateway = QStringLiteral("contrato");
 const QString kOutrosContratos = QStringLiteral("outrosContratos");
+const QString kGatewayNoPortal = QStringLiteral("gateway");
 // What the refusals name when a read of the window's load failed.
 const QString kLeituraContrato = QString::fromUtf8("o contrato deste gateway");
 const QString kLeituraSerial = QString::fromUtf8("o número de série do gateway");
@@ -479,22 +480,46 @@ void frmDetalhesGW::guardaVinculo()
         m_linhas.limpa();
         MarcaLeituraIncompleta(this, true, kLeituraContrato);
         GravaLog(kNomeDetalhesGW + QStringLiteral(".Form_Activate - Erro: ") + DescricaoErro(e));
+        return;
     }
+    // The gateway the contract takes: one another workstation deletes meanwhile is never linked. One
+    // that could not be read is not kept, and the link refuses (the dates' own buttons still work).
+    if (m_controllerId <= 0)
+        return;
+    try {
+        m_linhas.carrega(ConexaoAberta(cnWeb), kGatewayNoPortal, QStringLiteral("CONTROLLERS"),
+                         QStringLiteral("CONTROLLERID=") + QString::number(m_controllerId), {QStringLiteral("CONTROLLERID")});
+    } catch (const std::exception& e) {
+        GravaLog(kNomeDetalhesGW + QStringLiteral(".Form_Activate - Erro: ") + DescricaoErro(e));
+    }
+}
+
+bool frmDetalhesGW::gatewayExcluido(db::Connection& web) const
+{
+    if (m_controllerId <= 0)
+        return false;
+    if (!m_linhas.tem(kGatewayNoPortal))
+        throw db::DbError(QString::fromUtf8("O gateway não pôde ser lido no portal quando a janela foi aberta."));
+    return !m_linhas.linhas(kGatewayNoPortal).linhas.isEmpty()
+        && m_linhas.rele(web, kGatewayNoPortal).estado == ReleituraLinhas::Estado::Excluida;
 }
 
 bool frmDetalhesGW::gravaVinculo(bool grava)
 {
-    enum class Vinculo { Gravado, Falhou, Erro, SemContrato, Excluido, Trocado, OutroContrato };
+    enum class Vinculo { Gravado, Falhou, Erro, SemContrato, Excluido, Trocado, OutroContrato, GatewayExcluido };
     Vinculo r = Vinculo::Erro;
     QString erro;
     {
-        // The contract's row and the gateway's other holders are read again and held until the link is
-        // written: a registry swap or another link made meanwhile is never written over, so no gateway
-        // ends held by two contracts.
+        // The contract's row, the gateway's other holders and the gateway itself are read again and
+        // held until the link is written: a registry swap or another link made meanwhile is never
+        // written over, so no gateway ends held by two contracts, and no contract takes a gateway
+        // that is gone.
         AvisoErroAdiado aviso;
         try {
             db::Connection& c = ConexaoAberta(cnLocal);
+            db::Connection& web = ConexaoAberta(cnWeb);
             db::Transaction tx(c);
+            db::Transaction txWeb(web);
             const ReleituraLinhas contrato = m_linhas.rele(c, kContratoDoGateway);
             if (contrato.estado == ReleituraLinhas::Estado::Excluida)
                 r = Vinculo::Excluido;
@@ -504,10 +529,13 @@ bool frmDetalhesGW::gravaVinculo(bool grava)
                 r = Vinculo::SemContrato;
             else if (m_linhas.tem(kOutrosContratos) && !m_linhas.rele(c, kOutrosContratos).igual())
                 r = Vinculo::OutroContrato;
+            else if (gatewayExcluido(web))
+                r = Vinculo::GatewayExcluido;
             else if (grava && !SalvaGWNoContrato(m_idContrato, m_controllerId))
                 r = Vinculo::Falhou;
             else {
                 tx.commit();
+                txWeb.commit();
                 r = Vinculo::Gravado;
             }
         } catch (const std::exception& e) {
@@ -538,6 +566,9 @@ bool frmDetalhesGW::gravaVinculo(bool grava)
         break;
     case Vinculo::OutroContrato:
         MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este gateway foi ligado a outro contrato")), vbExclamation);
+        break;
+    case Vinculo::GatewayExcluido:
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este gateway foi excluído")), vbExclamation);
         break;
     }
     return false;
@@ -631,6 +662,28 @@ void frmDetalhesGW::cmdExcluir_Click()
 {
     if (MsgBox(QStringLiteral("Tem certeza que deseja excluir este gateway ? "), vbYesNo | vbExclamation) != vbYes)
         return;
+    // The window shows the gateway of a contract: a contract deleted meanwhile, or given another
+    // gateway, is no longer what the user chose from.
+    if (m_linhas.tem(kContratoDoGateway) && !m_linhas.linhas(kContratoDoGateway).linhas.isEmpty()) {
+        QString mudou;
+        try {
+            db::Connection& c = ConexaoAberta(cnLocal);
+            db::Transaction tx(c);
+            const ReleituraLinhas contrato = m_linhas.rele(c, kContratoDoGateway);
+            if (contrato.estado == ReleituraLinhas::Estado::Excluida)
+                mudou = QString::fromUtf8("O contrato deste gateway foi excluído");
+            else if (!contrato.igual())
+                mudou = QString::fromUtf8("O gateway deste contrato foi trocado");
+        } catch (const std::exception& e) {
+            GravaLog(kNomeDetalhesGW + QStringLiteral(".cmdExcluir - Erro: ") + DescricaoErro(e));
+            MsgBox(QString::fromUtf8("Não foi possível ler o contrato deste gateway: nada foi excluído."), vbCritical);
+            return;
+        }
+        if (!mudou.isEmpty()) {
+            MsgBox(AvisoOutroUsuario(mudou, QString::fromUtf8("nada foi excluído")), vbExclamation);
+            return;
+        }
+    }
     bool excluiu = false, jaExcluido = false;
     QString naoLido;
     {

@@ -90,12 +90,15 @@ protected:
 private:
     void preenche();
     bool salvaData(QLineEdit* caixa, const char* coluna);
-    // Keeps the contract's gateway and the gateway's other contracts as read; a read that fails marks
-    // the window unread.
+    // Keeps the contract's gateway, the gateway's other contracts and the gateway itself as read; a
+    // read that fails marks the window unread.
     void guardaVinculo();
     // Reads the rows kept again in one transaction and, with `grava`, writes the gateway into its
     // contract in it; false (the user told) when a row changed or went meanwhile, or the write failed.
     bool gravaVinculo(bool grava);
+    // Whether the gateway the window loaded is gone from the portal now (read on `web`, held until its
+    // transaction ends).
+    bool gatewayExcluido(db::Connection& web) const;
     void abreEmpresa(long idEmpresa);
     void ajustaEditorEmpresa();
 

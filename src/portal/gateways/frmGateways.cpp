@@ -50,9 +50,10 @@ QVariant valorOuNulo(const QVector<QVariant>& linha, int i) { return i < linha.s
 
 // A row of a contract selection: the contract's dates decide, the portal gives the gateway, and a
 // link missing on one side is written from the other; a gateway the portal could not be asked about
-// writes no link and counts in `naoLidos`. False when the row is not listed.
+// writes no link and counts in `naoLidos`, one the portal no longer has writes none either and counts
+// in `naoAchados`. False when the row is not listed.
 bool linhaDeContrato(const QVector<QVariant>& d, short codigo, const QDateTime& agora, int midia, int extra,
-                     frmGateways::LinhaGateway& l, int& naoLidos)
+                     frmGateways::LinhaGateway& l, int& naoLidos, int& naoAchados)
 {
     const long idContratoLinha = long(valorOuNulo(d, 7).toLongLong());
     if (!ContratoNaSelecao(codigo, agora, valorOuNulo(d, 5).toDateTime(), long(valorOuNulo(d, 3).toLongLong()),
@@ -61,10 +62,12 @@ bool linhaDeContrato(const QVector<QVariant>& d, short codigo, const QDateTime& 
     long idContratoPortal = 0, modelo = 0;
     QString telefone;
     bool leu = true;
-    BuscaDetalhesGateway(l.IDController, l.Nome, idContratoPortal, l.Versao, l.SIM, modelo, l.SerialNumber, telefone, &leu);
+    const bool achado = BuscaDetalhesGateway(l.IDController, l.Nome, idContratoPortal, l.Versao, l.SIM, modelo, l.SerialNumber, telefone, &leu);
     l.IDContrato = idContratoPortal;
     if (!leu) {
         ++naoLidos;
+    } else if (!achado) {
+        ++naoAchados;
     } else if (idContratoPortal != idContratoLinha) {
         // The listing mends a link held on one side only; a side that refused (logged by it) keeps
         // what it had and is listed so, and the next listing tries again.
@@ -304,7 +307,7 @@ void frmGateways::BuscaGateways()
     const int extra = cboColuna->currentIndex();
     const QString texto = TextoBuscaGateways(txtNomeGW->text());
     bool cancelada = false;
-    int vinculosNaoLidos = 0;
+    int vinculosNaoLidos = 0, gatewaysNaoAchados = 0;
     // A list that could not be read is emptied and told, once the wait is over; a window the lost
     // connection closes has said so already.
     GridEX1->buscaLista(
@@ -342,7 +345,7 @@ void frmGateways::BuscaGateways()
                 anterior = id;
                 LinhaGateway l;
                 l.IDController = id;
-                if (deContratos ? linhaDeContrato(d, codigo, agora, midia, extra, l, vinculosNaoLidos)
+                if (deContratos ? linhaDeContrato(d, codigo, agora, midia, extra, l, vinculosNaoLidos, gatewaysNaoAchados)
                                 : linhaDoPortal(d, midia, extra, l))
                     linhas.append(l);
                 ++processadas;
@@ -373,6 +376,10 @@ void frmGateways::BuscaGateways()
         MsgBox(QString::fromUtf8("Não foi possível ler no portal ") + QString::number(vinculosNaoLidos)
                    + QString::fromUtf8(" gateway(s) da lista: o vínculo deles com os contratos não foi conferido nem "
                                        "acertado."),
+               vbExclamation);
+    if (gatewaysNaoAchados > 0)
+        MsgBox(QString::number(gatewaysNaoAchados)
+                   + QString::fromUtf8(" gateway(s) da lista não existem no portal: o vínculo deles com os contratos não foi acertado."),
                vbExclamation);
     // "Sair" stops the listing and closes the window.
     if (cancelada && Forms::isLoaded(kNomeBrowser))

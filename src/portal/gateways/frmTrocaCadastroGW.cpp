@@ -2,6 +2,7 @@
 #include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
+#include "core/app/LinhasCarregadas.h"
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
@@ -60,6 +61,16 @@ bool devePortalSeHouver(PortalDaAcao& portal, const QString& sql)
 {
     return sql.isEmpty() || portal.deve(sql);
 }
+
+// A contract is offered while it is not rescinded: a rescission date not yet past, or none (then it
+// counts as open until the next new year).
+bool contratoEmVigor(const db::Field& rescisao, const QDateTime& agora)
+{
+    const QDateTime limite = rescisao.isNull() ? rt::DataHora(QDate(agora.date().year() + 1, 1, 1)) : CampoData(rescisao);
+    return limite >= agora;
+}
+
+QString nomeDoContrato(long idContrato) { return QStringLiteral("contrato") + QString::number(idContrato); }
 
 QString vinculoContrato(long idController, long idContrato)
 {
@@ -160,7 +171,7 @@ void frmTrocaCadastroGW::BuscaControllers()
     QVector<ContratoGateway> lidos;
     bool nomesLidos = true;
     const QDateTime agora = rt::Now();
-    const QDateTime limiteAberto = rt::DataHora(QDate(agora.date().year() + 1, 1, 1));
+    m_linhas.limpa();
     GridEX1->buscaLista(
         ListaGrid::Espera::Cursor,
         [&](OperacaoLonga*) {
@@ -168,19 +179,21 @@ void frmTrocaCadastroGW::BuscaControllers()
                 throw db::DbError(QString::fromUtf8("sem conexão com o banco de dados"), db::errObjectClosed);
             auto rs = cnLocal->openRecordset(
                 QStringLiteral("SELECT ID_CONTRATO, CONTROLLERID, DESCRICAO_CONT,  DATA_INICIO_CONT, DATA_FINAL_CONT, "
-                               "DATA_RESCISAO_CONT  FROM QVR_CONTRATOS  WHERE (IDEMPRESA_CONT=") +
+                               "DATA_RESCISAO_CONT, IDEMPRESA_CONT  FROM QVR_CONTRATOS  WHERE (IDEMPRESA_CONT=") +
                 QString::number(IDEmpresa) + QStringLiteral(")  ORDER BY NUM_CONTRATO_CONT, NUM_ANEXO_CONT"));
             for (; !rs->eof(); rs->moveNext()) {
                 const db::Field gw = rs->field(1);
                 if (gw.isNull() || CampoLong(gw) == 0)
                     continue;
-                const db::Field rescisao = rs->field(5);
-                const QDateTime limite = rescisao.isNull() ? limiteAberto : CampoData(rescisao);
-                if (limite < agora)
+                if (!contratoEmVigor(rs->field(5), agora))
                     continue;
                 ContratoGateway c;
                 c.IdController = CampoLong(gw);
                 c.IdContrato = CampoLong(rs->field(0));
+                // The exchange works from the contract as listed: its gateway, company and rescission.
+                m_linhas.guarda(nomeDoContrato(c.IdContrato), QStringLiteral("QVR_CONTRATOS"),
+                                QStringLiteral("ID_CONTRATO=") + QString::number(c.IdContrato), *rs,
+                                {QStringLiteral("CONTROLLERID"), QStringLiteral("IDEMPRESA_CONT"), QStringLiteral("DATA_RESCISAO_CONT")});
                 c.Descricao = rs->field(2).isNull() ? QString() : rs->field(2).toString();
                 // A gateway whose name could not be read is listed nameless, but never exported so.
                 bool leuNome = true;
@@ -195,6 +208,7 @@ void frmTrocaCadastroGW::BuscaControllers()
         [&](const std::exception& e) -> QString {
             // The contracts of an earlier reading never stay to be chosen for a swap.
             m_contratos.clear();
+            m_linhas.limpa();
             const QString falha = kNomeTrocaCadastro + QStringLiteral(".BuscaControllers - Erro: ") + DescricaoErro(e);
             if (cnWeb)
                 VerificaErroConexao(cnWeb.get(), this);
@@ -256,47 +270,32 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
         return false;
     }
 
-    // The pair as the user saw it: each contract still there and still holding its gateway. After
-    // another workstation's exchange, or with a contract deleted, nothing is exchanged anywhere.
     QString mudou;
-    try {
-        db::Connection& c = ConexaoAberta(cnLocal);
-        for (const auto& [contrato, gateway] : {std::pair{c1, gw1}, std::pair{c2, gw2}}) {
-            auto rs = c.openRecordsetWhole(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + QString::number(contrato));
-            if (rs->eof())
-                mudou = QString::fromUtf8("Um dos contratos escolhidos foi excluído");
-            else if (CampoLong(rs->field(0)) != gateway && mudou.isEmpty())
-                mudou = QString::fromUtf8("Os gateways dos contratos escolhidos foram trocados");
-        }
-    } catch (const std::exception& e) {
-        GravaLog(prefixo + DescricaoErro(e));
-        MsgBox(QString::fromUtf8("Não foi possível ler os contratos escolhidos: nada foi alterado."), vbCritical);
-        return false;
-    }
     // The portal's links as they stand, to move them only from there. A gateway the portal no longer
     // has cannot take the other's contract there, so neither contract takes the other's gateway.
     long antes1 = 0, antes2 = 0;
-    if (mudou.isEmpty()) {
-        try {
-            db::Connection& web = ConexaoAberta(cnWeb);
-            const bool tem1 = contratoDoGateway(web, gw1, antes1);
-            const bool tem2 = contratoDoGateway(web, gw2, antes2);
-            if (!tem1 || !tem2)
-                mudou = QString::fromUtf8("Um dos gateways escolhidos foi excluído do portal");
-        } catch (const std::exception& e) {
-            GravaLog(prefixo + DescricaoErro(e));
-            MsgBox(QString::fromUtf8("Não foi possível trocar os gateways no servidor: nada foi alterado.\r") + DescricaoErro(e),
-                   vbCritical);
-            return false;
-        }
+    try {
+        db::Connection& web = ConexaoAberta(cnWeb);
+        const bool tem1 = contratoDoGateway(web, gw1, antes1);
+        const bool tem2 = contratoDoGateway(web, gw2, antes2);
+        if (!tem1 || !tem2)
+            mudou = QString::fromUtf8("Um dos gateways escolhidos foi excluído do portal");
+    } catch (const std::exception& e) {
+        GravaLog(prefixo + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("Não foi possível trocar os gateways no servidor: nada foi alterado.\r") + DescricaoErro(e),
+               vbCritical);
+        return false;
     }
-    if (!mudou.isEmpty()) {
-        MsgBox(AvisoOutroUsuario(mudou, QString::fromUtf8("nada foi trocado")), vbExclamation);
+    const auto recomeca = [this](const QString& oQue) {
+        MsgBox(AvisoOutroUsuario(oQue, QString::fromUtf8("nada foi trocado")), vbExclamation);
         m_escolhidos = 0;
         lblGW1->clear();
         lblGW2->clear();
         cmdSalvar->setEnabled(false);
         BuscaControllers();
+    };
+    if (!mudou.isEmpty()) {
+        recomeca(mudou);
         return false;
     }
 
@@ -314,11 +313,29 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
                 throw db::DbError(QString::fromUtf8("sem conexão com o banco de dados"), db::errObjectClosed);
             db::Transaction t(*cnLocal);
             const QDateTime agora = rt::Now();
+            // The pair as the user saw it, read again and held until the exchange is written: each
+            // contract still there, holding its gateway, of this company and not rescinded. After
+            // another workstation's exchange or change, or with a contract deleted, nothing is
+            // exchanged anywhere.
+            for (const long contrato : {c1, c2}) {
+                const ReleituraLinhas r = m_linhas.rele(*cnLocal, nomeDoContrato(contrato),
+                                                        {QStringLiteral("CONTROLLERID"), QStringLiteral("IDEMPRESA_CONT")});
+                if (r.estado == ReleituraLinhas::Estado::Excluida)
+                    mudou = QString::fromUtf8("Um dos contratos escolhidos foi excluído");
+                else if (r.mudadas.contains(QStringLiteral("CONTROLLERID")))
+                    mudou = QString::fromUtf8("Os gateways dos contratos escolhidos foram trocados");
+                else if (!r.igual())
+                    mudou = QString::fromUtf8("Um dos contratos escolhidos passou para outra empresa");
+                else if (!contratoEmVigor(db::Field(QStringLiteral("DATA_RESCISAO_CONT"), r.valor(QStringLiteral("DATA_RESCISAO_CONT"))), agora))
+                    mudou = QString::fromUtf8("Um dos contratos escolhidos foi rescindido");
+                if (!mudou.isEmpty())
+                    break;
+            }
             // Each contract takes the other's gateway only over its own, as it was checked above.
-            const bool contratos =
+            const bool contratos = mudou.isEmpty() &&
                 ExecutaGuardado(*cnLocal, vinculoContrato(gw2, c1) + QStringLiteral(" AND CONTROLLERID=") + QString::number(gw1)) == 1
                 && ExecutaGuardado(*cnLocal, vinculoContrato(gw1, c2) + QStringLiteral(" AND CONTROLLERID=") + QString::number(gw2)) == 1;
-            if (!contratos)
+            if (!contratos && mudou.isEmpty())
                 erro = QString::fromUtf8("um dos contratos mudou durante a troca");
             gravou = contratos && portal.deve(trocaNoPortal(gw1, antes1, c2, gw2, antes2, c1))
                 && devePortalSeHouver(portal, ComandoOcorrenciaGW(coTrocaRegistro, agora, serial1, IDEmpresa, serial2, 0, QString()))
@@ -331,6 +348,10 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
         }
         if (gravou)
             portal.envia();
+    }
+    if (!mudou.isEmpty()) {
+        recomeca(mudou);
+        return false;
     }
     if (!gravou) {
         GravaLog(prefixo + erro);

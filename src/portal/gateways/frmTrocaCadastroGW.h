@@ -2,11 +2,12 @@
 // "Gateways Disponíveis": exchanges the gateways of two contracts of one company in the registry. The
 // first chosen contract takes the second one's gateway and the second takes the first one's, on both
 // sides of the link (QVR_CONTRATOS.CONTROLLERID and CONTROLLERS.ID_CONTRATO); each gateway gets the
-// registry-swap occurrence 10006. The portal side is written first, in one portal transaction, then
-// the business side in one transaction; when the business side fails the portal side is put back
-// (or, with the portal gone meanwhile, its repair is queued and the user told what is left).
+// registry-swap occurrence 10006. One action in both databases (PortalDaAcao): the pair is read again
+// inside the business transaction, as listed (each contract there, holding its gateway, of this company
+// and not rescinded), and anything else refuses the whole exchange and tells the user.
 //
 // Opening: the company's contracts window loads it, sets the property IDEmpresa and shows it modal.
+#include "core/app/LinhasCarregadas.h"
 #include "core/forms/Form.h"
 
 #include <QString>
@@ -58,6 +59,7 @@ private:
     void ConfiguraGridEXPontosMed();
 
     QVector<ContratoGateway> m_contratos;
+    LinhasCarregadas m_linhas; // each listed contract as read, for the exchange to read again
     int m_escolhidos = 0;
     long m_idController1 = 0, m_idContrato1 = 0;
     long m_idController2 = 0, m_idContrato2 = 0;

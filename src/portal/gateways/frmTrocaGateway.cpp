@@ -1,6 +1,7 @@
 #include "portal/gateways/frmTrocaGateway.h"
 
 #include "core/app/Globals.h"
+#include "core/app/modRegravacao.h"
 #include "core/forms/BotaoFigura.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
@@ -191,14 +192,30 @@ void frmTrocaGateway::cmdSalvar_Click()
                vbCritical);
         return;
     }
+    // The picker offers only gateways without a defect: one marked meanwhile is not swapped.
+    bool leuDefeitoAntigo = true, leuDefeitoNovo = true;
+    const long defeitoAntigo = RetornaCodigoDefeito(m_idAntigo, &leuDefeitoAntigo);
+    const long defeitoNovo = RetornaCodigoDefeito(m_idNovo, &leuDefeitoNovo);
+    if (!leuDefeitoAntigo || !leuDefeitoNovo) {
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal o defeito dos gateways: a troca não foi feita."), vbCritical);
+        return;
+    }
+    if (defeitoAntigo != 0 || defeitoNovo != 0) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Um dos gateways escolhidos foi marcado com defeito"),
+                                 QString::fromUtf8("a troca não foi feita")),
+               vbExclamation);
+        return;
+    }
+    // The company the occurrences name is read before the swap: a swap is never left without them.
+    bool leuEmpresa = true;
+    const long empresa = BuscaEmpresaInstController(m_idNovo, &leuEmpresa);
+    if (!leuEmpresa) {
+        MsgBox(QString::fromUtf8("Não foi possível ler a empresa do contrato do gateway novo: a troca não foi feita."),
+               vbCritical);
+        return;
+    }
     hide();
     if (TrocaGWs(serialAntigo, serialNovo) == rtTrocaFeita) {
-        bool leuEmpresa = true;
-        const long empresa = BuscaEmpresaInstController(m_idNovo, &leuEmpresa);
-        if (!leuEmpresa)
-            MsgBox(QString::fromUtf8("A troca foi feita, mas as ocorrências dela não foram registradas: a empresa do "
-                                     "contrato do gateway não pôde ser lida."),
-                   vbExclamation);
         if (empresa > 0
             && !(InsereOcorrenciaGW(coInstaladoNoLugar, rt::Now(), serialNovo, empresa, serialAntigo, 0, QString())
                  && InsereOcorrenciaGW(coSubstituido, rt::Now(), serialAntigo, empresa, serialNovo, 0, QString())))

@@ -190,9 +190,10 @@ QString RetornaNumeroCelular(const QString& numeroSIM, bool* consultou)
     return r;
 }
 
-void BuscaDetalhesGateway(long controllerId, QString& nome, long& idContrato, QString& versao, QString& sim,
+bool BuscaDetalhesGateway(long controllerId, QString& nome, long& idContrato, QString& versao, QString& sim,
                           long& modelo, long& serialNumber, QString& linhaTelefone, bool* consultou)
 {
+    bool achado = false;
     nome.clear();
     idContrato = 0;
     versao.clear();
@@ -205,6 +206,7 @@ void BuscaDetalhesGateway(long controllerId, QString& nome, long& idContrato, QS
                               + QStringLiteral(" SIM, MODEL, SERIALNUMBER, Linha_Tel_Gat, NOMEALTERNATIVO ")
                               + QStringLiteral(" FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
                           QStringLiteral("BuscaDetalhesGateway - Erro: "), [&](db::Recordset& rs) {
+                              achado = true;
                               auto f = [&](const char* coluna) { return rs[QString::fromLatin1(coluna)]; };
                               if (!f("CONTROLLERNAME").isNull())
                                   nome = texto(f("CONTROLLERNAME"));
@@ -224,6 +226,7 @@ void BuscaDetalhesGateway(long controllerId, QString& nome, long& idContrato, QS
                               if (!alt.isNull() && !rt::Trim(alt.toString()).isEmpty())
                                   nome = alt.toString();
                           }));
+    return achado;
 }
 
 short RetornaIndexOperadoraCelular(const QString& numeroSIM)

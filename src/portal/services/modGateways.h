@@ -48,8 +48,9 @@ QString RetornaNumeroSIMMCard(long controllerId, bool* consultou);
 // Phone number of a SIM card in the business database's component inventory; "" when it has fewer
 // than 8 characters.
 QString RetornaNumeroCelular(const QString& numeroSIM, bool* consultou);
-// Details of a gateway; every output is cleared first and set from its column when not Null.
-void BuscaDetalhesGateway(long controllerId, QString& nome, long& idContrato, QString& versao, QString& sim,
+// Details of a gateway; every output is cleared first and set from its column when not Null. True when
+// the portal has the gateway (false too when it could not be asked: see `consultou`).
+bool BuscaDetalhesGateway(long controllerId, QString& nome, long& idContrato, QString& versao, QString& sim,
                           long& modelo, long& serialNumber, QString& linhaTelefone, bool* consultou);
 
 // Combo index (0 "Não definida", 1 "Tim", 2 "Claro", 3 "Oi", 4 "Vivo") of the operator of a SIM number.

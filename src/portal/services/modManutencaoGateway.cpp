@@ -80,21 +80,6 @@ bool DeletaGateway(long ControllerID, QString* naoLido, bool* jaExcluido)
                 *naoLido = oQue;
             throw ErroConversao(QString::fromUtf8("não foi possível ler ") + oQue);
         }
-        // A gateway another workstation deleted meanwhile has nothing left to delete: said so, never
-        // told deleted.
-        bool existe = false;
-        if (!ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(ControllerID),
-                                   QStringLiteral("DeletaGateway - Erro: "), [&](db::Recordset&) { existe = true; })) {
-            if (naoLido)
-                *naoLido = QStringLiteral("o gateway");
-            return false;
-        }
-        if (!existe) {
-            if (jaExcluido)
-                *jaExcluido = true;
-            return false;
-        }
-
         // The contracts let the gateway go and the portal's share is owed in the same business
         // transaction; the portal takes it in one transaction of its own committed right after, so
         // a refusal there refuses the whole deletion, and a program ended in between leaves it owed
@@ -115,6 +100,24 @@ bool DeletaGateway(long ControllerID, QString* naoLido, bool* jaExcluido)
         PortalDaAcao portal;
         {
             db::Transaction tx(local);
+            // A gateway another workstation deleted meanwhile has nothing left to delete: said so, never
+            // told deleted, and nothing of it is released or queued. Read inside the deletion's
+            // transaction, right before its portal share: on the server the read waits for another
+            // workstation's deletion of the gateway still being written.
+            bool existe = false;
+            if (!ConsultaPrimeiraLinha(cnWeb,
+                                       QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WITH (UPDLOCK, HOLDLOCK) WHERE CONTROLLERID=")
+                                           + QString::number(ControllerID),
+                                       QStringLiteral("DeletaGateway - Erro: "), [&](db::Recordset&) { existe = true; })) {
+                if (naoLido)
+                    *naoLido = QStringLiteral("o gateway");
+                return false;
+            }
+            if (!existe) {
+                if (jaExcluido)
+                    *jaExcluido = true;
+                return false;
+            }
             if (!portal.deve(apaga))
                 return false;
             const QDateTime agora = rt::Now();

@@ -1,6 +1,8 @@
 #include "portal/users/frmTarefasKPZ.h"
+#include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
+#include "core/app/modConsulta.h"
 #include "core/files/modLog.h"
 #include "core/forms/BotaoFigura.h"
 #include "core/forms/CursorAmpulheta.h"
@@ -360,20 +362,33 @@ void frmTarefasKPZ::imgDeleta_Click()
     if (registro < 0 || registro >= arrTarefas.size())
         return;
     const long id = arrTarefas.at(registro).IdTarefa;
+    const long ponto = arrTarefas.at(registro).SubstationID;
     if (MsgBox(QStringLiteral("Tem certeza que deseja apagar esta tarefa ?"), vbYesNo | vbCritical) != vbYes)
         return;
     try {
-        // Only a task the server has not taken may go: the state is part of the statement, so a task
-        // carried out since the list was read stays.
+        // Only a task the server has not taken may go, and only for the point the list showed it on:
+        // both are part of the statement, so a task carried out, or moved to another point, since the
+        // list was read stays.
         long long apagadas = 0;
         db::Connection& c = ConexaoAberta(cnWeb);
         c.clearErrors();
-        if (!c.execute(QStringLiteral("DELETE FROM TAREFAS WHERE IDTAREFA=") + QString::number(id) +
-                           QStringLiteral(" AND STATUS IN (10, 11)"),
+        if (!c.execute(QStringLiteral("DELETE FROM TAREFAS WHERE IDTAREFA=") + QString::number(id) + QStringLiteral(" AND SUBSTATIONID=")
+                           + QString::number(ponto) + QStringLiteral(" AND STATUS IN (10, 11)"),
                        &apagadas))
             throw db::DbError(c.errors().isEmpty() ? QString() : c.errors().constLast(), db::errCommandText);
-        if (apagadas == 0)
-            MsgBox(QStringLiteral("A tarefa não está mais pendente no servidor e não foi apagada."), vbInformation);
+        if (apagadas == 0) {
+            // Why it stayed, as the task stands now: moved to another point, or no longer pending.
+            long pontoAgora = ponto;
+            const bool leu = ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT SUBSTATIONID FROM TAREFAS WHERE IDTAREFA=") + QString::number(id),
+                                                   objectName() + QStringLiteral(".imgDeleta_Click - Erro: "),
+                                                   [&](db::Recordset& rs) { pontoAgora = long(rs.value(0).toLongLong()); });
+            if (leu && pontoAgora != ponto)
+                MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta tarefa foi passada para outro ponto"),
+                                         QString::fromUtf8("ela não foi apagada")),
+                       vbExclamation);
+            else
+                MsgBox(QStringLiteral("A tarefa não está mais pendente no servidor e não foi apagada."), vbInformation);
+        }
     } catch (const std::exception& e) {
         GravaLog(objectName() + QStringLiteral(".imgDeleta_Click - Erro: ") + DescricaoErro(e));
         MsgBox(QStringLiteral("Não foi possível apagar a tarefa."), vbCritical);

@@ -276,16 +276,44 @@ TEST_F(DetalhesGW, AltSTypedKeyByKeySaves)
 
 TEST_F(DetalhesGW, SimRulesAndSaveWithoutContract)
 {
-    // Blanks around the same number: nothing is written (the portal being down would tell otherwise).
+    // Blanks around the same number: nothing is written, the SIM as stored with its own blanks.
     const long c = contratoCom(512, 0, acme, loja);
-    tiraPortal(Queda::Fechada);
     abre(gw, c, [&](frmDetalhesGW* f) {
         f->txtSIMM->setText("  " + f->txtSIMM->text() + " ");
         f->cmdSalvar_Click();
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
     });
     EXPECT_TRUE(mensagens::shown().isEmpty());
-    devolvePortal();
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw)).toString(),
+              " 8955101234 ");
+
+    // The portal was down when the window opened: the gateway the link would name could not be looked
+    // at, so the save refuses and says so; the dates' own button still stores a date.
+    tiraPortal(Queda::Fechada);
+    abre(gw, c, [&](frmDetalhesGW* f) {
+        devolvePortal();
+        f->txtDataEntrega->setText("01/02/2020");
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível gravar o gateway no contrato.")))
+            << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(coluna("DATA_ENTREGA", c).toDateTime(), rt::DataHora(QDate(2010, 5, 6)));
+        EXPECT_TRUE(f->pctSalvaEntrega_Click());
+    });
+    EXPECT_EQ(coluna("DATA_ENTREGA", c).toDateTime(), rt::DataHora(QDate(2020, 2, 1)));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmDetalhesGW.Form_Activate - Erro: ")));
+    mensagens::clear();
+
+    // A contract whose window names no gateway: the save stores the date as ever, nothing is asked of a
+    // gateway in the portal and nothing is said.
+    const long semGateway = contratoCom(513, 0, acme, loja);
+    abre(0, semGateway, [&](frmDetalhesGW* f) {
+        f->txtDataEntrega->setText("03/04/2021");
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(coluna("DATA_ENTREGA", semGateway).toDateTime(), rt::DataHora(QDate(2021, 4, 3)));
 
     // A Qz gateway (no RSP_ID): the SIM box is disabled and grey.
     const long qz = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, SIM"), QStringLiteral("'Qz', 77, '1234567890'"));
@@ -318,19 +346,31 @@ TEST_F(DetalhesGW, SaveFailuresKeepTheWindowOpenAndSay)
         EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
         devolvePortal();
     });
-    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("Não foi possível gravar o SIM")));
+    // The gateway the contract would take cannot be looked at: nothing is written.
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível gravar o gateway no contrato.")))
+        << mensagens::last().prompt.toStdString();
     EXPECT_TRUE(logDoDia().contains("frmDetalhesGW.cmdSalvar - Erro: "));
     EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), 0);
 
-    // The gateway was deleted from the portal meanwhile: the update matched no row.
+    // Another workstation deleted the gateway from the portal meanwhile: the whole save is refused
+    // before anything is written, the date typed and the link included; the other gateway stays.
     mensagens::clear();
+    const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, SIM"), QStringLiteral("'Vizinho', 77, '8955109999'"));
+    const QString vizinhoAntes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("portal"))));
     abre(gw, c, [&](frmDetalhesGW* f) {
-        portal(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw));
+        ASSERT_TRUE(estacao.execute(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw)));
+        f->txtDataEntrega->setText("01/02/2020");
         f->txtSIMM->setText("5511000000");
         f->cmdSalvar_Click();
         EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
     });
-    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não foi encontrado no servidor")));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este gateway foi excluído por outro usuário: nada foi gravado."));
+    EXPECT_EQ(coluna("DATA_ENTREGA", c).toDateTime().date(), QDate(2010, 5, 6));
+    EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), 0);
+    EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho)), vizinhoAntes);
 
     // The contract was deleted meanwhile: neither the date nor the link is reported as stored, nor
     // the SIM written.
@@ -497,6 +537,46 @@ TEST_F(DetalhesGW, DeletionHistoryAndOpener)
     ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Gateway não pode ser excluido !!!"));
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw2)), 1);
+}
+
+// The window was opened from a contract: another workstation deletes that contract, or gives it
+// another gateway, before "&Excluir". The gateway is not deleted, nothing is queued or released, and
+// the user is told why; the window stays.
+TEST_F(DetalhesGW, AContractDeletedOrGivenAnotherGatewayMeanwhileRefusesTheDeletion)
+{
+    const long outroGw = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER"), QStringLiteral("'GW 2', 5"));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const struct {
+        const char* nome;
+        const char* muda; // %1: the contract, %2: the other gateway
+        const char* mensagem;
+    } casos[] = {
+        {"contract deleted", "DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1",
+         "O contrato deste gateway foi excluído por outro usuário: nada foi excluído."},
+        {"contract given another gateway", "UPDATE QVR_CONTRATOS SET CONTROLLERID=%2 WHERE ID_CONTRATO=%1",
+         "O gateway deste contrato foi trocado por outro usuário: nada foi excluído."},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        const long c = contratoCom(512, 0, acme, loja);
+        business(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=%1 WHERE ID_CONTRATO=%2").arg(gw).arg(c));
+        const QString antes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY 1"))
+            + despejo(dbs.business(), QStringLiteral("SELECT * FROM LogSQL_Web"));
+        mensagens::clear();
+        abre(gw, c, [&](frmDetalhesGW* f) {
+            ASSERT_TRUE(estacao.execute(QString::fromLatin1(k.muda).arg(c).arg(outroGw)));
+            mensagens::queueAnswer(vbYes);
+            f->cmdExcluir_Click();
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+        });
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(k.mensagem));
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY 1"))
+                      + despejo(dbs.business(), QStringLiteral("SELECT * FROM LogSQL_Web")),
+                  antes);
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS")), 0);
+        business(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
+    }
 }
 
 // The opener hands the window the contract the portal links to the gateway: when that link could not

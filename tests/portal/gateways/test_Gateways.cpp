@@ -278,6 +278,34 @@ TEST_F(Gateways, ALinkThePortalCouldNotBeAskedAboutIsNeitherWrittenNorTakenAndTh
     EXPECT_TRUE(mensagens::shown().isEmpty());
 }
 
+// A contract names a gateway another workstation deleted from the portal while the window was open:
+// no link is "mended" onto nothing, the contract keeps its side, the other rows are mended as ever,
+// and the user is told how many gateways the portal no longer has.
+TEST_F(Gateways, AGatewayThePortalNoLongerHasGetsNoLinkAndTheUserIsTold)
+{
+    const QString ccols = QStringLiteral("CONTROLLERID, DATA_INICIO_CONT, DATA_RESCISAO_CONT, DATA_ENTREGA");
+    const QString vencido = QStringLiteral("'2020-01-01', '2021-01-01', '2020-01-01'");
+    const long apagado = gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL"), QStringLiteral("'Apagado', 0, 0"));
+    const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL"), QStringLiteral("'Vizinho', 0, 0"));
+    const long cApagado = contrato(ccols, QString::number(apagado) + u',' + vencido);
+    const long cVizinho = contrato(ccols, QString::number(vizinho) + u',' + vencido);
+    auto* f = abre();
+    seleciona(f, 15);
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("portal"))));
+    ASSERT_TRUE(estacao.execute(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(apagado)));
+    const QString negocioAntes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY 1"));
+    mensagens::clear();
+    f->BuscaGateways();
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY 1")), negocioAntes);
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(cApagado)), apagado);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(apagado)), 0);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho)), cVizinho);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("1 gateway(s) da lista não existem no portal: o vínculo deles com os contratos não foi acertado."));
+}
+
 TEST_F(Gateways, DoubleClickOpensThePortalEditorAndExportWritesTheFile)
 {
     const long a = gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL, Bloqueio, DeltaTempo, Programacao"),

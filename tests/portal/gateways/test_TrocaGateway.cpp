@@ -168,20 +168,71 @@ TEST_F(TrocaGateway, SerialNumbersOrACompanyThatCouldNotBeReadAreNeverTakenForNo
             EXPECT_EQ(RetornaCID(2000, ConsultaFeita()), novo);
             EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
         }
-        // The company cannot be read: the swap stands, its occurrences are not recorded, and that is said.
-        mensagens::queueAnswer(vbYes);
-        {
-            LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTRATOS")});
-            f->cmdSalvar_Click();
+        // Either defect cannot be read, or the company the occurrences name: nothing is swapped, so a
+        // swap never stands without its occurrences, and the window stays.
+        const struct {
+            const char* nome;
+            std::function<std::unique_ptr<LeituraNegadaNoComando>()> nega;
+            const char* mensagem;
+        } leituras[] = {
+            {"old gateway's defect",
+             [&] { return std::make_unique<LeituraNegadaNoComando>(dbs.portal(), QStringLiteral("PERDATOTAL FROM CONTROLLERS  WHERE CONTROLLERID=%1").arg(antigo), QStringList{QStringLiteral("CONTROLLERS")}); },
+             "Não foi possível ler no portal o defeito dos gateways: a troca não foi feita."},
+            {"new gateway's defect",
+             [&] { return std::make_unique<LeituraNegadaNoComando>(dbs.portal(), QStringLiteral("PERDATOTAL FROM CONTROLLERS  WHERE CONTROLLERID=%1").arg(novo), QStringList{QStringLiteral("CONTROLLERS")}); },
+             "Não foi possível ler no portal o defeito dos gateways: a troca não foi feita."},
+            {"company of the new gateway's contract",
+             [&] { return std::make_unique<LeituraNegadaNoComando>(dbs.business(), QStringLiteral("IDEMPRESA_INST"), QStringList{QStringLiteral("QVR_CONTRATOS")}); },
+             "Não foi possível ler a empresa do contrato do gateway novo: a troca não foi feita."},
+        };
+        for (const auto& l : leituras) {
+            SCOPED_TRACE(l.nome);
+            mensagens::clear();
+            mensagens::queueAnswer(vbYes);
+            {
+                const auto negada = l.nega();
+                f->cmdSalvar_Click();
+                EXPECT_TRUE(negada->recusou());
+            }
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTrocaGateway")));
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(l.mensagem));
+            EXPECT_EQ(RetornaCID(1000, ConsultaFeita()), antigo);
+            EXPECT_EQ(RetornaCID(2000, ConsultaFeita()), novo);
+            EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
         }
     });
-    EXPECT_EQ(RetornaCID(2000, ConsultaFeita()), antigo);
-    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
-    bool avisou = false;
-    for (const auto& m : mensagens::shown())
-        avisou = avisou || m.prompt == QString::fromUtf8("A troca foi feita, mas as ocorrências dela não foram registradas: a "
-                                                         "empresa do contrato do gateway não pôde ser lida.");
-    EXPECT_TRUE(avisou);
+}
+
+// The picker offers only gateways without a defect; another workstation marks either one meanwhile:
+// nothing is swapped nor recorded, the user is told, and the window stays.
+TEST_F(TrocaGateway, AGatewayMarkedDefectiveMeanwhileIsNotSwapped)
+{
+    contrato(QStringLiteral("NUM_CONTRATO_CONT, IDEMPRESA_CONT, CONTROLLERID"), QStringLiteral("10, %1, %2").arg(empresa).arg(novo));
+    const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, PERDATOTAL"), QStringLiteral("'Vizinho', 3000, 0"));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("portal"))));
+    for (const long marcado : {antigo, novo}) {
+        SCOPED_TRACE(marcado == antigo ? "old gateway marked" : "new gateway marked");
+        mensagens::clear();
+        abre([&](frmTrocaGateway* f) {
+            respondePicker(antigo);
+            f->EscolheGateway(0);
+            respondePicker(novo);
+            f->EscolheGateway(1);
+            ASSERT_TRUE(f->cmdSalvar->isEnabled());
+            ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=4 WHERE CONTROLLERID=%1").arg(marcado)));
+            mensagens::queueAnswer(vbYes);
+            f->cmdSalvar_Click();
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTrocaGateway")));
+        });
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Um dos gateways escolhidos foi marcado com defeito por outro usuário: a troca não foi feita."));
+        EXPECT_EQ(RetornaCID(1000, ConsultaFeita()), antigo);
+        EXPECT_EQ(RetornaCID(2000, ConsultaFeita()), novo);
+        EXPECT_EQ(RetornaCID(3000, ConsultaFeita()), vizinho);
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
+        ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=0 WHERE CONTROLLERID=%1").arg(marcado)));
+    }
 }
 
 TEST_F(TrocaGateway, NoOccurrenceWithoutCompanyOrWithoutRight)
@@ -536,6 +587,47 @@ TEST_F(TrocaCadastroGW, AGatewayDeletedFromThePortalMeanwhileExchangesNothing)
                    .arg(gw == g1 ? 101 : 202)
                    .arg(gw == g1 ? c1 : c2));
         EXPECT_EQ(estado(), inicial());
+    }
+}
+
+// The pair as listed, changed by another workstation after the list was read: a contract moved to
+// another company or rescinded is no longer the company's to exchange, so nothing is exchanged on
+// either side, nothing is queued, and the user is told; a rescission moved to a later date leaves the
+// contract offered, and the exchange goes as a list read afterwards would let it.
+TEST_F(TrocaCadastroGW, AContractMovedToAnotherCompanyOrRescindedMeanwhileExchangesNothing)
+{
+    const long outra = insere(dbs.business(), QStringLiteral("QVR_EMPRESAS"), QStringLiteral("EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA"),
+                              QStringLiteral("'Gama Ltda', 'GAMA'"));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const struct {
+        const char* nome;
+        QString muda, desfaz;
+        const char* mensagem; // empty: exchanged
+    } casos[] = {
+        {"second contract moved to another company", QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=%1 WHERE ID_CONTRATO=%2").arg(outra).arg(c2),
+         QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=%1 WHERE ID_CONTRATO=%2").arg(empresa).arg(c2),
+         "Um dos contratos escolhidos passou para outra empresa por outro usuário: nada foi trocado."},
+        {"first contract rescinded", QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT='2020-01-01' WHERE ID_CONTRATO=%1").arg(c1),
+         QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=NULL WHERE ID_CONTRATO=%1").arg(c1),
+         "Um dos contratos escolhidos foi rescindido por outro usuário: nada foi trocado."},
+        {"second contract's rescission moved later", QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT='2031-01-01' WHERE ID_CONTRATO=%1").arg(c2),
+         QString(), ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens::clear();
+        const bool trocou = troca([&] { ASSERT_TRUE(estacao.execute(c.muda)) << estacao.errors().join(u' ').toStdString(); });
+        if (*c.mensagem) {
+            EXPECT_FALSE(trocou);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(estado(), inicial());
+            EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")), 0);
+            ASSERT_TRUE(estacao.execute(c.desfaz));
+        } else {
+            EXPECT_TRUE(trocou);
+            EXPECT_EQ(estado(), trocado());
+        }
     }
 }
 

@@ -222,7 +222,7 @@ TEST_F(ManutencaoGateway, AGatewayAlreadyGoneIsNotDeletedAgain)
     EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
 
     {
-        LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE CONTROLLERID="),
+        LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("FROM CONTROLLERS WITH (UPDLOCK, HOLDLOCK) WHERE CONTROLLERID="),
                                       {QStringLiteral("CONTROLLERS")});
         EXPECT_FALSE(DeletaGateway(outro, &naoLido, &jaExcluido));
         EXPECT_TRUE(negada.recusou());

@@ -234,6 +234,42 @@ TEST_F(TarefasKPZ, ApagaATarefaEscolhidaSoEnquantoPendente)
               QStringLiteral("A tarefa não está mais pendente no servidor e não foi apagada."));
 }
 
+// Another workstation moves the chosen task to another point after the list was read: it is no longer
+// the point's task the user chose, so it stays, untouched, and the user is told why; the other tasks of
+// the point stay too.
+TEST_F(TarefasKPZ, ATaskMovedToAnotherPointMeanwhileStays)
+{
+    tarefa(12, 875, 10, "vizinha", -1, -2);
+    tarefa(12, 875, 10, "escolhida", -1, -1);
+    auto* f = abre(QStringLiteral("875"));
+    ASSERT_NE(f, nullptr);
+    int linha = -1;
+    for (int i = 0; i < f->Tarefas().size(); ++i)
+        if (f->Tarefas()[i].SubstationName == QLatin1String("escolhida"))
+            linha = i;
+    ASSERT_GE(linha, 0);
+    f->GridEX1->setRegistroAtual(linha);
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("portal"))));
+    ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE TAREFAS SET SUBSTATIONID=876 WHERE SUBSTATIONNAME='escolhida'")));
+    const auto tarefas = [&] {
+        QStringList r;
+        auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT * FROM TAREFAS ORDER BY IDTAREFA"));
+        for (; !rs->eof(); rs->moveNext())
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                r << rs->value(i).toString();
+        rs->close();
+        return r;
+    };
+    const QStringList antes = tarefas();
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(f->imgDeleta, Qt::LeftButton);
+    EXPECT_EQ(tarefas(), antes);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Esta tarefa foi passada para outro ponto por outro usuário: ela não foi apagada."));
+}
+
 TEST_F(TarefasKPZ, LinhaCruaSoComTodosOsDireitosEExportacao)
 {
     tarefa(12, 875, 10, "a");
