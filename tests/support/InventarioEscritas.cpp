@@ -253,7 +253,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "production/modOrdemProducao.cpp:RetornaNumOP"},
              kEditores);
         acao("producao.excluir", "frmOrdemProducao, frmFaturaOP", "cmdExcluir \"&Excluir\"",
-             {"production/modCamposOP.cpp:ConfirmaExclusaoOP", "production/modOrdemProducao.cpp:ExcluiOrdemProducao"});
+             {"production/modOrdemProducao.cpp:ExcluiOrdemProducao"});
         acao("producao.lista.excluir", "frmListOrdemProd", "button bar \"Excluir\"",
              {"production/frmListOrdemProd.cpp:frmListOrdemProd::Excluir_OrdemProducao"});
         acao("produtos.salvar", "frmProdutos", "cmdSalvar \"&Salvar\"",
