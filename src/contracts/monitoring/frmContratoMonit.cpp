@@ -804,13 +804,7 @@ void frmContratoMonit::cmdSalvar_Click()
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()) {
         // Charged on the row as this save left it, at the total the window showed before the
         // rectification; a row another workstation changed in between is not charged, and the user told.
-        QString aviso;
-        if (!proRataConferida)
-            aviso = MsgProRataOutroUsuario(false);
-        else if (MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes)
-            aviso = CobraProRataConferida(m_linhas, inicio, rt::DataHora(QDate::currentDate().addDays(7)), m_totalMensalAntes);
-        if (!aviso.isEmpty())
-            MsgBox(QStringLiteral("O contrato foi gravado, mas ") + aviso, vbExclamation);
+        OfereceProRata(m_linhas, proRataConferida, inicio, m_totalMensalAntes, QStringLiteral("O contrato foi gravado, mas "));
     }
     m_retificando = false;
     lngIdControllerOriginal = lngIdController;

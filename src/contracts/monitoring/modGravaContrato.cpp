@@ -498,3 +498,15 @@ bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDado
         && ok;
     return ok;
 }
+
+void OfereceProRata(const LinhasCarregadas& linhas, bool conferida, const QDateTime& inicio, double totalAntes,
+                    const QString& gravado)
+{
+    QString aviso;
+    if (!conferida)
+        aviso = MsgProRataOutroUsuario(false);
+    else if (MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes)
+        aviso = CobraProRataConferida(linhas, inicio, rt::DataHora(QDate::currentDate().addDays(7)), totalAntes);
+    if (!aviso.isEmpty())
+        MsgBox(gravado + aviso, vbExclamation);
+}

@@ -218,3 +218,9 @@ QString MsgProRataOutroUsuario(bool excluido);
 // answers MsgProRataOutroUsuario; otherwise ChamaFaturaContrato for the contract and annex numbers the
 // row holds now, the charge's own rows inside this transaction. Answers what to tell ("" nothing failed).
 QString CobraProRataConferida(const LinhasCarregadas& linhas, const QDateTime& inicio, const QDateTime& fim, double valor);
+// What an editor's save does after a rectification that changed the monthly total of an invoiced
+// contract: with the charge columns as loaded (`conferida`), asks "Deseja cobrar mensalidade pró-rata ?"
+// and on yes charges from `inicio` to a week from today at `totalAntes`; otherwise charges nothing.
+// What did not go is told after `gravado` ("O contrato foi gravado, mas ").
+void OfereceProRata(const LinhasCarregadas& linhas, bool conferida, const QDateTime& inicio, double totalAntes,
+                    const QString& gravado);
