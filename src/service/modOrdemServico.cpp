@@ -229,7 +229,7 @@ QString MudancaFaturamentoOS(const EstadoFaturamento& antes, const std::optional
 const QStringList& ColunasLancamentoSAT()
 {
     static const QStringList colunas = {QStringLiteral("VALOR"), QStringLiteral("STATUS"), QStringLiteral("ID_EMPRESA"),
-                                        QStringLiteral("IDCONTRATO"), QStringLiteral("PROVIDENCIA")};
+                                        QStringLiteral("IDCONTRATO"), QStringLiteral("PROVIDENCIA"), QStringLiteral("TIPO_SERVICO")};
     return colunas;
 }
 

@@ -116,7 +116,8 @@ EstadoFaturamento EstadoFaturamentoOS(const QVariant& faturado, const QVariant& 
 QString MudancaFaturamentoOS(const EstadoFaturamento& antes, const std::optional<EstadoFaturamento>& agora);
 
 // The columns of a stored order that its posting to a current account ("-> &Conta", with the status it
-// sets first) is made from: its value, status, company, contract and request. The posting goes on only
+// sets first) is made from: its value, status, company, contract, request and service type (the line the
+// window proposes for the posting comes from it). The posting goes on only
 // while the order still holds in them what the editor loaded.
 const QStringList& ColunasLancamentoSAT();
 // The columns of a stored order that its sales order of the ERP is made from, as the ERP dialog showed

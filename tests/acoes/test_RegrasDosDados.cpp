@@ -106,9 +106,7 @@ struct Aberta {
 
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
-const QList<Aberta> kJanelaAbertas = {
-    {"CasosServico: os.faturar", "QVR_SERVICOS.TIPO_SERVICO"},
-};
+const QList<Aberta> kJanelaAbertas = {};
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
 // with nothing written nor ended as the undisturbed run.
