@@ -710,6 +710,10 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
             }
         });
     MarcaLeituraIncompleta(this, !leu);
+    // An order that could not be read is told at once, not only when an action refuses it.
+    if (!leu)
+        MsgBox(QString::fromUtf8("Não foi possível ler a ordem de serviço do banco de dados: ela não pode ser gravada."),
+               vbExclamation);
 }
 
 void frmOrdemServico::mostraContrato()

@@ -2020,7 +2020,13 @@ TEST_F(PassosOS, AReceiptOverAnOrderChangedMeanwhileOrNotReadIsRefused)
             ASSERT_TRUE(estacao.execute(QString::fromLatin1(c.outra).arg(id)));
         } else {
             LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("WHERE (ID_SAT = "), {QStringLiteral("QVR_SERVICOS")});
+            mensagens::clear();
             f = abre(id, 0);
+            // The order that could not be read is told when it opens, not only when an action refuses.
+            const QList<mensagens::Shown> ditas = mensagens::shown();
+            EXPECT_TRUE(std::any_of(ditas.cbegin(), ditas.cend(), [](const mensagens::Shown& m) {
+                return m.prompt == QString::fromUtf8("Não foi possível ler a ordem de serviço do banco de dados: ela não pode ser gravada.");
+            }));
         }
         const QString antes = linha(id);
         mensagens::clear();
