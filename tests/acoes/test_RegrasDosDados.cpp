@@ -138,8 +138,6 @@ QMap<QString, QString> semGrupo()
     return {{QStringLiteral("QVR_EMPRESAS.EMP_Grupo"), porque}, {QStringLiteral("QVR_GRUPOS (row deleted)"), porque}};
 }
 
-// The changes the stale-window rule does not draw for a case ("TABLE.COLUMN" or "TABLE (row deleted)"),
-// each with the reason.
 // An offer's company gone: deleted, or the value drawn naming no company.
 QMap<QString, QString> ofertaSemEmpresa(const QString& acao)
 {
@@ -150,6 +148,8 @@ QMap<QString, QString> ofertaSemEmpresa(const QString& acao)
     return {{QStringLiteral("QVR_EMPRESAS (row deleted)"), porque}, {QStringLiteral("QVR_OFERTAS.IDEmpresa"), porque}};
 }
 
+// The changes the stale-window rule does not draw for a case ("TABLE.COLUMN" or "TABLE (row deleted)"),
+// each with the reason.
 const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
 {
     // Several changes left out for one reason.
