@@ -13,6 +13,7 @@
 #include "core/text/modLiterais.h"
 #include "portal/points/modIntFaturas.h"
 #include "portal/services/modGateways.h"
+#include "portal/services/modPontosMedicao.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -266,16 +267,7 @@ void frmIntFaturas::cmdGravar_Click()
                                                 m_demandaForaPonta, m_demandaPonta);
         if (!leu) {
             // Told as a point deleted only when the database said so; a check that failed too is a read that failed.
-            bool verificouExclusao = false;
-            bool existe = true;
-            try {
-                existe = RegistroExiste(ConexaoAberta(cnWeb), QStringLiteral("SUBSTATIONS"),
-                                        QStringLiteral("SUBSTATIONID=") + QString::number(lngSubstationId));
-                verificouExclusao = true;
-            } catch (const std::exception& e) {
-                GravaLog(kNomeIntFaturas + QStringLiteral(".cmdGravar_Click - Erro: ") + DescricaoErro(e));
-            }
-            MsgBox(existe || !verificouExclusao ? QString::fromUtf8("Não foi possível ler os dados deste ponto de medição: a fatura não foi gravada.")
+            MsgBox(ExistePontoMedicao(lngSubstationId) != Existencia::Nao ? QString::fromUtf8("Não foi possível ler os dados deste ponto de medição: a fatura não foi gravada.")
                           : AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído")),
                    vbExclamation);
             return;
