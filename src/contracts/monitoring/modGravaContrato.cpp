@@ -313,13 +313,16 @@ QStringList ColunasProRata()
     return c;
 }
 
-QString MsgProRataOutroUsuario(bool excluido)
+// What is told after "... foi gravado, mas " when the charge columns were changed by another workstation
+// (`excluido`: the row was deleted): no charge was made.
+static QString MsgProRataOutroUsuario(bool excluido)
 {
     return (excluido ? QString::fromUtf8("outro usuário o excluiu") : QString::fromUtf8("outro usuário alterou seus serviços ou valores"))
         + QString::fromUtf8(": a mensalidade pró-rata não foi cobrada.");
 }
 
-QString CobraProRataConferida(const LinhasCarregadas& linhas, const QDateTime& inicio, const QDateTime& fim, double valor)
+// The charge over the row kept under kLinhaProRata (see OfereceProRata); answers what to tell ("": nothing failed).
+static QString CobraProRataConferida(const LinhasCarregadas& linhas, const QDateTime& inicio, const QDateTime& fim, double valor)
 {
     ReleituraLinhas::Estado estado = ReleituraLinhas::Estado::Igual;
     QString aviso;

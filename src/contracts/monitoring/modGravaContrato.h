@@ -206,21 +206,16 @@ QString ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& in
 // numbers and type, its service lines, totals and negotiated value. An editor keeps them under
 // kLinhaProRata when it loads the row (LinhasCarregadas::guarda), checks them inside its save's
 // transaction before it writes (another workstation's change of them since the load means the total
-// before the rectification is no longer what the window showed: no charge is offered,
-// MsgProRataOutroUsuario is told), and keeps them again as the save left them (carrega).
+// before the rectification is no longer what the window showed: no charge is offered, and the user is
+// told), and keeps them again as the save left them (carrega).
 extern const QString kLinhaProRata;
 QStringList ColunasProRata();
-// What the user is told, after "O contrato foi gravado, mas ", when the charge columns were changed
-// by another workstation (`excluido`: the row was deleted): no charge was made.
-QString MsgProRataOutroUsuario(bool excluido);
-// The charge, over the row kept under kLinhaProRata: read again inside the charge's transaction (held
-// until it ends); a change of the charge columns since the save, or the row gone, charges nothing and
-// answers MsgProRataOutroUsuario; otherwise ChamaFaturaContrato for the contract and annex numbers the
-// row holds now, the charge's own rows inside this transaction. Answers what to tell ("" nothing failed).
-QString CobraProRataConferida(const LinhasCarregadas& linhas, const QDateTime& inicio, const QDateTime& fim, double valor);
 // What an editor's save does after a rectification that changed the monthly total of an invoiced
 // contract: with the charge columns as loaded (`conferida`), asks "Deseja cobrar mensalidade pró-rata ?"
-// and on yes charges from `inicio` to a week from today at `totalAntes`; otherwise charges nothing.
-// What did not go is told after `gravado` ("O contrato foi gravado, mas ").
+// and on yes charges from `inicio` to a week from today at `totalAntes`, over the row kept under
+// kLinhaProRata read again inside the charge's transaction (held until it ends): the row changed since
+// the save, or gone, charges nothing; otherwise the charge goes to the contract and annex numbers the
+// row holds now, its own rows inside this transaction. What did not go is told after `gravado`
+// ("O contrato foi gravado, mas ").
 void OfereceProRata(const LinhasCarregadas& linhas, bool conferida, const QDateTime& inicio, double totalAntes,
                     const QString& gravado);
