@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QFocusEvent>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -324,6 +325,77 @@ TEST_F(DialogosContrato, NegotiationRefusesANegotiatorAnotherWorkstationDeactiva
         EXPECT_EQ(linhasDe(QStringLiteral("SELECT VALOR_NEGOCIADO, NEGOCIADOR FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(vizinho)),
                   QStringList{QStringLiteral("700|") + n(ana)});
         editor->unload();
+    }
+}
+
+// The negotiation of a contract that is not the first one stored: another workstation deleted it before
+// the dialog read it or while it was open, or it cannot be read again when the save comes. Refused and
+// told, the dialog stays with what was typed, the editor gets nothing and no contract changes. With
+// nothing in the way the same save goes to that contract alone, and the editor gets its values, not
+// another contract's.
+TEST_F(DialogosContrato, NegotiationOfAContractDeletedOrUnreadableWritesNothingAndTells)
+{
+    db::Connection outra;
+    outra.open(dbs.connectionString(QStringLiteral("business")));
+    ASSERT_TRUE(outra.isOpen());
+    enum class Quando { Nunca, AntesDeLer, ComJanelaAberta, ReleituraNegada };
+    const struct {
+        const char* nome;
+        Quando quando;
+        const char* aviso; // nullptr: saved
+    } casos[] = {
+        {"nothing in the way", Quando::Nunca, nullptr},
+        {"deleted before the dialog read it", Quando::AntesDeLer, "Este contrato foi excluído por outro usuário: nada foi gravado."},
+        {"deleted while the dialog was open", Quando::ComJanelaAberta, "Este contrato foi excluído por outro usuário: nada foi gravado."},
+        {"not read again", Quando::ReleituraNegada, "Não foi possível ler o contrato no banco de dados: a negociação não foi gravada."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // The fixture's contract stays the first row stored; each case negotiates a new one after it.
+        const long alvo = insere({{"NUM_CONTRATO_CONT", "43"}, {"VALOR_NEGOCIADO", "700"}, {"NEGOCIADOR", n(ana)},
+                                  {"OBSERVACAO_NEGOCIACAO", "'alvo'"}});
+        const QString apaga = QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(alvo);
+        const QString outros = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(alvo) + QStringLiteral(" ORDER BY ID_CONTRATO");
+        if (c.quando == Quando::AntesDeLer)
+            ASSERT_TRUE(outra.execute(apaga));
+        auto* editor = new EditorNegociacaoFalso();
+        frmNegociaContrato* f = negociacao();
+        f->DefineFormOrigem(2);
+        f->DefineContrato(alvo);
+        f->show();
+        f->txtValorNegociado->setText(QStringLiteral("1.278,00"));
+        f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
+        if (c.quando == Quando::ComJanelaAberta)
+            ASSERT_TRUE(outra.execute(apaga));
+        const QStringList antes = linhasDe(QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO"));
+        const QStringList antesOutros = linhasDe(outros);
+        mensagens::clear();
+        {
+            std::optional<LeituraNegadaNoComando> negada;
+            if (c.quando == Quando::ReleituraNegada)
+                negada.emplace(dbs.business(), QStringLiteral("QVR_CONTRATOS WITH (UPDLOCK"), QStringList{QStringLiteral("QVR_CONTRATOS")});
+            f->cmdSalvar->click();
+            if (negada)
+                EXPECT_TRUE(negada->recusou());
+        }
+        if (c.aviso) {
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+            EXPECT_EQ(f->txtValorNegociado->text(), QStringLiteral("1.278,00"));
+            EXPECT_EQ(editor->ValorNegociado, -1);
+            EXPECT_EQ(linhasDe(QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO")), antes);
+            f->unload();
+        } else {
+            EXPECT_TRUE(mensagens::shown().isEmpty());
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+            EXPECT_EQ(linhasDe(QStringLiteral("SELECT VALOR_NEGOCIADO, NEGOCIADOR FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(alvo)),
+                      QStringList{QStringLiteral("1278|") + n(bruno)});
+            EXPECT_DOUBLE_EQ(editor->ValorNegociado, 1278.0);
+        }
+        EXPECT_EQ(linhasDe(outros), antesOutros);
+        editor->unload();
+        ASSERT_TRUE(dbs.business().execute(apaga));
     }
 }
 
