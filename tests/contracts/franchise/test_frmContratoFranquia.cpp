@@ -561,6 +561,7 @@ TEST_F(ContratosFranquia, AModelSaveOverRowsAnotherWorkstationChangedIsRefusedAn
     } casos[] = {
         {"another service's price corrected", "UPDATE QVR_PRECOSCONTRATOS SET Valor_Mensalidade=25 WHERE ID_PrecoContrato={p2}", nullptr},
         {"model deactivated", "UPDATE QVR_MODELOSCONTRATOS SET ATIVO=0 WHERE ID_ModeloContrato={m}", "Este modelo de contrato foi desativado"},
+        {"model deleted", "DELETE FROM QVR_MODELOSCONTRATOS WHERE ID_ModeloContrato={m}", "Este modelo de contrato foi excluído"},
         {"price row moved to another model", "UPDATE QVR_PRECOSCONTRATOS SET ID_ModeloContrato=0 WHERE ID_PrecoContrato={p2}",
          "Os preços deste modelo de contrato foram excluídos"},
         {"price row given another service", "UPDATE QVR_PRECOSCONTRATOS SET CodigoServico=2 WHERE ID_PrecoContrato={p1}",
@@ -643,11 +644,15 @@ TEST_F(ContratosFranquia, AModelThatCouldNotBeReadWholeIsToldAndNotSaved)
         const char* nome;
         const char* trecho;
         const char* tabela;
+        const char* registro; // the log line the failure leaves (nullptr: not checked here)
     };
     const Caso casos[] = {
-        {"service types", "FROM QVR_TIPOSSERVICOS", "QVR_TIPOSSERVICOS"},
-        {"the model's row", "RECEBE_COMISSAO FROM QVR_MODELOSCONTRATOS", "QVR_MODELOSCONTRATOS"},
-        {"its prices", "FROM QVR_PRECOSCONTRATOS", "QVR_PRECOSCONTRATOS"},
+        {"service types", "FROM QVR_TIPOSSERVICOS", "QVR_TIPOSSERVICOS", nullptr},
+        {"the model's row", "RECEBE_COMISSAO FROM QVR_MODELOSCONTRATOS", "QVR_MODELOSCONTRATOS", nullptr},
+        {"its prices", "FROM QVR_PRECOSCONTRATOS", "QVR_PRECOSCONTRATOS", nullptr},
+        // Read whole for the screen, then the rows the save checks again cannot be kept.
+        {"the rows the save checks again", "SELECT ATIVO FROM QVR_MODELOSCONTRATOS", "QVR_MODELOSCONTRATOS",
+         "frmModContratos.MostraModelo - Erro: "},
     };
     const QString naoLido = QString::fromUtf8("Não foi possível ler o modelo e seus preços do banco de dados: os valores "
                                               "mostrados não são os gravados e não serão salvos.");
@@ -655,6 +660,7 @@ TEST_F(ContratosFranquia, AModelThatCouldNotBeReadWholeIsToldAndNotSaved)
         SCOPED_TRACE(caso.nome);
         mensagens::clear();
         mensagens::setScripted(true);
+        const QString logAntes = log();
         frmModContratos* f = nullptr;
         {
             LeituraNegadaNoComando negada(c, QLatin1String(caso.trecho), {QLatin1String(caso.tabela)});
@@ -666,6 +672,8 @@ TEST_F(ContratosFranquia, AModelThatCouldNotBeReadWholeIsToldAndNotSaved)
         ASSERT_EQ(f->modeloAtual(), modelo);
         ASSERT_EQ(mensagens::shown().size(), 1);
         EXPECT_EQ(mensagens::last().prompt, naoLido);
+        if (caso.registro)
+            EXPECT_TRUE(log().mid(logAntes.size()).contains(QLatin1String(caso.registro)));
         mensagens::clear();
         mensagens::setScripted(true);
         f->cmdSalvar_Click();
