@@ -71,7 +71,7 @@ GravacaoStatusCobranca GravaStatusCobranca(long numContrato, long numAnexo, int 
         return GravacaoStatusCobranca::Falhou;
     } catch (const std::exception& e) {
         GravaLog(origemLog + QStringLiteral(" - Erro: ") + DescricaoErro(e));
-        return GravacaoStatusCobranca::Falhou;
+        return GravacaoStatusCobranca::NaoLido;
     }
 }
 
@@ -82,6 +82,8 @@ QString AvisoStatusCobranca(GravacaoStatusCobranca r)
         return AvisoOutroUsuario(QString::fromUtf8("O status de cobrança deste contrato foi alterado"));
     case GravacaoStatusCobranca::Excluido:
         return AvisoOutroUsuario(QString::fromUtf8("Este contrato foi excluído"));
+    case GravacaoStatusCobranca::NaoLido:
+        return QString::fromUtf8("Não foi possível ler o contrato no banco de dados: o status de cobrança não foi alterado.");
     default:
         return {};
     }

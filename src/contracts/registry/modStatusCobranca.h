@@ -20,12 +20,15 @@ int ProximoStatusCobranca(int status);
 // Writes the status of one contract row (number and annex) through the audited write, over the status
 // the list read (`lido`, Null as 0) and showed (`mostrado`: StatusCobrancaEfetivo of the row as read):
 // a row another workstation stepped, billed into another shown status or deleted since is left as it
-// stands (Alterado, Excluido), and the caller tells the user with AvisoStatusCobranca. A failure is
-// told by the audited write itself; a lost connection goes to the log as `origemLog` + " - Erro: ".
-enum class GravacaoStatusCobranca { Gravado, Alterado, Excluido, Falhou };
+// stands (Alterado, Excluido), and the caller tells the user with AvisoStatusCobranca. A write the
+// database refuses is told by the audited write itself (Falhou); a lost connection, or a row that
+// cannot be read again to tell a change from a deletion, goes to the log as `origemLog` + " - Erro: "
+// and is told by AvisoStatusCobranca too (NaoLido): nothing was written either way.
+enum class GravacaoStatusCobranca { Gravado, Alterado, Excluido, NaoLido, Falhou };
 [[nodiscard]] GravacaoStatusCobranca GravaStatusCobranca(long numContrato, long numAnexo, int lido, int mostrado, int status,
                                                          const QString& origemLog);
-// The user's words for a status not written because of another workstation; empty for the others.
+// The user's words for a status not written because of another workstation or a read that failed;
+// empty for the others.
 QString AvisoStatusCobranca(GravacaoStatusCobranca r);
 
 // The double-click of a contract list's "Cobrança" column on one row (number, annex, the status stored

@@ -351,6 +351,60 @@ TEST_F(AcoesContratos, DoubleClickStepsBlockingAndBillingStatus)
     }
 }
 
+// Another workstation stepped or deleted the row after the list read it: the double-click writes
+// nothing, says what happened and the list shows the row as it is stored now; every contract keeps
+// what it holds. The row that cannot be read again to tell which is told as such, nothing written.
+TEST_F(AcoesContratos, BillingStatusStepOverARowAnotherWorkstationChangedIsToldAndShownAsStored)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const long id = idDe(44, 0);   // shown and stored "Não-Pag." (2)
+    const struct {
+        const char* nome;
+        const char* outraFaz;   // {id}: row 44
+        const char* aviso;
+        const char* mostrado;   // its "Cobrança" cell afterwards; nullptr: no longer listed
+    } casos[] = {
+        {"stepped meanwhile", "UPDATE QVR_CONTRATOS SET STATUS_COBRANCA=0 WHERE ID_CONTRATO={id}",
+         "O status de cobrança deste contrato foi alterado por outro usuário: nada foi gravado.", "???"},
+        {"deleted meanwhile", "DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO={id}", "Este contrato foi excluído por outro usuário: nada foi gravado.",
+         nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        frmContratos* f = abre(acme);
+        seleciona(f, 44, 0, 9);
+        ASSERT_EQ(linha(f, 44, 0)[9], QString::fromUtf8("Não-Pag."));
+        ASSERT_TRUE(outra.execute(QString::fromLatin1(c.outraFaz).replace(QStringLiteral("{id}"), n(id))));
+        const QString antes = contratos();
+        mensagens::clear();
+        f->GridEX1_DblClick();
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(contratos(), antes);
+        if (c.mostrado)
+            EXPECT_EQ(linha(f, 44, 0)[9], QString::fromUtf8(c.mostrado));
+        else
+            EXPECT_TRUE(linha(f, 44, 0).isEmpty());
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET STATUS_COBRANCA=2 WHERE ID_CONTRATO=") + n(id)));
+    }
+
+    // Stepped meanwhile, and the row cannot be read again to tell a change from a deletion.
+    const long anexo = idDe(120, 3);
+    ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET STATUS_COBRANCA=2 WHERE ID_CONTRATO=") + n(anexo)));
+    const QString antes = contratos();
+    const QString logAntes = log();
+    {
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS"), {QStringLiteral("QVR_CONTRATOS")});
+        EXPECT_EQ(GravaStatusCobranca(120, 3, 1, 1, 2, QStringLiteral("teste")), GravacaoStatusCobranca::NaoLido);
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(AvisoStatusCobranca(GravacaoStatusCobranca::NaoLido),
+              QString::fromUtf8("Não foi possível ler o contrato no banco de dados: o status de cobrança não foi alterado."));
+    EXPECT_TRUE(log().mid(logAntes.size()).contains(QStringLiteral("teste - Erro: ")));
+    EXPECT_EQ(contratos(), antes);
+}
+
 TEST_F(AcoesContratos, BillingStatusNeedsManagementOrTheContractsOwnExecutive)
 {
     strEmailGerencia = QStringLiteral("chefe@quorvane.com");
