@@ -426,6 +426,28 @@ TEST_F(AcoesContratos, BillingStatusNeedsManagementOrTheContractsOwnExecutive)
     f->GridEX1_DblClick();
     EXPECT_EQ(linha(f, 44, 0)[9], QStringLiteral("???"));
     EXPECT_EQ(abertos, 1);
+    // Users who are neither: another executive on Eva's row, and a user whose author row is no
+    // executive's (WebGerenteID 0) on a row without executive. Nothing changes, the contract opens.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Rui', 1, 'rui@q.com', 34)")));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Lia', 1, 'lia@q.com', 0)")));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=0 WHERE NUM_CONTRATO_CONT=42")));
+    f->Form_Activate();
+    const QString antes = contratos();
+    const struct {
+        const char* usuario;
+        long numero;
+    } alheios[] = {{"rui@q.com", 44}, {"lia@q.com", 42}};
+    for (const auto& a : alheios) {
+        SCOPED_TRACE(a.usuario);
+        strEmailUsuario = QString::fromLatin1(a.usuario);
+        seleciona(f, a.numero, 0, 9);
+        const QString mostrado = linha(f, a.numero, 0)[9];
+        const int abertosAntes = abertos;
+        f->GridEX1_DblClick();
+        EXPECT_EQ(linha(f, a.numero, 0)[9], mostrado);
+        EXPECT_EQ(abertos, abertosAntes + 1);
+        EXPECT_EQ(contratos(), antes);
+    }
     RegistraAbridorContrato(tcMonitoracao, nullptr);
 }
 
