@@ -39,6 +39,7 @@
 #include "shell/modDireitos.h"
 #include "core/files/IniFile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -567,6 +568,8 @@ TEST_F(ContratoMonit, LoaderFillsTheEditorAndDoesNothingForZeroLoadedMissingOrNu
     bool preenchido = false;
     abreGravado(90, [&](frmContratoMonit* f) {
         preenchido = true;
+        // The hourglass of the load is gone once the editor is up.
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(f->acao(), 2);
         EXPECT_GT(f->idContrato(), 0);
         EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("90"));
@@ -608,7 +611,12 @@ TEST_F(ContratoMonit, LoaderFillsTheEditorAndDoesNothingForZeroLoadedMissingOrNu
             negada.emplace(dbs.business(), QStringList{QStringLiteral("QVR_CONTRATOS")});
         bool mostrou = false;
         mensagens::onNextModal(kMonit, [&](QDialog*) { mostrou = true; });
+        // Nor is it over the message that tells why.
+        bool ampulheta = false;
+        mensagens::onShown([&](const mensagens::Shown&) { ampulheta = ampulheta || QApplication::overrideCursor() != nullptr; });
         ExibeFormContratoMonit(91);
+        mensagens::onShown(nullptr);
+        EXPECT_FALSE(ampulheta);
         EXPECT_FALSE(mostrou);
         EXPECT_FALSE(Forms::isLoaded(kMonit));
         EXPECT_EQ(log().mid(antesDaFalha.size()).count(QStringLiteral("ExibeFormContratoMonit - Erro: ")), 1);
@@ -616,6 +624,29 @@ TEST_F(ContratoMonit, LoaderFillsTheEditorAndDoesNothingForZeroLoadedMissingOrNu
         EXPECT_EQ(mensagens::last().prompt, MsgContratoNaoLido());
     }
     mensagens::clear();
+}
+
+// The contact the editor shows: a contract stored without one shows the company's first listed
+// contact, also when it is the only one; a stored contact is shown as itself, also when another is
+// listed before it and it is the first contact ever stored (number 1).
+TEST_F(ContratoMonit, TheEditorShowsTheStoredContactOrTheFirstListedForAContractWithoutOne)
+{
+    ASSERT_EQ(bia, 1);
+    contratoGravado(97);   // no contact stored
+    abreGravado(97, [&](frmContratoMonit* f) {
+        ASSERT_EQ(f->cboContato->count(), 2);
+        EXPECT_EQ(f->cboContato->currentData().toLongLong(), bia);
+    });
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(acme)
+                                       + QStringLiteral(", 'Ana', 1)")));
+    const long ana = long(dbs.business().lastInsertId());
+    const long id = contratoGravado(98);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET ID_PESSOA_CONTATO=") + n(bia) + QStringLiteral(" WHERE ID_CONTRATO=")
+                                       + n(id)));
+    abreGravado(98, [&](frmContratoMonit* f) {
+        ASSERT_EQ(f->cboContato->itemData(1).toLongLong(), ana);   // listed first
+        EXPECT_EQ(f->cboContato->currentData().toLongLong(), bia);
+    });
 }
 
 TEST_F(ContratoMonit, DeliveryDateAndRescissionComeFromTheirDialogs)
