@@ -370,6 +370,7 @@ TEST_F(DialogosContrato, NegotiationOfAContractDeletedOrUnreadableWritesNothingA
         const QStringList antes = linhasDe(QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO"));
         const QStringList antesOutros = linhasDe(outros);
         mensagens::clear();
+        const QString logAntes = log();
         {
             std::optional<LeituraNegadaNoComando> negada;
             if (c.quando == Quando::ReleituraNegada)
@@ -378,6 +379,9 @@ TEST_F(DialogosContrato, NegotiationOfAContractDeletedOrUnreadableWritesNothingA
             if (negada)
                 EXPECT_TRUE(negada->recusou());
         }
+        // The read that failed is logged under the dialog's name.
+        if (c.quando == Quando::ReleituraNegada)
+            EXPECT_TRUE(log().mid(logAntes.size()).contains(QStringLiteral("frmNegociaContrato.cmdSalvar_Click - Erro: ")));
         if (c.aviso) {
             ASSERT_EQ(mensagens::shown().size(), 1);
             EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
