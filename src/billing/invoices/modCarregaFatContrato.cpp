@@ -44,7 +44,7 @@ const QString kCodigoERP = QStringLiteral("CODIGO_ERP");
 
 // The invoice the ERP issued, stored on the row where `onde` holds while it still waits for the ERP.
 // False, the user told, when it no longer does (deleted, or changed by another workstation from the
-// state `carregado` the load read) or the write failed: nothing stored then.
+// state `carregado` the load read) or the database refused the write: nothing stored then.
 bool gravaStatusSAP(db::Connection& c, const QString& onde, const EstadoFaturamento& carregado, long ov, long nf, const QDateTime& dataNF,
                     const QDateTime& vencimento)
 {
@@ -60,10 +60,6 @@ bool gravaStatusSAP(db::Connection& c, const QString& onde, const EstadoFaturame
     } catch (const GravacaoRecusada& e) {
         // The audited execution has told the user.
         GravaLog(QStringLiteral("CarregaDadosFatContrato - Erro: ") + DescricaoErro(e));
-        return false;
-    } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("CarregaDadosFatContrato - Erro: ") + DescricaoErro(e));
-        MsgBox(QString::fromUtf8("Não foi possível gravar no faturamento o status do SAP.\r") + DescricaoErro(e), vbExclamation);
         return false;
     }
     MsgBox(MudancaFaturaContrato(carregado, carregado.releituraParaAviso(QStringLiteral("QVR_FATCONTRATOS"), onde,

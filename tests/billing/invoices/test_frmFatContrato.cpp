@@ -559,6 +559,17 @@ TEST_F(FatContrato, TheErpsInvoiceIsStoredOnlyOnARowStillWaitingForIt)
             EXPECT_EQ(mensagens::last().prompt, U(c.aviso));
         EXPECT_EQ(retrato(vizinha), vizinhaAntes);
     }
+
+    // The database refuses the write: the row stays waiting, and the panel does not say stored.
+    const long id = fatura(pendente, QStringLiteral(", 1, 'BAAN', 1"));
+    emitidaNoERP(id, 5150, 321);
+    const QString antes = retrato(id);
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_FATCONTRATOS")));
+    mensagens::clear();
+    abre(id, [&](frmFatContrato* f) { EXPECT_EQ(f->lblStatus->text(), QStringLiteral("Pendente")); });
+    EXPECT_EQ(retrato(id), antes);
+    EXPECT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_EQ(retrato(vizinha), vizinhaAntes);
 }
 
 // An ERP that could not be asked is no answer: the row stays waiting, nothing is stored, and the user
