@@ -106,6 +106,29 @@ protected:
             f->cmdBaixar->click();
         });
     }
+    // "&Entregar" of one unit to the dialog's only contract with gateway `gw`: `antes` runs in the
+    // dialog just before its "&Salvar", `depois` in the editor once the delivery is dealt with.
+    void entregaComGateway(long idOP, long gw, const std::function<void(frmBaixaOP*)>& antes,
+                           const std::function<void(frmOrdemProducao*)>& depois)
+    {
+        naOrdem(idOP, [&](frmOrdemProducao* f) {
+            mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+                auto* b = static_cast<frmBaixaOP*>(d);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(b, 2000));
+                b->Form_Activate();
+                b->cboContrato->setCurrentIndex(0);
+                b->lngIdController = gw;
+                b->txtQtdeBaixa->setText(QStringLiteral("1"));
+                if (antes)
+                    antes(b);
+                b->cmdSalvar->click();
+            });
+            f->cmdBaixar->click();
+            depois(f);
+            if (Forms::isLoaded(QStringLiteral("frmOrdemProducao")) && f->isVisible())
+                f->reject();
+        });
+    }
     QVariant portal(const QString& sql)
     {
         auto rs = dbs.portal().openRecordset(sql);
@@ -583,56 +606,32 @@ TEST_F(EntregaOP, TheDeliveredGatewayTakesTheContractFromAStaleOneAndTouchesNoOt
     ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (%1, 0)").arg(gw)));
     const QString doVizinho = QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho);
     const QString vizinhoAntes = despejo(p, doVizinho);
-    const auto entregaNoEditor = [&](long id, const std::function<void(frmOrdemProducao*)>& depois) {
-        mensagens::clear();
-        mensagens::queueAnswer(vbNo);   // keep the gateway's data
-        naOrdem(id, [&](frmOrdemProducao* f) {
-            mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
-                auto* b = static_cast<frmBaixaOP*>(d);
-                EXPECT_TRUE(QTest::qWaitForWindowActive(b, 2000));
-                b->Form_Activate();
-                b->cboContrato->setCurrentIndex(0);
-                b->lngIdController = gw;
-                b->txtQtdeBaixa->setText(QStringLiteral("1"));
-                b->cmdSalvar->click();
-            });
-            f->cmdBaixar->click();
-            depois(f);
-            if (Forms::isLoaded(QStringLiteral("frmOrdemProducao")) && f->isVisible())
-                f->reject();
-        });
-    };
     // Refused (the contract's row cannot be read): nothing stands, and the editor shows the price
     // another workstation stored while the dialog was open.
     const long recusada = ordem(840, 1, 1);
     {
         std::optional<LeituraNegada> negada;
         mensagens::clear();
-        mensagens::queueAnswer(vbNo);
-        naOrdem(recusada, [&](frmOrdemProducao* f) {
-            mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
-                auto* b = static_cast<frmBaixaOP*>(d);
-                EXPECT_TRUE(QTest::qWaitForWindowActive(b, 2000));
-                b->Form_Activate();
-                b->cboContrato->setCurrentIndex(0);
-                b->lngIdController = gw;
-                b->txtQtdeBaixa->setText(QStringLiteral("1"));
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        entregaComGateway(
+            recusada, gw,
+            [&](frmBaixaOP*) {
                 executa(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Preco_Prod=900 WHERE PDC_IDOP=%1").arg(recusada));
                 negada.emplace(dbs.business(), QStringList{QStringLiteral("QVR_CONTRATOS.TOTAL_ADESAO")}, 1);
-                b->cmdSalvar->click();
+            },
+            [&](frmOrdemProducao* f) {
+                negada.reset();
+                EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmOrdemProducao")));
+                EXPECT_TRUE(f->isVisible());
+                EXPECT_EQ(rt::Val(f->txtPrecoProd->text()), 900.0) << f->txtPrecoProd->text().toStdString();
             });
-            f->cmdBaixar->click();
-            negada.reset();
-            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmOrdemProducao")));
-            EXPECT_TRUE(f->isVisible());
-            EXPECT_EQ(rt::Val(f->txtPrecoProd->text()), 900.0) << f->txtPrecoProd->text().toStdString();
-            f->reject();
-        });
         EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível registrar a entrega: ")));
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=840")).toInt(), 0);
         EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(velho)).toLongLong(), contrato);
     }
-    entregaNoEditor(ordem(841, 1, 1), [&](frmOrdemProducao*) { EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmOrdemProducao"))); });
+    mensagens::clear();
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    entregaComGateway(ordem(841, 1, 1), gw, {}, [&](frmOrdemProducao*) { EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmOrdemProducao"))); });
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=841")).toInt(), 1);
     EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toLongLong(), contrato);
     EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(velho)).toLongLong(), 0);
@@ -756,20 +755,9 @@ TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)
               SQLITE_OK);
     sqlite3_close(arquivo);
     const long id = ordem(710, 2, 2);
-    naOrdem(id, [&](frmOrdemProducao* f) {
-        mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
-            auto* b = static_cast<frmBaixaOP*>(d);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(b, 2000));
-            b->Form_Activate();
-            b->cboContrato->setCurrentIndex(0);
-            b->lngIdController = gw;
-            b->txtQtdeBaixa->setText(QStringLiteral("1"));
-            b->cmdSalvar->click();
-        });
-        f->cmdBaixar->click();
+    entregaComGateway(id, gw, {}, [&](frmOrdemProducao* f) {
         EXPECT_TRUE(f->isVisible());
         f->TrataResultadoEntrega();
-        f->reject();
     });
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=710")).toInt(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 2);
