@@ -111,19 +111,6 @@ const QList<Aberta> kJanelaAbertas = {};
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
 // with nothing written nor ended as the undisturbed run.
 const QList<Aberta> kLeiturasAbertas = {
-    {"CasosProducao: producao.entregar", "SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=1 AND CONTROLLERID<>1"},
-    {"CasosProducao: producao.entregar", "SELECT CONTROLLERID, PLANO_CONT, GERENTEID, ID_PESSOA_CONTATO, IDEMPRESA_INST, IDEMPRESA_CONT, TOTAL_ADESAO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, FATURA"},
-    {"CasosProducao: producao.entregar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
-    {"CasosProducao: producao.entregar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=2"},
-    {"CasosProducao: producao.entregar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=3"},
-    {"CasosProducao: producao.entregar", "SELECT DATA_FAT_ADESAO, DATA_PRIM_FATURA, DATA_ULT_FATURA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=77 AND NUM_ANEXO_CONT=0"},
-    {"CasosProducao: producao.entregar", "SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=77 AND NUM_ANEXO_CONT=0"},
-    {"CasosProducao: producao.entregar", "SELECT EMP_Endereco, EMP_EnderecoNumero, EMP_Cidade, EMP_Estado FROM QVR_EMPRESAS WHERE IDEMPRESA=1"},
-    {"CasosProducao: producao.entregar", "SELECT IDCONTATO, Cont_Nome, Cont_Telefone, Cont_Email, Cont_Celular FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
-    {"CasosProducao: producao.entregar", "SELECT IDEMPRESA_INST FROM QVR_CONTRATOS WHERE ID_CONTRATO=1"},
-    {"CasosProducao: producao.entregar", "SELECT MAX(NUMERO) FROM QVR_NUMEROS_SAT"},
-    {"CasosProducao: producao.entregar", "SELECT MAX(NUMERO) FROM QVR_SERVICOS"},
-    {"CasosProducao: producao.entregar", "SELECT SERIALNUMBER FROM CONTROLLERS WHERE CONTROLLERID=1"},
     {"CasosServico: os.faturar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
 };
 
@@ -277,7 +264,7 @@ TEST(RegrasDosDados, EveryActionHasACaseAndEveryColumnNotReliedOnItsReason)
         comCaso << editores::AcaoDoEditor(form);
     // The actions still without a case for the rules, one by one until their case is written; one that
     // gets a case leaves the list.
-    const QStringList abertas = {QStringLiteral("fatcontrato.abrir")};
+    const QStringList abertas = {};
     // The actions no case can be written for, each with the reason.
     const QMap<QString, QString> semCaso = {
         {QStringLiteral("manutencao.zeros"),
