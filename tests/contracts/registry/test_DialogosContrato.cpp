@@ -73,6 +73,15 @@ protected:
         f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
         return f;
     }
+    // The dialog as the contract editor shows it on contract `id`.
+    frmNegociaContrato* mostradaNoContrato(long id)
+    {
+        frmNegociaContrato* f = negociacao();
+        f->DefineFormOrigem(2);
+        f->DefineContrato(id);
+        f->show();
+        return f;
+    }
     QVariant coluna(const char* nome)
     {
         return valor(QStringLiteral("SELECT ") + QLatin1String(nome) + QStringLiteral(" FROM QVR_CONTRATOS WHERE ID_CONTRATO=")
@@ -298,10 +307,7 @@ TEST_F(DialogosContrato, NegotiationRefusesANegotiatorAnotherWorkstationDeactiva
                                            + QStringLiteral(" WHERE ID_CONTRATO=") + n(contrato)));
         const QStringList antes = linhasDe(sqlNegociacoes);
         auto* editor = new EditorNegociacaoFalso();
-        frmNegociaContrato* f = negociacao();
-        f->DefineFormOrigem(2);
-        f->DefineContrato(contrato);
-        f->show();
+        frmNegociaContrato* f = mostradaNoContrato(contrato);
         f->txtValorNegociado->setText(QStringLiteral("1.278,00"));
         if (c.escolheCarla)
             f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Carla")));
@@ -359,10 +365,7 @@ TEST_F(DialogosContrato, NegotiationOfAContractDeletedOrUnreadableWritesNothingA
         if (c.quando == Quando::AntesDeLer)
             ASSERT_TRUE(outra.execute(apaga));
         auto* editor = new EditorNegociacaoFalso();
-        frmNegociaContrato* f = negociacao();
-        f->DefineFormOrigem(2);
-        f->DefineContrato(alvo);
-        f->show();
+        frmNegociaContrato* f = mostradaNoContrato(alvo);
         f->txtValorNegociado->setText(QStringLiteral("1.278,00"));
         f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
         if (c.quando == Quando::ComJanelaAberta)
