@@ -51,6 +51,7 @@ int ProximoStatusCobranca(int status)
     return status;
 }
 
+// could not ask: a row that could not be read again, or a connection lost, is NaoLido, which the caller tells.
 GravacaoStatusCobranca GravaStatusCobranca(long numContrato, long numAnexo, int lido, int mostrado, int status, const QString& origemLog)
 {
     const QString onde = QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=")
