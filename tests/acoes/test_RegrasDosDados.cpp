@@ -124,7 +124,6 @@ const QList<Aberta> kLeiturasAbertas = {
     {"CasosProducao: producao.entregar", "SELECT MAX(NUMERO) FROM QVR_NUMEROS_SAT"},
     {"CasosProducao: producao.entregar", "SELECT MAX(NUMERO) FROM QVR_SERVICOS"},
     {"CasosProducao: producao.entregar", "SELECT SERIALNUMBER FROM CONTROLLERS WHERE CONTROLLERID=1"},
-    {"CasosServico: os.faturar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
 };
 
 // A company left under no group: its group set to 0, which names none, or its group row deleted, which
