@@ -881,7 +881,14 @@ void frmOrdemProducao::TrataResultadoEntrega()
         const long quantidade = m_equipRest > 0 ? qMin(pedida, m_equipRest) : pedida;
         const QString data = d->txtDataBaixa->text();
         m_numContrato = d->lngNumContrato;
-        const Entrega entrega = registraEntrega(d, quantidade, data);
+        // The gateway chosen for a contract is linked to it in the delivery's own transaction; without
+        // the portal the delivery is recorded alone and the link left to the contract editor.
+        const bool escolheuGateway = d->lngIDContrato != 0 && d->lngIdController != 0;
+        const bool semPortal = escolheuGateway && (!cnWeb || !cnWeb->isOpen());
+        const bool vincula = escolheuGateway && !semPortal;
+        // Asked before anything is written: nobody waits on a box while the delivery is being written.
+        const bool apagaDados = vincula && MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes;
+        const Entrega entrega = registraEntrega(d, quantidade, data, vincula);
         if (!entrega.gravada) {
             // Nothing of the delivery was written: the editor stays, showing the order as it stands.
             Forms::unload(QStringLiteral("frmBaixaOP"));
@@ -891,167 +898,110 @@ void frmOrdemProducao::TrataResultadoEntrega()
             preparaModo();
             return;
         }
-        const bool vinculou = d->lngIDContrato == 0 || d->lngIdController == 0 || vinculaGatewayEntregue(d, data);
+        const long numContrato = d->lngNumContrato;
+        const long gateway = d->lngIdController;
         Forms::unload(QStringLiteral("frmBaixaOP"));
         // The dialog's unloading sets the outcome again; it has been dealt with.
         intBotaoBaixaOP = 0;
-        if (vinculou)
-            unload();
+        if (semPortal) {
+            GravaLog(log + QString::fromUtf8("sem conexão com o portal; gateway ") + QString::number(gateway)
+                     + QString::fromUtf8(" não vinculado ao contrato ") + QString::number(numContrato));
+            MsgBox(QString::fromUtf8("A entrega foi registrada, mas o gateway não foi vinculado ao contrato ")
+                       + rt::Format(double(numContrato), u"#####0")
+                       + QString::fromUtf8(": o Zentrova não está acessível. Faça o vínculo pelo contrato (botão do gateway) "
+                                           "quando o portal voltar."),
+                   vbExclamation);
+        }
+        if (apagaDados) {
+            bool apagou = false;
+            {
+                CursorAmpulheta ampulheta;
+                apagou = DeletaDadosController(gateway);
+            }
+            if (!apagou)
+                MsgBox(QString::fromUtf8("A entrega foi registrada e o gateway vinculado ao contrato, mas os dados antigos do gateway "
+                                         "não puderam ser apagados. Apague-os na tela de gateways."),
+                       vbExclamation);
+        }
+        unload();
     } catch (const std::exception& e) {
         GravaLog(log + DescricaoErro(e));
     }
 }
 
-// could not ask: a link the portal could not be read for, or that was not written whole, is told and not made.
-bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data)
+// Inside the delivery's transaction on `local`: the chosen contract takes the delivered gateway (any
+// other gateway that held the contract lets it go) with its delivery date; the contract's first gateway
+// bills its adhesion and opens its start-up order, as its editor's save does; and what the portal is
+// owed - the link with the delivery data, the site, the plan and the sending occurrence - goes through
+// `portal`, taken by the portal right after the commit. Everything is taken from the rows as they stand
+// inside the transaction; what cannot be read or written throws, and the whole delivery goes back.
+void frmOrdemProducao::vinculaGatewayEntregue(db::Connection& local, PortalDaAcao& portal, frmBaixaOP* d, const QDateTime& entrega)
 {
-    const QString log = kNomeOP + QStringLiteral(".form_activate - Erro: ");
     const long contrato = d->lngIDContrato;
     const long gateway = d->lngIdController;
-    // Without the portal the delivery stays recorded; the link is left to the contract editor.
-    auto semVinculo = [&](const QString& motivo) {
-        GravaLog(log + motivo + QString::fromUtf8("; gateway ") + QString::number(gateway)
-                 + QString::fromUtf8(" não vinculado ao contrato ") + QString::number(d->lngNumContrato));
-        MsgBox(QString::fromUtf8("A entrega foi registrada, mas o gateway não foi vinculado ao contrato ")
-                   + rt::Format(double(d->lngNumContrato), u"#####0")
-                   + QString::fromUtf8(": o Zentrova não está acessível. Faça o vínculo pelo contrato (botão do gateway) "
-                                       "quando o portal voltar."),
-               vbExclamation);
-        return true;
-    };
-    if (!cnWeb || !cnWeb->isOpen())
-        return semVinculo(QString::fromUtf8("sem conexão com o portal"));
-    const QString operadora = RetornaCodigoOperadora(d->cboOperadora->currentText());
-    const QString linha = d->txtNumTelefone->text().trimmed();
     const QString c = QString::number(contrato), g = QString::number(gateway);
     // What the portal shows of the link now: the gateway's contract and the contract's other
     // gateways. The portal's share moves only what still stands as read, so a replay after a crash
     // never carries a gateway that has since gone to another contract.
+    db::Connection& web = ConexaoAberta(cnWeb);
     long antes = 0;
-    QStringList outros;
-    try {
-        db::Connection& web = ConexaoAberta(cnWeb);
+    {
         auto rs = web.openRecordsetWhole(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + g);
         antes = rs->eof() || rs->field(0).isNull() ? 0 : CampoLong(rs->field(0));
-        for (auto o = web.openRecordsetWhole(QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=") + c
-                                             + QStringLiteral(" AND CONTROLLERID<>") + g);
-             !o->eof(); o->moveNext())
-            outros << QString::number(CampoLong(o->field(0)));
-    } catch (const std::exception& e) {
-        return semVinculo(DescricaoErro(e));
     }
-    // The delivery dialog has read its date (frmBaixaOP refuses one that is no date).
-    const auto dataDigitada = DataDigitada(data);
-    const QDateTime entrega = dataDigitada ? *dataDigitada : rt::Date();
-    // The gateway's site, plan and sending follow the contract: what of them could not be read is
-    // left out (never the site of company 0, a plan of 0 or an occurrence without its gateway), and
-    // told once.
-    QStringList faltam;
-    bool leuInstalacao = true, leuPlano = true, leuSerie = true;
-    const long instalacao = RetornaIdEmpresaInst(contrato, 0, 0, &leuInstalacao);
-    const short plano = BuscaPlanoContrato(contrato, &leuPlano);
+    QStringList outros;
+    for (auto o = web.openRecordsetWhole(QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=") + c
+                                         + QStringLiteral(" AND CONTROLLERID<>") + g);
+         !o->eof(); o->moveNext())
+        outros << QString::number(CampoLong(o->field(0)));
+    bool leuSerie = true;
     const long serie = RetornaControllerSerialNumber(gateway, &leuSerie);
-    // Asked before anything is written: nobody waits on a box while the link is being written.
-    const bool apagaDados = MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes;
+    if (!leuSerie)
+        throw std::runtime_error("não foi possível ler o número de série do gateway no portal");
 
-    // One action in both databases: the contract takes the gateway (any other row that claimed it
-    // lets it go) with its delivery date, and what the portal is owed - the link with the delivery
-    // data, the site, the plan and the sending occurrence - is noted in the same transaction and taken
-    // by the portal right after it commits (PortalDaAcao).
     const QString doContrato = QStringLiteral(" AND ID_CONTRATO=") + c;
-    bool vinculou = false, contratoExcluido = false, satGravada = true;
-    {
-        PortalDaAcao portal;
-        try {
-            db::Connection& local = ConexaoAberta(cnLocal);
-            db::Transaction tx(local);
-            // A contract deleted meanwhile takes nothing, in neither database.
-            if (ExecutaGuardado(local, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ENTREGA=") + FormatDateSQL(entrega, intTipoBanco, true)
-                                           + QStringLiteral(" WHERE ID_CONTRATO=") + c)
-                == 0) {
-                contratoExcluido = true;
-                throw std::runtime_error("o contrato não existe mais");
-            }
-            // The contract's first gateway bills its adhesion and opens its start-up order, as its
-            // editor's save does, in the link's transaction: the contract's row as it stands says
-            // whether this is its first.
-            const ContratoGravado gravado = LeContratoGravado(contrato);
-            VinculaGatewayNoContrato(local, contrato, gateway);
-            if (gravado.gateway == 0)
-                satGravada = FaturaPrimeiroGatewayGravado(contrato, gravado);
-            QString vinculo;
-            if (!outros.isEmpty())
-                vinculo = QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 WHERE CONTROLLERID IN (") + outros.join(QStringLiteral(", "))
-                    + QStringLiteral(")") + doContrato + QStringLiteral("; ");
-            vinculo += QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + c + QStringLiteral(", ")
-                       + QStringLiteral(" NUMSERIE=") + SqlQuote(d->txtNumSerie->text().trimmed()) + QStringLiteral(", ")
-                       + QStringLiteral(" MACADDRESS=") + SqlQuote(d->txtMacAddress->text().trimmed()) + QStringLiteral(", ")
-                       + QStringLiteral(" VERSAO=") + SqlQuote(d->txtVersao->text().trimmed()) + QStringLiteral(", ")
-                       + QStringLiteral(" OBSERVACAO=") + SqlQuote(d->txtObs->text().trimmed()) + QStringLiteral(", ")
-                       + QStringLiteral(" OPERADORA=") + operadora + QStringLiteral(", ")
-                       + QStringLiteral(" Linha_Tel_Gat=") + SqlQuote(linha) + QStringLiteral(", ")
-                       + QStringLiteral(" NUMEROTELEFONE=") + QString::number(qint64(rt::Val(linha)))
-                       + QStringLiteral(" WHERE CONTROLLERID=") + g + QStringLiteral(" AND ISNULL(ID_CONTRATO, 0)=") + QString::number(antes);
-            if (!portal.deve(vinculo))
-                throw std::runtime_error("o portal recusou o vínculo do gateway");
-            bool leuEmpresa = true, leuContato = true;
-            const QString local_ = leuInstalacao ? ComandoLocalInstalacaoGateway(gateway, instalacao, 0, leuEmpresa, leuContato) : QString();
-            if (!leuInstalacao || !leuEmpresa || !leuContato)
-                faltam << QString::fromUtf8("o local de instalação");
-            if (!local_.isEmpty() && !portal.deve(local_ + doContrato))
-                throw std::runtime_error("o portal recusou o local de instalação");
-            if (!leuPlano)
-                faltam << QStringLiteral("o plano");
-            else if (plano > 0
-                     && !portal.deve(ComandoPlanoGerenteGateway(gateway, plano, std::nullopt)
-                                     + QStringLiteral(" AND CONTROLLERID IN (SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=") + c
-                                     + QStringLiteral(")")))
-                throw std::runtime_error("o portal recusou o plano");
-            if (!leuSerie)
-                faltam << QString::fromUtf8("a ocorrência do envio");
-            else if (serie > 0
-                     && !portal.deve(ComandoOcorrenciaGW(coEnviadoCliente, rt::Now(), serie, leuInstalacao ? instalacao : 0, 0, 0, QString())))
-                throw std::runtime_error("o portal recusou a ocorrência do envio");
-            tx.commit();
-            vinculou = true;
-        } catch (const std::exception& e) {
-            GravaLog(log + DescricaoErro(e));
-        }
-        if (vinculou)
-            portal.envia();
-    }
-    if (contratoExcluido) {
-        MsgBox(AvisoOutroUsuario(QString::fromUtf8("A entrega foi registrada, mas o contrato escolhido foi excluído"),
-                                 QString::fromUtf8("o gateway não foi gravado nele")),
-               vbExclamation);
-        return true;
-    }
-    if (!vinculou) {
-        MsgBox(QString::fromUtf8("A entrega foi registrada, mas o gateway não foi vinculado ao contrato ")
-                   + rt::Format(double(d->lngNumContrato), u"#####0")
-                   + QString::fromUtf8(": nada do vínculo foi gravado. Faça o vínculo pelo contrato (botão do gateway)."),
-               vbExclamation);
-        // The delivery stands; the editor stays open on it.
-        return false;
-    }
-    if (apagaDados) {
-        CursorAmpulheta ampulheta;
-        if (!DeletaDadosController(gateway))
-            faltam << QString::fromUtf8("a limpeza dos dados antigos do gateway");
-    }
-    if (!satGravada)
-        MsgBox(QString::fromUtf8("A entrega foi registrada e o gateway vinculado ao contrato, mas a ordem de serviço de start-up do "
-                                 "gateway não pôde ser gravada. Abra-a pela tela de ordens de serviço."),
-               vbExclamation);
-    if (!faltam.isEmpty())
-        MsgBox(QString::fromUtf8("A entrega foi registrada e o gateway vinculado ao contrato, mas o portal não recebeu ")
-                   + faltam.join(QStringLiteral(", "))
-                   + QString::fromUtf8(": os dados não puderam ser lidos ou gravados. Confira o gateway na tela de gateways."),
-               vbExclamation);
-    return true;
+    if (ExecutaGuardado(local, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ENTREGA=") + FormatDateSQL(entrega, intTipoBanco, true)
+                                   + QStringLiteral(" WHERE ID_CONTRATO=") + c)
+        == 0)
+        throw db::DbError(QString::fromUtf8("o contrato escolhido não existe mais"));
+    // The contract's row as it stands says whether this is its first gateway, and gives the site and
+    // the plan the portal takes.
+    const ContratoGravado gravado = LeContratoGravado(contrato);
+    VinculaGatewayNoContrato(local, contrato, gateway);
+    if (gravado.gateway == 0 && !FaturaPrimeiroGatewayGravado(contrato, gravado))
+        throw std::runtime_error("a ordem de serviço de start-up do gateway não pôde ser gravada");
+    QString vinculo;
+    if (!outros.isEmpty())
+        vinculo = QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 WHERE CONTROLLERID IN (") + outros.join(QStringLiteral(", "))
+            + QStringLiteral(")") + doContrato + QStringLiteral("; ");
+    const QString linha = d->txtNumTelefone->text().trimmed();
+    vinculo += QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + c + QStringLiteral(", ")
+               + QStringLiteral(" NUMSERIE=") + SqlQuote(d->txtNumSerie->text().trimmed()) + QStringLiteral(", ")
+               + QStringLiteral(" MACADDRESS=") + SqlQuote(d->txtMacAddress->text().trimmed()) + QStringLiteral(", ")
+               + QStringLiteral(" VERSAO=") + SqlQuote(d->txtVersao->text().trimmed()) + QStringLiteral(", ")
+               + QStringLiteral(" OBSERVACAO=") + SqlQuote(d->txtObs->text().trimmed()) + QStringLiteral(", ")
+               + QStringLiteral(" OPERADORA=") + RetornaCodigoOperadora(d->cboOperadora->currentText()) + QStringLiteral(", ")
+               + QStringLiteral(" Linha_Tel_Gat=") + SqlQuote(linha) + QStringLiteral(", ")
+               + QStringLiteral(" NUMEROTELEFONE=") + QString::number(qint64(rt::Val(linha)))
+               + QStringLiteral(" WHERE CONTROLLERID=") + g + QStringLiteral(" AND ISNULL(ID_CONTRATO, 0)=") + QString::number(antes);
+    if (!portal.deve(vinculo))
+        throw std::runtime_error("o portal recusou o vínculo do gateway");
+    bool leuEmpresa = true, leuContato = true;
+    const QString sitio = ComandoLocalInstalacaoGateway(gateway, gravado.empresaInst, 0, leuEmpresa, leuContato);
+    if (!leuEmpresa || !leuContato)
+        throw std::runtime_error("não foi possível ler o local de instalação do gateway");
+    if (!sitio.isEmpty() && !portal.deve(sitio + doContrato))
+        throw std::runtime_error("o portal recusou o local de instalação");
+    if (gravado.plano > 0
+        && !portal.deve(ComandoPlanoGerenteGateway(gateway, short(gravado.plano), std::nullopt)
+                        + QStringLiteral(" AND CONTROLLERID IN (SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=") + c
+                        + QStringLiteral(")")))
+        throw std::runtime_error("o portal recusou o plano");
+    if (serie > 0 && !portal.deve(ComandoOcorrenciaGW(coEnviadoCliente, rt::Now(), serie, gravado.empresaInst, 0, 0, QString())))
+        throw std::runtime_error("o portal recusou a ocorrência do envio");
 }
 
-frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long quantidade, const QString& data)
+frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long quantidade, const QString& data, bool vincula)
 {
     const QString log = kNomeOP + QStringLiteral(".Salva_Entrega - Erro: ");
     Entrega r;
@@ -1061,6 +1011,8 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
     }
     QDateTime entrega;
     bool semDestinatario = false;
+    // Declared before the transaction, so that it ends after it.
+    PortalDaAcao portal;
     try {
         // What the delivery row takes from the editor, read before anything is written.
         double numeros[4] = {};
@@ -1110,7 +1062,7 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
             }
             // The gateway chosen for the contract, while the portal can be asked: one deleted meanwhile
             // takes no delivery (the link would be made to nothing).
-            if (d->lngIDContrato != 0 && d->lngIdController != 0 && cnWeb && cnWeb->isOpen()
+            if (vincula
                 && ConexaoAberta(cnWeb)
                        .openRecordsetWhole(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(d->lngIdController))
                        ->eof()) {
@@ -1227,6 +1179,8 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
             // The delivery's notices go with it: never a delivery whose announcement was lost.
             if (!avisaEntrega(quantidade, entrega, precoServ, precoProd, nomes, semDestinatario))
                 throw std::runtime_error("o aviso da entrega não foi posto na fila de e-mails");
+            if (vincula)
+                vinculaGatewayEntregue(c, portal, d, entrega);
             t.commit();
             m_equipRest = novo;
         }
@@ -1239,6 +1193,8 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
         return r;
     }
     r.gravada = true;
+    if (vincula)
+        portal.envia();
     if (semDestinatario)
         MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a baixa da OP"), vbExclamation);
     return r;

@@ -110,18 +110,22 @@ private:
     // The values of the order columns PDC_NumOP .. PDC_IDEmpresa, in the order both inserts list them.
     QStringList valoresOrdemOP(long numOP, long quantidade, long prazo, long restante, const double (&numeros)[4],
                                long idForma) const;
-    bool vinculaGatewayEntregue(class frmBaixaOP* d, const QString& data);
+    // Inside the delivery's transaction on `local`, the delivered gateway linked to the chosen contract
+    // in both databases (the portal's share through `portal`, sent after the commit); throws when any
+    // of it cannot be read or written, and the delivery goes back with it.
+    void vinculaGatewayEntregue(db::Connection& local, class PortalDaAcao& portal, class frmBaixaOP* d, const QDateTime& entrega);
     // A delivery of `quantidade`, written as one in the business database: the order counted down from
     // the remaining quantity it stores (never below 0), and the delivery row with what remains after
     // it: the order's columns as the row holds them when the delivery is made (those the user changed
     // in the editor as typed), the delivery's own from the still-loaded delivery dialog. An order gone, another delivery that
     // left less than this one, or a chosen contract gone or given another gateway meanwhile writes
     // nothing: `aviso` says which. A statement refused leaves `aviso` empty (the audited write told it).
+    // `vincula`: the dialog's gateway is linked to its contract in the same transaction.
     struct Entrega {
         bool gravada = false;
         QString aviso;
     };
-    Entrega registraEntrega(class frmBaixaOP* d, long quantidade, const QString& data);
+    Entrega registraEntrega(class frmBaixaOP* d, long quantidade, const QString& data, bool vincula);
     // What the notices of a delivery name, as stored when the delivery is made.
     struct NomesEntrega {
         QString numero;

@@ -559,9 +559,8 @@ CasoQueda faturamentoEntrega()
 }
 
 // The production order's "&Entregar" with a gateway for a contract without one: the count-down, the
-// delivery row and its two notices are one transaction; the gateway's link is the next step, one
-// action in both databases. A kill may fall between the two steps: the delivery stands and the link
-// is made in neither database, never in one alone.
+// delivery row, its two notices and the gateway's link in both databases are one action: a kill
+// leaves all of it or none, never the delivery without its link nor the link in one database alone.
 CasoQueda entregaDaOrdem()
 {
     CasoQueda k;
@@ -611,7 +610,6 @@ CasoQueda entregaDaOrdem()
             + n(r.n(troca(QStringLiteral("P:SELECT ISNULL(ID_CONTRATO, 0) FROM CONTROLLERS WHERE CONTROLLERID={gw}"), id)));
     };
     k.antes = QStringLiteral("5|0|0|0 0");
-    k.passo = QStringLiteral("2|1|2|0 0");
     k.depois = QStringLiteral("2|1|2|{gw} {contrato}");
     k.vizinhos = {QStringLiteral("N:SELECT PDC_IDOP, PDC_EQUIP_REST FROM QVR_PRODUCAO WHERE PDC_IDOP={vizinha}"),
                   QStringLiteral("N:SELECT ID_CONTRATO, CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO={contratoVizinho}"),

@@ -110,21 +110,7 @@ const QList<Aberta> kJanelaAbertas = {};
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
 // with nothing written nor ended as the undisturbed run.
-const QList<Aberta> kLeiturasAbertas = {
-    {"CasosProducao: producao.entregar", "SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=1 AND CONTROLLERID<>1"},
-    {"CasosProducao: producao.entregar", "SELECT CONTROLLERID, PLANO_CONT, GERENTEID, ID_PESSOA_CONTATO, IDEMPRESA_INST, IDEMPRESA_CONT, TOTAL_ADESAO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, FATURA"},
-    {"CasosProducao: producao.entregar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
-    {"CasosProducao: producao.entregar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=2"},
-    {"CasosProducao: producao.entregar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=3"},
-    {"CasosProducao: producao.entregar", "SELECT DATA_FAT_ADESAO, DATA_PRIM_FATURA, DATA_ULT_FATURA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=77 AND NUM_ANEXO_CONT=0"},
-    {"CasosProducao: producao.entregar", "SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=77 AND NUM_ANEXO_CONT=0"},
-    {"CasosProducao: producao.entregar", "SELECT EMP_Endereco, EMP_EnderecoNumero, EMP_Cidade, EMP_Estado FROM QVR_EMPRESAS WHERE IDEMPRESA=1"},
-    {"CasosProducao: producao.entregar", "SELECT IDCONTATO, Cont_Nome, Cont_Telefone, Cont_Email, Cont_Celular FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
-    {"CasosProducao: producao.entregar", "SELECT IDEMPRESA_INST FROM QVR_CONTRATOS WHERE ID_CONTRATO=1"},
-    {"CasosProducao: producao.entregar", "SELECT MAX(NUMERO) FROM QVR_NUMEROS_SAT"},
-    {"CasosProducao: producao.entregar", "SELECT MAX(NUMERO) FROM QVR_SERVICOS"},
-    {"CasosProducao: producao.entregar", "SELECT SERIALNUMBER FROM CONTROLLERS WHERE CONTROLLERID=1"},
-};
+const QList<Aberta> kLeiturasAbertas = {};
 
 // A company left under no group: its group set to 0, which names none, or its group row deleted, which
 // no road of the program does. The lists of companies show a company under its group, so no window

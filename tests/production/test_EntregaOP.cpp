@@ -465,7 +465,11 @@ TEST_F(EntregaOP, AVipPassThatCouldNotBeCheckedOpensNoDelivery)
     bolUsaPasseVip = false;
 }
 
-TEST_F(EntregaOP, WhatTheLinkOfADeliveredGatewayCouldNotReadIsLeftOutAndSaid)
+// The link of a delivered gateway is written with the delivery, as one: a read of it that fails (the
+// contract's row, the installation's address or contact, the gateway's serial number) records nothing
+// at all - no delivery, no link on either side, nothing owed to the portal - and the user reads why.
+// Read as company 0, plan 0 or serial 0 the site would be blanked, the plan skipped or the sending lost.
+TEST_F(EntregaOP, AReadOfTheLinkThatFailsRecordsNothingOfTheDeliveryAndIsSaid)
 {
     auto& p = dbs.portal();
     ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, Cidade_Instalacao, "
@@ -475,53 +479,88 @@ TEST_F(EntregaOP, WhatTheLinkOfADeliveredGatewayCouldNotReadIsLeftOutAndSaid)
     const long contrato = insere(QStringLiteral(
         "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
         "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (77, 0, 0, %1, %1, 'Matriz', 1, 1, 1, 0)").arg(idEmpresa));
-    const struct {
-        const char* naoLido;
-        const char* falta;
-    } casos[] = {
-        // Read as company 0 the site would be blanked; as plan 0 it would be skipped; as serial 0 the
-        // sending would not be recorded: none of it unseen.
-        {"QVR_CONTRATOS.IDEMPRESA_INST", "o local de instalação"},
-        {"QVR_CONTRATOS.PLANO_CONT", "o plano"},
-        {"CONTROLLERS.SERIALNUMBER", "a ocorrência do envio"},
-    };
+    const long vizinha = ordem(799, 3, 3);
+    const QString vizinhaAntes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(vizinha));
+    const QString portalAntes = despejo(p, QStringLiteral("SELECT * FROM CONTROLLERS")) + despejo(p, QStringLiteral("SELECT * FROM SUBSTATIONS"));
+    const char* naoLidos[] = {"QVR_CONTRATOS.IDEMPRESA_INST", "QVR_CONTRATOS.PLANO_CONT", "QVR_EMPRESAS.EMP_Cidade",
+                              "QVR_CONTATOS.Cont_Nome", "CONTROLLERS.SERIALNUMBER"};
     long n = 800;
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.naoLido);
-        executa(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=%1").arg(contrato));
-        ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0, Cidade_Instalacao='Antiga', Contato_Local='Vera'")));
-        ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=0")));
-        ASSERT_TRUE(p.execute(QStringLiteral("DELETE FROM OCORRENCIAS")));
+    for (const char* naoLido : naoLidos) {
+        SCOPED_TRACE(naoLido);
         mensagens::clear();
         mensagens::queueAnswer(vbNo);   // keep the gateway's data
-        const bool doPortal = QLatin1String(c.naoLido).startsWith(QLatin1String("CONTROLLERS"));
+        const bool doPortal = QLatin1String(naoLido).startsWith(QLatin1String("CONTROLLERS"));
         std::optional<LeituraNegada> negada;
-        entrega(ordem(++n, 1, 1), [&](frmBaixaOP* d) {
+        const long id = ordem(++n, 1, 1);
+        entrega(id, [&](frmBaixaOP* d) {
             d->cboContrato->setCurrentIndex(0);
             d->lngIdController = gw;
             d->txtQtdeBaixa->setText(QStringLiteral("1"));
-            negada.emplace(doPortal ? p : dbs.business(), QStringList{QString::fromLatin1(c.naoLido)}, 1);
+            negada.emplace(doPortal ? p : dbs.business(), QStringList{QString::fromLatin1(naoLido)}, 1);
         });
         ASSERT_TRUE(negada && negada->recusou());
         negada.reset();
-        // Linked on both sides all the same.
-        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toLongLong(), gw);
-        EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toLongLong(), contrato);
-        EXPECT_EQ(mensagens::last().prompt,
-                  QString::fromUtf8("A entrega foi registrada e o gateway vinculado ao contrato, mas o portal não recebeu ")
-                      + QString::fromUtf8(c.falta)
-                      + QString::fromUtf8(": os dados não puderam ser lidos ou gravados. Confira o gateway na tela de gateways."));
-        const bool sitio = QLatin1String(c.falta) == QLatin1String("o local de instalação");
-        EXPECT_EQ(portal(QStringLiteral("SELECT Cidade_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toString(),
-                  sitio ? QStringLiteral("Antiga") : QStringLiteral("Recife"));
-        EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(gw)).toInt(),
-                  QLatin1String(c.falta) == QLatin1String("o plano") ? 0 : 3);
-        const bool ocorrencia = QLatin1String(c.falta) != QLatin1String("a ocorrência do envio");
-        EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10001")).toInt(), ocorrencia ? 1 : 0);
-        if (ocorrencia)
-            EXPECT_EQ(portal(QStringLiteral("SELECT P1 FROM OCORRENCIAS WHERE CodOcorrencia=10001")).toString(),
-                      sitio ? QStringLiteral("0") : QString::number(idEmpresa));
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível registrar a entrega: ")))
+            << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=%1").arg(n)).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toInt(), 0);
+        EXPECT_TRUE(valor(QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).isNull());
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB")).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toInt(), 0);
+        EXPECT_EQ(despejo(p, QStringLiteral("SELECT * FROM CONTROLLERS")) + despejo(p, QStringLiteral("SELECT * FROM SUBSTATIONS")), portalAntes);
+        EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")).toInt(), 0);
     }
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(vizinha)), vizinhaAntes);
+    // Read again, the same delivery goes through whole.
+    mensagens::clear();
+    mensagens::queueAnswer(vbNo);
+    entrega(ordem(++n, 1, 1), [&](frmBaixaOP* d) {
+        d->cboContrato->setCurrentIndex(0);
+        d->lngIdController = gw;
+        d->txtQtdeBaixa->setText(QStringLiteral("1"));
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=%1").arg(n)).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toLongLong(), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toLongLong(), contrato);
+    EXPECT_EQ(portal(QStringLiteral("SELECT Cidade_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toString(), QStringLiteral("Recife"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(gw)).toInt(), 3);
+    EXPECT_EQ(portal(QStringLiteral("SELECT P1 FROM OCORRENCIAS WHERE CodOcorrencia=10001")).toString(), QString::number(idEmpresa));
+}
+
+// The gateway's old data, wiped at the user's request once the delivery and its link are stored: a
+// wipe the portal refuses leaves both standing and says what was not done; another gateway's
+// occurrences stay.
+TEST_F(EntregaOP, OldDataThatCannotBeWipedLeavesTheDeliveryAndItsLinkAndIsSaid)
+{
+    auto& p = dbs.portal();
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', 4242, 0)")));
+    const long gw = long(p.lastInsertId());
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (%1, 0)").arg(gw)));
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, CodOcorrencia, DataOcorrencia) VALUES "
+                                         "(4242, 5010, '2025-01-01'), (9999, 5010, '2025-01-01')")));
+    const long contrato = insere(QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (77, 0, 0, %1, %1, 'Matriz', 1, 1, 1, 0)").arg(idEmpresa));
+    const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("portal.db"));
+    ExecutaNoArquivo(arquivo, QStringLiteral("CREATE TRIGGER recusa_limpeza BEFORE DELETE ON OCORRENCIAS BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);   // wipe the gateway's data
+    entrega(ordem(830, 1, 1), [&](frmBaixaOP* d) {
+        d->cboContrato->setCurrentIndex(0);
+        d->lngIdController = gw;
+        d->txtQtdeBaixa->setText(QStringLiteral("1"));
+    });
+    ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa_limpeza"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=830")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toLongLong(), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toLongLong(), contrato);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=5010")).toInt(), 2);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("A entrega foi registrada e o gateway vinculado ao contrato, mas os dados antigos do gateway não puderam "
+                                "ser apagados. Apague-os na tela de gateways."));
 }
 
 // A contract without a plan and a gateway without a serial number have nothing to hand the portal: the
@@ -630,7 +669,7 @@ TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)
     EXPECT_TRUE(avisou);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
 
-    // A contract that refuses the gateway: the delivery stays recorded once, whatever activates later.
+    // A contract that refuses the gateway: the delivery goes back with the link, whatever activates later.
     sqlite3* arquivo = nullptr;
     ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(arquivo,
@@ -655,8 +694,8 @@ TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)
         f->TrataResultadoEntrega();
         f->reject();
     });
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=710")).toInt(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=710")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 2);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
 }
 
@@ -749,8 +788,8 @@ TEST_F(EntregaOP, AContractsFirstGatewayDeliveredBillsItsAdhesionOnceAndOpensIts
 
 // The adhesion of a first gateway delivered is billed to the company the contract bills (its
 // installation company's when the row says so) and the start-up order goes to the installation (the
-// contracting company when the row names none); a start-up order the database refuses leaves the
-// link and the adhesion stored, and the user is told.
+// contracting company when the row names none); a start-up order the database refuses records nothing
+// of the delivery - no link, no adhesion - and the user is told.
 TEST_F(EntregaOP, AFirstGatewaysAdhesionGoesToTheCompanyTheContractBillsAndItsStartUpToTheInstallation)
 {
     const long filial = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia, EMP_RazaoSocial, EMP_Cidade, EMP_Estado) "
@@ -797,9 +836,16 @@ TEST_F(EntregaOP, AFirstGatewaysAdhesionGoesToTheCompanyTheContractBillsAndItsSt
         });
         if (k.recusaStartup)
             ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), QStringLiteral("DROP TRIGGER recusa_startup"));
-        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toLongLong(), gw);
-        EXPECT_EQ(valor(QStringLiteral("SELECT ID_EMPRESA FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=%1").arg(numero)).toLongLong(), k.faturada);
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=%1").arg(numero)).toInt(), 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toLongLong(),
+                  k.recusaStartup ? 0 : gw);
+        EXPECT_EQ(valor(QStringLiteral("SELECT ID_EMPRESA FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=%1").arg(numero)).toLongLong(),
+                  k.recusaStartup ? 0 : k.faturada);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=%1").arg(numero)).toInt(),
+                  k.recusaStartup ? 0 : 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=%1").arg(800 + numero)).toInt(),
+                  k.recusaStartup ? 0 : 1);
+        EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toLongLong(),
+                  k.recusaStartup ? 0 : contrato);
         const QVariant startup = valor(QStringLiteral("SELECT ID_EMPRESA FROM QVR_SERVICOS WHERE IDCONTRATO=%1").arg(contrato));
         bool avisou = false;
         for (const auto& m : mensagens::shown())
@@ -916,7 +962,10 @@ TEST_F(EntregaOP, AGatewayDeletedWhileTheDeliveryIsTypedTakesNoDelivery)
     EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toInt(), 0);
 }
 
-TEST_F(EntregaOP, AContractDeletedBeforeTheLinkTakesNoGateway)
+// A contract gone as the delivery's link is written (the delivery's own transaction holds the row it
+// read, so only a statement inside that transaction can take it): the link finds no contract, and
+// nothing of the delivery stands; the other contract keeps its delivery date.
+TEST_F(EntregaOP, AContractGoneAsTheLinkIsWrittenTakesNothingOfTheDelivery)
 {
     auto& p = dbs.portal();
     ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', 4242, 0)")));
@@ -941,10 +990,8 @@ TEST_F(EntregaOP, AContractDeletedBeforeTheLinkTakesNoGateway)
     });
     ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER outra", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(arquivo);
-    EXPECT_EQ(mensagens::last().prompt,
-              QString::fromUtf8("A entrega foi registrada, mas o contrato escolhido foi excluído por outro usuário: o gateway não foi "
-                                "gravado nele."));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=760")).toInt(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível registrar a entrega: o contrato escolhido não existe mais"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=760")).toInt(), 0);
     EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toInt(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB WHERE STATUS>=10")).toInt(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)).toInt(), 0);
