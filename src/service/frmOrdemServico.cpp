@@ -1047,7 +1047,6 @@ void frmOrdemServico::cmdSalvar_Click()
     std::optional<long> condPgto;
     if (!validaGravacao(dataEvento, condPgto))
         return;
-    m_idEmpresaOV = m_idEmpresaFatura > 0 ? m_idEmpresaFatura : long(lngIDEmpresaSAT);
     const auto fecha = gravaOuAvisa(QStringLiteral(".cmdSalvar"), [&] {
         if (lngIDSAT != 0)
             return gravaExistente(dataEvento, condPgto);
@@ -1284,6 +1283,8 @@ QString textoLido(const LinhasLidas& l, const char* coluna)
 bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto,
                                      const std::function<bool(db::Connection&)>& lancamento)
 {
+    // The company the sales order and the billing request go to.
+    m_idEmpresaOV = m_idEmpresaFatura > 0 ? m_idEmpresaFatura : long(lngIDEmpresaSAT);
     const long idSat = long(lngIDSAT);
     const bool temResponsavel = cboAutor->currentIndex() >= 0;
     const long responsavel = temResponsavel ? ItemData(cboAutor, cboAutor->currentIndex()) : 0;
@@ -2121,7 +2122,6 @@ void frmOrdemServico::lancaESalva(const std::optional<QDateTime>& solucionaEm)
     std::optional<long> condPgto;
     if (!validaGravacao(dataEvento, condPgto))
         return;
-    m_idEmpresaOV = m_idEmpresaFatura > 0 ? m_idEmpresaFatura : long(lngIDEmpresaSAT);
 
     // The save writes the order as the posting leaves it (solved, billed to the account); should the
     // transaction not commit, the editor goes back to the order as it was.
@@ -2129,8 +2129,7 @@ void frmOrdemServico::lancaESalva(const std::optional<QDateTime>& solucionaEm)
     const int statusCarregado = m_statusCarregado;
     const EstadoFaturamento troca = m_trocaCarregada;
     const EstadoFaturamento faturamento = m_faturamentoCarregado;
-    const QDateTime solucaoCarregada = m_solucaoCarregada, dtaSolucao = m_dtaSolucao, dataFatura = m_dataFatura;
-    const bool faturado = m_faturado, faturar = cmdFaturar->isEnabled();
+    const QDateTime solucaoCarregada = m_solucaoCarregada, dtaSolucao = m_dtaSolucao;
     const auto volta = [&] {
         cboStatus->setCurrentIndex(status);
         m_statusCarregado = statusCarregado;
@@ -2138,17 +2137,12 @@ void frmOrdemServico::lancaESalva(const std::optional<QDateTime>& solucionaEm)
         m_faturamentoCarregado = faturamento;
         m_solucaoCarregada = solucaoCarregada;
         m_dtaSolucao = dtaSolucao;
-        m_dataFatura = dataFatura;
-        m_faturado = faturado;
         AjustaFaturamento();
-        cmdFaturar->setEnabled(faturar);
     };
     const QString condicaoCarregada = m_faturamentoCarregado.condicao();
     const QDateTime agora = rt::Now();
-    m_faturado = true;
     m_faturamentoCarregado.poeNumero(QStringLiteral("FATURADO"), 1);
     m_faturamentoCarregado.poeNumero(QStringLiteral("CONTACORRENTE"), 1);
-    m_dataFatura = agora;
     if (solucionaEm)
         marcaSolucionada(*solucionaEm);
 

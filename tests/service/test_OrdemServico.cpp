@@ -2384,6 +2384,90 @@ TEST_F(PassosOS, APostingAndTheSaveThatFollowsItStandOrFallTogether)
     }
 }
 
+TEST_F(PassosOS, APostingOverASalesOrderGivenMeanwhileLeavesNothingAndIsToldOnce)
+{
+    // Company 1 is a franchise partner: it has a current account.
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    struct Caso {
+        const char* nome;
+        int status;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"solved, its value corrected on screen: the save's guard refuses", soAtendido,
+         "A Ordem de Venda SAP desta Ordem de Serviço foi alterada por outro usuário (OV=4711): nada foi gravado."},
+        {"pending: the posting's own guard refuses", soPendenciaCliente,
+         "A Ordem de Venda SAP desta Ordem de Serviço foi alterada por outro usuário (OV=4711): nada foi lançado na Conta-Corrente."},
+    };
+    for (const Caso& c : casos) {
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        ordem(eoVisitaSolicitada, c.status, 0, 0, 0, 250.75);   // a neighbour
+        ordem(eoVisitaSolicitada, c.status, 0, 0, 0, 250.75);
+        const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        mensagens::clear();
+        auto* f = abre(id, 0);
+        ASSERT_TRUE(f->cmdContaCorrente->isEnabled()) << c.nome;
+        f->txtValor->setText(QStringLiteral("300,00"));
+        ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP='4711' WHERE ID_SAT=") + QString::number(id)));
+        mensagens::queueAnswer(vbYes);
+        clica(f->cmdContaCorrente);
+        EXPECT_FALSE(fechou()) << c.nome;
+        QStringList vistas;
+        for (const auto& m : mensagens::shown())
+            vistas << m.prompt;
+        ASSERT_FALSE(vistas.isEmpty()) << c.nome;
+        vistas.removeFirst();   // the question
+        EXPECT_EQ(vistas, QStringList{QString::fromUtf8(c.aviso)}) << c.nome;
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 0) << c.nome;
+        for (long i : {id - 1, id}) {
+            EXPECT_EQ(coluna("STATUS", i).toLongLong(), c.status) << c.nome;
+            EXPECT_DOUBLE_EQ(coluna("VALOR", i).toDouble(), 250.75) << c.nome;
+            EXPECT_EQ(coluna("FATURADO", i).toLongLong(), 0) << c.nome;
+            EXPECT_EQ(coluna("CONTACORRENTE", i).toLongLong(), 0) << c.nome;
+        }
+        EXPECT_FALSE(cnLocal->inTransaction()) << c.nome;
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(PassosOS, AnOrderNotStoredYetIsNotPosted)
+{
+    // Company 1 is a franchise partner: it has a current account.
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
+    struct Caso {
+        const char* nome;
+        int status;
+        bool salva;
+    };
+    // Solved on screen, the order is saved as after any failed posting; pending, nothing is written.
+    for (const Caso& c : {Caso{"solved", soAtendido, true}, Caso{"pending", soPendenciaCliente, false}}) {
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        mensagens::clear();
+        auto* f = abre(0, 1);
+        f->txtDescricao->setText(QStringLiteral("Visita"));
+        f->txtValor->setText(QStringLiteral("100,00"));
+        f->cboCondPgto->setCurrentIndex(1);
+        f->cboStatus->setCurrentIndex(soAtendido);
+        f->AjustaFaturamento();
+        f->cboStatus->setCurrentIndex(c.status);
+        ASSERT_TRUE(f->cmdContaCorrente->isEnabled()) << c.nome;
+        mensagens::queueAnswer(vbYes);
+        clica(f->cmdContaCorrente);
+        EXPECT_EQ(fechou(), c.salva) << c.nome;
+        QStringList vistas;
+        for (const auto& m : mensagens::shown())
+            vistas << m.prompt;
+        EXPECT_TRUE(vistas.contains(QString::fromUtf8(" Não foi possível executar a operação. "))) << c.nome;
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toLongLong(), c.salva ? 1 : 0) << c.nome;
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 0) << c.nome;
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(PassosOS, ABilledOrderIsNotPostedAgain)
 {
     executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
@@ -2426,6 +2510,8 @@ TEST_F(PassosOS, ABilledOrderIsNotPostedAgain)
     EXPECT_EQ(coluna("NOTA_FISCAL", 2).toString(), "9");
     EXPECT_EQ(coluna("CONTACORRENTE", 2).toLongLong(), 0);
     EXPECT_FALSE(cnLocal->inTransaction());
+    // Billed now, it is offered no posting.
+    EXPECT_FALSE(f->cmdContaCorrente->isEnabled());
     Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
