@@ -2376,6 +2376,10 @@ TEST_F(PassosOS, APostingAndTheSaveThatFollowsItStandOrFallTogether)
                          + QString::number(id)),
                   QStringList{QStringLiteral("2|1|1|junto")})
             << c.nome;
+        // Solved with its posting, a pending order is saved as solved: with the service line its screen
+        // proposes once solved.
+        if (c.status != soAtendido)
+            EXPECT_EQ(coluna("TIPO_SERVICO", id).toLongLong(), 4) << c.nome;
         EXPECT_EQ(linhas(daConta + QStringLiteral("2")), vizinhaConta) << c.nome;
         EXPECT_EQ(linhas(daOrdem + QString::number(id - 1)), vizinhaAntes) << c.nome;
         executa(QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES WHERE DESCRICAO='Visita'"));
