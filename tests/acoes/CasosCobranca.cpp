@@ -1,9 +1,15 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): billing: current-account movements,
 // a delivery posted to the account, and the contract invoice's sales order, deletion, move into the
 // account and closing of the ledger's movements.
+#include "AoEnviar.h"
 #include "CasosAcoes.h"
 
 #include "billing/accounts/frmFaturaOP.h"
+#include "billing/accounts/modBaaN.h"
+#include "core/files/IniFile.h"
+#include "shell/modINI.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -222,6 +228,87 @@ CasoAcao faturaNaConta()
     return k;
 }
 
+// The workstation's settings point at the ERP embedded in the case's program folder. The settings
+// file lies outside that folder: the folder's files are the case's databases, copied whole into every
+// run, and the ERP's place is the run's own folder.
+void erpDoMundo(Mundo& m)
+{
+    static QTemporaryDir configuracao;
+    strArquivoINI = QDir(configuracao.path()).filePath(QStringLiteral("KPZ.ini"));
+    const auto grava = [](const char* chave, const QString& valor) {
+        EXPECT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), valor, strArquivoINI));
+    };
+    grava(kChaveIPBaaN, m.dbs.folder());
+    grava(kChaveBDBaaN, QStringLiteral("erp"));
+    grava(kChaveWordBaaN, Base64Encode(QStringLiteral("leitura")));
+    bolERPBaaN = true;
+}
+
+// Opening a contract invoice row handed to the ERP and still waiting for its answer: what the ERP
+// issued (order, invoice number and dates) goes onto that row, as stored when it writes. A column the
+// answer does not take (the details another workstation corrected) stays as corrected; a row deleted
+// while the ERP was asked gets nothing, told. The neighbours: an earlier row of the same annex waiting
+// for the ERP too, whose answer is the ERP's as well, and a row never handed over.
+CasoAcao statusDoSAPNaAbertura()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("fatcontrato.abrir");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        const auto fatura = [&](const char* descricao, const char* estado) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, ID_EMPRESA, VALOR_NOMINAL, "
+                                            "VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DESCRICAO, DETALHES, TIPO_SERVICO, PEDIDO_CLIENTE, "
+                                            "FATURADO, NUMFATURA, ERP_STATUS) VALUES (72, 0, ")
+                             + FormatDateSQL(rt::Now().addDays(-2), 2, true) + QStringLiteral(", ") + n(m.id[QStringLiteral("acme")])
+                             + QStringLiteral(", 1000, 1234.5, '05/01/2024', '05/31/2024', ") + SqlQuote(QLatin1String(descricao))
+                             + QStringLiteral(", 'Linha 1', 1, 'PC-1', ") + QLatin1String(estado) + u')');
+        };
+        const long anterior = fatura("Anterior", "1, 'BAAN', 1");
+        m.id[QStringLiteral("fat")] = fatura("Mensalidade", "1, 'BAAN', 1");
+        fatura("Seguinte", "0, '', -1");
+        // What the ERP issued for both rows waiting for it.
+        const auto emitida = [&](long id, const char* ordem, const char* nota) {
+            const QString ref = SqlQuote(n(10000000 + id));
+            EXPECT_TRUE(m.dbs.erp().execute(QStringLiteral("INSERT INTO baan.tscsls926170 (T$SEDI$O, T$ORNO$O, T$STAT$O) VALUES (") + ref
+                                            + QStringLiteral(", ") + QLatin1String(ordem) + QStringLiteral(", 2)")));
+            EXPECT_TRUE(m.dbs.erp().execute(QStringLiteral("INSERT INTO baan.tscsls927170 (T$SEDI$O, T$NDOC$O, T$NDTE$O, T$DDTV$O, T$MESS$O) "
+                                                           "VALUES (")
+                                            + ref + QStringLiteral(", ") + QLatin1String(nota) + QStringLiteral(", '06/10/2024', '07/10/2024', '')")));
+        };
+        emitida(anterior, "5149", "320");
+        emitida(m.id[QStringLiteral("fat")], "5150", "321");
+        erpDoMundo(m);
+    };
+    k.muda = [](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_FATCONTRATOS SET DETALHES='da outra'") + ondeFatura(m)); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT ERP_STATUS, CODIGO_ERP, ERP_NFISCAL, DETALHES, FATURADO, NUMFATURA FROM "
+                                                          "QVR_FATCONTRATOS")
+                                               + ondeFatura(m)),
+                  QStringList{QStringLiteral("2|5150|321|da outra|1|BAAN")});
+    };
+    k.desvios = {excluido(Banco::Negocio, QStringLiteral("QVR_FATCONTRATOS"), ondeFatura,
+                          "Este faturamento foi excluído por outro usuário: o status do SAP não foi gravado.")};
+    // Opened from a list of the company's invoices, as the history opens it; closed once up.
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        bool rodou = false;
+        mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+            rodou = true;
+            // A load that never asked the ERP (a row no longer waiting for it) is the moment too.
+            outra();
+            d->reject();
+        });
+        {
+            // The other workstation acts while the program asks the ERP: between the load's read of the
+            // row and what it stores of the answer.
+            const AoEnviar naConsulta(QStringLiteral("tscsls927170"), outra);
+            AbreFatContratoNoEditor(m.id[QStringLiteral("acme")], m.id[QStringLiteral("fat")]);
+        }
+        EXPECT_TRUE(rodou);
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_FATCONTRATOS WHERE ID_REG_FAT<>{fat}")};
+    return k;
+}
+
 // A new invoice from the ledger ("&Fatura", then "Incluir"): the invoice row and the closing of the
 // ticked movement are one change, made only of the movement as the ledger added it up.
 CasoAcao fechamentoDaConta()
@@ -338,7 +425,8 @@ CasoAcao entregaNaConta()
 
 QList<CasoAcao> casos()
 {
-    return {movimentoExcluido(), ordemDeVendaDaFatura(), exclusaoDaFatura(), faturaNaConta(), fechamentoDaConta(), entregaNaConta()};
+    return {movimentoExcluido(),   ordemDeVendaDaFatura(), exclusaoDaFatura(), faturaNaConta(), statusDoSAPNaAbertura(),
+            fechamentoDaConta(), entregaNaConta()};
 }
 
 } // namespace

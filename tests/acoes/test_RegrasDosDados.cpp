@@ -262,7 +262,7 @@ TEST(RegrasDosDados, EveryActionHasACaseAndEveryColumnNotReliedOnItsReason)
         comCaso << editores::AcaoDoEditor(form);
     // The actions still without a case for the rules, one by one until their case is written; one that
     // gets a case leaves the list.
-    const QStringList abertas = {QStringLiteral("fatcontrato.abrir")};
+    const QStringList abertas = {};
     // The actions no case can be written for, each with the reason.
     const QMap<QString, QString> semCaso = {
         {QStringLiteral("manutencao.zeros"),

@@ -106,6 +106,29 @@ protected:
             f->cmdBaixar->click();
         });
     }
+    // "&Entregar" of one unit to the dialog's only contract with gateway `gw`: `antes` runs in the
+    // dialog just before its "&Salvar", `depois` in the editor once the delivery is dealt with.
+    void entregaComGateway(long idOP, long gw, const std::function<void(frmBaixaOP*)>& antes,
+                           const std::function<void(frmOrdemProducao*)>& depois)
+    {
+        naOrdem(idOP, [&](frmOrdemProducao* f) {
+            mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+                auto* b = static_cast<frmBaixaOP*>(d);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(b, 2000));
+                b->Form_Activate();
+                b->cboContrato->setCurrentIndex(0);
+                b->lngIdController = gw;
+                b->txtQtdeBaixa->setText(QStringLiteral("1"));
+                if (antes)
+                    antes(b);
+                b->cmdSalvar->click();
+            });
+            f->cmdBaixar->click();
+            depois(f);
+            if (Forms::isLoaded(QStringLiteral("frmOrdemProducao")) && f->isVisible())
+                f->reject();
+        });
+    }
     QVariant portal(const QString& sql)
     {
         auto rs = dbs.portal().openRecordset(sql);
@@ -563,6 +586,59 @@ TEST_F(EntregaOP, OldDataThatCannotBeWipedLeavesTheDeliveryAndItsLinkAndIsSaid)
                                 "ser apagados. Apague-os na tela de gateways."));
 }
 
+// The delivered gateway takes the contract from the portal's gateway that still named it (a link the
+// business side had already let go) and touches no other gateway; the editor, its order delivered,
+// closes. A delivery refused leaves the editor open on the order as it is stored now.
+TEST_F(EntregaOP, TheDeliveredGatewayTakesTheContractFromAStaleOneAndTouchesNoOther)
+{
+    auto& p = dbs.portal();
+    const auto gateway = [&](const char* nome, long serie, long contrato) {
+        EXPECT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, Cidade_Instalacao) "
+                                             "VALUES ('%1', %2, %3, 'Natal')").arg(QLatin1String(nome)).arg(serie).arg(contrato)));
+        return long(p.lastInsertId());
+    };
+    const long contrato = insere(QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (77, 0, 0, %1, %1, 'Matriz', 1, 1, 1, 0)").arg(idEmpresa));
+    const long gw = gateway("GW", 4242, 0);
+    const long velho = gateway("Velho", 4343, contrato);
+    const long vizinho = gateway("Vizinho", 4444, 555);
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (%1, 0)").arg(gw)));
+    const QString doVizinho = QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho);
+    const QString vizinhoAntes = despejo(p, doVizinho);
+    // Refused (the contract's row cannot be read): nothing stands, and the editor shows the price
+    // another workstation stored while the dialog was open.
+    const long recusada = ordem(840, 1, 1);
+    {
+        std::optional<LeituraNegada> negada;
+        mensagens::clear();
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        entregaComGateway(
+            recusada, gw,
+            [&](frmBaixaOP*) {
+                executa(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Preco_Prod=900 WHERE PDC_IDOP=%1").arg(recusada));
+                negada.emplace(dbs.business(), QStringList{QStringLiteral("QVR_CONTRATOS.TOTAL_ADESAO")}, 1);
+            },
+            [&](frmOrdemProducao* f) {
+                negada.reset();
+                EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmOrdemProducao")));
+                EXPECT_TRUE(f->isVisible());
+                EXPECT_EQ(rt::Val(f->txtPrecoProd->text()), 900.0) << f->txtPrecoProd->text().toStdString();
+            });
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível registrar a entrega: ")));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=840")).toInt(), 0);
+        EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(velho)).toLongLong(), contrato);
+    }
+    mensagens::clear();
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    entregaComGateway(ordem(841, 1, 1), gw, {}, [&](frmOrdemProducao*) { EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmOrdemProducao"))); });
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=841")).toInt(), 1);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toLongLong(), contrato);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(velho)).toLongLong(), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT Cidade_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(velho)).toString(), QStringLiteral("Natal"));
+    EXPECT_EQ(despejo(p, doVizinho), vizinhoAntes);
+}
+
 // A contract without a plan and a gateway without a serial number have nothing to hand the portal: the
 // point's plan stays, no sending is recorded under serial 0, and nothing is told missing.
 TEST_F(EntregaOP, NoPlanAndNoSerialNumberWriteNeitherAndAreNotMissing)
@@ -679,20 +755,9 @@ TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)
               SQLITE_OK);
     sqlite3_close(arquivo);
     const long id = ordem(710, 2, 2);
-    naOrdem(id, [&](frmOrdemProducao* f) {
-        mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
-            auto* b = static_cast<frmBaixaOP*>(d);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(b, 2000));
-            b->Form_Activate();
-            b->cboContrato->setCurrentIndex(0);
-            b->lngIdController = gw;
-            b->txtQtdeBaixa->setText(QStringLiteral("1"));
-            b->cmdSalvar->click();
-        });
-        f->cmdBaixar->click();
+    entregaComGateway(id, gw, {}, [&](frmOrdemProducao* f) {
         EXPECT_TRUE(f->isVisible());
         f->TrataResultadoEntrega();
-        f->reject();
     });
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=710")).toInt(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 2);

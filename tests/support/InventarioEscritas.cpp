@@ -284,8 +284,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("fatcontrato.ov", "frmFatContrato", "double-click on the sales-order label lblOVBaaN",
              {"billing/invoices/frmFatContrato.cpp:frmFatContrato::lblOVBaaN_DblClick"});
         acao("fatcontrato.abrir", "frmFatContrato, frmFaturasEmit", "opening a stored invoice row",
-             {"billing/invoices/modCarregaFatContrato.cpp:CarregaDadosFatContrato"},
-             QStringLiteral("copies onto the invoice row the ERP's status of that invoice, read from the ERP as it writes: nothing the window read earlier is written back"));
+             {"billing/invoices/modCarregaFatContrato.cpp:gravaStatusSAP"});
         acao("prorata", "frmContratoMonit, frmContratoAnexo", "\"Sim\" to \"Deseja cobrar mensalidade pró-rata ?\" in the save",
              {"billing/invoices/modFaturaContrato.cpp:cobraContrato", "contracts/monitoring/modGravaContrato.cpp:IncluiLinhaFatContrato"});
         acao("projetos.mes", "frmMenu", "the main window's activation (the month's ERP project codes)",

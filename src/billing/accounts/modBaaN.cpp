@@ -3,6 +3,7 @@
 #include "core/db/ConnectionString.h"
 
 #include "core/app/Globals.h"
+#include "core/app/modConsulta.h"
 #include "core/forms/Mensagens.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
@@ -121,10 +122,12 @@ bool RetornaOVGeradaBaaN(db::Connection& conexaoERP, long idRegFat, long& status
     return true;
 }
 
-// could not ask: false, after its log line; the invoice is then left as it is.
+// could not ask: false, after its log line, and `consultou` false: the caller tells the user.
 bool RetornaStatusFaturaBaaN(long idRegFat, long& numeroOV, long& numeroNF, QDateTime& dataNF, QDateTime& vencimento,
-                             long& status, QString& mensagem)
+                             long& status, QString& mensagem, bool* consultou)
 {
+    if (consultou)
+        *consultou = false;
     const QDateTime nenhuma = rt::DataHora(QDate(1900, 1, 1));
     numeroOV = 0;
     numeroNF = 0;
@@ -166,22 +169,29 @@ bool RetornaStatusFaturaBaaN(long idRegFat, long& numeroOV, long& numeroNF, QDat
                                        + QStringLiteral(" FROM baan.tscsls927170 ") + QStringLiteral(" WHERE T$SEDI$O=")
                                        + ReferenciaFaturaERP(idRegFat));
             if (!rs->eof()) {
-                // Read whole or not at all: a half-read invoice would hand the editor 1900 dates.
-                const long nf = CampoLong(rs->field(0));
-                const QDateTime data = CampoData(rs->field(1));
-                const QDateTime vence = CampoData(rs->field(2));
-                const QString texto = rs->field(3).toString();
-                numeroNF = nf;
-                dataNF = data;
-                vencimento = vence;
-                mensagem = texto;
-                faturada = true;
+                // Read whole or not at all: a half-read invoice would hand the editor 1900 dates. An
+                // invoice the ERP has not dated yet is an answer: not issued.
+                try {
+                    const long nf = CampoLong(rs->field(0));
+                    const QDateTime data = CampoData(rs->field(1));
+                    const QDateTime vence = CampoData(rs->field(2));
+                    const QString texto = rs->field(3).toString();
+                    numeroNF = nf;
+                    dataNF = data;
+                    vencimento = vence;
+                    mensagem = texto;
+                    faturada = true;
+                } catch (const ErroConversao& e) {
+                    GravaLog(textoLog + DescricaoErro(e));
+                }
             }
             rs->close();
         }
         long numero = 0;
         if (RetornaOVGeradaBaaN(cn, idRegFat, status, numero))
             numeroOV = numero;
+        if (consultou)
+            *consultou = true;
     } catch (const std::exception& e) {
         GravaLog(textoLog + DescricaoErro(e));
         faturada = false;

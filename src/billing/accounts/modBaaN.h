@@ -49,9 +49,10 @@ bool TentaConexaoBaaN(short tentativas, bool silenciosoSucesso, bool silenciosoF
 // order (baan.tscsls927170) and then the order itself (RetornaOVGeradaBaaN, which sets the status and
 // the order number). True only when the ERP has the invoice and its number and both dates were read;
 // an unreachable or unconfigured ERP, a failed read or an invoice row with a Null date answer False
-// (logged, never shown: the invoice stays pending).
+// (logged, never shown). `consultou`: whether the ERP answered (both reads made, an invoice with a
+// Null date being one not issued yet); False there means the status is unknown, never "not issued".
 bool RetornaStatusFaturaBaaN(long idRegFat, long& numeroOV, long& numeroNF, QDateTime& dataNF, QDateTime& vencimento,
-                             long& status, QString& mensagem);
+                             long& status, QString& mensagem, bool* consultou);
 
 // Reads the sales order of a contract invoice row (baan.tscsls926170) on an open ERP connection: True,
 // with the order's status and number, when the order exists; False otherwise (the status is then left

@@ -9,6 +9,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
@@ -637,8 +638,11 @@ void frmFaturasEmit::AbreRegistro(int registro)
         f->BloqueioFat = item.BloqueioFinanceiro;
         f->CarregaDadosFatContrato(item.IDItem);
         if (rt::Trim(f->txtDataFatura->text()).isEmpty()) {
+            // A row that could not be read has been told so by the load; one not found was deleted.
+            const bool lida = !LeituraIncompleta(f);
             Forms::unload(kFatContratoFE);
-            MsgBox(QStringLiteral("Registro foi deletado"), vbOKOnly);
+            if (lida)
+                MsgBox(QStringLiteral("Registro foi deletado"), vbOKOnly);
             return;
         }
         f->exec();

@@ -7,6 +7,8 @@
 #include "contracts/registry/modContratos.h"
 #include "core/app/Globals.h"
 #include "core/app/LinhasCarregadas.h"
+#include "core/app/modRegravacao.h"
+#include "core/forms/Mensagens.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -39,6 +41,33 @@ const QString kFaturado = QStringLiteral("FATURADO");
 const QString kNumFatura = QStringLiteral("NUMFATURA");
 const QString kErpStatus = QStringLiteral("ERP_STATUS");
 const QString kCodigoERP = QStringLiteral("CODIGO_ERP");
+
+// The invoice the ERP issued, stored on the row where `onde` holds while it still waits for the ERP.
+// False, the user told, when it no longer does (deleted, or changed by another workstation from the
+// state `carregado` the load read) or the database refused the write: nothing stored then.
+bool gravaStatusSAP(db::Connection& c, const QString& onde, const EstadoFaturamento& carregado, long ov, long nf, const QDateTime& dataNF,
+                    const QDateTime& vencimento)
+{
+    const QString naoGravado = QString::fromUtf8("o status do SAP não foi gravado.");
+    try {
+        if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_FATCONTRATOS SET CODIGO_ERP=") + SqlQuote(QString::number(ov))
+                                   + QStringLiteral(", ERP_NFISCAL=") + QString::number(nf) + QStringLiteral(", ERP_DATAFAT=")
+                                   + FormatDateSQL(dataNF, intTipoBanco, true) + QStringLiteral(", ERP_VENCTO=")
+                                   + FormatDateSQL(vencimento, intTipoBanco, true) + QStringLiteral(", ERP_STATUS=2 WHERE ") + onde
+                                   + QStringLiteral(" AND ERP_STATUS=1"))
+            > 0)
+            return true;
+    } catch (const GravacaoRecusada& e) {
+        // The audited execution has told the user.
+        GravaLog(QStringLiteral("CarregaDadosFatContrato - Erro: ") + DescricaoErro(e));
+        return false;
+    }
+    MsgBox(MudancaFaturaContrato(carregado, carregado.releituraParaAviso(QStringLiteral("QVR_FATCONTRATOS"), onde,
+                                                                         QStringLiteral("CarregaDadosFatContrato")))
+               + QStringLiteral(": ") + naoGravado,
+           vbExclamation);
+    return false;
+}
 
 } // namespace
 
@@ -198,21 +227,29 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form, LinhasCarregadas& car
             long ov = 0, nf = 0, status = 0;
             QDateTime dataNF, vencimento;
             QString mensagem;
-            if (!RetornaStatusFaturaBaaN(idRegFat, ov, nf, dataNF, vencimento, status, mensagem))
+            bool consultou = false;
+            const bool emitida = RetornaStatusFaturaBaaN(idRegFat, ov, nf, dataNF, vencimento, status, mensagem, &consultou);
+            if (!consultou) {
+                // An ERP that could not be asked said nothing: the row stays pending, and the user learns
+                // why the panel says so.
+                MsgBox(QString::fromUtf8("Não foi possível consultar no SAP o status deste faturamento: ele continua pendente.\r"
+                                         "O motivo foi registrado no arquivo de log."),
+                       vbExclamation);
+                return;
+            }
+            if (!emitida)
                 return;
             if (status == 2) {
+                // Stored only on the row still waiting for the ERP: one another workstation deleted or
+                // took out of the wait while the ERP was asked keeps what it holds, and the user is told.
+                const QString onde = QStringLiteral("ID_REG_FAT=") + QString::number(idRegFat);
+                if (!gravaStatusSAP(c, onde, carregado, ov, nf, dataNF, vencimento))
+                    return;
                 rotulo("lblStatus", QStringLiteral("OK"));
                 rotulo("lblNumOV", QString::number(ov));
                 rotulo("lblNF", QString::number(nf));
                 rotulo("lblDataFat", rt::Format(dataNF, u"dd/mm/yyyy"));
                 rotulo("lblVencto", rt::Format(vencimento, u"dd/mm/yyyy"));
-                ExecutaOuFalha(c, QStringLiteral("UPDATE QVR_FATCONTRATOS SET ") + QStringLiteral(" CODIGO_ERP=")
-                                      + SqlQuote(QString::number(ov)) + QStringLiteral(", ") + QStringLiteral(" ERP_NFISCAL=")
-                                      + QString::number(nf) + QStringLiteral(", ") + QStringLiteral(" ERP_DATAFAT=")
-                                      + FormatDateSQL(dataNF, intTipoBanco, true) + QStringLiteral(", ")
-                                      + QStringLiteral(" ERP_VENCTO=") + FormatDateSQL(vencimento, intTipoBanco, true)
-                                      + QStringLiteral(", ") + QStringLiteral(" ERP_STATUS=2 WHERE ID_REG_FAT=")
-                                      + QString::number(idRegFat));
                 carregado.poeNumero(kErpStatus, 2);
                 carregado.poeTexto(kCodigoERP, QString::number(ov));
                 form->setProperty("FaturamentoCarregado", QVariant::fromValue(carregado));
@@ -233,6 +270,7 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form, LinhasCarregadas& car
         rs->close();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("CarregaDadosFatContrato - Erro: ") + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("Não foi possível ler este faturamento do banco de dados.\r") + DescricaoErro(e), vbExclamation);
     }
 }
 

@@ -3,10 +3,13 @@
 // the invoice boxes, service type, payment condition, ERP order code, the lock of the save button for
 // invoiced rows, the property JaMandouProBaaN and the ERP panel (frame frmBaaN). A row waiting for the
 // ERP (ERP_STATUS 1) is asked for at the ERP; an invoice the ERP has issued is stored in the row
-// (ERP_STATUS 2). A key without row changes nothing (callers read an empty txtDataFatura as "deleted").
-// Failures are logged ("CarregaDadosFatContrato - Erro: ", naming the column that could not be read)
-// and end the load where they happened; one before the invoice boxes are all filled leaves the editor
-// marked as not loaded whole (LeituraIncompleta), and it then saves nothing over the row.
+// (ERP_STATUS 2) only while the row still waits for it: deleted or changed by another workstation
+// while the ERP was asked, it keeps what it holds and the user is told. An ERP that could not be
+// asked stores nothing and the user is told the status stays pending. A key without row changes
+// nothing (callers read an empty txtDataFatura, the editor not marked, as "deleted").
+// Failures are logged ("CarregaDadosFatContrato - Erro: ", naming the column that could not be read),
+// told, and end the load where they happened; one before the invoice boxes are all filled leaves the
+// editor marked as not loaded whole (LeituraIncompleta), and it then saves nothing over the row.
 // The row's billing state as read (and as the ERP's invoice then stored it) goes to the form's
 // property FaturamentoCarregado, which the editor's writes hold in their WHERE clause; the row itself,
 // every column as read, is kept in `carregadas` under kLinhaFatCarregada, for the editor's actions to

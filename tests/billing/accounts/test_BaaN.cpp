@@ -169,7 +169,9 @@ TEST_F(BaaNTest, InvoiceStatusIsReadBackByTheInvoiceRowsReference)
         long ov = -1, nf = -1, status = -1;
         QDateTime data, vencto;
         QString mensagem = QStringLiteral("x");
-        EXPECT_EQ(RetornaStatusFaturaBaaN(c.id, ov, nf, data, vencto, status, mensagem), c.resultado);
+        bool consultou = false;
+        EXPECT_EQ(RetornaStatusFaturaBaaN(c.id, ov, nf, data, vencto, status, mensagem, &consultou), c.resultado);
+        EXPECT_TRUE(consultou);
         if (c.id == 27)
             continue;   // half read: only the answer matters
         EXPECT_EQ(ov, c.ov);
@@ -196,15 +198,19 @@ TEST_F(BaaNTest, InvoiceStatusOfAnErpNotThereIsFalseAndSilent)
     long ov, nf, status;
     QDateTime data, vencto;
     QString mensagem;
-    // Not configured: nothing is tried.
-    EXPECT_FALSE(RetornaStatusFaturaBaaN(25, ov, nf, data, vencto, status, mensagem));
+    bool consultou = true;
+    // Not configured: nothing is tried, and nothing was asked.
+    EXPECT_FALSE(RetornaStatusFaturaBaaN(25, ov, nf, data, vencto, status, mensagem, &consultou));
+    EXPECT_FALSE(consultou);
     EXPECT_EQ(data, rt::DataHora(QDate(1900, 1, 1)));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("RetornaStatusFaturaBaaN - Erro: ")));
     // Unreachable: four silent attempts, one log line.
     grava(kChaveIPBaaN, QStringLiteral("127.0.0.1,1"));
     grava(kChaveWordBaaN, Base64Encode(QStringLiteral("SenhaDoErp")));
     const QString antes = logDoDia();
-    EXPECT_FALSE(RetornaStatusFaturaBaaN(25, ov, nf, data, vencto, status, mensagem));
+    consultou = true;
+    EXPECT_FALSE(RetornaStatusFaturaBaaN(25, ov, nf, data, vencto, status, mensagem, &consultou));
+    EXPECT_FALSE(consultou);
     EXPECT_EQ(logDoDia().mid(antes.size()).count(QStringLiteral("RetornaStatusFaturaBaaN - Erro: ")), 1);
     EXPECT_FALSE(logDoDia().contains(QStringLiteral("SenhaDoErp")));
     EXPECT_TRUE(mensagens::shown().isEmpty());
@@ -213,7 +219,8 @@ TEST_F(BaaNTest, InvoiceStatusOfAnErpNotThereIsFalseAndSilent)
     QDir().mkpath(vazio);
     grava(kChaveIPBaaN, vazio);
     grava(kChaveBDBaaN, QStringLiteral("erp"));
-    EXPECT_FALSE(RetornaStatusFaturaBaaN(25, ov, nf, data, vencto, status, mensagem));
+    EXPECT_FALSE(RetornaStatusFaturaBaaN(25, ov, nf, data, vencto, status, mensagem, &consultou));
+    EXPECT_TRUE(consultou);
     EXPECT_EQ(logDoDia().count(QStringLiteral("RetornaStatusFaturaBaaN - Erro: ")), 2);
     EXPECT_TRUE(QFile::exists(vazio + QStringLiteral("/erp.db")));
 }

@@ -4,6 +4,7 @@
 #include "TeclasDigitadas.h"
 #include "../../customers/records/EditorEmpresaTeste.h"
 
+#include "AoEnviar.h"
 #include "ArquivoBanco.h"
 #include "PontosDeQueda.h"
 #include "ProgramaArgumentos.h"
@@ -72,6 +73,28 @@ protected:
     {
         bolERPBaaN = false;
         EditorEmpresaTeste::TearDown();
+    }
+
+    // The workstation's settings point at the ERP embedded in `pasta` (the test's folder: its erp.db).
+    void erpEmbutido(const QString& pasta)
+    {
+        const auto grava = [](const char* chave, const QString& valor) {
+            ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), valor, strArquivoINI));
+        };
+        grava(kChaveIPBaaN, pasta);
+        grava(kChaveBDBaaN, QStringLiteral("erp"));
+        grava(kChaveWordBaaN, Base64Encode(QStringLiteral("leitura")));
+    }
+    // What the ERP issued for row `id`: order `ordem`, invoice `nota` of 10/06/2024, due 10/07/2024.
+    void emitidaNoERP(long id, long ordem, long nota)
+    {
+        const QString ref = QString::number(10000000 + id);
+        ASSERT_TRUE(dbs.erp().execute(
+            QStringLiteral("INSERT INTO baan.tscsls926170 (T$SEDI$O, T$ORNO$O, T$STAT$O) VALUES ('%1', %2, 2)").arg(ref).arg(ordem)));
+        ASSERT_TRUE(dbs.erp().execute(QStringLiteral("INSERT INTO baan.tscsls927170 (T$SEDI$O, T$NDOC$O, T$NDTE$O, T$DDTV$O, T$MESS$O) "
+                                                     "VALUES ('%1', %2, '06/10/2024', '07/10/2024', '')")
+                                          .arg(ref)
+                                          .arg(nota)));
     }
 
     long fatura(const QString& colunas = QString(), const QString& valores = QString())
@@ -464,10 +487,7 @@ TEST_F(FatContrato, HandedToTheErpThenItsInvoiceIsStoredAtTheNextLoad)
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Faturamento marcado para ser importado para o SAP!"));
 
     // The ERP issues the invoice; the next load stores it.
-    ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(kChaveIPBaaN), dbs.folder(), strArquivoINI));
-    ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(kChaveBDBaaN), QStringLiteral("erp"), strArquivoINI));
-    ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(kChaveWordBaaN),
-                                          Base64Encode(QStringLiteral("leitura")), strArquivoINI));
+    erpEmbutido(dbs.folder());
     const QString ref = QString::number(10000000 + id);
     ASSERT_TRUE(dbs.erp().execute(QStringLiteral("INSERT INTO baan.tscsls926170 (T$SEDI$O, T$ORNO$O, T$STAT$O) VALUES ('%1', 5150, 2)").arg(ref)));
     ASSERT_TRUE(dbs.erp().execute(QStringLiteral("INSERT INTO baan.tscsls927170 (T$SEDI$O, T$NDOC$O, T$NDTE$O, T$DDTV$O, T$MESS$O) "
@@ -491,15 +511,98 @@ TEST_F(FatContrato, HandedToTheErpThenItsInvoiceIsStoredAtTheNextLoad)
     EXPECT_EQ(retrato(vizinha), antesVizinha);
 }
 
+// What the ERP issued goes onto the row only while the row still waits for it. Another workstation
+// acting while the ERP is asked: a row it deleted or took out of the wait keeps what it holds, and the
+// user is told; a column the answer does not take stays as it corrected it. The other row waiting for
+// the ERP is left alone.
+TEST_F(FatContrato, TheErpsInvoiceIsStoredOnlyOnARowStillWaitingForIt)
+{
+    bolERPBaaN = true;
+    erpEmbutido(dbs.folder());
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const QString pendente = QStringLiteral(", FATURADO, NUMFATURA, ERP_STATUS");
+    const long vizinha = fatura(pendente, QStringLiteral(", 1, 'BAAN', 1"));
+    emitidaNoERP(vizinha, 5149, 320);
+    const QString vizinhaAntes = retrato(vizinha);
+    const struct {
+        const char* caso;
+        const char* outra;  // what the other workstation does (%1: the row)
+        const char* aviso;  // nullptr: stored
+        const char* linha;  // ERP_STATUS|CODIGO_ERP|ERP_NFISCAL|DETALHES afterwards ("" when gone)
+        const char* status; // the panel's status
+    } casos[] = {
+        {"deleted", "DELETE FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1",
+         "Este faturamento foi excluído por outro usuário: o status do SAP não foi gravado.", "", "Pendente"},
+        {"out of the wait", "UPDATE QVR_FATCONTRATOS SET ERP_STATUS=0 WHERE ID_REG_FAT=%1",
+         "Este faturamento foi alterado (ou excluído) por outro usuário: o status do SAP não foi gravado.", "0||0|Linha 1", "Pendente"},
+        {"details corrected", "UPDATE QVR_FATCONTRATOS SET DETALHES='Linha 2' WHERE ID_REG_FAT=%1", nullptr, "2|5150|321|Linha 2", "OK"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const long id = fatura(pendente, QStringLiteral(", 1, 'BAAN', 1"));
+        emitidaNoERP(id, 5150, 321);
+        mensagens::clear();
+        {
+            AoEnviar naConsulta(QStringLiteral("tscsls927170"), [&] { ASSERT_TRUE(estacao.execute(QString::fromUtf8(c.outra).arg(id))); });
+            abre(id, [&](frmFatContrato* f) { EXPECT_EQ(f->lblStatus->text(), QLatin1String(c.status)); });
+            EXPECT_TRUE(naConsulta.enviado());
+        }
+        QStringList colunas;
+        if (!retrato(id).isEmpty())
+            for (const char* coluna : {"ERP_STATUS", "CODIGO_ERP", "ERP_NFISCAL", "DETALHES"})
+                colunas << linha(id, coluna).toString().trimmed();
+        const QString depois = colunas.join(u'|');
+        EXPECT_EQ(depois, QLatin1String(c.linha));
+        ASSERT_EQ(mensagens::shown().size(), c.aviso ? 1 : 0);
+        if (c.aviso)
+            EXPECT_EQ(mensagens::last().prompt, U(c.aviso));
+        EXPECT_EQ(retrato(vizinha), vizinhaAntes);
+    }
+
+    // The database refuses the write: the row stays waiting, and the panel does not say stored.
+    const long id = fatura(pendente, QStringLiteral(", 1, 'BAAN', 1"));
+    emitidaNoERP(id, 5150, 321);
+    const QString antes = retrato(id);
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_FATCONTRATOS")));
+    mensagens::clear();
+    abre(id, [&](frmFatContrato* f) { EXPECT_EQ(f->lblStatus->text(), QStringLiteral("Pendente")); });
+    EXPECT_EQ(retrato(id), antes);
+    EXPECT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_EQ(retrato(vizinha), vizinhaAntes);
+}
+
+// An ERP that could not be asked is no answer: the row stays waiting, nothing is stored, and the user
+// learns why the panel says "Pendente".
+TEST_F(FatContrato, AnErpThatCouldNotBeAskedStoresNothingAndSaysSo)
+{
+    bolERPBaaN = true;
+    const long id = fatura(QStringLiteral(", FATURADO, NUMFATURA, ERP_STATUS"), QStringLiteral(", 1, 'BAAN', 1"));
+    emitidaNoERP(id, 5150, 321);
+    const QString antes = retrato(id);
+    // Its password never set on this workstation; then a server that does not answer.
+    for (const bool configurado : {false, true}) {
+        SCOPED_TRACE(configurado ? "unreachable" : "not configured");
+        if (configurado) {
+            erpEmbutido(dbs.folder());
+            ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(kChaveIPBaaN),
+                                                  QStringLiteral("127.0.0.1,1"), strArquivoINI));
+        }
+        mensagens::clear();
+        abre(id, [&](frmFatContrato* f) { EXPECT_EQ(f->lblStatus->text(), QStringLiteral("Pendente")); });
+        EXPECT_EQ(retrato(id), antes);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, U("Não foi possível consultar no SAP o status deste faturamento: ele continua pendente.\r"
+                                              "O motivo foi registrado no arquivo de log."));
+    }
+}
+
 TEST_F(FatContrato, AnInvoiceTheErpRefusedShowsTheErpsWordsAndStoresNothing)
 {
     bolERPBaaN = true;
     const long id = fatura(QStringLiteral(", FATURADO, NUMFATURA, ERP_STATUS"), QStringLiteral(", 1, 'BAAN', 1"));
     const long vizinha = fatura(QStringLiteral(", FATURADO, NUMFATURA, ERP_STATUS"), QStringLiteral(", 1, 'BAAN', 1"));
-    ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(kChaveIPBaaN), dbs.folder(), strArquivoINI));
-    ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(kChaveBDBaaN), QStringLiteral("erp"), strArquivoINI));
-    ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(kChaveWordBaaN),
-                                          Base64Encode(QStringLiteral("leitura")), strArquivoINI));
+    erpEmbutido(dbs.folder());
     const QString ref = QString::number(10000000 + id);
     ASSERT_TRUE(dbs.erp().execute(QStringLiteral("INSERT INTO baan.tscsls926170 (T$SEDI$O, T$ORNO$O, T$STAT$O) VALUES ('%1', 0, 3)").arg(ref)));
     ASSERT_TRUE(dbs.erp().execute(QStringLiteral("INSERT INTO baan.tscsls927170 (T$SEDI$O, T$NDOC$O, T$NDTE$O, T$DDTV$O, T$MESS$O) "

@@ -846,6 +846,23 @@ TEST_F(Faturas, AnInvoiceRowWhoseCompanyCouldNotBeReadIsNeitherExportedNorSaved)
     EXPECT_TRUE(QDir(dbs.folder()).entryList({QStringLiteral("XLS_*.xls")}).isEmpty());
 }
 
+// An invoice row the console could not read is told so, never as one deleted, and its editor does not
+// open empty.
+TEST_F(Faturas, AnInvoiceRowThatCouldNotBeReadIsNotToldDeleted)
+{
+    semeia();
+    auto* f = console();
+    ASSERT_FALSE(f->itens().isEmpty());
+    LeituraNegadaNoComando negada(cnLocal, QStringLiteral("WHERE ID_REG_FAT="), {QStringLiteral("QVR_FATCONTRATOS")});
+    mensagens::clear();
+    f->AbreRegistro(0);
+    EXPECT_TRUE(negada.recusou());
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(U("Não foi possível ler este faturamento do banco de dados.\r")))
+        << mensagens::last().prompt.toStdString();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmFatContrato")));
+}
+
 TEST_F(Faturas, AnnexEditorOpensTheConsoleInContractMode)
 {
     semeia();
