@@ -1047,33 +1047,32 @@ void frmOrdemServico::cmdSalvar_Click()
     std::optional<long> condPgto;
     if (!validaGravacao(dataEvento, condPgto))
         return;
-    m_idEmpresaOV = m_idEmpresaFatura > 0 ? m_idEmpresaFatura : long(lngIDEmpresaSAT);
-    bool fecha = true;
-    bool falhou = false;
+    const auto fecha = gravaOuAvisa(QStringLiteral(".cmdSalvar"), [&] {
+        if (lngIDSAT != 0)
+            return gravaExistente(dataEvento, condPgto);
+        gravaNova(dataEvento, condPgto);
+        return true;
+    }, QStringLiteral("Nada foi gravado."));
+    if (fecha && *fecha)
+        unload();
+}
+
+std::optional<bool> frmOrdemServico::gravaOuAvisa(const QString& origem, const std::function<bool()>& grava, const QString& nadaFeito)
+{
     QString falha;
     try {
         CursorAmpulheta ampulheta;
-        if (lngIDSAT == 0)
-            gravaNova(dataEvento, condPgto);
-        else
-            fecha = gravaExistente(dataEvento, condPgto);
+        return grava();
     } catch (const FalhaGravacaoOS& f) {
-        falhou = true;
         falha = f.descricao;
     } catch (const std::exception& e) {
-        falhou = true;
         falha = DescricaoErro(e);
     }
-    if (falhou) {
-        GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + falha);
-        // The save is one transaction: nothing of it stands, and the editor keeps what was typed.
-        MsgBox(QString::fromUtf8("Não foi possível concluir a gravação da Ordem de Serviço.") + QChar(13) + falha + QChar(13) +
-                   QStringLiteral("Nada foi gravado."),
-               vbCritical);
-        return;
-    }
-    if (fecha)
-        unload();
+    GravaLog(Name() + origem + QStringLiteral(" - Erro: ") + falha);
+    // The save is one transaction: nothing of it stands, and the editor keeps what was typed.
+    MsgBox(QString::fromUtf8("Não foi possível concluir a gravação da Ordem de Serviço.") + QChar(13) + falha + QChar(13) + nadaFeito,
+           vbCritical);
+    return std::nullopt;
 }
 
 void frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto)
@@ -1281,8 +1280,11 @@ QString textoLido(const LinhasLidas& l, const char* coluna)
 
 } // namespace
 
-bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto)
+bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto,
+                                     const std::function<bool(db::Connection&)>& lancamento)
 {
+    // The company the sales order and the billing request go to.
+    m_idEmpresaOV = m_idEmpresaFatura > 0 ? m_idEmpresaFatura : long(lngIDEmpresaSAT);
     const long idSat = long(lngIDSAT);
     const bool temResponsavel = cboAutor->currentIndex() >= 0;
     const long responsavel = temResponsavel ? ItemData(cboAutor, cboAutor->currentIndex()) : 0;
@@ -1425,13 +1427,15 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
             return false;
         }
     };
+    bool lancou = true;
     const auto gravaSemOV = [&](ModoGravacaoOS modo) {
         bool commitou = false;
         PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
         {
             db::Connection& c = ConexaoAberta(cnLocal);
             db::Transaction t(c);
-            if (grava(c, portal, modo, false)) {
+            lancou = !lancamento || lancamento(c);
+            if (lancou && grava(c, portal, modo, false)) {
                 t.commit();
                 commitou = true;
             }
@@ -1473,6 +1477,8 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     }
 
     if (!gravou) {
+        if (!lancou)
+            return false;
         if (!g.mudanca.isEmpty()) {
             MsgBox(g.mudanca + QStringLiteral(": nada foi gravado."), vbExclamation);
             return false;
@@ -2024,11 +2030,7 @@ void frmOrdemServico::cmdContaCorrente_Click()
             return;
         }
         if (m_destinoCC == 1 || m_destinoCC == 2) {
-            const QDateTime agora = rt::Now();
-            if (PoeSATNaCC(agora) != LancamentoCC::Lancado)
-                return;
-            marcaSolucionada(agora);
-            cmdSalvar_Click();
+            lancaESalva(rt::Now());
             return;
         }
         const QDateTime agora = rt::Now();
@@ -2080,18 +2082,16 @@ void frmOrdemServico::cmdContaCorrente_Click()
         m_linhas = novas;
         marcaSolucionada(agora);
     }
-    if (posta) {
-        // No account to post to: the user is told, and the editor stays open.
-        if (m_destinoCC != 1 && m_destinoCC != 2) {
-            MsgBox(QString::fromUtf8("Não há conta-corrente para lançar esta Ordem de Serviço."), vbExclamation);
-            return;
-        }
-        // A posting that failed is told by it, and the save goes on as before; one the order no longer
-        // allows (changed, billed or deleted meanwhile) is told, and nothing else is written.
-        if (PoeSATNaCC() == LancamentoCC::Recusado)
-            return;
+    if (!posta) {
+        cmdSalvar_Click();
+        return;
     }
-    cmdSalvar_Click();
+    // No account to post to: the user is told, and the editor stays open.
+    if (m_destinoCC != 1 && m_destinoCC != 2) {
+        MsgBox(QString::fromUtf8("Não há conta-corrente para lançar esta Ordem de Serviço."), vbExclamation);
+        return;
+    }
+    lancaESalva(std::nullopt);
 }
 
 void frmOrdemServico::marcaSolucionada(const QDateTime& agora)
@@ -2105,109 +2105,132 @@ void frmOrdemServico::marcaSolucionada(const QDateTime& agora)
     AjustaFaturamento();
 }
 
-frmOrdemServico::LancamentoCC frmOrdemServico::PoeSATNaCC(const std::optional<QDateTime>& solucionaEm)
+void frmOrdemServico::lancaESalva(const std::optional<QDateTime>& solucionaEm)
 {
-    long empresa = 0;
-    if (m_destinoCC == 1)
-        empresa = long(lngIDEmpresaSAT);
-    else if (m_destinoCC == 2)
-        empresa = m_idEmpresaFatura;
-    else
-        return LancamentoCC::Falhou;
+    const long empresa = m_destinoCC == 1 ? long(lngIDEmpresaSAT) : m_idEmpresaFatura;
+    // An order not stored yet has no row to post from: the posting fails, and an order solved on
+    // screen is saved as after any failed posting.
+    if (lngIDSAT == 0) {
+        GravaLog(Name() + QString::fromUtf8(".cmdContaCorrente - Erro: Ordem de Serviço ainda não gravada"));
+        MsgBox(QString::fromUtf8(" Não foi possível executar a operação. "), vbCritical);
+        if (!solucionaEm)
+            cmdSalvar_Click();
+        return;
+    }
+    // The save's refusals come first: nothing is posted that its save would not take.
+    QDateTime dataEvento;
+    std::optional<long> condPgto;
+    if (!validaGravacao(dataEvento, condPgto))
+        return;
+
+    // The save writes the order as the posting leaves it (solved, billed to the account); should the
+    // transaction not commit, the editor goes back to the order as it was.
+    const int status = cboStatus->currentIndex();
+    const int statusCarregado = m_statusCarregado;
+    const EstadoFaturamento troca = m_trocaCarregada;
+    const EstadoFaturamento faturamento = m_faturamentoCarregado;
+    const QDateTime solucaoCarregada = m_solucaoCarregada, dtaSolucao = m_dtaSolucao;
+    const auto volta = [&] {
+        cboStatus->setCurrentIndex(status);
+        m_statusCarregado = statusCarregado;
+        m_trocaCarregada = troca;
+        m_faturamentoCarregado = faturamento;
+        m_solucaoCarregada = solucaoCarregada;
+        m_dtaSolucao = dtaSolucao;
+        AjustaFaturamento();
+    };
+    const QString condicaoCarregada = m_faturamentoCarregado.condicao();
     const QDateTime agora = rt::Now();
-    bool postou = false;
-    bool jaFaturada = false;
-    bool semComentarios = false;
-    bool faturamentoMudou = false, recusada = false;
-    QString mudanca;
-    LinhasCarregadas novas;
-    {
-        AvisoErroAdiado aviso;
-        try {
-            db::Connection& c = ConexaoAberta(cnLocal);
-            db::Transaction t(c);
-            // The movement is made from the value, request, company and contract the editor loaded (and
-            // the billing company's contract row): posted only while the order still holds them. Its
-            // details are the order's progress as stored now, with its comments.
-            const ReleituraLinhas r = m_linhas.rele(c, kLinhaOS, ColunasLancamentoSAT());
-            QString solucao = textoLido(r.atual, "DESCR_SOLUCAO");
-            mudanca = r.igual() ? mudancaDoQueOrdemUsa(c, r.atual) : MudancaOrdemOS(m_linhas.linhas(kLinhaOS), r);
-            if (mudanca.isEmpty() && m_destinoCC == 2 && m_linhas.tem(kLinhaContrato) && !m_linhas.rele(c, kLinhaContrato).igual())
-                mudanca = QString::fromUtf8("O contrato desta Ordem de Serviço foi alterado por outro usuário");
-            if (!mudanca.isEmpty()) {
-                // told once the transaction is over
-            } else if (!BuscaComentarios(solucao, kTabelaSAT, long(lngIDSAT))) {
-                semComentarios = true;
-            } else if (solucionaEm
-                       && ExecutaGuardado(c, QStringLiteral("UPDATE QVR_SERVICOS SET STATUS=2, DATA_SOLUCAO=")
-                                                 + FormatDateSQL(*solucionaEm, intTipoBanco, true) + QStringLiteral(", VALOR=")
-                                                 + FormatNumSQL(TextoParaNumero(txtValor->text())) + QStringLiteral(" WHERE ID_SAT=")
-                                                 + QString::number(lngIDSAT) + m_faturamentoCarregado.condicao())
-                              != 1) {
-                // A pending order is solved with its posting, only in the billing state it was loaded in.
-                faturamentoMudou = true;
-            } else {
-                double valor = TextoParaNumero(txtValor->text());
-                const QString descricao = rt::Left(rt::Trim(txtDescricao->text()), 50);
-                const QString detalhes = rt::Left(rt::Trim(solucao), kTamanhoDetalhesCC);
-                // Only an order still unbilled is marked: billed meanwhile (here or at another
-                // workstation), it takes the movement back with it.
-                long long linhas = 0;
-                if (IncluiContaCorrente(empresa, agora, m_numContrato, m_numAnexo, descricao, valor, detalhes, tmDebito) &&
-                    ExecutaSQL(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral("DATA_FATURA=") +
-                                      FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(", ") +
-                                      QStringLiteral("FATURADO=1, CONTACORRENTE=1 WHERE ID_SAT=") + QString::number(lngIDSAT) + kSoNaoFaturada,
-                               nullptr, &linhas) &&
-                    c.errors().isEmpty()) {
-                    jaFaturada = linhas != 1;
-                    if (!jaFaturada) {
-                        novas = ordemGravada(c);
-                        t.commit();
-                        postou = true;
-                    }
-                }
-            }
-        } catch (const GravacaoRecusada& e) {
-            // told by the audited execution once the transaction is over
-            GravaLog(QStringLiteral("PoeSATNaCC - Erro: ") + DescricaoErro(e));
-            recusada = true;
-        } catch (const std::exception& e) {
-            GravaLog(QStringLiteral("PoeSATNaCC - Erro: ") + DescricaoErro(e));
-        }
+    m_faturamentoCarregado.poeNumero(QStringLiteral("FATURADO"), 1);
+    m_faturamentoCarregado.poeNumero(QStringLiteral("CONTACORRENTE"), 1);
+    if (solucionaEm)
+        marcaSolucionada(*solucionaEm);
+
+    LancamentoCC r;
+    const auto fecha = gravaOuAvisa(QStringLiteral(".cmdContaCorrente"), [&] {
+        return gravaExistente(dataEvento, condPgto, [&](db::Connection& c) {
+            return lancaNaConta(c, empresa, solucionaEm, condicaoCarregada, agora, r);
+        });
+    }, QString::fromUtf8("Nada foi gravado nem lançado na Conta-Corrente."));
+    if (fecha && *fecha) {
+        unload();
+        return;
     }
-    if (recusada)
-        return LancamentoCC::Recusado;
-    if (!mudanca.isEmpty()) {
-        MsgBox(mudanca + QString::fromUtf8(": nada foi lançado na Conta-Corrente."), vbExclamation);
-        return LancamentoCC::Recusado;
-    }
-    if (faturamentoMudou) {
+    volta();
+    // Posted, then the save refused or failed: told by it, and nothing of either stands.
+    if (!fecha || r.postou || r.recusada)
+        return;
+    if (!r.mudanca.isEmpty()) {
+        MsgBox(r.mudanca + QString::fromUtf8(": nada foi lançado na Conta-Corrente."), vbExclamation);
+    } else if (r.faturamentoMudou) {
         MsgBox(avisoMudanca(QString::fromUtf8("nada foi lançado na Conta-Corrente.")), vbExclamation);
-        return LancamentoCC::Recusado;
-    }
-    if (semComentarios) {
+    } else if (r.semComentarios) {
         MsgBox(QString::fromUtf8("Não foi possível ler os comentários desta Ordem de Serviço: nada foi lançado na Conta-Corrente."),
                vbCritical);
-        return LancamentoCC::Recusado;
-    }
-    if (jaFaturada) {
+    } else if (r.jaFaturada) {
         m_faturado = true;
         AjustaFaturamento();
         MsgBox(QString::fromUtf8("Esta Ordem de Serviço já foi faturada: nada foi lançado na Conta-Corrente."), vbExclamation);
-        return LancamentoCC::Recusado;
-    }
-    if (!postou) {
+    } else {
         MsgBox(QString::fromUtf8(" Não foi possível executar a operação. "), vbCritical);
-        return LancamentoCC::Falhou;
+        // A posting that failed on an order already solved lets the save go on alone, as before.
+        if (!solucionaEm)
+            cmdSalvar_Click();
     }
-    m_linhas = novas;
-    m_faturado = true;
-    m_faturamentoCarregado.poeNumero(QStringLiteral("FATURADO"), 1);
-    m_faturamentoCarregado.poeNumero(QStringLiteral("CONTACORRENTE"), 1);
-    m_dataFatura = agora;
-    // Should the save that follows fail, the editor stays open offering no second billing.
-    AjustaFaturamento();
-    return LancamentoCC::Lancado;
+}
+
+bool frmOrdemServico::lancaNaConta(db::Connection& c, long empresa, const std::optional<QDateTime>& solucionaEm,
+                                   const QString& condicaoCarregada, const QDateTime& agora, LancamentoCC& r)
+{
+    r = LancamentoCC{};
+    try {
+        // The movement is made from the value, request, company and contract the editor loaded (and
+        // the billing company's contract row): posted only while the order still holds them. Its
+        // details are the order's progress as stored now, with its comments.
+        const ReleituraLinhas l = m_linhas.rele(c, kLinhaOS, ColunasLancamentoSAT());
+        QString solucao = textoLido(l.atual, "DESCR_SOLUCAO");
+        r.mudanca = l.igual() ? mudancaDoQueOrdemUsa(c, l.atual) : MudancaOrdemOS(m_linhas.linhas(kLinhaOS), l);
+        if (r.mudanca.isEmpty() && m_destinoCC == 2 && m_linhas.tem(kLinhaContrato) && !m_linhas.rele(c, kLinhaContrato).igual())
+            r.mudanca = QString::fromUtf8("O contrato desta Ordem de Serviço foi alterado por outro usuário");
+        if (!r.mudanca.isEmpty())
+            return false;
+        if (!BuscaComentarios(solucao, kTabelaSAT, long(lngIDSAT))) {
+            r.semComentarios = true;
+            return false;
+        }
+        // A pending order is solved with its posting, only in the billing state it was loaded in.
+        if (solucionaEm
+            && ExecutaGuardado(c, QStringLiteral("UPDATE QVR_SERVICOS SET STATUS=2, DATA_SOLUCAO=")
+                                      + FormatDateSQL(*solucionaEm, intTipoBanco, true) + QStringLiteral(", VALOR=")
+                                      + FormatNumSQL(TextoParaNumero(txtValor->text())) + QStringLiteral(" WHERE ID_SAT=")
+                                      + QString::number(lngIDSAT) + condicaoCarregada)
+                   != 1) {
+            r.faturamentoMudou = true;
+            return false;
+        }
+        double valor = TextoParaNumero(txtValor->text());
+        const QString descricao = rt::Left(rt::Trim(txtDescricao->text()), 50);
+        const QString detalhes = rt::Left(rt::Trim(solucao), kTamanhoDetalhesCC);
+        // Only an order still unbilled is marked: billed meanwhile (here or at another workstation),
+        // it takes the movement back with it.
+        long long linhas = 0;
+        if (IncluiContaCorrente(empresa, agora, m_numContrato, m_numAnexo, descricao, valor, detalhes, tmDebito)
+            && ExecutaSQL(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral("DATA_FATURA=")
+                                 + FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(", ")
+                                 + QStringLiteral("FATURADO=1, CONTACORRENTE=1 WHERE ID_SAT=") + QString::number(lngIDSAT) + kSoNaoFaturada,
+                          nullptr, &linhas)
+            && c.errors().isEmpty()) {
+            r.jaFaturada = linhas != 1;
+            r.postou = !r.jaFaturada;
+        }
+    } catch (const GravacaoRecusada& e) {
+        // told by the audited execution once the transaction is over
+        GravaLog(QStringLiteral("PoeSATNaCC - Erro: ") + DescricaoErro(e));
+        r.recusada = true;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("PoeSATNaCC - Erro: ") + DescricaoErro(e));
+    }
+    return r.postou;
 }
 
 void frmOrdemServico::lblOVBaaN_DblClick()

@@ -198,13 +198,30 @@ private:
     void mostraGatewayNovo();
     // The gateway received for repair, from the picker (`troca`: it replaces the one recorded before).
     void recebeGatewayAntigo(bool troca);
-    // How a posting to the current account ended: posted; failed (told; the click's save goes on, as
-    // after any failed posting); or refused because the order or its contract is no longer as loaded,
-    // or could not be read (told; the click stops there and writes nothing else).
-    enum class LancamentoCC { Lancado, Falhou, Recusado };
-    // Posts the order's value to the current account chosen by m_destinoCC.
-    // `solucionaEm`: the order is solved at that moment by the posting's own transaction (a pending order).
-    [[nodiscard]] LancamentoCC PoeSATNaCC(const std::optional<QDateTime>& solucionaEm = std::nullopt);
+    // What the posting of the order to the current account found inside the transaction it shares with
+    // the save: told once that transaction is over. Not posted and none of the reasons: it failed.
+    struct LancamentoCC {
+        bool postou = false;
+        bool jaFaturada = false;      // billed meanwhile: the mark found it billed
+        bool semComentarios = false;  // its comments could not be read
+        bool faturamentoMudou = false; // a pending order no longer in the billing state it was loaded in
+        bool recusada = false;        // an audited write refused (told by the audited execution)
+        QString mudanca;              // what another workstation changed that the posting goes from
+    };
+    // Writes the posting of the order's value to `empresa`'s current account on `c`, inside the caller's
+    // transaction, from the order as loaded (`condicaoCarregada`: its billing state as loaded), moved at
+    // `agora`; `solucionaEm`: a pending order is solved at that moment with it. True when it wrote; else
+    // `r` says why, and the caller's transaction must not commit.
+    [[nodiscard]] bool lancaNaConta(db::Connection& c, long empresa, const std::optional<QDateTime>& solucionaEm,
+                                    const QString& condicaoCarregada, const QDateTime& agora, LancamentoCC& r);
+    // "-> &Conta" once asked: the posting and the save of the order (its portal share with it) in one
+    // transaction, so that both stand or neither does; the save's checks come first. Closes the editor
+    // when both stand; else tells what happened and leaves the editor as it was (a posting that failed
+    // on an order already solved lets the save go on alone, as it always has).
+    void lancaESalva(const std::optional<QDateTime>& solucionaEm);
+    // Runs one save (`grava`: whether the editor closes) and tells the user, once it is over, what
+    // failed and `nadaFeito` ("Nada foi gravado."). Nothing when it failed.
+    std::optional<bool> gravaOuAvisa(const QString& origem, const std::function<bool()>& grava, const QString& nadaFeito);
     // Looks for the current account an order of this value is posted to, as once solved (m_destinoCC,
     // m_idEmpresaFatura); false when a read it needs failed (nothing decided, looked for again later).
     bool procuraContaCorrente();
@@ -227,7 +244,10 @@ private:
     // The save's steps; each throws with what failed, and then nothing of it stands.
     bool validaGravacao(QDateTime& dataEvento, std::optional<long>& condPgto);
     void gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto);
-    bool gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto);
+    // `lancamento`: writes made first in the save's transaction (the posting); when it writes nothing,
+    // nothing of the save is written either and the answer is false with nothing told (its caller tells).
+    bool gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto,
+                        const std::function<bool(db::Connection&)>& lancamento = {});
     // The contracts each gateway the save may tie (those on screen and those the order holds as stored)
     // may be on when the tie reaches the portal (MontaLigacoesPortalSAT): the one the portal gives it
     // now; without a portal to read, none or the order's own.

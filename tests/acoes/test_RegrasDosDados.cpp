@@ -110,9 +110,7 @@ const QList<Aberta> kJanelaAbertas = {};
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
 // with nothing written nor ended as the undisturbed run.
-const QList<Aberta> kLeiturasAbertas = {
-    {"CasosServico: os.faturar", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
-};
+const QList<Aberta> kLeiturasAbertas = {};
 
 // A company left under no group: its group set to 0, which names none, or its group row deleted, which
 // no road of the program does. The lists of companies show a company under its group, so no window

@@ -2271,28 +2271,205 @@ TEST_F(PassosOS, PostingToTheCurrentAccount)
 }
 
 
-TEST_F(PassosOS, AnOrderThisEditorPostedIsOfferedNoOtherBillingWhenItsSaveFails)
+TEST_F(PassosOS, APostingAndTheSaveThatFollowsItStandOrFallTogether)
+{
+    // Company 1 is a franchise partner: it has a current account. Company 2's ledger is a neighbour.
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
+    executa(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, DESCRICAO, VALOR_MOV, TIPO) "
+                           "VALUES (2, ") + FormatDateSQL(D(2024, 3, 1), 2) + QStringLiteral(", 78, 'Mensalidade', 300, 0)"));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const auto linhas = [&](const QString& sql) {
+        QStringList r;
+        auto rs = dbs.business().openRecordsetWhole(sql);
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                campos << rs->field(i).value().toString();
+            r << campos.join(u'|');
+        }
+        return r;
+    };
+    const QString daConta = QStringLiteral("SELECT IDEMPRESA, NUM_CONTRATO, DESCRICAO, VALOR_MOV FROM QVR_CONTAS_CORRENTES WHERE IDEMPRESA=");
+    const QString daOrdem = QStringLiteral("SELECT STATUS, DATA_SOLUCAO, VALOR, FATURADO, CONTACORRENTE, DATA_FATURA, OBSERVACOES "
+                                           "FROM QVR_SERVICOS WHERE ID_SAT=");
+
+    enum class Falha { LeituraDaFila, EscritaDaGravacao, PrioridadeInvalida };
+    struct Caso {
+        const char* nome;
+        int status;
+        Falha falha;
+    };
+    const Caso casos[] = {
+        {"pending: the portal queue's row cannot be read back", soPendenciaCliente, Falha::LeituraDaFila},
+        {"solved: the portal queue's row cannot be read back", soAtendido, Falha::LeituraDaFila},
+        {"pending: the save's own write refused", soPendenciaCliente, Falha::EscritaDaGravacao},
+        {"solved: the save's own write refused", soAtendido, Falha::EscritaDaGravacao},
+        {"pending: the save refuses what was typed", soPendenciaCliente, Falha::PrioridadeInvalida},
+        {"solved: the save refuses what was typed", soAtendido, Falha::PrioridadeInvalida},
+    };
+    for (const Caso& c : casos) {
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        executa(QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES WHERE IDEMPRESA=1"));
+        executa(QStringLiteral("DELETE FROM LOGSQL_WEB"));
+        ordem(eoVisitaSolicitada, c.status, 0, 0, 0, 250.75);   // a neighbour
+        ordem(eoVisitaSolicitada, c.status, 0, 0, 0, 250.75);
+        const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        const QStringList ordemAntes = linhas(daOrdem + QString::number(id));
+        const QStringList vizinhaAntes = linhas(daOrdem + QString::number(id - 1));
+        mensagens::clear();
+        auto* f = abre(id, 0, [](frmOrdemServico* o) { o->setProperty("bolFaturar", true); });
+        ASSERT_TRUE(f->cmdContaCorrente->isEnabled()) << c.nome;
+        const bool faturar = f->cmdFaturar->isEnabled();
+        f->txtObs->setPlainText(QStringLiteral("junto"));
+        // Another workstation posts to the neighbour company meanwhile.
+        ASSERT_TRUE(estacao.execute(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, DESCRICAO, "
+                                                   "VALOR_MOV, TIPO) VALUES (2, ")
+                                    + FormatDateSQL(D(2024, 3, 2), 2) + QStringLiteral(", 78, 'Visita', 80, 0)")));
+        const QStringList vizinhaConta = linhas(daConta + QStringLiteral("2"));
+        ASSERT_EQ(vizinhaConta.size(), 2);
+        {
+            std::optional<LeituraNegadaNoComando> negada;
+            if (c.falha == Falha::LeituraDaFila)
+                negada.emplace(dbs.business(), QStringLiteral("FROM LOGSQL_WEB WHERE IDLOG="), QStringList{QStringLiteral("LOGSQL_WEB")});
+            else if (c.falha == Falha::EscritaDaGravacao)
+                trigger("business.db", "CREATE TRIGGER recusa BEFORE UPDATE OF OBSERVACOES ON QVR_SERVICOS "
+                                       "BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+            else
+                f->txtPrioridade->setText(QStringLiteral("alta"));
+            mensagens::queueAnswer(vbYes);
+            clica(f->cmdContaCorrente);
+            if (negada)
+                EXPECT_TRUE(negada->recusou()) << c.nome;
+            else if (c.falha == Falha::EscritaDaGravacao)
+                trigger("business.db", "DROP TRIGGER recusa");
+        }
+        // Nothing of the posting nor of the save stands, and the user is told so; the editor stays open
+        // offering the posting again.
+        EXPECT_FALSE(cnLocal->inTransaction()) << c.nome;
+        ASSERT_FALSE(fechou()) << c.nome;
+        if (c.falha == Falha::PrioridadeInvalida) {
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A prioridade deve ser um número inteiro !!!")) << c.nome;
+            f->txtPrioridade->setText(QStringLiteral("2"));
+        } else {
+            EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível concluir a gravação da Ordem de Serviço.")))
+                << c.nome << mensagens::last().prompt.toStdString();
+            EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("Nada foi gravado nem lançado na Conta-Corrente.")))
+                << c.nome << mensagens::last().prompt.toStdString();
+        }
+        EXPECT_EQ(linhas(daConta + QStringLiteral("1")), QStringList{}) << c.nome;
+        EXPECT_EQ(linhas(daOrdem + QString::number(id)), ordemAntes) << c.nome;
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB")).toLongLong(), 0) << c.nome;
+        EXPECT_EQ(f->cboStatus->currentIndex(), c.status) << c.nome;
+        EXPECT_TRUE(f->cmdContaCorrente->isEnabled()) << c.nome;
+        EXPECT_EQ(f->cmdFaturar->isEnabled(), faturar) << c.nome;
+        EXPECT_EQ(linhas(daConta + QStringLiteral("2")), vizinhaConta) << c.nome;
+        EXPECT_EQ(linhas(daOrdem + QString::number(id - 1)), vizinhaAntes) << c.nome;
+
+        // Tried again with nothing failing: posted once, with the save.
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        clica(f->cmdContaCorrente);
+        EXPECT_TRUE(fechou()) << c.nome;
+        EXPECT_EQ(linhas(daConta + QStringLiteral("1")), QStringList{QStringLiteral("1|77|Trocar Gateway|250.75")}) << c.nome;
+        EXPECT_EQ(linhas(QStringLiteral("SELECT STATUS, FATURADO, CONTACORRENTE, OBSERVACOES FROM QVR_SERVICOS WHERE ID_SAT=")
+                         + QString::number(id)),
+                  QStringList{QStringLiteral("2|1|1|junto")})
+            << c.nome;
+        // Solved with its posting, a pending order is saved as solved: with the service line its screen
+        // proposes once solved.
+        if (c.status != soAtendido)
+            EXPECT_EQ(coluna("TIPO_SERVICO", id).toLongLong(), 4) << c.nome;
+        EXPECT_EQ(linhas(daConta + QStringLiteral("2")), vizinhaConta) << c.nome;
+        EXPECT_EQ(linhas(daOrdem + QString::number(id - 1)), vizinhaAntes) << c.nome;
+        executa(QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES WHERE DESCRICAO='Visita'"));
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(PassosOS, APostingOverASalesOrderGivenMeanwhileLeavesNothingAndIsToldOnce)
 {
     // Company 1 is a franchise partner: it has a current account.
     executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
-    ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 250.75);
-    ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 250.75);   // a neighbour
-    const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
-    strEmailGerencia = QStringLiteral("gerencia@quorvane.com;suporte@quorvane.com");   // a manager, from the invoices console
-    auto* f = abre(id, 0, [](frmOrdemServico* o) { o->setProperty("bolFaturar", true); });
-    ASSERT_TRUE(f->cmdFaturar->isEnabled());
-    ASSERT_TRUE(f->cmdContaCorrente->isEnabled());
-    // Posted, then the save that follows fails: the editor stays open on an order billed to the account.
-    mensagens::queueAnswer(vbYes);
-    f->txtObs->setPlainText(QStringLiteral("junto"));
-    trigger("business.db", "CREATE TRIGGER recusa BEFORE UPDATE OF OBSERVACOES ON QVR_SERVICOS BEGIN SELECT RAISE(ABORT, 'recusada'); END");
-    clica(f->cmdContaCorrente);
-    trigger("business.db", "DROP TRIGGER recusa");
-    ASSERT_FALSE(fechou());
-    EXPECT_EQ(coluna("CONTACORRENTE", id).toLongLong(), 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{f->cmdFaturar, f->cmdContaCorrente})
-        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_EQ(coluna("FATURADO", id - 1).toLongLong(), 0);
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    struct Caso {
+        const char* nome;
+        int status;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"solved, its value corrected on screen: the save's guard refuses", soAtendido,
+         "A Ordem de Venda SAP desta Ordem de Serviço foi alterada por outro usuário (OV=4711): nada foi gravado."},
+        {"pending: the posting's own guard refuses", soPendenciaCliente,
+         "A Ordem de Venda SAP desta Ordem de Serviço foi alterada por outro usuário (OV=4711): nada foi lançado na Conta-Corrente."},
+    };
+    for (const Caso& c : casos) {
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        ordem(eoVisitaSolicitada, c.status, 0, 0, 0, 250.75);   // a neighbour
+        ordem(eoVisitaSolicitada, c.status, 0, 0, 0, 250.75);
+        const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        mensagens::clear();
+        auto* f = abre(id, 0);
+        ASSERT_TRUE(f->cmdContaCorrente->isEnabled()) << c.nome;
+        f->txtValor->setText(QStringLiteral("300,00"));
+        ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP='4711' WHERE ID_SAT=") + QString::number(id)));
+        mensagens::queueAnswer(vbYes);
+        clica(f->cmdContaCorrente);
+        EXPECT_FALSE(fechou()) << c.nome;
+        QStringList vistas;
+        for (const auto& m : mensagens::shown())
+            vistas << m.prompt;
+        ASSERT_FALSE(vistas.isEmpty()) << c.nome;
+        vistas.removeFirst();   // the question
+        EXPECT_EQ(vistas, QStringList{QString::fromUtf8(c.aviso)}) << c.nome;
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 0) << c.nome;
+        for (long i : {id - 1, id}) {
+            EXPECT_EQ(coluna("STATUS", i).toLongLong(), c.status) << c.nome;
+            EXPECT_DOUBLE_EQ(coluna("VALOR", i).toDouble(), 250.75) << c.nome;
+            EXPECT_EQ(coluna("FATURADO", i).toLongLong(), 0) << c.nome;
+            EXPECT_EQ(coluna("CONTACORRENTE", i).toLongLong(), 0) << c.nome;
+        }
+        EXPECT_FALSE(cnLocal->inTransaction()) << c.nome;
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(PassosOS, AnOrderNotStoredYetIsNotPosted)
+{
+    // Company 1 is a franchise partner: it has a current account.
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
+    struct Caso {
+        const char* nome;
+        int status;
+        bool salva;
+    };
+    // Solved on screen, the order is saved as after any failed posting; pending, nothing is written.
+    for (const Caso& c : {Caso{"solved", soAtendido, true}, Caso{"pending", soPendenciaCliente, false}}) {
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        mensagens::clear();
+        auto* f = abre(0, 1);
+        f->txtDescricao->setText(QStringLiteral("Visita"));
+        f->txtValor->setText(QStringLiteral("100,00"));
+        f->cboCondPgto->setCurrentIndex(1);
+        f->cboStatus->setCurrentIndex(soAtendido);
+        f->AjustaFaturamento();
+        f->cboStatus->setCurrentIndex(c.status);
+        ASSERT_TRUE(f->cmdContaCorrente->isEnabled()) << c.nome;
+        mensagens::queueAnswer(vbYes);
+        clica(f->cmdContaCorrente);
+        EXPECT_EQ(fechou(), c.salva) << c.nome;
+        QStringList vistas;
+        for (const auto& m : mensagens::shown())
+            vistas << m.prompt;
+        EXPECT_TRUE(vistas.contains(QString::fromUtf8(" Não foi possível executar a operação. "))) << c.nome;
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toLongLong(), c.salva ? 1 : 0) << c.nome;
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 0) << c.nome;
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(PassosOS, ABilledOrderIsNotPostedAgain)
@@ -2337,6 +2514,8 @@ TEST_F(PassosOS, ABilledOrderIsNotPostedAgain)
     EXPECT_EQ(coluna("NOTA_FISCAL", 2).toString(), "9");
     EXPECT_EQ(coluna("CONTACORRENTE", 2).toLongLong(), 0);
     EXPECT_FALSE(cnLocal->inTransaction());
+    // Billed now, it is offered no posting.
+    EXPECT_FALSE(f->cmdContaCorrente->isEnabled());
     Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

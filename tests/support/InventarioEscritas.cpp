@@ -448,7 +448,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              {"service/frmOrdemServico.cpp:frmOrdemServico::SalvaStatus", "service/frmOrdemServico.cpp:frmOrdemServico::gravaAndamento"});
         acao("os.faturar", "frmOrdemServico", "cmdFaturar \"&Faturar\" and cmdContaCorrente \"-> &Conta\"",
              {"service/frmOrdemServico.cpp:frmOrdemServico::cmdFaturar_Click", "service/frmOrdemServico.cpp:frmOrdemServico::cmdContaCorrente_Click",
-              "service/frmOrdemServico.cpp:frmOrdemServico::PoeSATNaCC"});
+              "service/frmOrdemServico.cpp:frmOrdemServico::lancaNaConta"});
         acao("os.comentario", "frmOrdemServico", "cmdIncluiComentario (add a comment)", {"service/modComentarios.cpp:IncluiComentario"});
         acao("os.ov", "frmOrdemServico", "double-click on the sales-order label lblOVBaaN",
              {"service/frmOrdemServico.cpp:frmOrdemServico::lblOVBaaN_DblClick"});
@@ -533,7 +533,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
             {QStringLiteral("tarefas.excluir"), umaLinha},
             {QStringLiteral("oferta.arquivo"), umaLinha},
             {QStringLiteral("ofertas.excluir"), umaLinha},
-            {QStringLiteral("os.faturar"), umaTransacao + QStringLiteral("the movement and the order's billed mark (PoeSATNaCC)")},
+            {QStringLiteral("os.faturar"), umaTransacao + QStringLiteral("the movement, the order's billed mark and the save that follows, the portal's share noted in it as the save's (lancaNaConta, gravaExistente)")},
             {QStringLiteral("os.comentario"), umaLinha},
             {QStringLiteral("os.ov"), umaLinha},
             {QStringLiteral("usuarios.excluir"), umaLinha},
