@@ -126,8 +126,7 @@ bool RetornaOVGeradaBaaN(db::Connection& conexaoERP, long idRegFat, long& status
 bool RetornaStatusFaturaBaaN(long idRegFat, long& numeroOV, long& numeroNF, QDateTime& dataNF, QDateTime& vencimento,
                              long& status, QString& mensagem, bool* consultou)
 {
-    if (consultou)
-        *consultou = false;
+    Consultou(consultou, false);
     const QDateTime nenhuma = rt::DataHora(QDate(1900, 1, 1));
     numeroOV = 0;
     numeroNF = 0;
@@ -190,8 +189,7 @@ bool RetornaStatusFaturaBaaN(long idRegFat, long& numeroOV, long& numeroNF, QDat
         long numero = 0;
         if (RetornaOVGeradaBaaN(cn, idRegFat, status, numero))
             numeroOV = numero;
-        if (consultou)
-            *consultou = true;
+        Consultou(consultou);
     } catch (const std::exception& e) {
         GravaLog(textoLog + DescricaoErro(e));
         faturada = false;
