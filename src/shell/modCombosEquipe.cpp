@@ -103,6 +103,6 @@ int RetornaAutorIndex(QWidget* form, long idAutor)
 
 bool AutorAtivo(db::Connection& c, long idAutor)
 {
-    auto rs = c.openRecordsetWhole(QStringLiteral("SELECT AUT_STATUS FROM QVR_AUTORES WHERE IDAutor=") + QString::number(idAutor));
+    auto rs = c.openRecordsetWhole(QStringLiteral("SELECT AUT_STATUS FROM QVR_AUTORES WITH (UPDLOCK, HOLDLOCK) WHERE IDAutor=") + QString::number(idAutor));
     return !rs->eof() && rs->field(0).value().toLongLong() == 1;
 }

@@ -24,6 +24,6 @@ void PreencheCboGerWeb(QWidget* form);
 int RetornaAutorIndex(QWidget* form, long idAutor);
 
 // Whether the user `idAutor` is still there and active, read on `c` (inside a write's transaction, the
-// responsible a record keeps): one deactivated or deleted meanwhile is offered by no combo any more. A
-// failed read throws.
+// responsible a record keeps, and held there until it ends): one deactivated or deleted meanwhile is
+// offered by no combo any more. A failed read throws.
 bool AutorAtivo(db::Connection& c, long idAutor);

@@ -51,14 +51,6 @@ QString editorDaOrigem(long origem)
     return {};
 }
 
-// Whether the user `idAutor` (a number's text) is still an active user, read inside the save's
-// transaction and held until it ends. A failed read throws db::DbError.
-bool NegociadorAtivo(db::Connection& c, const QString& idAutor)
-{
-    auto rs = c.openRecordsetWhole(QStringLiteral("SELECT AUT_STATUS FROM QVR_AUTORES WITH (UPDLOCK, HOLDLOCK) WHERE IDAutor=") + idAutor);
-    return !rs->eof() && !rs->field(0).isNull() && rs->field(0).toLong() == 1;
-}
-
 } // namespace
 
 frmNegociaContrato::frmNegociaContrato() : Form(kNomeFormNegocia)
@@ -285,7 +277,7 @@ void frmNegociaContrato::cmdSalvar_Click()
             }
             // The negotiator this user chose from the list must still be an active user: another
             // workstation may have deactivated or deleted him since the list was read.
-            negociadorFora = !excluido && !negociador.isEmpty() && !NegociadorAtivo(c, negociador);
+            negociadorFora = !excluido && !negociador.isEmpty() && !AutorAtivo(c, negociador.toLong());
             if (!excluido && !negociadorFora) {
                 // Every field another workstation changed and this user left: nothing of this save to write.
                 if (!sets.isEmpty()
