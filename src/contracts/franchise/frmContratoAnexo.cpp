@@ -820,7 +820,7 @@ void frmContratoAnexo::cmdSalvar_Click()
             // The lines and totals the pro-rata charge is asked from, as the window loaded them: changed
             // by another workstation since, the total before the rectification is not what it showed.
             if (m_retificando)
-                proRataConferida = m_linhas.tem(kLinhaProRata) && m_linhas.rele(c, kLinhaProRata).igual();
+                proRataConferida = ProRataComoCarregada(c, m_linhas);
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
             pendente = PortalPendenteContrato(c, m_idContrato);
@@ -833,8 +833,7 @@ void frmContratoAnexo::cmdSalvar_Click()
         gravado = LeContratoGravado(m_idContrato);
         // The charge is made on the row as this save leaves it.
         if (m_retificando && !novo)
-            m_linhas.carrega(c, kLinhaProRata, QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(m_idContrato),
-                             ColunasProRata());
+            GuardaProRataGravada(c, m_linhas, m_idContrato);
         // The delivery dialog's data of the gateway is owed with the row, as the occurrences are.
         if (fBaixa && gravado.gateway > 0) {
             DeveEntregaGateway(fBaixa, gravado.gateway, m_idContrato);
@@ -1081,9 +1080,7 @@ void ExibeFormContratoAnexo(long numContrato, long numAnexo)
 
 void frmContratoAnexo::GuardaLinhaCarregada(const db::Recordset& rs)
 {
-    m_linhas.limpa();
-    m_linhas.guarda(kLinhaProRata, QStringLiteral("QVR_CONTRATOS"),
-                    QStringLiteral("ID_CONTRATO=") + QString::number(CampoLong(rs.field(QStringLiteral("ID_CONTRATO")))), rs, ColunasProRata());
+    GuardaProRataCarregada(m_linhas, rs);
 }
 
 void PreencheEditorAnexo(frmContratoAnexo* f, const db::Recordset& rs, long numContrato, long numAnexo)

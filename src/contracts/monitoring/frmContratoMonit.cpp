@@ -715,7 +715,7 @@ void frmContratoMonit::cmdSalvar_Click()
             // The lines and totals the pro-rata charge is asked from, as the window loaded them: changed
             // by another workstation since, the total before the rectification is not what it showed.
             if (m_retificando)
-                proRataConferida = m_linhas.tem(kLinhaProRata) && m_linhas.rele(c, kLinhaProRata).igual();
+                proRataConferida = ProRataComoCarregada(c, m_linhas);
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
             pendente = PortalPendenteContrato(c, m_idContrato);
@@ -728,8 +728,7 @@ void frmContratoMonit::cmdSalvar_Click()
         gravado = LeContratoGravado(m_idContrato);
         // The charge is made on the row as this save leaves it.
         if (m_retificando && !novo)
-            m_linhas.carrega(c, kLinhaProRata, QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(m_idContrato),
-                             ColunasProRata());
+            GuardaProRataGravada(c, m_linhas, m_idContrato);
         // The delivery dialog's data of the gateway is owed with the row, as the occurrences are.
         if (fBaixa && gravado.gateway > 0) {
             DeveEntregaGateway(fBaixa, gravado.gateway, m_idContrato);
@@ -864,9 +863,7 @@ void ExibeFormContratoMonit(long numContrato)
 
 void frmContratoMonit::GuardaLinhaCarregada(const db::Recordset& rs)
 {
-    m_linhas.limpa();
-    m_linhas.guarda(kLinhaProRata, QStringLiteral("QVR_CONTRATOS"),
-                    QStringLiteral("ID_CONTRATO=") + QString::number(CampoLong(rs.field(QStringLiteral("ID_CONTRATO")))), rs, ColunasProRata());
+    GuardaProRataCarregada(m_linhas, rs);
 }
 
 void PreencheEditorMonit(frmContratoMonit* f, const db::Recordset& rs, long numContrato)

@@ -313,6 +313,27 @@ QStringList ColunasProRata()
     return c;
 }
 
+namespace {
+QString ondeContrato(long idContrato) { return QStringLiteral("ID_CONTRATO=") + QString::number(idContrato); }
+} // namespace
+
+void GuardaProRataCarregada(LinhasCarregadas& linhas, const db::Recordset& rs)
+{
+    linhas.limpa();
+    linhas.guarda(kLinhaProRata, QStringLiteral("QVR_CONTRATOS"), ondeContrato(CampoLong(rs.field(QStringLiteral("ID_CONTRATO")))), rs,
+                  ColunasProRata());
+}
+
+bool ProRataComoCarregada(db::Connection& c, const LinhasCarregadas& linhas)
+{
+    return linhas.tem(kLinhaProRata) && linhas.rele(c, kLinhaProRata).igual();
+}
+
+void GuardaProRataGravada(db::Connection& c, LinhasCarregadas& linhas, long idContrato)
+{
+    linhas.carrega(c, kLinhaProRata, QStringLiteral("QVR_CONTRATOS"), ondeContrato(idContrato), ColunasProRata());
+}
+
 // What is told after "... foi gravado, mas " when the charge columns were changed by another workstation
 // (`excluido`: the row was deleted): no charge was made.
 static QString MsgProRataOutroUsuario(bool excluido)

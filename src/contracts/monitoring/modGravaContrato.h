@@ -204,12 +204,19 @@ QString ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& in
 // The pro-rata charge after a rectification is asked from what the editor loaded (the monthly total
 // before the rectification) and made on the row its save left. The columns it takes from: the row's
 // numbers and type, its service lines, totals and negotiated value. An editor keeps them under
-// kLinhaProRata when it loads the row (LinhasCarregadas::guarda), checks them inside its save's
-// transaction before it writes (another workstation's change of them since the load means the total
-// before the rectification is no longer what the window showed: no charge is offered, and the user is
-// told), and keeps them again as the save left them (carrega).
+// kLinhaProRata when it loads the row (GuardaProRataCarregada), checks them inside its save's
+// transaction before it writes (ProRataComoCarregada: another workstation's change of them since the
+// load means the total before the rectification is no longer what the window showed: no charge is
+// offered, and the user is told), and keeps them again as the save left them (GuardaProRataGravada).
 extern const QString kLinhaProRata;
 QStringList ColunasProRata();
+// The charge columns of the stored row the loader hands over, kept under kLinhaProRata as loaded (the
+// editor's kept rows start anew).
+void GuardaProRataCarregada(LinhasCarregadas& linhas, const db::Recordset& rs);
+// Inside the save's transaction, before it writes: whether the charge columns are still as loaded.
+bool ProRataComoCarregada(db::Connection& c, const LinhasCarregadas& linhas);
+// Inside the save's transaction, once it wrote: the charge columns kept as the save leaves them.
+void GuardaProRataGravada(db::Connection& c, LinhasCarregadas& linhas, long idContrato);
 // What an editor's save does after a rectification that changed the monthly total of an invoiced
 // contract: with the charge columns as loaded (`conferida`), asks "Deseja cobrar mensalidade pró-rata ?"
 // and on yes charges from `inicio` to a week from today at `totalAntes`, over the row kept under
