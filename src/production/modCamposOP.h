@@ -61,7 +61,7 @@ void EscolheProdutoOP(QWidget* form, QComboBox* cboProduto, short origem, const 
 bool PreparaNaAbertura(QShowEvent* e, bool& preparar);
 
 // "&Excluir" of the order forms: asks "Confirma EXCLUSÃO desta Ordem de Produção ?", then deletes the
-// row of `tabela` with the order of its number as stored and all its deliveries (ExcluiOrdemProducao). True when something was deleted, or the row the form shows was
-// deleted meanwhile by another workstation (told, nothing deleted); a failure is logged as
-// "<nomeForm>.cmdExcluir_Click - Erro: ".
+// row of `tabela` with the order of its number as stored and all its deliveries (ExcluiOrdemProducao).
+// True when something was deleted, or the row the form shows was deleted meanwhile by another
+// workstation (told, nothing deleted); a failure is logged and told by ExcluiOrdemProducao.
 bool ConfirmaExclusaoOP(const QString& tabela, long idOP);
