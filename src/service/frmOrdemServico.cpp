@@ -399,10 +399,8 @@ frmOrdemServico::frmOrdemServico() : Form(QStringLiteral("frmOrdemServico"))
 
 void frmOrdemServico::Form_Load()
 {
-    PreencheCboAutor(this, 1);
-    // A list read gives at least "Outros...": an empty one could not be read, and the order's
-    // responsible would be taken for none.
-    MarcaLeituraIncompleta(cboAutor, cboAutor->count() == 0, kLeituraResponsaveis);
+    // A list that could not be read would have the order's responsible taken for none.
+    MarcaLeituraIncompleta(cboAutor, !PreencheCboAutor(this, 1), kLeituraResponsaveis);
     // A product list that could not be read offers nothing to choose: a new order would be stored
     // without its product, so the save refuses.
     bool leuProdutos = true;
@@ -499,7 +497,8 @@ void frmOrdemServico::primeiraAtivacaoNova()
     // save says so instead of asking for an author the box does not let the user choose.
     bool leuAutor = true;
     const long autor = RetornaIDAutorPorEmail(strEmailUsuario, &leuAutor);
-    if (cboAutor->count() > 0)
+    // The mark of a list that could not be read stays.
+    if (!LeituraIncompleta(cboAutor))
         MarcaLeituraIncompleta(cboAutor, !leuAutor, kLeituraAutor);
     cboAutor->setCurrentIndex(RetornaAutorIndex(this, autor));
     cboAutor->setEnabled(false);

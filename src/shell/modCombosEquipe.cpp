@@ -35,7 +35,7 @@ QString descricao(const std::exception& e)
 
 } // namespace
 
-void PreencheCboAutor(QWidget* form, long modo, const QString& clausula)
+bool PreencheCboAutor(QWidget* form, long modo, const QString& clausula)
 {
     std::unique_ptr<db::Recordset> rs;
     try {
@@ -63,7 +63,9 @@ void PreencheCboAutor(QWidget* form, long modo, const QString& clausula)
         GravaLog(QStringLiteral("PreencheCboAutor - Erro: ") + descricao(e));
         if (rs)
             rs->close();
+        return false;
     }
+    return true;
 }
 
 void PreencheCboGerWeb(QWidget* form)

@@ -13,7 +13,8 @@ class Connection;
 // clause (a fixed "WHERE ..." of the caller) decides the rows; otherwise mode 2 (an existing order
 // being edited) lists every user and any other mode the active ones. No row: the single entry
 // "Outros..." with ItemData 0.
-void PreencheCboAutor(QWidget* form, long modo, const QString& clausula = QString());
+// False when the users could not be read (the list may then be empty or in part).
+bool PreencheCboAutor(QWidget* form, long modo, const QString& clausula = QString());
 
 // Fills the form's cboAutor with "Não definido" (ItemData 0) followed by the active account
 // executives that have a portal identity, ItemData their portal id (WEBGERENTEID).

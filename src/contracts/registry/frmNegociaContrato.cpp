@@ -113,10 +113,8 @@ void frmNegociaContrato::Form_Load()
     txtDataBase->setText(rt::Format(rt::Now(), u"dd/mm/yyyy"));
     txtObs->clear();
     lngIDContrato = 0;
-    PreencheCboAutor(this, 1);
-    // The fill always lists someone ("Outros..." when nobody is active): an empty combo is a list that
-    // could not be read, and a negotiator cannot be chosen from it.
-    MarcaLeituraIncompleta(cboAutor, cboAutor->count() == 0, QStringLiteral("a lista de negociadores"));
+    // A list that could not be read is no list to choose a negotiator from.
+    MarcaLeituraIncompleta(cboAutor, !PreencheCboAutor(this, 1), QStringLiteral("a lista de negociadores"));
     cboAutor->setCurrentIndex(-1);
     adjustSize();
     setFixedSize(size().expandedTo(QSize(TwipsParaPixels(5400), TwipsParaPixels(4600))));
