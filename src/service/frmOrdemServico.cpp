@@ -1197,6 +1197,20 @@ QString frmOrdemServico::mudancaDoQueOrdemUsa(db::Connection& c, const LinhasLid
     return QString();
 }
 
+QString frmOrdemServico::mudancaParaLancar(db::Connection& c, ReleituraLinhas& lida) const
+{
+    lida = m_linhas.rele(c, kLinhaOS, ColunasLancamentoSAT());
+    return lida.igual() ? mudancaDoQueOrdemUsa(c, lida.atual) : MudancaOrdemOS(m_linhas.linhas(kLinhaOS), lida);
+}
+
+bool frmOrdemServico::gravaSolucao(db::Connection& c, const QDateTime& em, const QString& condicao) const
+{
+    return ExecutaGuardado(c, QStringLiteral("UPDATE QVR_SERVICOS SET STATUS=2, DATA_SOLUCAO=") + FormatDateSQL(em, intTipoBanco, true)
+                                  + QStringLiteral(", VALOR=") + FormatNumSQL(TextoParaNumero(txtValor->text()))
+                                  + QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT) + condicao)
+        == 1;
+}
+
 bool frmOrdemServico::guardaContrato()
 {
     try {
@@ -2045,16 +2059,11 @@ void frmOrdemServico::cmdContaCorrente_Click()
                 // Solved only while the order holds the value, status and request the posting that
                 // follows is made from, as loaded, and the billing state it was loaded in: one billed,
                 // posted, corrected or deleted meanwhile keeps its status, solution and value.
-                const ReleituraLinhas r = m_linhas.rele(c, kLinhaOS, ColunasLancamentoSAT());
-                mudanca = r.igual() ? mudancaDoQueOrdemUsa(c, r.atual) : MudancaOrdemOS(m_linhas.linhas(kLinhaOS), r);
+                ReleituraLinhas r;
+                mudanca = mudancaParaLancar(c, r);
                 if (!mudanca.isEmpty()) {
                     // told once the transaction is over
-                } else if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral("STATUS=2, DATA_SOLUCAO=")
-                                                  + FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(", ")
-                                                  + QStringLiteral("VALOR=") + FormatNumSQL(TextoParaNumero(txtValor->text()))
-                                                  + QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT)
-                                                  + m_faturamentoCarregado.condicao())
-                           == 1) {
+                } else if (gravaSolucao(c, agora, m_faturamentoCarregado.condicao())) {
                     novas = ordemGravada(c);
                     t.commit();
                     solucionou = true;
@@ -2186,9 +2195,9 @@ bool frmOrdemServico::lancaNaConta(db::Connection& c, long empresa, const std::o
         // The movement is made from the value, request, company and contract the editor loaded (and
         // the billing company's contract row): posted only while the order still holds them. Its
         // details are the order's progress as stored now, with its comments.
-        const ReleituraLinhas l = m_linhas.rele(c, kLinhaOS, ColunasLancamentoSAT());
+        ReleituraLinhas l;
+        r.mudanca = mudancaParaLancar(c, l);
         QString solucao = textoLido(l.atual, "DESCR_SOLUCAO");
-        r.mudanca = l.igual() ? mudancaDoQueOrdemUsa(c, l.atual) : MudancaOrdemOS(m_linhas.linhas(kLinhaOS), l);
         if (r.mudanca.isEmpty() && m_destinoCC == 2 && m_linhas.tem(kLinhaContrato) && !m_linhas.rele(c, kLinhaContrato).igual())
             r.mudanca = QString::fromUtf8("O contrato desta Ordem de Serviço foi alterado por outro usuário");
         if (!r.mudanca.isEmpty())
@@ -2198,12 +2207,7 @@ bool frmOrdemServico::lancaNaConta(db::Connection& c, long empresa, const std::o
             return false;
         }
         // A pending order is solved with its posting, only in the billing state it was loaded in.
-        if (solucionaEm
-            && ExecutaGuardado(c, QStringLiteral("UPDATE QVR_SERVICOS SET STATUS=2, DATA_SOLUCAO=")
-                                      + FormatDateSQL(*solucionaEm, intTipoBanco, true) + QStringLiteral(", VALOR=")
-                                      + FormatNumSQL(TextoParaNumero(txtValor->text())) + QStringLiteral(" WHERE ID_SAT=")
-                                      + QString::number(lngIDSAT) + condicaoCarregada)
-                   != 1) {
+        if (solucionaEm && !gravaSolucao(c, *solucionaEm, condicaoCarregada)) {
             r.faturamentoMudou = true;
             return false;
         }

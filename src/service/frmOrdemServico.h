@@ -234,6 +234,13 @@ private:
     // inside the write's transaction (`agora`: the order as stored now): the responsible it keeps no
     // longer an active user, or its contract's number changed or the contract deleted. Empty: nothing.
     QString mudancaDoQueOrdemUsa(db::Connection& c, const LinhasLidas& agora) const;
+    // The order read again inside the write's transaction with the columns a posting is made from
+    // (`lida`: as stored now), and what another workstation changed that the posting, or the solving
+    // that goes with it, may not go on from. Empty: nothing.
+    QString mudancaParaLancar(db::Connection& c, ReleituraLinhas& lida) const;
+    // Inside the write's transaction: the order stored solved at `em` with the value on screen, only
+    // while it holds the billing state `condicao` it was loaded in; false when it no longer does.
+    bool gravaSolucao(db::Connection& c, const QDateTime& em, const QString& condicao) const;
     // Keeps the contract row whose billing company the editor took (RetornaEmpresaContrato), so that
     // what bills the order to that company checks it again; false when it could not be read.
     bool guardaContrato();

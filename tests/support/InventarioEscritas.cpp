@@ -447,7 +447,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("os.gateway", "frmOrdemServico", "the gateway buttons cmdSendGW, cmdChangeGW, cmdRcvGW, cmdSelectGW, cmdEscolheGW1, cmdEscolheGW2",
              {"service/frmOrdemServico.cpp:frmOrdemServico::SalvaStatus", "service/frmOrdemServico.cpp:frmOrdemServico::gravaAndamento"});
         acao("os.faturar", "frmOrdemServico", "cmdFaturar \"&Faturar\" and cmdContaCorrente \"-> &Conta\"",
-             {"service/frmOrdemServico.cpp:frmOrdemServico::cmdFaturar_Click", "service/frmOrdemServico.cpp:frmOrdemServico::cmdContaCorrente_Click",
+             {"service/frmOrdemServico.cpp:frmOrdemServico::cmdFaturar_Click", "service/frmOrdemServico.cpp:frmOrdemServico::gravaSolucao",
               "service/frmOrdemServico.cpp:frmOrdemServico::lancaNaConta"});
         acao("os.comentario", "frmOrdemServico", "cmdIncluiComentario (add a comment)", {"service/modComentarios.cpp:IncluiComentario"});
         acao("os.ov", "frmOrdemServico", "double-click on the sales-order label lblOVBaaN",
