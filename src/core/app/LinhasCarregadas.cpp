@@ -14,6 +14,14 @@ QVariant LinhasLidas::valor(const QString& coluna, int i) const
     return linhas.at(i).value(c);
 }
 
+int LinhasLidas::linhaCom(const QString& coluna, qlonglong id) const
+{
+    for (int i = 0; i < linhas.size(); ++i)
+        if (valor(coluna, i).toLongLong() == id)
+            return i;
+    return -1;
+}
+
 namespace {
 
 QStringList emMaiusculas(const QStringList& nomes)

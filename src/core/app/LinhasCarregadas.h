@@ -34,6 +34,8 @@ struct LinhasLidas {
 
     // The value of `coluna` in row `i` (Null when the column was not read or there is no such row).
     QVariant valor(const QString& coluna, int i = 0) const;
+    // The first row whose `coluna` holds the number `id`; -1 when none.
+    int linhaCom(const QString& coluna, qlonglong id) const;
 };
 
 // What reading the rows again found, in the columns the action relies on.

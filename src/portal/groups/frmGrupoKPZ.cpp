@@ -975,15 +975,6 @@ QString PontosExcluidosGrupo(long excluidos, long retirados = 0,
 // What the group's actions say when they refuse: nothing of theirs was written.
 const char* const kNadaAgendado = "nada foi agendado";
 
-// The row of `linhas` whose column `coluna` holds `id`; -1 when none does.
-int LinhaDe(const LinhasLidas& linhas, const QString& coluna, long id)
-{
-    for (int i = 0; i < linhas.linhas.size(); ++i)
-        if (linhas.valor(coluna, i).toLongLong() == id)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 QVector<frmGrupoKPZ::PontoAtual> frmGrupoKPZ::pontosAtuais(db::Connection& web, long& excluidos, long& retirados,
@@ -1004,7 +995,7 @@ QVector<frmGrupoKPZ::PontoAtual> frmGrupoKPZ::pontosAtuais(db::Connection& web, 
     const LinhasLidas& membrosAntes = m_linhas.linhas(QStringLiteral("membros"));
     const ReleituraLinhas membros = m_linhas.rele(web, QStringLiteral("membros"));
     for (int i = 0; i < membros.atual.linhas.size(); ++i)
-        if (LinhaDe(membrosAntes, id, long(membros.valor(id, i).toLongLong())) < 0) {
+        if (membrosAntes.linhaCom(id, membros.valor(id, i).toLongLong()) < 0) {
             recusa = AvisoOutroUsuario(QString::fromUtf8("Outros pontos foram incluídos neste grupo"), consequencia);
             return {};
         }
@@ -1016,21 +1007,21 @@ QVector<frmGrupoKPZ::PontoAtual> frmGrupoKPZ::pontosAtuais(db::Connection& web, 
     for (const GrandezasPontoGrupo& registro : arrGrandezasGrupo) {
         if (registro.SubstationID < 1)
             continue;
-        if (LinhaDe(membros.atual, id, registro.SubstationID) < 0) {
+        if (membros.atual.linhaCom(id, registro.SubstationID) < 0) {
             ++retirados;
             continue;
         }
-        const int p = LinhaDe(pontos.atual, id, registro.SubstationID);
+        const int p = pontos.atual.linhaCom(id, registro.SubstationID);
         if (p < 0) {
             ++excluidos;
             continue;
         }
         // A point the report would no longer list (its type or its gateway changed) is out of the view.
-        const int gw = LinhaDe(gateways.atual, QStringLiteral("CONTROLLERID"), long(pontos.valor(QStringLiteral("CONTROLLERID"), p).toLongLong()));
+        const int gw = gateways.atual.linhaCom(QStringLiteral("CONTROLLERID"), pontos.valor(QStringLiteral("CONTROLLERID"), p).toLongLong());
         // Nor does it list one without details or on-line values.
         if (gw < 0 || TipoForaDoRelatorio(long(pontos.valor(QStringLiteral("SUBSTATIONTYPE"), p).toLongLong()))
-            || LinhaDe(detalhes.atual, id, registro.SubstationID) < 0
-            || LinhaDe(grandezas.atual, QStringLiteral("IDSUBSTATION"), registro.SubstationID) < 0) {
+            || detalhes.atual.linhaCom(id, registro.SubstationID) < 0
+            || grandezas.atual.linhaCom(QStringLiteral("IDSUBSTATION"), registro.SubstationID) < 0) {
             ++retirados;
             continue;
         }
