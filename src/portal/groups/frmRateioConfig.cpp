@@ -607,7 +607,7 @@ QString frmRateioConfig::mudancasDeOutro(db::Connection& c, bool escreveGrupo, l
     const QString id = QStringLiteral("ID");
     for (int i = 0; i < antes.linhas.size(); ++i) {
         const long membro = long(antes.valor(id, i).toLongLong());
-        const int agora = membros.atual.linhaCom(QStringLiteral("ID"), membro);
+        const int agora = membros.atual.linhaCom(id, membro);
         const long ponto = long(antes.valor(QStringLiteral("SUBSTATIONID"), i).toLongLong());
         if (agora >= 0 && membros.valor(QStringLiteral("SUBSTATIONID"), agora).toLongLong() == ponto)
             continue;
@@ -622,7 +622,7 @@ QString frmRateioConfig::mudancasDeOutro(db::Connection& c, bool escreveGrupo, l
         const auto instantaneo = m_instantaneoMembros.constFind(p.ID);
         if (instantaneo != m_instantaneoMembros.cend() && ColunasAlteradas(colunasMembro(p), &*instantaneo).isEmpty())
             continue;
-        const int i = antes.linhaCom(QStringLiteral("ID"), p.ID), agora = membros.atual.linhaCom(QStringLiteral("ID"), p.ID);
+        const int i = antes.linhaCom(id, p.ID), agora = membros.atual.linhaCom(id, p.ID);
         if (membros.valor(QStringLiteral("PARTICIPARATEIO"), agora).toLongLong() != antes.valor(QStringLiteral("PARTICIPARATEIO"), i).toLongLong()
             || membros.valor(QStringLiteral("EMAILRATEIO"), agora).toString() != antes.valor(QStringLiteral("EMAILRATEIO"), i).toString())
             return QStringLiteral("O ponto \"") + p.NomePonto + QString::fromUtf8("\" deste grupo foi alterado");
