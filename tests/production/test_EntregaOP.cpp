@@ -89,8 +89,10 @@ protected:
         f->exec();
         Forms::unload(QStringLiteral("frmOrdemProducao"));
     }
-    // "&Entregar" with the dialog filled by `preenche` and then saved (or cancelled).
-    void entrega(long idOP, const std::function<void(frmBaixaOP*)>& preenche, bool salva = true)
+    // "&Entregar" with the dialog filled by `preenche` and then saved (or cancelled); `depois` runs in
+    // the editor once the delivery is dealt with, and the editor is closed if it is still open.
+    void entrega(long idOP, const std::function<void(frmBaixaOP*)>& preenche, bool salva = true,
+                 const std::function<void(frmOrdemProducao*)>& depois = {})
     {
         naOrdem(idOP, [&](frmOrdemProducao* f) {
             mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
@@ -104,6 +106,11 @@ protected:
             ASSERT_TRUE(f->cmdBaixar->isVisible());
             ASSERT_TRUE(f->cmdBaixar->isEnabled());
             f->cmdBaixar->click();
+            if (!depois)
+                return;
+            depois(f);
+            if (Forms::isLoaded(QStringLiteral("frmOrdemProducao")) && f->isVisible())
+                f->reject();
         });
     }
     // "&Entregar" of one unit to the dialog's only contract with gateway `gw`: `antes` runs in the
@@ -111,23 +118,16 @@ protected:
     void entregaComGateway(long idOP, long gw, const std::function<void(frmBaixaOP*)>& antes,
                            const std::function<void(frmOrdemProducao*)>& depois)
     {
-        naOrdem(idOP, [&](frmOrdemProducao* f) {
-            mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
-                auto* b = static_cast<frmBaixaOP*>(d);
-                EXPECT_TRUE(QTest::qWaitForWindowActive(b, 2000));
-                b->Form_Activate();
+        entrega(
+            idOP,
+            [&](frmBaixaOP* b) {
                 b->cboContrato->setCurrentIndex(0);
                 b->lngIdController = gw;
                 b->txtQtdeBaixa->setText(QStringLiteral("1"));
                 if (antes)
                     antes(b);
-                b->cmdSalvar->click();
-            });
-            f->cmdBaixar->click();
-            depois(f);
-            if (Forms::isLoaded(QStringLiteral("frmOrdemProducao")) && f->isVisible())
-                f->reject();
-        });
+            },
+            true, depois);
     }
     QVariant portal(const QString& sql)
     {
