@@ -95,10 +95,11 @@ TEST_F(CombosEquipe, AuthorComboBySelection)
 
 TEST_F(CombosEquipe, NoUserLeavesOnlyOthers)
 {
-    PreencheCboAutor(&form, 1);
+    // Read, with nobody to list: an answer, not a failure.
+    EXPECT_TRUE(PreencheCboAutor(&form, 1));
     EXPECT_EQ(entradas(), (QList<Entrada>{{"Outros...", 0}}));
     autor("INATIVO", 0, 5);
-    PreencheCboAutor(&form, 1);
+    EXPECT_TRUE(PreencheCboAutor(&form, 1));
     EXPECT_EQ(entradas(), (QList<Entrada>{{"Outros...", 0}}));
     PreencheCboGerWeb(&form);
     EXPECT_EQ(entradas(), (QList<Entrada>{{QString::fromUtf8("Não definido"), 0}}));
@@ -131,15 +132,28 @@ TEST_F(CombosEquipe, AuthorIndexFindsTheFirstEqualEntry)
 TEST_F(CombosEquipe, FailuresAreLoggedAndLeaveTheComboAsFilledSoFar)
 {
     QWidget semCombo;
-    PreencheCboAutor(&semCombo, 1);
+    EXPECT_FALSE(PreencheCboAutor(&semCombo, 1));
     EXPECT_EQ(RetornaAutorIndex(&semCombo, 3), -1);
     ASSERT_TRUE(dbs.business().execute("DROP TABLE QVR_AUTORES"));
     PreencheCboGerWeb(&form);
     EXPECT_EQ(entradas(), (QList<Entrada>{{QString::fromUtf8("Não definido"), 0}}));
-    PreencheCboAutor(&form, 1);
+    EXPECT_FALSE(PreencheCboAutor(&form, 1));
     EXPECT_TRUE(entradas().isEmpty());
     const QString log = logDoDia();
     EXPECT_EQ(log.count("PreencheCboAutor - Erro: "), 2) << log.toStdString();
     EXPECT_TRUE(log.contains("RetornaAutorIndex - Erro: "));
     EXPECT_TRUE(log.contains("PreencheCboGerWeb - Erro: "));
+}
+
+// Whether a user is still one a combo would offer: active, among inactive and deleted neighbours; a
+// table that cannot be read is no answer.
+TEST_F(CombosEquipe, AnActiveUserIsTheOneStoredActive)
+{
+    povoa();
+    db::Connection& c = dbs.business();
+    for (const auto& [nome, ativo] : {std::pair{"MARIA", true}, {"ZECA", false}, {"BEATRIZ", true}, {"ANTONIO", false}})
+        EXPECT_EQ(AutorAtivo(c, id(QLatin1String(nome))), ativo) << nome;
+    EXPECT_FALSE(AutorAtivo(c, 9999));
+    ASSERT_TRUE(c.execute("DROP TABLE QVR_AUTORES"));
+    EXPECT_THROW(AutorAtivo(c, 1), std::exception);
 }
