@@ -122,6 +122,17 @@ TEST_F(LinhasCarregadasTeste, AMemberComeOrGoneChangesTheListAndRowsGoneAreDelet
     }
 }
 
+TEST_F(LinhasCarregadasTeste, TheRowOfAKeyIsTheFirstThatHoldsIt)
+{
+    carrega();
+    const LinhasLidas& membros = linhas.linhas(QStringLiteral("membros"));
+    EXPECT_EQ(membros.linhaCom(QStringLiteral("SUBSTATIONID"), 11), 0);
+    EXPECT_EQ(membros.linhaCom(QStringLiteral("SUBSTATIONID"), 13), 2);
+    EXPECT_EQ(membros.linhaCom(QStringLiteral("GROUPID"), 1), 0);
+    EXPECT_EQ(membros.linhaCom(QStringLiteral("SUBSTATIONID"), 99), -1);
+    EXPECT_EQ(membros.linhaCom(QStringLiteral("NENHUMA"), 11), -1);
+}
+
 TEST_F(LinhasCarregadasTeste, OnlyTheColumnsNamedAreKeptOnceEach)
 {
     auto p = dbs.portal().openRecordsetWhole(QStringLiteral("SELECT SUBSTATIONNAME, CONTROLLERID, SUBSTATIONNAME FROM SUBSTATIONS WHERE SUBSTATIONID=1"));
