@@ -551,6 +551,10 @@ TEST_F(AcoesGrupo, TheActionsWorkOnTheGroupAsItStandsWhenTheyWrite)
         {"command, a point moved to a gateway too old", Comando, "UPDATE SUBSTATIONS SET CONTROLLERID=3 WHERE SUBSTATIONID=1",
          {"102", "102|2|5019|maria DA silva|GW B (Ponto 2)|"}, QStringLiteral("O comando foi agendado para 1 gateways")},
         {"command, group deleted", Comando, "DELETE FROM GRUPOS WHERE GROUPSID=1", {}, semGrupo},
+        // Last: the point's on-line values are not seeded again. A point without them is out of the view.
+        {"analysis, a point's on-line values deleted", Analise, "DELETE FROM GrandezasOnLine WHERE IDSubstation=1",
+         {"54|2|GW B (Ponto 2)", "54|3|GW C (Ponto 3)"},
+         QString::fromUtf8("1 ponto(s) foi(ram) retirado(s) do grupo por outro usuário: nenhuma tarefa foi agendada para ele(s).")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
