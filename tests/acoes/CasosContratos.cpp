@@ -286,6 +286,8 @@ CasoAcao negociacaoPeloEditor()
             [&](QDialog* d) {
                 auto* f = qobject_cast<frmContratoMonit*>(d);
                 f->Form_Activate();
+                // The monthly total answers its double click once the contract is being rectified.
+                f->cmdRetificar_Click();
                 outra();
                 noModal(
                     QStringLiteral("frmNegociaContrato"),

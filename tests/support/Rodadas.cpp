@@ -525,11 +525,12 @@ QList<Comando> LeiturasDistintas(const Rodada& r)
     return l;
 }
 
-Sonda Sondar(const CasoDaRegra& caso)
+Sonda Sondar(const CasoDaRegra& caso, const Semente* semente)
 {
     Sonda s;
-    s.semente = std::make_unique<Semente>(caso);
-    s.rodada = Roda(caso, *s.semente, {}, true, true);
+    if (!semente)
+        s.semente = std::make_unique<Semente>(caso);
+    s.rodada = Roda(caso, semente ? *semente : *s.semente, {}, true, true);
     s.age = s.rodada.agiu && s.rodada.excecao.isEmpty() && !s.rodada.falhaFatal;
     s.escreve = !LinhasDiferentes(s.rodada.naHora, s.rodada.fim).isEmpty() || s.rodada.arquivosNovos;
     for (const Comando& c : LeiturasDistintas(s.rodada))
@@ -542,7 +543,7 @@ Referencia RodaReferencia(const CasoDaRegra& caso) { return RodaReferencia(caso,
 Referencia RodaReferencia(const CasoDaRegra& caso, std::unique_ptr<Semente> semente)
 {
     Referencia ref;
-    ref.semente = std::move(semente);
+    ref.semente = semente ? std::move(semente) : std::make_unique<Semente>(caso);
     ref.rodada = Roda(caso, *ref.semente, {}, true, false);
     EXPECT_TRUE(ref.rodada.agiu) << caso.nome.toStdString() << ": the case never reached the moment another workstation acts";
     // The rules compare runs: the undisturbed run ends the same every time.
@@ -900,10 +901,25 @@ private:
 
 } // namespace
 
-QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas)
+QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas,
+                                   const QSet<QString>& soDe)
 {
     JuizDaJanela juiz(caso, ref);
-    for (const LinhaVista& v : MudancasVistas(*ref.semente, LeiturasDistintas(ref.rodada))) {
+    QList<Comando> leituras, outras;
+    for (const Comando& l : LeiturasDistintas(ref.rodada))
+        (soDe.isEmpty() || soDe.contains(l.arquivo + u'\n' + l.texto) ? leituras : outras) << l;
+    // Of the reads `soDe` names, only the changes the other reads do not see: those the case tried.
+    QMap<QString, LinhaVista> jaVistas;
+    if (!soDe.isEmpty())
+        for (const LinhaVista& v : MudancasVistas(*ref.semente, outras))
+            jaVistas.insert(v.arquivo + u'.' + v.tabela + u'#' + QString::number(v.rowid), v);
+    for (LinhaVista v : MudancasVistas(*ref.semente, leituras)) {
+        if (const auto vista = jaVistas.constFind(v.arquivo + u'.' + v.tabela + u'#' + QString::number(v.rowid)); vista != jaVistas.cend()) {
+            v.exclusaoVista = v.exclusaoVista && !vista->exclusaoVista;
+            v.colunas.removeIf([&](const Mudanca& m) {
+                return std::any_of(vista->colunas.cbegin(), vista->colunas.cend(), [&](const Mudanca& o) { return o.coluna == m.coluna; });
+            });
+        }
         QList<Mudanca> colunas;
         for (const Mudanca& m : v.colunas)
             if (!deixadas.contains(m.tabela + u'.' + m.coluna))
@@ -935,7 +951,11 @@ QList<Momento> MomentosDaAcao(const Rodada& r)
         // writes (or opens its transaction): where what it read may change before it acts on it.
         const bool fimDoBloco = le && !c.emTransacao && i + 1 < r.comandos.size()
                                 && (!leitura.match(r.comandos[i + 1].texto).hasMatch() || r.comandos[i + 1].emTransacao);
-        if (fimDoBloco)
+        // Only where the action still writes after it: a change made once it wrote all it writes is
+        // another workstation's later edit, not a stale read.
+        const bool escreveDepois = std::any_of(r.comandos.cbegin() + i + 1, r.comandos.cend(),
+                                               [](const Comando& d) { return !leitura.match(d.texto).hasMatch(); });
+        if (fimDoBloco && escreveDepois)
             momentos << Momento{r.comandos[i + 1].indice, c.texto.simplified().left(120), lidas};
     }
     return momentos;
@@ -947,7 +967,15 @@ QList<Falha> MudancaNoMeioDaAcao(const CasoDaRegra& caso, const Referencia& ref,
     for (const Momento& momento : MomentosDaAcao(ref.rodada)) {
         juiz.noComando(momento.indice, momento.depoisDe);
         diz(QStringLiteral(" before statement %1, after: %2").arg(momento.indice).arg(momento.depoisDe));
+        // The rows the action already wrote there are its own work: another workstation's change of
+        // them is a later edit, whatever the window read.
+        Perturbacao nada;
+        nada.noComando = momento.indice;
+        const Rodada ate = Roda(caso, *ref.semente, nada);
+        const QStringList escritas = LinhasDiferentes(ate.inicio, ate.naHora);
         for (const LinhaVista& v : MudancasVistas(*ref.semente, momento.leituras)) {
+            if (escritas.contains(v.arquivo + u'.' + v.tabela + QStringLiteral(" #") + QString::number(v.rowid)))
+                continue;
             QList<Mudanca> colunas;
             for (const Mudanca& m : v.colunas)
                 if (!deixadas.contains(m.tabela + u'.' + m.coluna))
@@ -1000,7 +1028,9 @@ QMap<QString, QString> IdsGuardadosZeroOuNulo(const QList<Comando>& comandos)
     const auto guarda = [&r](const QString& tabela, QString coluna, const QString& valor) {
         coluna = coluna.trimmed().remove(u'[').remove(u']').toUpper();
         const QString v = valor.trimmed().toUpper();
-        if (coluna.contains(QLatin1String("ID")) && (v == QLatin1String("0") || v == QLatin1String("NULL")))
+        // An id: the name begins or ends with ID, or holds it as a word of its own (ID_SAT, IDEMPRESA_CONT).
+        static const QRegularExpression id(QStringLiteral(R"(^ID|ID$|_ID_|^ID_|_ID\d*$)"));
+        if (id.match(coluna).hasMatch() && (v == QLatin1String("0") || v == QLatin1String("NULL")))
             r.insert(tabela.toUpper() + u'.' + coluna, v);
     };
     for (const Comando& c : comandos) {
