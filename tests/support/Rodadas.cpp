@@ -859,6 +859,19 @@ public:
                           m.descreve() + quando + porque.join(QStringLiteral("\n  "))};
     }
 
+    // A row's changes but those left out (`deixadas`): its columns as a batch, then its deletion.
+    void linha(const LinhaVista& v, const QMap<QString, QString>& deixadas)
+    {
+        QList<Mudanca> colunas;
+        for (const Mudanca& m : v.colunas)
+            if (!deixadas.contains(m.tabela + u'.' + m.coluna))
+                colunas << m;
+        if (!colunas.isEmpty())
+            lote(colunas);
+        if (v.exclusaoVista && !deixadas.contains(v.tabela + QStringLiteral(" (row deleted)")))
+            uma(v.exclusao, escreveu(v));
+    }
+
     bool escreveu(const LinhaVista& v) const
     {
         return m_escritasU.contains(v.arquivo + u'.' + v.tabela + QStringLiteral(" #") + QString::number(v.rowid));
@@ -920,14 +933,7 @@ QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& re
                 return std::any_of(vista->colunas.cbegin(), vista->colunas.cend(), [&](const Mudanca& o) { return o.coluna == m.coluna; });
             });
         }
-        QList<Mudanca> colunas;
-        for (const Mudanca& m : v.colunas)
-            if (!deixadas.contains(m.tabela + u'.' + m.coluna))
-                colunas << m;
-        if (!colunas.isEmpty())
-            juiz.lote(colunas);
-        if (v.exclusaoVista && !deixadas.contains(v.tabela + QStringLiteral(" (row deleted)")))
-            juiz.uma(v.exclusao, juiz.escreveu(v));
+        juiz.linha(v, deixadas);
     }
     return juiz.falhas();
 }
@@ -976,14 +982,7 @@ QList<Falha> MudancaNoMeioDaAcao(const CasoDaRegra& caso, const Referencia& ref,
         for (const LinhaVista& v : MudancasVistas(*ref.semente, momento.leituras)) {
             if (escritas.contains(v.arquivo + u'.' + v.tabela + QStringLiteral(" #") + QString::number(v.rowid)))
                 continue;
-            QList<Mudanca> colunas;
-            for (const Mudanca& m : v.colunas)
-                if (!deixadas.contains(m.tabela + u'.' + m.coluna))
-                    colunas << m;
-            if (!colunas.isEmpty())
-                juiz.lote(colunas);
-            if (v.exclusaoVista && !deixadas.contains(v.tabela + QStringLiteral(" (row deleted)")))
-                juiz.uma(v.exclusao, juiz.escreveu(v));
+            juiz.linha(v, deixadas);
         }
     }
     return juiz.falhas();
