@@ -322,7 +322,7 @@ void confere(const QString& caso, const QList<regra::Falha>& falhas, const QList
     for (const regra::Falha& f : falhas) {
         bool esperada = false;
         for (int i = 0; i < abertas.size(); ++i)
-            if (caso == QLatin1String(abertas[i].caso) && ondeNaLista(f) == QString::fromUtf8(abertas[i].onde)) {
+            if (caso == QString::fromUtf8(abertas[i].caso) && ondeNaLista(f) == QString::fromUtf8(abertas[i].onde)) {
                 usadas.insert(i);
                 esperada = true;
             }
@@ -331,7 +331,7 @@ void confere(const QString& caso, const QList<regra::Falha>& falhas, const QList
                           << "\", \"" << ondeNaLista(f).replace(u'"', QStringLiteral("\\\"")).toStdString() << "\"},";
     }
     for (int i = 0; i < abertas.size(); ++i)
-        if (caso == QLatin1String(abertas[i].caso) && !usadas.contains(i))
+        if (caso == QString::fromUtf8(abertas[i].caso) && !usadas.contains(i))
             ADD_FAILURE() << caso.toStdString() << ", " << abertas[i].onde << ": the rule passes now: take it off the list of open failures";
 }
 
@@ -389,14 +389,17 @@ void regraNaVariante(const regra::CasoDaRegra& variante, const QStringList& leit
             fprintf(stderr, "%s: not tried: %s\n", qPrintable(variante.nome), porque);
         return;
     }
-    // A login's changes are drawn from the reads it sends and the case does not: the others the case tried.
-    QSet<QString> soDe;
+    // A login's changes are drawn from the reads it sends and the case does not, less those the case's
+    // reads see (the case tried them), but the owner columns: whose rows a login may touch.
+    QSet<QString> soDe, donos;
     for (const QString& l : sonda.leituras)
         if (!leiturasDoCaso.isEmpty() && !leiturasDoCaso.contains(l))
             soDe.insert(l);
+    for (const QString& c : logins::ColunasDeDono())
+        donos.insert(c.section(u':', 1).toUpper());
     const regra::Referencia ref = regra::RodaReferencia(variante, std::move(sonda.semente));
     ASSERT_TRUE(ref.valida) << variante.nome.toStdString();
-    confere(variante.nome, regra::MudancaNaJanelaAberta(variante, ref, mudancasDeixadas().value(base), soDe), kJanelaAbertas);
+    confere(variante.nome, regra::MudancaNaJanelaAberta(variante, ref, mudancasDeixadas().value(base), soDe, donos), kJanelaAbertas);
 }
 
 // The dimensions of the stale-window rule beyond the one case, each a suite of its own with one ctest

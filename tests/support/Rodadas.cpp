@@ -915,13 +915,14 @@ private:
 } // namespace
 
 QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas,
-                                   const QSet<QString>& soDe)
+                                   const QSet<QString>& soDe, const QSet<QString>& sempre)
 {
     JuizDaJanela juiz(caso, ref);
     QList<Comando> leituras, outras;
     for (const Comando& l : LeiturasDistintas(ref.rodada))
         (soDe.isEmpty() || soDe.contains(l.arquivo + u'\n' + l.texto) ? leituras : outras) << l;
-    // Of the reads `soDe` names, only the changes the other reads do not see: those the case tried.
+    // Of the reads `soDe` names, only the changes the other reads do not see (those the case tried),
+    // but for the columns of `sempre`.
     QMap<QString, LinhaVista> jaVistas;
     if (!soDe.isEmpty())
         for (const LinhaVista& v : MudancasVistas(*ref.semente, outras))
@@ -930,7 +931,8 @@ QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& re
         if (const auto vista = jaVistas.constFind(v.arquivo + u'.' + v.tabela + u'#' + QString::number(v.rowid)); vista != jaVistas.cend()) {
             v.exclusaoVista = v.exclusaoVista && !vista->exclusaoVista;
             v.colunas.removeIf([&](const Mudanca& m) {
-                return std::any_of(vista->colunas.cbegin(), vista->colunas.cend(), [&](const Mudanca& o) { return o.coluna == m.coluna; });
+                return !sempre.contains(m.tabela.toUpper() + u'.' + m.coluna.toUpper())
+                       && std::any_of(vista->colunas.cbegin(), vista->colunas.cend(), [&](const Mudanca& o) { return o.coluna == m.coluna; });
             });
         }
         juiz.linha(v, deixadas);

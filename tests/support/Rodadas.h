@@ -185,9 +185,10 @@ struct Falha {
 // The stale-window rule over one case: the failures found. `deixadas`: the changes it does not draw,
 // by "TABLE.COLUMN" (or "TABLE (row deleted)"), each with the reason.
 // `soDe`: the reads ("<file>\n<text>") the changes are drawn from (a variant whose other reads its case
-// already tried); empty: every read of the run.
+// already tried), less the changes the other reads see but those of the columns of `sempre` ("TABLE.COLUMN",
+// upper case); empty: every read of the run.
 QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas = {},
-                                   const QSet<QString>& soDe = {});
+                                   const QSet<QString>& soDe = {}, const QSet<QString>& sempre = {});
 // The moments in the middle of an action's run at which another workstation may act: the boundary
 // after each block of reads the action sends outside any transaction (after the case's moment), before
 // it writes or opens a transaction; the same ones on every run of the case. `indice`: the statement
