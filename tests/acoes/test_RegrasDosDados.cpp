@@ -181,6 +181,7 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosPortalGateways: gateways.lista [no meio da ação]", "CONTROLLERS (row deleted)"},
     {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
     {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
+    {"CasosPortalGateways: gateways.lista [CONTROLLERS.ID_CONTRATO 0]", "CONTROLLERS (row deleted)"},
     // Found in the middle of other runs, not mended yet: the swap of two gateways' registrations and the
     // gateway swap write from the contracts and gateways they read before their transaction; the
     // point's maintenance, its billing data and the service order's billing write from the gateway,
