@@ -182,7 +182,8 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
     {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
     {"CasosPortalGateways: gateways.lista [CONTROLLERS.ID_CONTRATO 0]", "CONTROLLERS (row deleted)"},
-    // Found in the middle of other runs, not mended yet: the swap of two gateways' registrations and the
+    // Found in the middle of other runs, and with a service order stored under no contract (0, as the
+    // editor stores a swap), not mended yet: the swap of two gateways' registrations and the
     // gateway swap write from the contracts and gateways they read before their transaction; the
     // point's maintenance, its billing data and the service order's billing write from the gateway,
     // point and contract read a statement before; the invoice editor's opening from the ERP order status
@@ -210,6 +211,10 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao.DEMCONTRATADAPONTA"},
     {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao.TipoTarifa"},
     {"CasosPortalPontos: pontos.fatura [no meio da ação]", "SUBSTATIONS.CONTROLLERID"},
+    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS (row deleted)"},
+    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS.TIPO_CONTRATO"},
     {"CasosServico: os.faturar [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
     {"CasosServico: os.faturar [no meio da ação]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
     {"CasosServico: os.faturar [no meio da ação]", "QVR_CONTRATOS.TIPO_CONTRATO"},
