@@ -526,7 +526,7 @@ TEST_F(DetalhesGW, DeletionHistoryAndOpener)
         devolvePortal();
     });
     EXPECT_EQ(mensagens::last().prompt,
-              QString::fromUtf8("Não foi possível ler o número de série do gateway no portal: nada foi excluído."));
+              QString::fromUtf8("Não foi possível ler o gateway no portal: nada foi excluído."));
     const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("portal.db"));
     ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("DELETE"), QStringLiteral("CONTROLLERS")));
     abre(gw2, 0, [&](frmDetalhesGW* f) {
