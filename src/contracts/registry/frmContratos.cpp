@@ -8,6 +8,7 @@
 #include "contracts/registry/modStatusCobranca.h"
 #include "contracts/registry/modTelaContrato.h"
 #include "core/app/modExecucao.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/app/modRegravacao.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/Mensagens.h"
@@ -268,6 +269,7 @@ long frmContratos::BuscaContratos()
 {
     m_total = 0;
     m_numFranquia = 0;
+    m_modeloFranquia = 0;
     m_indiceReaj = 1;
     m_freqReaj = 1;
     m_proxAnexo = 0;
@@ -343,6 +345,7 @@ long frmContratos::BuscaContratos()
                 if (l.TipoContrato == tcFranquia && !(l.DataRescisao < agora)) {
                     ++franquias;
                     m_numFranquia = l.NumContrato;
+                    m_modeloFranquia = CampoLong(campo(d, 13));
                     if (!campo(d, 8).isNull())
                         m_indiceReaj = CampoInt(campo(d, 8));
                     if (!campo(d, 9).isNull())
@@ -530,6 +533,22 @@ Form* frmContratos::abreEditorNovo(const QString& nome, const char* recebeEmpres
     return editor;
 }
 
+void frmContratos::entregaFranquia(Form* editor, bool comModelo)
+{
+    // Current as listed: not rescinded now, nor rescinded by another workstation before the save.
+    const QString empresa = QString::number(m_idEmpresa);
+    QString condicao = QStringLiteral("TIPO_CONTRATO=") + QString::number(tcFranquia) + QStringLiteral(" AND (IDEMPRESA_CONT=") + empresa
+        + QStringLiteral(" OR IDEMPRESA_INST=") + empresa + QStringLiteral(") AND (DATA_RESCISAO_CONT IS NULL OR DATA_RESCISAO_CONT>=")
+        + FormatDateSQL(rt::Now(), intTipoBanco, true) + u')';
+    if (comModelo)
+        condicao += QStringLiteral(" AND ") + CondicaoNumero(QStringLiteral("Modelo_Contrato"), m_modeloFranquia);
+    const QString franquia = QStringLiteral("O contrato de franquia ") + rt::Format(double(m_numFranquia), u"##000");
+    EntregaValor(editor, QStringLiteral("franquia"),
+                 {QStringLiteral("QVR_CONTRATOS"), QStringLiteral("NUM_CONTRATO_CONT=") + QString::number(m_numFranquia)
+                                                       + QStringLiteral(" AND NUM_ANEXO_CONT=0"),
+                  condicao, franquia + QStringLiteral(" foi alterado"), franquia + QString::fromUtf8(" foi excluído")});
+}
+
 void frmContratos::copiaCabecalho(Form* editor, bool condicaoPagamento)
 {
     // A header this window could not read is no company's: the editor's save would name none.
@@ -610,6 +629,7 @@ bool frmContratos::escolheFranquia()
     // The new row takes the franchise's model and contact: what could not be read opens no editor.
     bool leuModelo = true, leuReajuste = true;
     m_modelo = BuscaModeloContrato(escolhido, &leuModelo);
+    m_modeloFranquia = m_modelo;
     BuscaReajusteContrato(escolhido, m_indiceReaj, m_freqReaj, m_contato, &leuReajuste);
     if (!leuModelo || !leuReajuste) {
         Forms::unload(kChooser);
@@ -641,6 +661,7 @@ void frmContratos::cmdContAnexos_Click()
         return;
     }
     contatoDaFranquia(editor, m_idEmpresa, m_contato);
+    entregaFranquia(editor, true);
     defineTexto(editor, "txtNumAnexo", rt::Format(double(m_proxAnexo), u"#####000"));
     defineTexto(editor, "txtNumContrato", rt::Format(double(m_numFranquia), u"#######0"));
     copiaCabecalho(editor, false);
@@ -668,6 +689,7 @@ void frmContratos::cmdServicos_Click()
     if (!editor)
         return;
     contatoDaFranquia(editor, m_idEmpresa, m_contato);
+    entregaFranquia(editor, false);
     defineTexto(editor, "txtNumAnexo", rt::Format(double(m_proxAnexo), u"#####000"));
     defineTexto(editor, "txtNumContrato", rt::Format(double(m_numFranquia), u"#######0"));
     copiaCabecalho(editor, true);

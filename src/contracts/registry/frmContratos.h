@@ -78,6 +78,10 @@ private:
     // new row takes of it could not be read or no number reserved (told).
     bool escolheFranquia();
     Form* abreEditorNovo(const QString& nome, const char* recebeEmpresa);
+    // Hands a new annex's or services contract's editor the franchise it goes under as this window read
+    // it (with `comModelo`, its model too, whose prices the annex takes): the editor's save refuses it
+    // once another workstation deleted or rescinded it, moved it to another company or changed its model.
+    void entregaFranquia(Form* editor, bool comModelo);
     // The company header into a new contract's editor (marked unread when this window's could not be read).
     void copiaCabecalho(Form* editor, bool condicaoPagamento);
     // Writes a blocking level into this company's rows of each gateway (with the level the list read
@@ -99,6 +103,8 @@ private:
     short m_indiceReaj = 1;
     short m_freqReaj = 1;
     long m_modelo = 0;
+    // The model of the franchise contract row itself, as read (the list's or the chooser's).
+    long m_modeloFranquia = 0;
     long m_contato = 0;
     long m_proxAnexo = 0;
     // Whether the company header was read whole: the new contracts' editors copy it.

@@ -895,6 +895,79 @@ TEST_F(ContratoMonit, NegotiationInstalmentsAndReadjustmentDialogsWorkFromTheEdi
     EXPECT_EQ(valor(QStringLiteral("SELECT NEGOCIADOR FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toLongLong(), carla);
 }
 
+// The negotiation dialog opened from the editor shows the editor's negotiated value and date. Another
+// workstation's negotiation stored since the editor read the contract - before the double-click or while
+// the dialog is up, its value or its date - is never written over with them: nothing is written, the
+// user is told, and the editor takes the row's negotiation, so that a new one starts from it.
+// Undisturbed, the note is stored beside the editor's value. The neighbour contract keeps its own.
+TEST_F(ContratoMonit, TheNegotiationNeverWritesTheEditorsValueOverAnotherWorkstations)
+{
+    auto& c = dbs.business();
+    ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('Carla', 1)")));
+    const long carla = long(c.lastInsertId());
+    const QDateTime base = rt::DataHora(QDate::currentDate().addMonths(-2));
+    const QDateTime outraBase = rt::DataHora(QDate::currentDate().addMonths(-1));
+    const QString negociacao = QStringLiteral(", VALOR_NEGOCIADO, DATABASE_NEGOCIADA, NEGOCIADOR, OBSERVACAO_NEGOCIACAO");
+    const long id = contratoGravado(97, negociacao, QStringLiteral(", 500, ") + sqlData(base) + QStringLiteral(", ") + n(carla) + QStringLiteral(", 'antiga'"));
+    const long vizinho = contratoGravado(98, negociacao, QStringLiteral(", 300, ") + sqlData(base) + QStringLiteral(", ") + n(carla) + QStringLiteral(", 'dela'"));
+    const QString doVizinho = despejo(c, QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(vizinho));
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const QString negociado = QStringLiteral("SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA, OBSERVACAO_NEGOCIACAO FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id);
+    const struct {
+        const char* nome;
+        QString muda;
+        bool naJanela;
+        double valor;       // stored and handed back to the editor
+        QDate data;
+        const char* nota;
+    } casos[] = {
+        {"another value, before the double-click", QStringLiteral("VALOR_NEGOCIADO=650"), false, 650, base.date(), "antiga"},
+        {"another value, while the dialog is up", QStringLiteral("VALOR_NEGOCIADO=650"), true, 650, base.date(), "antiga"},
+        {"another base date, while the dialog is up", QStringLiteral("DATABASE_NEGOCIADA=") + sqlData(outraBase), true, 500, outraBase.date(),
+         "antiga"},
+        {"undisturbed", QString(), false, 500, base.date(), "nova"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        ASSERT_TRUE(c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET VALOR_NEGOCIADO=500, OBSERVACAO_NEGOCIACAO='antiga', DATABASE_NEGOCIADA=")
+                              + sqlData(base) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+        const QString muda = QStringLiteral("UPDATE QVR_CONTRATOS SET ") + k.muda + QStringLiteral(" WHERE ID_CONTRATO=") + n(id);
+        abreGravado(97, [&](frmContratoMonit* f) {
+            f->cmdRetificar_Click();
+            ASSERT_TRUE(f->retificando());
+            if (!k.muda.isEmpty() && !k.naJanela)
+                ASSERT_TRUE(outra.execute(muda));
+            mensagens::clear();
+            bool abriu = false;
+            mensagens::onNextModal(QStringLiteral("frmNegociaContrato"), [&](QDialog* d) {
+                abriu = true;
+                auto* neg = qobject_cast<frmNegociaContrato*>(d);
+                EXPECT_EQ(neg->txtValorNegociado->text(), QStringLiteral("500,00"));
+                EXPECT_EQ(neg->txtDataBase->text(), rt::Format(base, u"dd/mm/yyyy"));
+                if (!k.muda.isEmpty() && k.naJanela)
+                    ASSERT_TRUE(outra.execute(muda));
+                neg->txtObs->setPlainText(QStringLiteral("nova"));
+                neg->cmdSalvar_Click();
+            });
+            f->TotalMensal_DblClick();
+            ASSERT_TRUE(abriu);
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+            if (k.muda.isEmpty())
+                EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            else
+                EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A negociação deste contrato foi alterada por outro usuário: nada foi gravado."));
+            EXPECT_DOUBLE_EQ(f->property("ValorNegociado").toDouble(), k.valor);
+            EXPECT_EQ(f->property("DataBaseNegociada").toDateTime().date(), k.data);
+        });
+        auto rs = c.openRecordsetWhole(negociado);
+        EXPECT_DOUBLE_EQ(rs->field(0).value().toDouble(), k.valor);
+        EXPECT_EQ(rs->field(1).value().toDateTime().date(), k.data);
+        EXPECT_EQ(rs->field(2).toString().trimmed(), QLatin1String(k.nota));
+        EXPECT_EQ(despejo(c, QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(vizinho)), doVizinho);
+    }
+}
+
 TEST_F(ContratoMonit, CompanyContractsWindowOpensAStoredMonitoringRowByDoubleClick)
 {
     contratoGravado(95);
