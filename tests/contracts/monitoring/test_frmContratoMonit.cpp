@@ -32,6 +32,7 @@
 #include "core/forms/modFormularios.h"
 #include "customers/lookup/modContatos.h"
 #include "billing/invoices/frmHistFaturas.h"
+#include "portal/gateways/frmDetalhesGW.h"
 #include "portal/gateways/frmLocalizaController.h"
 #include "production/frmBaixaOP.h"
 #include "service/frmOrdemServico.h"
@@ -966,6 +967,81 @@ TEST_F(ContratoMonit, TheNegotiationNeverWritesTheEditorsValueOverAnotherWorksta
         EXPECT_EQ(rs->field(2).toString().trimmed(), QLatin1String(k.nota));
         EXPECT_EQ(despejo(c, QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(vizinho)), doVizinho);
     }
+}
+
+// The gateway label opens the gateway's details with the gateway and the contract the editor read. A
+// gateway another workstation moved to another contract since - before the double-click or while the
+// details are up - is not written back on this contract: nothing is written, the user is told, and the
+// gateway stays on the one contract it went to. A gateway picked in the editor and not saved yet is no
+// link the details' save makes: the contract's save makes it, with its adhesion and start-up order.
+TEST_F(ContratoMonit, TheGatewayDetailsOpenedFromTheEditorLinkNothingTheEditorDidNotReadSo)
+{
+    const long id = contratoGravado(97, QString(), QString());
+    const long outro = contratoGravado(96);
+    db::Connection outra, outraPortal;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    ASSERT_TRUE(outraPortal.open(dbs.connectionString(QStringLiteral("portal"))));
+    const auto detentores = [&](long gateway) {
+        QStringList r;
+        for (auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE CONTROLLERID=") + n(gateway)
+                                                         + QStringLiteral(" ORDER BY ID_CONTRATO"));
+             !rs->eof(); rs->moveNext())
+            r << rs->field(0).toString();
+        return r.join(u',');
+    };
+    const QString relacionadosAntes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_FATCONTRATOS")) + u'|'
+        + despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_SERVICOS"));
+    const auto nasDetalhes = [&](frmContratoMonit* f, const std::function<void()>& antes) {
+        bool abriu = false;
+        mensagens::onNextModal(QStringLiteral("frmDetalhesGW"), [&](QDialog* d) {
+            abriu = true;
+            auto* g = qobject_cast<frmDetalhesGW*>(d);
+            ASSERT_TRUE(QTest::qWaitFor([g] { return g->carregado(); }));
+            if (antes)
+                antes();
+            mensagens::clear();
+            g->cmdSalvar_Click();
+        });
+        f->lblControlador_DblClick();
+        EXPECT_TRUE(abriu);
+    };
+    const QString move = QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=CASE WHEN ID_CONTRATO=") + n(outro) + QStringLiteral(" THEN ") + n(gw)
+        + QStringLiteral(" ELSE 0 END WHERE ID_CONTRATO IN (") + n(id) + QStringLiteral(", ") + n(outro) + u')';
+    const QString movePortal = QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(outro) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw);
+    for (const bool naJanela : {false, true}) {
+        SCOPED_TRACE(naJanela ? "moved while the details are up" : "moved before the double-click");
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(outro)));
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+        abreGravado(97, [&](frmContratoMonit* f) {
+            const auto moveGateway = [&] {
+                ASSERT_TRUE(outra.execute(move));
+                ASSERT_TRUE(outraPortal.execute(movePortal));
+            };
+            if (!naJanela)
+                moveGateway();
+            nasDetalhes(f, naJanela ? std::function<void()>(moveGateway) : std::function<void()>());
+            // Moved before the details read the contract, the editor's reading tells; moved after, theirs.
+            EXPECT_EQ(mensagens::last().prompt, naJanela ? QString::fromUtf8("O gateway deste contrato foi trocado por outro usuário: nada foi gravado.")
+                                                         : QString::fromUtf8("O gateway deste contrato foi alterado por outro usuário: nada foi gravado."));
+        });
+        EXPECT_EQ(detentores(gw), n(outro));
+    }
+
+    // A gateway picked in the editor, not saved: the details write no link.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0")));
+    abreGravado(97, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        f->setProperty("lngIdController", QVariant::fromValue(gw2));
+        nasDetalhes(f, {});
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("No portal este gateway não está ligado a este contrato: nada foi gravado. "
+                                                               "Troque o gateway pelo editor do contrato."));
+        f->unload();
+    });
+    EXPECT_EQ(detentores(gw2), QString());
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_FATCONTRATOS")) + u'|'
+                  + despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_SERVICOS")),
+              relacionadosAntes);
 }
 
 TEST_F(ContratoMonit, CompanyContractsWindowOpensAStoredMonitoringRowByDoubleClick)
