@@ -950,10 +950,11 @@ void frmContratos::GridEX1_DblClick()
             BuscaContratos();
             return;
         }
-        // Billing-status step, for management and for the contract's own account executive.
+        // Billing-status step, for management and for the contract's own account executive, on a row
+        // still the company's.
         if (coluna == ccCobranca
             && PassoStatusCobranca(l.NumContrato, l.NumAnexo, l.StatusCobrancaGravado, l.StatusCobranca, l.IDGerente,
-                                   kNomeFormContratos + QStringLiteral(".GridEX1_DblClick"), [this] { BuscaContratos(); }))
+                                   kNomeFormContratos + QStringLiteral(".GridEX1_DblClick"), [this] { BuscaContratos(); }, m_idEmpresa))
             return;
         AbreContrato(l.TipoContrato, l.NumContrato, l.NumAnexo);
         Form_Activate();

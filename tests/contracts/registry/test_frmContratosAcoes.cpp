@@ -280,11 +280,12 @@ TEST_F(AcoesContratos, BlockingTakesTheGatewaysTheListedRowsHoldWhenItIsWritten)
     EXPECT_EQ(bloqueioContrato(60, 0), 0);
 }
 
-// A row is deleted from the company's window only while it is still the company's, as contracting
-// company or installation site: one another workstation gave to another company in the role that
-// listed it, while the question was up, stays and the user is told; a row that keeps the company in
-// another role is still the company's and goes.
-TEST_F(AcoesContratos, DeleteTakesOnlyARowThatIsStillTheCompanys)
+// A row is deleted, or its billing status stepped, from the company's window only while it is still the
+// company's, as contracting company or installation site: one another workstation gave to another
+// company in the role that listed it - while the deletion's question was up, or before the double-click
+// - stays as it is and the user is told; a row that keeps the company in its other role is still the
+// company's and takes the action. The other rows stay as they were.
+TEST_F(AcoesContratos, DeletionAndBillingStepTakeOnlyARowThatIsStillTheCompanys)
 {
     db::Connection outra;
     ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
@@ -292,43 +293,62 @@ TEST_F(AcoesContratos, DeleteTakesOnlyARowThatIsStillTheCompanys)
     const long gama = long(dbs.business().lastInsertId());
     const struct {
         const char* nome;
+        bool exclui;        // the deletion; else the billing status step
         long numero, anexo;
         const char* muda;   // the other workstation's change of the row
-        bool exclui;
-        const char* aviso;
+        const char* aviso;  // "" the action is taken
     } casos[] = {
-        {"installation only, moved", 50, 7, "IDEMPRESA_INST=GAMA", false,
+        {"step, installation only, moved", false, 50, 7, "IDEMPRESA_INST=GAMA",
+         "Este contrato foi transferido para outra empresa por outro usuário: nada foi gravado."},
+        {"step, contracting only, moved", false, 44, 0, "IDEMPRESA_CONT=GAMA",
+         "Este contrato foi transferido para outra empresa por outro usuário: nada foi gravado."},
+        {"step, both roles, the contracting one moved", false, 42, 0, "IDEMPRESA_CONT=GAMA", ""},
+        {"deletion, installation only, moved", true, 50, 7, "IDEMPRESA_INST=GAMA",
          "O Contrato 050 / Anexo 007 foi transferido para outra empresa por outro usuário: nada foi excluído."},
-        {"contracting only, moved", 44, 0, "IDEMPRESA_CONT=GAMA", false,
+        {"deletion, contracting only, moved", true, 44, 0, "IDEMPRESA_CONT=GAMA",
          "O Contrato 044 foi transferido para outra empresa por outro usuário: nada foi excluído."},
-        {"both roles, the contracting one moved", 42, 0, "IDEMPRESA_CONT=GAMA", true, ""},
+        {"deletion, both roles, the contracting one moved", true, 42, 0, "IDEMPRESA_CONT=GAMA", ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const long id = idDe(c.numero, c.anexo);
-        const QString vizinhos = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
-                                                             + QStringLiteral(" ORDER BY ID_CONTRATO"));
+        // Back in Acme's list as the fixture stored it.
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=") + n(c.numero == 50 ? beta : acme)
+                                           + QStringLiteral(", IDEMPRESA_INST=") + (c.numero == 44 ? QStringLiteral("0") : n(acme))
+                                           + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+        const QString muda = QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QString::fromLatin1(c.muda).replace(QStringLiteral("GAMA"), n(gama))
+            + QStringLiteral(" WHERE ID_CONTRATO=") + n(id);
+        const QString outros = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id) + QStringLiteral(" ORDER BY ID_CONTRATO");
+        const QString vizinhos = despejo(dbs.business(), outros);
+        const QString status = QStringLiteral("SELECT STATUS_COBRANCA FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id);
+        const long statusAntes = conta(status);
         frmContratos* f = abre(acme);
-        seleciona(f, c.numero, c.anexo, 0);
+        seleciona(f, c.numero, c.anexo, c.exclui ? 0 : 9);
         mensagens::clear();
-        mensagens::onShown([&, feito = false](const mensagens::Shown& s) mutable {
-            if (!feito && s.prompt.startsWith(QStringLiteral("Deseja excluir Contrato"))) {
-                feito = true;
-                EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QString::fromLatin1(c.muda).replace(QStringLiteral("GAMA"), n(gama))
-                                          + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
-            }
-        });
-        mensagens::queueAnswer(vbYes);
-        f->cmdExcluir_Click();
-        mensagens::onShown({});
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), c.exclui ? 0 : 1);
+        if (c.exclui) {
+            mensagens::onShown([&, feito = false](const mensagens::Shown& s) mutable {
+                if (!feito && s.prompt.startsWith(QStringLiteral("Deseja excluir Contrato"))) {
+                    feito = true;
+                    EXPECT_TRUE(outra.execute(muda));
+                }
+            });
+            mensagens::queueAnswer(vbYes);
+            f->cmdExcluir_Click();
+            mensagens::onShown({});
+        } else {
+            ASSERT_TRUE(outra.execute(muda));
+            f->GridEX1_DblClick();
+        }
+        const bool feito = !*c.aviso;
         if (c.exclui)
-            EXPECT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), feito ? 0 : 1);
+        else
+            EXPECT_EQ(conta(status) != statusAntes, feito);
+        if (feito)
+            EXPECT_EQ(mensagens::shown().size(), c.exclui ? 1 : 0) << mensagens::last().prompt.toStdString();
         else
             EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
-        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
-                                              + QStringLiteral(" ORDER BY ID_CONTRATO")),
-                  vizinhos);
+        EXPECT_EQ(despejo(dbs.business(), outros), vizinhos);
         Forms::unload(QStringLiteral("frmContratos"));
     }
 }
