@@ -430,14 +430,16 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         // Gateways.
         acao("detalhesgw.salvar", "frmDetalhesGW", "cmdSalvar \"&Salvar\", pctSalvaEntrega and pctSalvaCobranca",
              {"portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::cmdSalvar_Click", "portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::salvaData",
-              "portal/services/modVinculoGateway.cpp:SalvaGWNoContrato"});
+              "contracts/monitoring/modGravaContrato.cpp:IncluiLinhaFatContrato",
+              "contracts/monitoring/modGravaContrato.cpp:IncluiSATStartup",
+              "contracts/registry/modNumeracaoContratos.cpp:MarcaFaturamentoAdesao"});
         acao("detalhesgw.excluir", "frmDetalhesGW", "cmdExcluir \"&Excluir\"",
              {"portal/services/modManutencaoGateway.cpp:DeletaGateway", "portal/services/modTarefas.cpp:MarcaTarefaDeletaPonto"});
         acao("detalhesweb.salvar", "frmDetalhesWeb", "cmdSalvar \"&Salvar\" and its plan and logo icons",
              {"portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::cmdSalvar_Click", "portal/gateways/frmDetalhesWeb.cpp:executaPortal"},
              kEditores);
         acao("gateways.lista", "frmGateways", "the search of a contract selection (a link missing on one side)",
-             {"portal/services/modVinculoGateway.cpp:SalvaIDContratoNoGW"});
+             {"portal/services/modVinculoGateway.cpp:SalvaIDContratoNoGW", "portal/services/modVinculoGateway.cpp:SalvaGWNoContrato"});
         acao("historicogw.salvar", "frmHistoricoGW", "cmdSalvar \"Salvar\" (total loss)",
              {"portal/gateways/frmHistoricoGW.cpp:frmHistoricoGW::cmdSalvar_Click"});
         acao("trocacadastro", "frmTrocaCadastroGW", "cmdSalvar \"&Trocar\"",
