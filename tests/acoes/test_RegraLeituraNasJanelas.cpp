@@ -117,7 +117,6 @@ const QList<Aberta> kJanelasAbertas = {
     {"contracts/registry: frmListaContratos: CSV",
      "SELECT * FROM QVR_AUTORES WHERE (AUT_STATUS=1 AND WEBGERENTEID>0) ORDER BY QVR_AUTORES.AUT_Nome"},
     {"contracts/registry: frmSuporte: CSV", "SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS"},
-    {"core/forms: frmDetalhesTabela", "SELECT * FROM CONTROLLERS WHERE CONTROLLERID=2"},
     {"customers/lookup: frmPesquisa", "SELECT GROUPSID, GROUPSNAME FROM GRUPOS ORDER BY GROUPSNAME"},
     {"customers/lookup: frmResultPesq: CSV", "SELECT GROUPSID, GROUPSNAME FROM GRUPOS ORDER BY GROUPSNAME"},
     {"customers/records: frmEmpresas", "SELECT * FROM QVR_RAMOATIVIDADE ORDER BY RAMOATIVIDADE"},
