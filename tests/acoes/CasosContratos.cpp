@@ -246,6 +246,62 @@ CasoAcao negociacaoDoContrato()
     return k;
 }
 
+// The same negotiation on the road a person takes: the monitoring contract's editor loaded (it keeps
+// the negotiated value and base date it read), another workstation acts, then the double click on the
+// monthly total opens the negotiation with the editor's copy; the user writes only a note.
+CasoAcao negociacaoPeloEditor()
+{
+    CasoAcao k = negociacaoDoContrato();
+    k.caminho = QStringLiteral("contracts/registry/modTelaContrato.cpp:NegociaValorContrato");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("sol")] = m.empresa(QStringLiteral("Sol"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_Email, AUT_STATUS) VALUES ('ANA', 'ana@q.com', 1)"));
+        m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+        BuscaTiposServicos(ConsultaFeita());
+        const QDateTime inicio = rt::DataHora(QDate::currentDate().addMonths(-6));
+        const auto d = [](const QDateTime& t) { return FormatDateSQL(t, 2, true); };
+        const auto contrato = [&](long numero) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                            "IDEMPRESA_INST, DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_BASE_REAJ, DATA_RESCISAO_CONT, "
+                                            "DESCRICAO_CONT, PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, PRECO_ADESAO_ITEM_1, "
+                                            "PRECO_MENSAL_ITEM_1, TOTAL_MENSAL, TOTAL_ADESAO, CONTROLLERID, ID_PESSOA_CONTATO, "
+                                            "VALOR_NEGOCIADO, DATABASE_NEGOCIADA) VALUES (")
+                             + n(numero) + QStringLiteral(", 0, 0, ") + n(m.id[QStringLiteral("sol")]) + QStringLiteral(", ")
+                             + n(m.id[QStringLiteral("sol")]) + QStringLiteral(", ") + d(inicio) + QStringLiteral(", ") + d(inicio.addYears(3))
+                             + QStringLiteral(", ") + d(inicio) + QStringLiteral(", ") + d(rt::DataHora(QDate(2030, 1, 1)))
+                             + U(", 'Monitoração', 1, 1, 1, 450, 120.5, 120.5, 450, 0, 0, 500, ") + data(2024, 6, 1) + u')');
+        };
+        contrato(78);
+        m.id[QStringLiteral("contrato")] = contrato(77);
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT NUM_ANEXO_CONT, VALOR_NEGOCIADO, RTRIM(OBSERVACAO_NEGOCIACAO) FROM QVR_CONTRATOS "
+                                                          "WHERE ID_CONTRATO=")
+                                               + n(m.id[QStringLiteral("contrato")])),
+                  QStringList{QStringLiteral("3|500|acordo")});
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        noModal(
+            QStringLiteral("frmContratoMonit"),
+            [&](QDialog* d) {
+                auto* f = qobject_cast<frmContratoMonit*>(d);
+                f->Form_Activate();
+                outra();
+                noModal(
+                    QStringLiteral("frmNegociaContrato"),
+                    [&](QDialog* n) {
+                        auto* g = qobject_cast<frmNegociaContrato*>(n);
+                        g->cboAutor->setCurrentIndex(0);
+                        g->txtObs->setPlainText(QStringLiteral("acordo"));
+                        g->cmdSalvar_Click();
+                    },
+                    [&] { f->TotalMensal_DblClick(); });
+            },
+            [] { ExibeFormContratoMonit(77); });
+    };
+    return k;
+}
+
 // Three service types, and two models ("Vizinho", "Parceiro") pricing the first two of them.
 void semeiaModelos(Mundo& m)
 {
@@ -351,8 +407,8 @@ CasoAcao modeloNovo()
 
 QList<CasoAcao> casos()
 {
-    return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(), modeloDeContrato(),
-            modeloNovo()};
+    return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(),
+            negociacaoPeloEditor(), modeloDeContrato(), modeloNovo()};
 }
 
 } // namespace

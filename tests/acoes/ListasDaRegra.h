@@ -12,11 +12,12 @@
 namespace acoes {
 
 // A case's test name: its name with every run of other characters made one "_".
-inline std::string nomeDoCaso(const testing::TestParamInfo<regra::CasoDaRegra>& info)
+inline QString nomeDeTeste(const QString& nome)
 {
     static const QRegularExpression fora(QStringLiteral("[^A-Za-z0-9]+"));
-    return QString(info.param.nome).replace(fora, QStringLiteral("_")).toStdString();
+    return QString(nome).replace(fora, QStringLiteral("_"));
 }
+inline std::string nomeDoCaso(const testing::TestParamInfo<regra::CasoDaRegra>& info) { return nomeDeTeste(info.param.nome).toStdString(); }
 
 // A failure a rule found that is not mended yet: the case ("<file>: <action>"), where (for a change,
 // "TABLE.COLUMN" or "TABLE (row deleted)"; for a read, the start of its text).
@@ -41,7 +42,7 @@ inline void confere(const QString& caso, const QList<regra::Falha>& falhas, cons
     for (const regra::Falha& f : falhas) {
         bool esperada = false;
         for (int i = 0; i < abertas.size(); ++i)
-            if (caso == QLatin1String(abertas[i].caso) && ondeNaLista(f) == QString::fromUtf8(abertas[i].onde)) {
+            if (caso == QString::fromUtf8(abertas[i].caso) && ondeNaLista(f) == QString::fromUtf8(abertas[i].onde)) {
                 usadas.insert(i);
                 esperada = true;
             }
@@ -50,7 +51,7 @@ inline void confere(const QString& caso, const QList<regra::Falha>& falhas, cons
                           << "\", \"" << ondeNaLista(f).replace(u'"', QStringLiteral("\\\"")).toStdString() << "\"},";
     }
     for (int i = 0; i < abertas.size(); ++i)
-        if (caso == QLatin1String(abertas[i].caso) && !usadas.contains(i))
+        if (caso == QString::fromUtf8(abertas[i].caso) && !usadas.contains(i))
             ADD_FAILURE() << caso.toStdString() << ", " << abertas[i].onde << ": the rule passes now: take it off the list of open failures";
 }
 

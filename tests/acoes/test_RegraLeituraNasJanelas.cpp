@@ -11,6 +11,7 @@
 #include "ListasDaRegra.h"
 
 #include "InventarioEscritas.h"
+#include "Logins.h"
 
 #include "billing/invoices/modCondPgto.h"
 #include "core/forms/FormRegistry.h"
@@ -23,51 +24,69 @@ namespace {
 using namespace acoes;
 using janelas::Janela;
 
-// The login kinds a window's case runs under: the session put in that kind before every run.
-struct Login {
-    QString nome;   // "" for the session of the cases
-    std::function<void()> entra;
-};
-QList<Login> Logins() { return {{QString(), [] { sessaoDosCasos(); }}}; }
+// A window's seeding under a kind of login (tests/support/Logins.h): the session put in that kind, the
+// world and the window's rows seeded, what the kind takes back, and the rows moved into its reach.
+void semeiaSob(const logins::TipoLogin& tipo, const Janela& j, Mundo& m)
+{
+    logins::EntraComo(tipo);
+    // The payment conditions are read once per run of the program: every run reads them, as the first
+    // window of a program does.
+    arrCondPgto.clear();
+    janelas::SemeiaMundo(m);
+    if (j.semeia)
+        j.semeia(m);
+    logins::DepoisDaSemeadura(tipo);
+    logins::AdotaLinhas(tipo, m.dbs.business(), m.dbs.portal());
+}
 
-// A window's cases: the window alone when it exports nothing, else each export (its window shown first).
-std::vector<regra::CasoDaRegra> casosDasJanelas()
+// A window's cases under a kind of login: the window alone when it exports nothing, else each export
+// (its window shown first); named after the window's source folder.
+std::vector<regra::CasoDaRegra> casosDaJanela(const Janela& j, const logins::TipoLogin& tipo)
 {
     std::vector<regra::CasoDaRegra> r;
-    for (const Login& login : Logins())
-        for (const Janela& j : janelas::JanelasDaRegra()) {
-            const QString base = janelas::PastaDaJanela(j.form) + QStringLiteral(": ") + j.form;
-            const QString sob = login.nome.isEmpty() ? QString() : QStringLiteral(" (") + login.nome + u')';
-            const auto semeia = [j, entra = login.entra](Mundo& m) {
-                entra();
-                // The payment conditions are read once per run of the program: every run reads them, as
-                // the first window of a program does.
-                arrCondPgto.clear();
-                janelas::SemeiaMundo(m);
-                if (j.semeia)
-                    j.semeia(m);
-            };
-            if (j.exportacoes.isEmpty()) {
-                regra::CasoDaRegra k{base + sob, semeia,
-                                     [j](Mundo& m, const std::function<void()>& outra) { j.abre(m, [&](QDialog*) { outra(); }); }};
-                k.janela = true;
-                r.push_back(k);
-            }
-            for (const janelas::Exportacao& e : j.exportacoes) {
-                regra::CasoDaRegra k{base + QStringLiteral(": ") + e.nome + sob, semeia,
-                                     [j, e](Mundo& m, const std::function<void()>& outra) {
-                                         j.abre(m, [&](QDialog* d) {
-                                             const QPointer<QDialog> vivo(d);
-                                             outra();
-                                             // A window that closed itself exports nothing.
-                                             if (vivo && vivo->isVisible())
-                                                 e.exporta(m, vivo);
-                                         });
-                                     }};
-                k.janela = true;
-                r.push_back(k);
-            }
-        }
+    const QString base = janelas::PastaDaJanela(j.form) + QStringLiteral(": ") + j.form;
+    const auto semeia = [j, tipo](Mundo& m) { semeiaSob(tipo, j, m); };
+    if (j.exportacoes.isEmpty()) {
+        regra::CasoDaRegra k{base, semeia, [j](Mundo& m, const std::function<void()>& outra) { j.abre(m, [&](QDialog*) { outra(); }); }};
+        k.janela = true;
+        r.push_back(k);
+    }
+    for (const janelas::Exportacao& e : j.exportacoes) {
+        regra::CasoDaRegra k{base + QStringLiteral(": ") + e.nome, semeia, [j, e](Mundo& m, const std::function<void()>& outra) {
+                                 j.abre(m, [&](QDialog* d) {
+                                     const QPointer<QDialog> vivo(d);
+                                     outra();
+                                     // A window that closed itself exports nothing.
+                                     if (vivo && vivo->isVisible())
+                                         e.exporta(m, vivo);
+                                 });
+                             }};
+        k.janela = true;
+        r.push_back(k);
+    }
+    return r;
+}
+
+// A window's case with its variants under the other kinds of login.
+struct CasoDeJanela {
+    regra::CasoDaRegra caso; // under the cases' own login
+    std::function<regra::CasoDaRegra(const logins::TipoLogin&)> sob;
+};
+void PrintTo(const CasoDeJanela& c, std::ostream* os) { *os << c.caso.nome.toStdString(); }
+std::string nomeDoCasoDeJanela(const testing::TestParamInfo<CasoDeJanela>& info) { return nomeDeTeste(info.param.caso.nome).toStdString(); }
+
+std::vector<CasoDeJanela> casosDasJanelas()
+{
+    std::vector<CasoDeJanela> r;
+    for (const Janela& j : janelas::JanelasDaRegra()) {
+        const std::vector<regra::CasoDaRegra> casos = casosDaJanela(j, logins::TiposDeLogin().first());
+        for (size_t i = 0; i < casos.size(); ++i)
+            r.push_back({casos[i], [j, i](const logins::TipoLogin& tipo) {
+                             regra::CasoDaRegra k = casosDaJanela(j, tipo)[i];
+                             k.nome += QStringLiteral(" [login ") + tipo.nome + u']';
+                             return k;
+                         }});
+    }
     return r;
 }
 
@@ -83,6 +102,8 @@ const QList<Aberta> kJanelasAbertas = {
     {"billing/accounts: frmFaturaOP", "SELECT TIPO_CONTRATO FROM QVR_CONTRATOS WHERE (IDEMPRESA_CONT = 1) AND TIPO_CONTRATO=1"},
     {"billing/accounts: frmNovaTransacao",
      "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
+    {"billing/invoices: frmFaturasEmit: CSV [login bloqueios]",
+     "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
     {"billing/invoices: frmFaturasEmit: CSV", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
     {"billing/invoices: frmFaturasEmit: CSV", "SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS"},
     {"billing/invoices: frmHistFaturas: CSV",
@@ -118,6 +139,8 @@ const QList<Aberta> kJanelasAbertas = {
      "SELECT * FROM QVR_AUTORES WHERE (AUT_STATUS=1 AND WEBGERENTEID>0) ORDER BY QVR_AUTORES.AUT_Nome"},
     {"contracts/registry: frmSuporte: CSV", "SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS"},
     {"customers/lookup: frmPesquisa", "SELECT GROUPSID, GROUPSNAME FROM GRUPOS ORDER BY GROUPSNAME"},
+    {"customers/lookup: frmResultPesq: CSV [login dona3]", "SELECT GROUPSID, GROUPSNAME FROM GRUPOS ORDER BY GROUPSNAME"},
+    {"customers/lookup: frmResultPesq: CSV [login franquia]", "SELECT GROUPSID, GROUPSNAME FROM GRUPOS ORDER BY GROUPSNAME"},
     {"customers/lookup: frmResultPesq: CSV", "SELECT GROUPSID, GROUPSNAME FROM GRUPOS ORDER BY GROUPSNAME"},
     {"customers/records: frmEmpresas", "SELECT * FROM QVR_RAMOATIVIDADE ORDER BY RAMOATIVIDADE"},
     {"customers/records: frmEmpresas",
@@ -140,6 +163,10 @@ const QList<Aberta> kJanelasAbertas = {
     {"portal/gateways: frmTrocaCadastroGW: CSV", "SELECT CONTROLLERNAME, NOMEALTERNATIVO FROM CONTROLLERS WHERE CONTROLLERID=2"},
     {"portal/groups: frmRateioConfig",
      "SELECT SUBSTATIONS.SUBSTATIONNAME, SUBSTATIONS.NOMEFANTASIA, CONTROLLERS.CONTROLLERNAME, CONTROLLERS.NOMEALTERNATIVO FROM SUBSTATIONS, CONTROLLERS WHE"},
+    {"portal/users: frmContratosWeb: CSV [login dona2]",
+     "SELECT CodigoFranquia, NomeFranquia FROM Franquias WHERE USAGESTRIX=1 ORDER BY NomeFranquia"},
+    {"portal/users: frmContratosWeb: CSV [login dona3]",
+     "SELECT CodigoFranquia, NomeFranquia FROM Franquias WHERE USAGESTRIX=1 ORDER BY NomeFranquia"},
     {"portal/users: frmContratosWeb: CSV", "SELECT CodigoFranquia, NomeFranquia FROM Franquias WHERE USAGESTRIX=1 ORDER BY NomeFranquia"},
     {"production: frmBaixaOP",
      "SELECT NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, DESCRICAO_CONT, ID_CONTRATO FROM QVR_CONTRATOS WHERE (IDEMPRESA_CONT=1 OR IDEMPRESA_INST=1) "},
@@ -155,6 +182,10 @@ const QList<Aberta> kJanelasAbertas = {
      "SELECT id,BaaN_Code,description,days, sap_code FROM [BaaN_condicao_pgto] WHERE sap_code <> '' ORDER BY description"},
     {"sales: frmFranquias: CSV",
      "SELECT ID_ModeloContrato, Descr_Mod_Contrato FROM QVR_MODELOSCONTRATOS WHERE ATIVO=1 ORDER BY ORDEM DESC"},
+    {"sales: frmFranquias: e-mails [login restrito]",
+     "SELECT ID_ModeloContrato, Descr_Mod_Contrato FROM QVR_MODELOSCONTRATOS WHERE ATIVO=1 ORDER BY ORDEM DESC"},
+    {"sales: frmFranquias: e-mails [login semDireitos]",
+     "SELECT ID_ModeloContrato, Descr_Mod_Contrato FROM QVR_MODELOSCONTRATOS WHERE ATIVO=1 ORDER BY ORDEM DESC"},
     {"sales: frmFranquias: e-mails",
      "SELECT ID_ModeloContrato, Descr_Mod_Contrato FROM QVR_MODELOSCONTRATOS WHERE ATIVO=1 ORDER BY ORDEM DESC"},
     {"sales: frmOferta", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
@@ -167,8 +198,12 @@ const QList<Aberta> kJanelasAbertas = {
      "SELECT ID_TipoProduto, DescricaoProduto, DestinatarioEmail, AvisaFilial FROM QVR_TIPO_PRODUTOS WHERE ATIVO=1"},
     {"service: frmOrdemServico",
      "SELECT id,BaaN_Code,description,days, sap_code FROM [BaaN_condicao_pgto] WHERE sap_code <> '' ORDER BY description"},
+    {"service: frmSATs: CSV [login semDireitos]", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
+    {"service: frmSATs: CSV [login semDireitos]", "SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS"},
     {"service: frmSATs: CSV", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
     {"service: frmSATs: CSV", "SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS"},
+    {"shell: frmUsuarios [login dona3]", "SELECT CodigoFranquia, NomeFranquia FROM Franquias ORDER BY NomeFranquia"},
+    {"shell: frmUsuarios [login franquia]", "SELECT CodigoFranquia, NomeFranquia FROM Franquias ORDER BY NomeFranquia"},
     {"shell: frmUsuarios", "SELECT CodigoFranquia, NomeFranquia FROM Franquias ORDER BY NomeFranquia"},
 };
 
@@ -182,17 +217,43 @@ const QMap<QString, QString>& leiturasDeixadas()
     return r;
 }
 
-class RegraLeituraNasJanelas : public testing::TestWithParam<regra::CasoDaRegra> {};
+class RegraLeituraNasJanelas : public testing::TestWithParam<CasoDeJanela> {};
+class RegraLeituraNasJanelasPorLogin : public testing::TestWithParam<CasoDeJanela> {};
 
 TEST_P(RegraLeituraNasJanelas, NothingShownAndToldOrTheSameEndAsUndisturbed)
 {
-    const regra::CasoDaRegra& caso = GetParam();
+    const regra::CasoDaRegra& caso = GetParam().caso;
     const regra::Referencia ref = regra::RodaReferencia(caso);
     ASSERT_TRUE(ref.valida);
     confere(caso.nome, regra::LeituraRecusada(caso, ref, leiturasDeixadas()), kJanelasAbertas);
 }
 
-INSTANTIATE_TEST_SUITE_P(Janelas, RegraLeituraNasJanelas, testing::ValuesIn(casosDasJanelas()), nomeDoCaso);
+// Under each other kind of login whose window reaches its moment and reads otherwise than under the
+// cases' own (a login that reads the same statements refuses the same reads). Why a kind was not tried
+// is printed with GX_REGRA_DIZ=1.
+TEST_P(RegraLeituraNasJanelasPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
+{
+    const regra::Sonda caso = regra::Sondar(GetParam().caso);
+    ASSERT_TRUE(caso.age) << GetParam().caso.nome.toStdString();
+    for (const logins::TipoLogin& tipo : logins::TiposDeLogin().mid(1)) {
+        const regra::CasoDaRegra variante = GetParam().sob(tipo);
+        regra::Sonda sonda = regra::Sondar(variante);
+        const char* porque = !sonda.age                         ? "does not reach the moment (the window refuses that login)"
+                             : sonda.leituras == caso.leituras ? "reads as under the cases' own login"
+                                                               : nullptr;
+        if (porque) {
+            if (!qEnvironmentVariableIsEmpty("GX_REGRA_DIZ"))
+                fprintf(stderr, "%s: not tried: %s\n", qPrintable(variante.nome), porque);
+            continue;
+        }
+        const regra::Referencia ref = regra::RodaReferencia(variante, std::move(sonda.semente));
+        ASSERT_TRUE(ref.valida) << variante.nome.toStdString();
+        confere(variante.nome, regra::LeituraRecusada(variante, ref, leiturasDeixadas()), kJanelasAbertas);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Janelas, RegraLeituraNasJanelas, testing::ValuesIn(casosDasJanelas()), nomeDoCasoDeJanela);
+INSTANTIATE_TEST_SUITE_P(Janelas, RegraLeituraNasJanelasPorLogin, testing::ValuesIn(casosDasJanelas()), nomeDoCasoDeJanela);
 
 TEST(RegraLeituraNasJanelas_, EveryRegisteredWindowHasACaseOrItsReason)
 {

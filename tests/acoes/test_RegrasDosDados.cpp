@@ -8,6 +8,7 @@
 #include "EditoresNoMundo.h"
 #include "InventarioEscritas.h"
 #include "ListasDaRegra.h"
+#include "Logins.h"
 #include "Rodadas.h"
 
 #include "core/app/LinhasCarregadas.h"
@@ -18,29 +19,45 @@ namespace {
 
 using namespace acoes;
 
-regra::CasoDaRegra daAcao(const CasoAcao& k)
+// What runs after a case's seeding in a variant of it (a company put in one role, an id stored as 0).
+using DepoisDeSemear = std::function<void(Mundo&)>;
+
+// The session of a kind of login (tests/support/Logins.h) before the case's seeding, and after it
+// what the kind takes back and the rows moved into its reach; then the variant's own change.
+void semeiaComo(const logins::TipoLogin& tipo, const std::function<void(Mundo&)>& semeia, const DepoisDeSemear& depois, Mundo& m)
 {
-    return {k.arquivo + QStringLiteral(": ") + k.acao,
-            [semeia = k.semeia](Mundo& m) {
-                sessaoDosCasos();
-                semeia(m);
-            },
+    logins::EntraComo(tipo);
+    semeia(m);
+    logins::DepoisDaSemeadura(tipo);
+    logins::AdotaLinhas(tipo, m.dbs.business(), m.dbs.portal());
+    if (depois)
+        depois(m);
+}
+
+regra::CasoDaRegra daAcao(const CasoAcao& k, const logins::TipoLogin& tipo = logins::TiposDeLogin().first(), const DepoisDeSemear& depois = {})
+{
+    return {NomeDoCaso(k), [tipo, semeia = k.semeia, depois](Mundo& m) { semeiaComo(tipo, semeia, depois, m); },
             k.age};
 }
 
 // An editor of the editors' table (tests/support/EditoresNoMundo.h) as a case: the record among its
 // neighbours; the editor opened on it as the program opens it, the other workstation's moment, then
 // the user's change and save.
-regra::CasoDaRegra doEditor(const QString& form)
+regra::CasoDaRegra doEditor(const QString& form, const logins::TipoLogin& tipo = logins::TiposDeLogin().first(),
+                            const DepoisDeSemear& depois = {})
 {
     return {QStringLiteral("Editores: ") + form,
-            [form](Mundo& m) {
-                sessaoDosCasos();
-                arrCondPgto.clear();
-                EditoresDaRegra e(m);
-                e.semeiaMundo();
-                m.id[QStringLiteral("registro")] = e.casoEditor(form.toLatin1().constData()).semeia();
-                e.guarda();
+            [form, tipo, depois](Mundo& m) {
+                semeiaComo(
+                    tipo,
+                    [form](Mundo& m) {
+                        arrCondPgto.clear();
+                        EditoresDaRegra e(m);
+                        e.semeiaMundo();
+                        m.id[QStringLiteral("registro")] = e.casoEditor(form.toLatin1().constData()).semeia();
+                        e.guarda();
+                    },
+                    depois, m);
             },
             [form](Mundo& m, const std::function<void()>& outra) {
                 EditoresDaRegra e(m);
@@ -64,6 +81,34 @@ std::vector<regra::CasoDaRegra> casosDasRegras()
         r.push_back(doEditor(form));
     return r;
 }
+
+// A case as the dimensions of the rules vary it: under a kind of login, with something changed after
+// its seeding; `nome` is the case's own.
+struct BaseDaRegra {
+    QString nome;
+    std::function<regra::CasoDaRegra(const logins::TipoLogin&, const DepoisDeSemear&)> com;
+    regra::CasoDaRegra variante(const logins::TipoLogin& tipo, const DepoisDeSemear& depois, const QString& qual) const
+    {
+        regra::CasoDaRegra c = com(tipo, depois);
+        c.nome += QStringLiteral(" [") + qual + u']';
+        return c;
+    }
+};
+void PrintTo(const BaseDaRegra& b, std::ostream* os) { *os << b.nome.toStdString(); }
+
+std::vector<BaseDaRegra> basesDasRegras()
+{
+    std::vector<BaseDaRegra> r;
+    for (const CasoAcao& k : CasosDeAcoes())
+        r.push_back({NomeDoCaso(k),
+                     [k](const logins::TipoLogin& tipo, const DepoisDeSemear& depois) { return daAcao(k, tipo, depois); }});
+    for (const QString& form : editores::EditoresDaTabela())
+        r.push_back({QStringLiteral("Editores: ") + form,
+                     [form](const logins::TipoLogin& tipo, const DepoisDeSemear& depois) { return doEditor(form, tipo, depois); }});
+    return r;
+}
+
+std::string nomeDaBase(const testing::TestParamInfo<BaseDaRegra>& info) { return nomeDeTeste(info.param.nome).toStdString(); }
 
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
@@ -184,6 +229,184 @@ TEST_P(RegraLeituraRecusada, ARefusalToldWithNothingWrittenOrTheSameEndAsUndistu
 
 INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanela, testing::ValuesIn(casosDasRegras()), nomeDoCaso);
 INSTANTIATE_TEST_SUITE_P(Casos, RegraLeituraRecusada, testing::ValuesIn(casosDasRegras()), nomeDoCaso);
+
+// The stale-window rule over a variant of a case, once the variant is worth it: its undisturbed run
+// reaches the moment and writes (a run that writes nothing leaves nothing for a change to make stale)
+// and, for a login, reads otherwise than the case itself (the same reads of the same rows draw the same
+// changes; a role or a stored value changes the rows, not the reads' text). Why a variant was
+// not tried is printed with GX_REGRA_DIZ=1.
+// `leiturasDoCaso` empty: a variant of the same reads with other values stored, tried whatever it reads.
+void regraNaVariante(const regra::CasoDaRegra& variante, const QStringList& leiturasDoCaso, const QString& base)
+{
+    regra::Sonda sonda = regra::Sondar(variante);
+    const char* porque = !sonda.age ? "does not reach the moment (the window refuses that login or finds no row)"
+                         : !sonda.escreve ? "writes nothing"
+                         : !leiturasDoCaso.isEmpty() && sonda.leituras == leiturasDoCaso ? "reads as the case itself does"
+                                                                                         : nullptr;
+    if (porque) {
+        if (!qEnvironmentVariableIsEmpty("GX_REGRA_DIZ"))
+            fprintf(stderr, "%s: not tried: %s\n", qPrintable(variante.nome), porque);
+        return;
+    }
+    const regra::Referencia ref = regra::RodaReferencia(variante, std::move(sonda.semente));
+    ASSERT_TRUE(ref.valida) << variante.nome.toStdString();
+    confere(variante.nome, regra::MudancaNaJanelaAberta(variante, ref, mudancasDeixadas().value(base)), kJanelaAbertas);
+}
+
+// The dimensions of the stale-window rule beyond the one case, each a suite of its own with one ctest
+// entry per file of cases:
+//   - every login: the case under each kind of login (tests/support/Logins.h) whose reads differ;
+//   - every role: the company of the contract rows the case's reads look for in one role alone, for
+//     each role its reads' WHERE clauses name;
+//   - every moment: the changes made in the middle of the action's run (regra::MomentosDaAcao).
+class RegraMudancaNaJanelaPorLogin : public testing::TestWithParam<BaseDaRegra> {};
+class RegraMudancaNaJanelaPorPapel : public testing::TestWithParam<BaseDaRegra> {};
+class RegraMudancaNoMeioDaAcao : public testing::TestWithParam<BaseDaRegra> {};
+
+TEST_P(RegraMudancaNaJanelaPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
+{
+    const BaseDaRegra& base = GetParam();
+    if (casosForaDaJanela().contains(base.nome))
+        GTEST_SKIP() << casosForaDaJanela().value(base.nome).toStdString();
+    const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
+    ASSERT_TRUE(caso.age) << base.nome.toStdString();
+    for (const logins::TipoLogin& tipo : logins::TiposDeLogin().mid(1))
+        regraNaVariante(base.variante(tipo, {}, QStringLiteral("login ") + tipo.nome), caso.leituras, base.nome);
+}
+
+// The company ids the reads look for in each role column of the contract rows ("IDEMPRESA_INST=12").
+QMap<QString, QSet<long>> papeisNasLeituras(const QStringList& leituras)
+{
+    QMap<QString, QSet<long>> r;
+    for (const logins::PapelEmpresa& p : logins::PapeisDeEmpresa()) {
+        const QRegularExpression onde(QStringLiteral("\\b") + p.coluna + QStringLiteral("\\s*=\\s*(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+        for (const QString& l : leituras)
+            if (l.contains(QLatin1String("QVR_CONTRATOS"), Qt::CaseInsensitive))
+                for (auto it = onde.globalMatch(l); it.hasNext();) {
+                    const long id = it.next().captured(1).toLong();
+                    if (id > 0)
+                        r[p.coluna].insert(id);
+                }
+    }
+    return r;
+}
+
+// The contract rows that name one of `empresas` in some role name it in `papel` only: the other roles
+// it held given to a company of their own, seeded for it.
+DepoisDeSemear soNoPapel(const QString& papel, const QSet<long>& empresas)
+{
+    return [papel, empresas](Mundo& m) {
+        const long outra = m.negocio(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Grupo) "
+                                                    "VALUES ('Outro Papel Ltda', 'Outro Papel', 0)"));
+        for (const long id : empresas) {
+            QStringList algum;
+            for (const logins::PapelEmpresa& p : logins::PapeisDeEmpresa())
+                algum << p.coluna + u'=' + n(id);
+            m.negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET ") + papel + u'=' + n(id) + QStringLiteral(" WHERE ") + algum.join(QStringLiteral(" OR ")));
+            for (const logins::PapelEmpresa& p : logins::PapeisDeEmpresa())
+                if (p.coluna != papel)
+                    m.negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET ") + p.coluna + u'=' + n(outra) + QStringLiteral(" WHERE ") + p.coluna
+                              + u'=' + n(id));
+        }
+    };
+}
+
+TEST_P(RegraMudancaNaJanelaPorPapel, WithTheCompanyInEachRoleItsReadsNameAlone)
+{
+    const BaseDaRegra& base = GetParam();
+    if (casosForaDaJanela().contains(base.nome))
+        GTEST_SKIP() << casosForaDaJanela().value(base.nome).toStdString();
+    const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
+    ASSERT_TRUE(caso.age) << base.nome.toStdString();
+    const QMap<QString, QSet<long>> papeis = papeisNasLeituras(caso.leituras);
+    QSet<long> empresas;
+    for (const QSet<long>& ids : papeis)
+        empresas.unite(ids);
+    for (const logins::PapelEmpresa& p : logins::PapeisDeEmpresa())
+        if (papeis.contains(p.coluna))
+            regraNaVariante(base.variante(logins::TiposDeLogin().first(), soNoPapel(p.coluna, empresas), QStringLiteral("papel ") + p.nome),
+                            {}, base.nome);
+}
+
+TEST_P(RegraMudancaNoMeioDaAcao, ARefusalToldOrTheSameEndAsAWindowOpenedAfterTheChange)
+{
+    const BaseDaRegra& base = GetParam();
+    if (casosForaDaJanela().contains(base.nome))
+        GTEST_SKIP() << casosForaDaJanela().value(base.nome).toStdString();
+    regra::CasoDaRegra caso = base.com(logins::TiposDeLogin().first(), {});
+    const regra::Referencia ref = regra::RodaReferencia(caso);
+    ASSERT_TRUE(ref.valida);
+    caso.nome += QStringLiteral(" [no meio da ação]");
+    confere(caso.nome, regra::MudancaNoMeioDaAcao(caso, ref, mudancasDeixadas().value(base.nome)), kJanelaAbertas);
+}
+
+// The id columns some action of the program stores as 0 or NULL, drawn from the statements of every
+// case's undisturbed run (the check below fails on one not here, and on one no run stores any more),
+// with the value stored: each is a variant of the cases whose reads read it, the seeded rows holding
+// it there.
+const QMap<QString, QString>& idsGuardados()
+{
+    static const QMap<QString, QString> r = {};
+    return r;
+}
+
+class RegraMudancaNaJanelaComIdGuardado : public testing::TestWithParam<BaseDaRegra> {};
+
+// Stores `valor` in `coluna` of every row of `tabela` (in the database that has it) holding another.
+DepoisDeSemear comIdGuardado(const QString& tabela, const QString& coluna, const QString& valor)
+{
+    return [=](Mundo& m) {
+        for (db::Connection* c : {&m.dbs.business(), &m.dbs.portal()})
+            if (!c->openRecordsetWhole(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND UPPER(name)=") + SqlQuote(tabela))->eof()) {
+                c->clearErrors();
+                EXPECT_TRUE(c->execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + coluna + u'=' + valor + QStringLiteral(" WHERE ")
+                                       + coluna + QStringLiteral(" IS NOT NULL AND ") + coluna + QStringLiteral("<>0")))
+                    << c->errors().join(u' ').toStdString();
+            }
+    };
+}
+
+TEST_P(RegraMudancaNaJanelaComIdGuardado, WithEachIdAnActionStoresAs0OrNullStoredInTheRowsItReads)
+{
+    const BaseDaRegra& base = GetParam();
+    if (casosForaDaJanela().contains(base.nome))
+        GTEST_SKIP() << casosForaDaJanela().value(base.nome).toStdString();
+    const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
+    ASSERT_TRUE(caso.age) << base.nome.toStdString();
+    for (auto it = idsGuardados().cbegin(); it != idsGuardados().cend(); ++it) {
+        const QString tabela = it.key().section(u'.', 0, 0), coluna = it.key().section(u'.', 1);
+        const QRegularExpression nomeia(QStringLiteral("\\b") + tabela + QStringLiteral("\\b[\\s\\S]*\\b") + coluna + QStringLiteral("\\b|\\b")
+                                            + coluna + QStringLiteral("\\b[\\s\\S]*\\b") + tabela + QStringLiteral("\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+        if (std::none_of(caso.leituras.cbegin(), caso.leituras.cend(), [&](const QString& l) { return nomeia.match(l).hasMatch(); }))
+            continue;
+        regraNaVariante(base.variante(logins::TiposDeLogin().first(), comIdGuardado(tabela, coluna, it.value()), it.key() + u' ' + it.value()),
+                        {}, base.nome);
+    }
+}
+
+// Drawn from the statements of every case's undisturbed run.
+TEST(RegrasDosDados, EveryIdAnActionStoresAs0OrNullIsAVariantOfTheCasesThatReadIt)
+{
+    QMap<QString, QString> guardados;
+    for (const BaseDaRegra& base : basesDasRegras()) {
+        const regra::Sonda s = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
+        for (auto [coluna, valor] : regra::IdsGuardadosZeroOuNulo(s.rodada.comandos).asKeyValueRange())
+            if (!guardados.contains(coluna) || valor == QLatin1String("0"))
+                guardados.insert(coluna, valor);
+    }
+    for (auto it = guardados.cbegin(); it != guardados.cend(); ++it)
+        EXPECT_TRUE(idsGuardados().contains(it.key()))
+            << it.key().toStdString() << " is stored as " << it.value().toStdString() << " by some action: add it to idsGuardados():\n        {QStringLiteral(\""
+            << it.key().toStdString() << "\"), QStringLiteral(\"" << it.value().toStdString() << "\")},";
+    for (auto it = idsGuardados().cbegin(); it != idsGuardados().cend(); ++it)
+        EXPECT_TRUE(guardados.contains(it.key())) << it.key().toStdString() << " is stored as 0 or NULL by no action any more: take it off";
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanelaComIdGuardado, testing::ValuesIn(basesDasRegras()), nomeDaBase);
+INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanelaPorLogin, testing::ValuesIn(basesDasRegras()), nomeDaBase);
+INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanelaPorPapel, testing::ValuesIn(basesDasRegras()), nomeDaBase);
+INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNoMeioDaAcao, testing::ValuesIn(basesDasRegras()), nomeDaBase);
 
 TEST(RegrasDosDados, EveryActionHasACaseAndEveryColumnNotReliedOnItsReason)
 {

@@ -1,6 +1,7 @@
 #include "InventarioEscritas.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -235,6 +236,59 @@ QStringList LugaresQueChamam(const QString& raiz, const QRegularExpression& cham
 
 QStringList LugaresDeEscrita(const QString& raiz) { return lugaresDaArvore(raiz, LugaresDoTexto); }
 
+QList<Abridor> AbridoresDoTexto(const QString& caminho, const QString& texto, const QStringList& formularios)
+{
+    // The windows a body names: a form's name as a literal, or what the registry is handed.
+    static const QRegularExpression janela(
+        QStringLiteral(R"re("(frm\w+)"|Forms::(?:get<\w+>|load)\(\s*(?:QStringLiteral\(|QLatin1String\()?\s*"?(\w+)|\b(AbreEditorRegistro)\s*\()re"));
+    // What it hands the window: a call of its Recebe*/Define* (straight, by name through the meta-object
+    // or a helper), a property, a box's text.
+    static const QRegularExpression entrega(QStringLiteral(
+        R"re(->((?:Recebe|Define)\w*)\s*\(|"((?:Recebe|Define)\w*)"|setProperty\(\s*"(\w+)"|invokeMethod\(\s*\w+\s*,\s*"(\w+)"|defineTexto\(\s*\w+\s*,\s*"(\w+)"|->((?:txt|lbl|cbo|chk)\w+)->set\w+\(|"((?:txt|lbl|cbo|chk)[A-Z]\w*)")re"));
+    const QStringList cruas = texto.split(u'\n');
+    QList<Abridor> r;
+    for (const Corpo& c : corposDe(soCodigo(texto).split(u'\n'))) {
+        const QString corpo = cruas.mid(c.inicio, c.fim - c.inicio + 1).join(u'\n');
+        // A window's own members and constructor fill its own boxes: not an opener.
+        const QStringList partes = c.nome.split(QStringLiteral("::"));
+        const QString classe = partes.size() > 1 ? partes.first() : QString();
+        if (partes.size() > 1 && partes.first() == partes.last())
+            continue;
+        QStringList janelas, entregues;
+        for (auto it = janela.globalMatch(corpo); it.hasNext();) {
+            const auto m = it.next();
+            const QString nome = m.captured(1) + m.captured(2) + m.captured(3);
+            // A literal "frm..." that names no registered form is a frame of the window's own.
+            if (nome != classe && (m.captured(1).isEmpty() || formularios.contains(nome)))
+                janelas << nome;
+        }
+        for (auto it = entrega.globalMatch(corpo); it.hasNext();) {
+            const auto m = it.next();
+            const QString prefixo = !m.captured(3).isEmpty() ? QStringLiteral("property ") : !m.captured(5).isEmpty() || !m.captured(6).isEmpty() || !m.captured(7).isEmpty() ? QStringLiteral("box ") : QString();
+            entregues << prefixo + m.captured(1) + m.captured(2) + m.captured(3) + m.captured(4) + m.captured(5) + m.captured(6) + m.captured(7);
+        }
+        if (janelas.isEmpty() || entregues.isEmpty())
+            continue;
+        janelas.removeDuplicates();
+        janelas.sort();
+        entregues.removeDuplicates();
+        entregues.sort();
+        r << Abridor{caminho + u':' + c.nome, janelas, entregues};
+    }
+    return r;
+}
+
+QList<Abridor> AbridoresDeJanelas(const QString& raiz, const QStringList& formularios)
+{
+    QList<Abridor> r;
+    const QDir base(raiz);
+    for (QDirIterator it(raiz, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString arquivo = it.next();
+        r += AbridoresDoTexto(base.relativeFilePath(arquivo), leTexto(arquivo), formularios);
+    }
+    std::sort(r.begin(), r.end(), [](const Abridor& a, const Abridor& b) { return a.lugar < b.lugar; });
+    return r;
+}
 
 namespace {
 

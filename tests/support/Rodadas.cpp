@@ -185,17 +185,32 @@ QString faz(sqlite3* h, const Mudanca& m)
 
 // Another workstation makes the changes: a connection of its own on each file (the engine's, with its
 // collations and functions), each change committed.
-void aplica(const QString& pasta, const QList<Mudanca>& mudancas)
+// `semEspera`: in the middle of the program's run, where a read of it may still hold the file: a change
+// the engine does not let in at once is not made (false), and the caller skips that moment.
+bool aplica(const QString& pasta, const QList<Mudanca>& mudancas, bool semEspera = false)
 {
+    bool feitas = true;
     for (const Mudanca& m : mudancas) {
         db::Connection outra;
         if (!outra.openEmbedded(QDir(pasta).filePath(m.arquivo))) {
             ADD_FAILURE() << "cannot open " << m.arquivo.toStdString() << ": " << outra.errors().join(u' ').toStdString();
             continue;
         }
-        const QString erro = faz(static_cast<db::SqliteBackend*>(outra.backend())->handle(), m);
+        sqlite3* h = static_cast<db::SqliteBackend*>(outra.backend())->handle();
+        if (semEspera) {
+            sqlite3_busy_timeout(h, 0);
+            if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                return false;
+        }
+        const QString erro = faz(h, m);
+        if (semEspera && (!erro.isEmpty() || sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)) {
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+            feitas = false;
+            continue;
+        }
         EXPECT_TRUE(erro.isEmpty()) << m.descreve().toStdString() << ": " << erro.toStdString();
     }
+    return feitas;
 }
 
 // The failures every test keeps, which the program alone can cause: never taken for the driver's.
@@ -417,22 +432,37 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
     const QString pasta = m.dbs.folder();
     const QList<const db::Connection*> alheias = {&m.outra, &m.outraPortal};
     Relogio relogio{QTime::currentTime(), {}, QDate::currentDate().year()};
-    if (!p.naHora)
+    if (!p.naHora && p.noComando < 0)
         aplica(pasta, p.mudancas);
     r.inicio = FotoDe(pasta);
     const QMap<QString, QByteArray> arquivosAntes = arquivosDaPasta(pasta);
 
     db::StatementObserver anterior;
-    if (grava)
+    const bool observa = grava || p.noComando >= 0;
+    int enviados = 0;
+    bool mudando = false;
+    if (observa)
         anterior = db::setStatementObserver([&](const QString& sql) {
+            // The other workstation's own connection, opened to make a change in the middle of the run.
+            if (mudando)
+                return;
             if (anterior)
                 anterior(sql);
             const db::Connection* c = db::sendingConnection();
             if (!c || alheias.contains(c))
                 return;
             const QString arquivo = ArquivoDaConexao(*c);
-            if (!arquivo.isEmpty())
-                r.comandos << Comando{arquivo, sql, r.agiu};
+            if (arquivo.isEmpty())
+                return;
+            const int indice = enviados++;
+            if (indice == p.noComando && r.agiu) {
+                mudando = true;
+                r.mudouNoComando = aplica(pasta, p.mudancas, true);
+                r.naHora = FotoDe(pasta);
+                mudando = false;
+            }
+            if (grava)
+                r.comandos << Comando{arquivo, sql, r.agiu, !db::openTransactions().isEmpty(), indice};
         });
     std::optional<LeituraNegadaExata> recusa;
     if (!p.leituraRecusada.isEmpty())
@@ -446,7 +476,7 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
         r.agiu = true;
         if (recusa)
             r.recusouAntesDaHora = recusa->recusas() > 0;
-        if (p.naHora)
+        if (p.naHora && p.noComando < 0)
             aplica(pasta, p.mudancas);
         r.naHora = FotoDe(pasta);
         if (caso.janela) {
@@ -486,7 +516,7 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
         r.recusas = recusa->recusas();
         recusa.reset();
     }
-    if (grava)
+    if (observa)
         db::setStatementObserver(std::move(anterior));
     // What the action owes the portal and did not send is sent by the main window's timer: the run
     // ends as the user finds it once the program replayed its queue.
@@ -531,10 +561,24 @@ QList<Comando> LeiturasDistintas(const Rodada& r, bool procedimentos)
     return l;
 }
 
-Referencia RodaReferencia(const CasoDaRegra& caso)
+Sonda Sondar(const CasoDaRegra& caso)
+{
+    Sonda s;
+    s.semente = std::make_unique<Semente>(caso);
+    s.rodada = Roda(caso, *s.semente, {}, true, true);
+    s.age = s.rodada.agiu && s.rodada.excecao.isEmpty() && !s.rodada.falhaFatal;
+    s.escreve = !LinhasDiferentes(s.rodada.naHora, s.rodada.fim).isEmpty() || s.rodada.arquivosNovos;
+    for (const Comando& c : LeiturasDistintas(s.rodada, caso.janela))
+        s.leituras << c.arquivo + u'\n' + c.texto;
+    return s;
+}
+
+Referencia RodaReferencia(const CasoDaRegra& caso) { return RodaReferencia(caso, std::make_unique<Semente>(caso)); }
+
+Referencia RodaReferencia(const CasoDaRegra& caso, std::unique_ptr<Semente> semente)
 {
     Referencia ref;
-    ref.semente = std::make_unique<Semente>(caso);
+    ref.semente = std::move(semente);
     ref.rodada = Roda(caso, *ref.semente, {}, true, false);
     EXPECT_TRUE(ref.rodada.agiu) << caso.nome.toStdString() << ": the case never reached the moment another workstation acts";
     // The rules compare runs: the undisturbed run ends the same every time.
@@ -791,6 +835,15 @@ public:
         m_escritasAcao = LinhasDiferentes(ref.rodada.naHora, ref.rodada.fim);
     }
 
+    // The changes made in the middle of the action's run, before its statement `indice` (-1: at the
+    // case's moment, as the window is up); a failure's place then names the statement after which
+    // they were made.
+    void noComando(int indice, const QString& depoisDe)
+    {
+        m_noComando = indice;
+        m_depoisDe = depoisDe;
+    }
+
     // A batch of changes of one row: accepted when A and B end the same and A wrote the rows the
     // undisturbed run wrote; otherwise split down to single changes.
     void lote(const QList<Mudanca>& mudancas)
@@ -799,9 +852,13 @@ public:
             uma(mudancas.first(), false);
             return;
         }
-        const Rodada a = Roda(m_caso, *m_ref.semente, {mudancas, true});
-        const Rodada b = Roda(m_caso, *m_ref.semente, {mudancas, false});
-        const bool aceito = iguais(a, b) && a.excecao.isEmpty() && LinhasDiferentes(a.naHora, a.fim) == m_escritasAcao;
+        const Rodada a = rodaA(mudancas);
+        if (m_noComando >= 0 && !a.mudouNoComando)
+            return;
+        const Rodada& b = rodaB(mudancas);
+        const QStringList escritasA = LinhasDiferentes(m_noComando < 0 ? a.naHora : a.inicio, a.fim);
+        const bool escreveuOMesmo = m_noComando < 0 ? escritasA == m_escritasAcao : QSet<QString>(escritasA.cbegin(), escritasA.cend()) == m_escritasU;
+        const bool aceito = iguais(a, b) && a.excecao.isEmpty() && escreveuOMesmo;
         diz(QStringLiteral("  %1 changes of %2: %3").arg(mudancas.size()).arg(mudancas.first().tabela + u' ' + mudancas.first().chave,
                                                           aceito ? QStringLiteral("the same end") : QStringLiteral("split")));
         if (aceito)
@@ -815,8 +872,12 @@ public:
     // the row is not one the action works on).
     void uma(const Mudanca& m, bool excluiAlvo)
     {
-        const Rodada a = Roda(m_caso, *m_ref.semente, {{m}, true});
-        const Rodada b = Roda(m_caso, *m_ref.semente, {{m}, false});
+        const Rodada a = rodaA({m});
+        if (m_noComando >= 0 && !a.mudouNoComando) {
+            diz(QStringLiteral("  ") + m.descreve() + QStringLiteral(": not let in there (a read of the program still open)"));
+            return;
+        }
+        const Rodada& b = rodaB({m});
         const QStringList contadas = novas(a.caixas, m_ref.rodada.caixas);
         const bool nada = a.agiu && Diferencas(a.naHora, a.fim).isEmpty() && !a.arquivosNovos;
         const bool recusou = !contadas.isEmpty() && !contemSucesso(a.caixas) && nada;
@@ -853,8 +914,11 @@ public:
         porque << QStringLiteral("boxes A: ") + caixasEmPalavras(a.caixas) + QStringLiteral("; B: ") + caixasEmPalavras(b.caixas);
         if (!b.falhaFatal && !b.falhas.isEmpty())
             porque << QStringLiteral("B's driver saw: ") + b.falhas.join(QStringLiteral("; ")).simplified();
+        const QString quando = m_noComando < 0 ? QStringLiteral(" while the window was open:\n  ")
+                                               : QStringLiteral(" in the middle of the action's run, after its statement ") + m_depoisDe
+                                                     + QStringLiteral(":\n  ");
         m_falhas << Falha{m_caso.nome, m.coluna.isEmpty() ? m.tabela + QStringLiteral(" (row deleted)") : m.tabela + u'.' + m.coluna,
-                          m.descreve() + QStringLiteral(" while the window was open:\n  ") + porque.join(QStringLiteral("\n  "))};
+                          m.descreve() + quando + porque.join(QStringLiteral("\n  "))};
     }
 
     bool escreveu(const LinhaVista& v) const
@@ -869,8 +933,29 @@ private:
         return !b.falhaFatal && b.excecao.isEmpty() && mesmas(a.fim, b.fim) && a.arquivos == b.arquivos;
     }
 
+    Rodada rodaA(const QList<Mudanca>& mudancas) const
+    {
+        Perturbacao p{mudancas, true};
+        p.noComando = m_noComando;
+        return Roda(m_caso, *m_ref.semente, p);
+    }
+    // B, the window opened after the changes, is the same whatever the moment A makes them at: run once.
+    const Rodada& rodaB(const QList<Mudanca>& mudancas)
+    {
+        QStringList chave;
+        for (const Mudanca& m : mudancas)
+            chave << m.descreve();
+        const QString k = chave.join(u'\n');
+        if (!m_bs.contains(k))
+            m_bs.insert(k, Roda(m_caso, *m_ref.semente, {mudancas, false}));
+        return m_bs[k];
+    }
+
     const CasoDaRegra& m_caso;
     const Referencia& m_ref;
+    int m_noComando = -1;
+    QString m_depoisDe;
+    QMap<QString, Rodada> m_bs;
     QSet<QString> m_escritasU;
     QStringList m_escritasAcao;
     QList<Falha> m_falhas;
@@ -892,6 +977,107 @@ QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& re
             juiz.uma(v.exclusao, juiz.escreveu(v));
     }
     return juiz.falhas();
+}
+
+QList<Momento> MomentosDaAcao(const Rodada& r)
+{
+    static const QRegularExpression leitura(QStringLiteral(R"(^\s*SELECT\b)"), QRegularExpression::CaseInsensitiveOption);
+    QList<Momento> momentos;
+    QList<Comando> lidas;
+    QSet<QString> vistas;
+    for (int i = 0; i < r.comandos.size(); ++i) {
+        const Comando& c = r.comandos[i];
+        if (!c.depois)
+            continue;
+        const bool le = leitura.match(c.texto).hasMatch();
+        if (le && !c.emTransacao && !vistas.contains(c.arquivo + u'\n' + c.texto)) {
+            vistas.insert(c.arquivo + u'\n' + c.texto);
+            lidas << c;
+        }
+        // The boundary after the last read of a block of reads outside any transaction, before the run
+        // writes (or opens its transaction): where what it read may change before it acts on it.
+        const bool fimDoBloco = le && !c.emTransacao && i + 1 < r.comandos.size()
+                                && (!leitura.match(r.comandos[i + 1].texto).hasMatch() || r.comandos[i + 1].emTransacao);
+        if (fimDoBloco)
+            momentos << Momento{r.comandos[i + 1].indice, c.texto.simplified().left(120), lidas};
+    }
+    return momentos;
+}
+
+QList<Falha> MudancaNoMeioDaAcao(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas)
+{
+    JuizDaJanela juiz(caso, ref);
+    for (const Momento& momento : MomentosDaAcao(ref.rodada)) {
+        juiz.noComando(momento.indice, momento.depoisDe);
+        diz(QStringLiteral(" before statement %1, after: %2").arg(momento.indice).arg(momento.depoisDe));
+        for (const LinhaVista& v : MudancasVistas(*ref.semente, momento.leituras)) {
+            QList<Mudanca> colunas;
+            for (const Mudanca& m : v.colunas)
+                if (!deixadas.contains(m.tabela + u'.' + m.coluna))
+                    colunas << m;
+            if (!colunas.isEmpty())
+                juiz.lote(colunas);
+            if (v.exclusaoVista && !deixadas.contains(v.tabela + QStringLiteral(" (row deleted)")))
+                juiz.uma(v.exclusao, juiz.escreveu(v));
+        }
+    }
+    return juiz.falhas();
+}
+
+namespace {
+
+// The parts of a list separated by commas outside quotes and parentheses, trimmed.
+QStringList partes(const QString& lista)
+{
+    QStringList r;
+    int nivel = 0;
+    bool aspas = false;
+    QString atual;
+    for (const QChar c : lista) {
+        if (c == u'\'')
+            aspas = !aspas;
+        else if (!aspas && c == u'(')
+            ++nivel;
+        else if (!aspas && c == u')')
+            --nivel;
+        if (c == u',' && !aspas && nivel == 0) {
+            r << atual.trimmed();
+            atual.clear();
+        } else {
+            atual += c;
+        }
+    }
+    r << atual.trimmed();
+    return r;
+}
+
+} // namespace
+
+QMap<QString, QString> IdsGuardadosZeroOuNulo(const QList<Comando>& comandos)
+{
+    static const QRegularExpression insere(QStringLiteral(R"(^\s*INSERT\s+INTO\s+\[?(\w+)\]?\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*;?\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression atualiza(QStringLiteral(R"(^\s*UPDATE\s+\[?(\w+)\]?\s+SET\s+(.*?)(?:\s+WHERE\b.*)?$)"),
+                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QMap<QString, QString> r;
+    const auto guarda = [&r](const QString& tabela, QString coluna, const QString& valor) {
+        coluna = coluna.trimmed().remove(u'[').remove(u']').toUpper();
+        const QString v = valor.trimmed().toUpper();
+        if (coluna.contains(QLatin1String("ID")) && (v == QLatin1String("0") || v == QLatin1String("NULL")))
+            r.insert(tabela.toUpper() + u'.' + coluna, v);
+    };
+    for (const Comando& c : comandos) {
+        if (const auto m = insere.match(c.texto); m.hasMatch()) {
+            const QStringList colunas = partes(m.captured(2)), valores = partes(m.captured(3));
+            for (int i = 0; i < colunas.size() && i < valores.size(); ++i)
+                guarda(m.captured(1), colunas[i], valores[i]);
+        } else if (const auto u = atualiza.match(c.texto); u.hasMatch()) {
+            for (const QString& par : partes(u.captured(2)))
+                if (par.contains(u'='))
+                    guarda(u.captured(1), par.section(u'=', 0, 0), par.section(u'=', 1));
+        }
+    }
+    return r;
 }
 
 QList<Falha> LeituraRecusada(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas)

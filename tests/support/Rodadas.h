@@ -87,6 +87,8 @@ struct Comando {
     QString arquivo;
     QString texto;
     bool depois = false;
+    bool emTransacao = false; // sent while a transaction of the program was open
+    int indice = -1;          // its place among the program's statements of the run, from 0
 };
 
 // One change another workstation makes: a column of a row given another value, or the row deleted.
@@ -106,6 +108,9 @@ struct Perturbacao {
     bool naHora = false; // made at the case's moment (run A); else before the window opens (run B)
     // A read refused (its database file and its text).
     QString arquivoRecusado, leituraRecusada;
+    // >= 0: the changes made in the middle of the action's run instead, just before the program sends its
+    // statement of that index (`Comando::indice`), where no transaction of it is open.
+    int noComando = -1;
 };
 
 struct Rodada {
@@ -125,6 +130,9 @@ struct Rodada {
     QList<Comando> comandos;
     int enviadosRecusados = 0, recusas = 0;
     bool recusouAntesDaHora = false;
+    // Where the changes were to be made in the middle of the run (`Perturbacao::noComando`): whether
+    // they were (the engine lets no writer in while a read of the program is still open there).
+    bool mudouNoComando = false;
 };
 
 // The files of one case's first seeding, and what it named.
@@ -162,6 +170,18 @@ struct Referencia {
     bool valida = false;
 };
 Referencia RodaReferencia(const CasoDaRegra& caso);
+// The same from a seed already made (a probe's).
+Referencia RodaReferencia(const CasoDaRegra& caso, std::unique_ptr<Semente> semente);
+// One undisturbed run, recorded, of a case seeded for it: what a dimension of the rules looks at to
+// decide whether the case is worth its rule there (its reads, whether it acts and writes).
+struct Sonda {
+    std::unique_ptr<Semente> semente;
+    Rodada rodada;
+    bool age = false;      // it reached the moment, with no exception and no fatal failure of its driver
+    bool escreve = false;  // it wrote a row or a file after the moment
+    QStringList leituras;  // its distinct reads ("<file>\n<text>"), in order
+};
+Sonda Sondar(const CasoDaRegra& caso);
 
 // A failure of a rule, for the list of known open ones: the case, where ("TABELA.COLUNA", "TABELA
 // (row deleted)", or the read's text) and what happened.
@@ -172,6 +192,22 @@ struct Falha {
 // The stale-window rule over one case: the failures found. `deixadas`: the changes it does not draw,
 // by "TABLE.COLUMN" (or "TABLE (row deleted)"), each with the reason.
 QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas = {});
+// The moments in the middle of an action's run at which another workstation may act: the boundary
+// after each block of reads the action sends outside any transaction (after the case's moment), before
+// it writes or opens a transaction; the same ones on every run of the case. `indice`: the statement
+// the changes go before; `leituras`: the action's reads outside transactions up to there.
+struct Momento {
+    int indice = -1;
+    QString depoisDe; // the read before the boundary, for the messages
+    QList<Comando> leituras;
+};
+QList<Momento> MomentosDaAcao(const Rodada& r);
+// The stale-window rule at those moments: every change some read of the action up to a moment sees,
+// made there (run A) against the window opened after it (run B); what passes is as for the window.
+QList<Falha> MudancaNoMeioDaAcao(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas = {});
+// The id columns a run's writes store as 0 or NULL ("TABLE.COLUMN", upper case -> "0" or "NULL"): a
+// value of an INSERT or a SET of an UPDATE, in a column whose name holds "ID".
+QMap<QString, QString> IdsGuardadosZeroOuNulo(const QList<Comando>& comandos);
 // The failed-read rule over one case: the failures found, and the reads it left out with the reason.
 // For a window's case the undisturbed end includes its boxes and what its windows showed; a window
 // tells in a box or in its own words (a label saying what could not be read); a run that told, or whose
