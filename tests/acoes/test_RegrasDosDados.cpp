@@ -112,7 +112,76 @@ std::string nomeDaBase(const testing::TestParamInfo<BaseDaRegra>& info) { return
 
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
-const QList<Aberta> kJanelaAbertas = {};
+const QList<Aberta> kJanelaAbertas = {
+    // Through the monitoring contract's editor: the negotiation dialog is handed the editor's copy of
+    // the negotiated value and base date, and writes it over another workstation's (being mended).
+    {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.DATABASE_NEGOCIADA"},
+    {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.VALOR_NEGOCIADO"},
+    // Under a login whose lists hold only its own rows: a user or portal user another franchise took
+    // meanwhile is deleted, or pulled back into this one by the editor's save (being mended).
+    {"CasosUsuarios: usuarios.excluir [login dona3]", "QVR_AUTORES.CodigoEmpresa"},
+    {"CasosUsuarios: usuarios.excluir [login franquia]", "QVR_AUTORES.CodigoEmpresa"},
+    {"CasosUsuarios: usuarios.salvar [login dona3]", "QVR_AUTORES.CodigoEmpresa"},
+    {"CasosUsuarios: usuarios.salvar [login franquia]", "QVR_AUTORES.CodigoEmpresa"},
+    {"Editores: frmUsuarios [login dona3]", "QVR_AUTORES.CodigoEmpresa"},
+    {"Editores: frmUsuarios [login franquia]", "QVR_AUTORES.CodigoEmpresa"},
+    {"CasosPortalGateways: usuarioskpz.excluir [login dona3]", "Usuarios.CODIGODONO"},
+    {"CasosPortalGateways: usuarioskpz.excluir [login franquia]", "Usuarios.CODIGODONO"},
+    // With the company in one role of the contract alone: the contracts window's steps and deletion and
+    // the production delivery act on a row whose role moved to another company meanwhile (being mended).
+    {"CasosContratos: contratos.lista.cobranca [papel contratante]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
+    {"CasosContratos: contratos.lista.cobranca [papel instalação]", "QVR_CONTRATOS.IDEMPRESA_INST"},
+    {"CasosContratos: contratos.lista.excluir [papel contratante]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
+    {"CasosContratos: contratos.lista.excluir [papel instalação]", "QVR_CONTRATOS.IDEMPRESA_INST"},
+    {"CasosProducao: producao.entregar [papel contratante]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
+    {"CasosProducao: producao.entregar [papel instalação]", "QVR_CONTRATOS.IDEMPRESA_INST"},
+    // In the middle of the gateway browser's run: a link undone during the listing is written back
+    // (being mended).
+    {"CasosPortalGateways: gateways.lista [no meio da ação]", "CONTROLLERS (row deleted)"},
+    {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
+    {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
+    {"CasosPortalGateways: gateways.lista [CONTROLLERS.ID_CONTRATO 0]", "CONTROLLERS (row deleted)"},
+    // Found in the middle of other runs, not mended yet: the swap of two gateways' registrations and the
+    // gateway swap write from the contracts and gateways they read before their transaction; the
+    // point's maintenance, its billing data and the service order's billing write from the gateway,
+    // point and contract read a statement before; the invoice editor's opening from the ERP order status
+    // read before; the offer's save copies its company's state and line of business read before.
+    {"CasosPortalGateways: trocacadastro [no meio da ação]", "CONTROLLERS (row deleted)"},
+    {"CasosPortalGateways: trocacadastro [no meio da ação]", "CONTROLLERS.ID_CONTRATO"},
+    {"CasosPortalGateways: trocacadastro [no meio da ação]", "CONTROLLERS.SERIALNUMBER"},
+    {"CasosPortalGateways: trocagateway [no meio da ação]", "CONTROLLERS.PERDATOTAL"},
+    {"CasosPortalGateways: trocagateway [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
+    {"CasosPortalGateways: trocagateway [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
+    {"CasosPortalGateways: trocagateway [no meio da ação]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
+    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS (row deleted)"},
+    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS.CONTROLLERNAME"},
+    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS.NOMEALTERNATIVO"},
+    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS.SERIALNUMBER"},
+    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "CONTROLLERS (row deleted)"},
+    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "CONTROLLERS.CONTROLLERNAME"},
+    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "CONTROLLERS.NOMEALTERNATIVO"},
+    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "SUBSTATIONS.CONTROLLERID"},
+    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "SUBSTATIONS.NOMEFANTASIA"},
+    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "SUBSTATIONS.SUBSTATIONNAME"},
+    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "CONTROLLERS (row deleted)"},
+    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao (row deleted)"},
+    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao.DEMCONTRATADAFORAPONTA"},
+    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao.DEMCONTRATADAPONTA"},
+    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao.TipoTarifa"},
+    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "SUBSTATIONS.CONTROLLERID"},
+    {"CasosServico: os.faturar [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
+    {"CasosServico: os.faturar [no meio da ação]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
+    {"CasosServico: os.faturar [no meio da ação]", "QVR_CONTRATOS.TIPO_CONTRATO"},
+    {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170 (row deleted)"},
+    {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$ORNO$O"},
+    {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$SEDI$O"},
+    {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$STAT$O"},
+    {"Editores: frmOferta [no meio da ação]", "QVR_EMPRESAS (row deleted)"},
+    {"Editores: frmOferta [no meio da ação]", "QVR_EMPRESAS.EMP_Estado"},
+    {"Editores: frmOferta [no meio da ação]", "QVR_EMPRESAS.EMP_RamoAtividade"},
+};
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
 // with nothing written nor ended as the undisturbed run.
@@ -236,21 +305,34 @@ INSTANTIATE_TEST_SUITE_P(Casos, RegraLeituraRecusada, testing::ValuesIn(casosDas
 // changes; a role or a stored value changes the rows, not the reads' text). Why a variant was
 // not tried is printed with GX_REGRA_DIZ=1.
 // `leiturasDoCaso` empty: a variant of the same reads with other values stored, tried whatever it reads.
-void regraNaVariante(const regra::CasoDaRegra& variante, const QStringList& leiturasDoCaso, const QString& base)
+// `tentadas`: the reads of the variants tried already (a login reading as one of them is not tried again).
+void regraNaVariante(const regra::CasoDaRegra& variante, const QStringList& leiturasDoCaso, const QString& base,
+                     const regra::Semente* mesmaSemente = nullptr, QList<QStringList>* tentadas = nullptr)
 {
-    regra::Sonda sonda = regra::Sondar(variante);
+    regra::Sonda sonda = regra::Sondar(variante, mesmaSemente);
     const char* porque = !sonda.age ? "does not reach the moment (the window refuses that login or finds no row)"
                          : !sonda.escreve ? "writes nothing"
                          : !leiturasDoCaso.isEmpty() && sonda.leituras == leiturasDoCaso ? "reads as the case itself does"
-                                                                                         : nullptr;
+                         : tentadas && tentadas->contains(sonda.leituras) ? "reads as a login tried before"
+                                                                          : nullptr;
+    if (tentadas && !porque)
+        *tentadas << sonda.leituras;
     if (porque) {
         if (!qEnvironmentVariableIsEmpty("GX_REGRA_DIZ"))
             fprintf(stderr, "%s: not tried: %s\n", qPrintable(variante.nome), porque);
         return;
     }
+    // A login's changes are drawn from the reads it sends and the case does not, less those the case's
+    // reads see (the case tried them), but the owner columns: whose rows a login may touch.
+    QSet<QString> soDe, donos;
+    for (const QString& l : sonda.leituras)
+        if (!leiturasDoCaso.isEmpty() && !leiturasDoCaso.contains(l))
+            soDe.insert(l);
+    for (const QString& c : logins::ColunasDeDono())
+        donos.insert(c.section(u':', 1).toUpper());
     const regra::Referencia ref = regra::RodaReferencia(variante, std::move(sonda.semente));
     ASSERT_TRUE(ref.valida) << variante.nome.toStdString();
-    confere(variante.nome, regra::MudancaNaJanelaAberta(variante, ref, mudancasDeixadas().value(base)), kJanelaAbertas);
+    confere(variante.nome, regra::MudancaNaJanelaAberta(variante, ref, mudancasDeixadas().value(base), soDe, donos), kJanelaAbertas);
 }
 
 // The dimensions of the stale-window rule beyond the one case, each a suite of its own with one ctest
@@ -270,8 +352,12 @@ TEST_P(RegraMudancaNaJanelaPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
         GTEST_SKIP() << casosForaDaJanela().value(base.nome).toStdString();
     const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
     ASSERT_TRUE(caso.age) << base.nome.toStdString();
+    // A login that moves no row and writes no KPZ.ini seeds the same databases: probed on the case's seed.
+    // Logins that read alike draw the same changes: the first of them is tried.
+    QList<QStringList> tentadas = {caso.leituras};
     for (const logins::TipoLogin& tipo : logins::TiposDeLogin().mid(1))
-        regraNaVariante(base.variante(tipo, {}, QStringLiteral("login ") + tipo.nome), caso.leituras, base.nome);
+        regraNaVariante(base.variante(tipo, {}, QStringLiteral("login ") + tipo.nome), caso.leituras, base.nome,
+                        tipo.dono == 1 && !tipo.nomeadoNoIni ? caso.semente.get() : nullptr, &tentadas);
 }
 
 // The company ids the reads look for in each role column of the contract rows ("IDEMPRESA_INST=12").
@@ -346,7 +432,26 @@ TEST_P(RegraMudancaNoMeioDaAcao, ARefusalToldOrTheSameEndAsAWindowOpenedAfterThe
 // it there.
 const QMap<QString, QString>& idsGuardados()
 {
-    static const QMap<QString, QString> r = {};
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("CONTROLLERS.ID_CONTRATO"), QStringLiteral("0")},
+        {QStringLiteral("CONTROLLERS.ID_SAT"), QStringLiteral("0")},
+        {QStringLiteral("OCORRENCIAS.DEVICEID"), QStringLiteral("0")},
+        {QStringLiteral("QVR_CONTRATOS.CONTROLLERID"), QStringLiteral("0")},
+        {QStringLiteral("QVR_FATCONTRATOS.CONDPGTOID"), QStringLiteral("0")},
+        {QStringLiteral("QVR_SERVICOS.IDCONTRATO"), QStringLiteral("0")},
+        {QStringLiteral("QVR_SERVICOS.ID_AUTOR"), QStringLiteral("0")},
+        {QStringLiteral("QVR_SERVICOS.ID_PRODUTO"), QStringLiteral("0")},
+    };
+    return r;
+}
+
+// The ids of idsGuardados() stored as 0 or NULL on a road no case of the table takes yet, each with it.
+const QMap<QString, QString>& idsGuardadosPorLeitura()
+{
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("QVR_SERVICOS.IDCONTRATO"),
+         QStringLiteral("a service order turned into a gateway swap in its editor is stored with no contract (0)")},
+    };
     return r;
 }
 
@@ -400,7 +505,10 @@ TEST(RegrasDosDados, EveryIdAnActionStoresAs0OrNullIsAVariantOfTheCasesThatReadI
             << it.key().toStdString() << " is stored as " << it.value().toStdString() << " by some action: add it to idsGuardados():\n        {QStringLiteral(\""
             << it.key().toStdString() << "\"), QStringLiteral(\"" << it.value().toStdString() << "\")},";
     for (auto it = idsGuardados().cbegin(); it != idsGuardados().cend(); ++it)
-        EXPECT_TRUE(guardados.contains(it.key())) << it.key().toStdString() << " is stored as 0 or NULL by no action any more: take it off";
+        EXPECT_TRUE(guardados.contains(it.key()) != idsGuardadosPorLeitura().contains(it.key()))
+            << it.key().toStdString()
+            << (guardados.contains(it.key()) ? " is stored by a case now: take it off idsGuardadosPorLeitura()"
+                                             : " is stored as 0 or NULL by no action any more: take it off");
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanelaComIdGuardado, testing::ValuesIn(basesDasRegras()), nomeDaBase);

@@ -561,11 +561,12 @@ QList<Comando> LeiturasDistintas(const Rodada& r, bool procedimentos)
     return l;
 }
 
-Sonda Sondar(const CasoDaRegra& caso)
+Sonda Sondar(const CasoDaRegra& caso, const Semente* semente)
 {
     Sonda s;
-    s.semente = std::make_unique<Semente>(caso);
-    s.rodada = Roda(caso, *s.semente, {}, true, true);
+    if (!semente)
+        s.semente = std::make_unique<Semente>(caso);
+    s.rodada = Roda(caso, semente ? *semente : *s.semente, {}, true, true);
     s.age = s.rodada.agiu && s.rodada.excecao.isEmpty() && !s.rodada.falhaFatal;
     s.escreve = !LinhasDiferentes(s.rodada.naHora, s.rodada.fim).isEmpty() || s.rodada.arquivosNovos;
     for (const Comando& c : LeiturasDistintas(s.rodada, caso.janela))
@@ -578,7 +579,7 @@ Referencia RodaReferencia(const CasoDaRegra& caso) { return RodaReferencia(caso,
 Referencia RodaReferencia(const CasoDaRegra& caso, std::unique_ptr<Semente> semente)
 {
     Referencia ref;
-    ref.semente = std::move(semente);
+    ref.semente = semente ? std::move(semente) : std::make_unique<Semente>(caso);
     ref.rodada = Roda(caso, *ref.semente, {}, true, false);
     EXPECT_TRUE(ref.rodada.agiu) << caso.nome.toStdString() << ": the case never reached the moment another workstation acts";
     // The rules compare runs: the undisturbed run ends the same every time.
@@ -921,6 +922,19 @@ public:
                           m.descreve() + quando + porque.join(QStringLiteral("\n  "))};
     }
 
+    // A row's changes but those left out (`deixadas`): its columns as a batch, then its deletion.
+    void linha(const LinhaVista& v, const QMap<QString, QString>& deixadas)
+    {
+        QList<Mudanca> colunas;
+        for (const Mudanca& m : v.colunas)
+            if (!deixadas.contains(m.tabela + u'.' + m.coluna))
+                colunas << m;
+        if (!colunas.isEmpty())
+            lote(colunas);
+        if (v.exclusaoVista && !deixadas.contains(v.tabela + QStringLiteral(" (row deleted)")))
+            uma(v.exclusao, escreveu(v));
+    }
+
     bool escreveu(const LinhaVista& v) const
     {
         return m_escritasU.contains(v.arquivo + u'.' + v.tabela + QStringLiteral(" #") + QString::number(v.rowid));
@@ -963,18 +977,28 @@ private:
 
 } // namespace
 
-QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas)
+QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas,
+                                   const QSet<QString>& soDe, const QSet<QString>& sempre)
 {
     JuizDaJanela juiz(caso, ref);
-    for (const LinhaVista& v : MudancasVistas(*ref.semente, LeiturasDistintas(ref.rodada))) {
-        QList<Mudanca> colunas;
-        for (const Mudanca& m : v.colunas)
-            if (!deixadas.contains(m.tabela + u'.' + m.coluna))
-                colunas << m;
-        if (!colunas.isEmpty())
-            juiz.lote(colunas);
-        if (v.exclusaoVista && !deixadas.contains(v.tabela + QStringLiteral(" (row deleted)")))
-            juiz.uma(v.exclusao, juiz.escreveu(v));
+    QList<Comando> leituras, outras;
+    for (const Comando& l : LeiturasDistintas(ref.rodada))
+        (soDe.isEmpty() || soDe.contains(l.arquivo + u'\n' + l.texto) ? leituras : outras) << l;
+    // Of the reads `soDe` names, only the changes the other reads do not see (those the case tried),
+    // but for the columns of `sempre`.
+    QMap<QString, LinhaVista> jaVistas;
+    if (!soDe.isEmpty())
+        for (const LinhaVista& v : MudancasVistas(*ref.semente, outras))
+            jaVistas.insert(v.arquivo + u'.' + v.tabela + u'#' + QString::number(v.rowid), v);
+    for (LinhaVista v : MudancasVistas(*ref.semente, leituras)) {
+        if (const auto vista = jaVistas.constFind(v.arquivo + u'.' + v.tabela + u'#' + QString::number(v.rowid)); vista != jaVistas.cend()) {
+            v.exclusaoVista = v.exclusaoVista && !vista->exclusaoVista;
+            v.colunas.removeIf([&](const Mudanca& m) {
+                return !sempre.contains(m.tabela.toUpper() + u'.' + m.coluna.toUpper())
+                       && std::any_of(vista->colunas.cbegin(), vista->colunas.cend(), [&](const Mudanca& o) { return o.coluna == m.coluna; });
+            });
+        }
+        juiz.linha(v, deixadas);
     }
     return juiz.falhas();
 }
@@ -998,7 +1022,11 @@ QList<Momento> MomentosDaAcao(const Rodada& r)
         // writes (or opens its transaction): where what it read may change before it acts on it.
         const bool fimDoBloco = le && !c.emTransacao && i + 1 < r.comandos.size()
                                 && (!leitura.match(r.comandos[i + 1].texto).hasMatch() || r.comandos[i + 1].emTransacao);
-        if (fimDoBloco)
+        // Only where the action still writes after it: a change made once it wrote all it writes is
+        // another workstation's later edit, not a stale read.
+        const bool escreveDepois = std::any_of(r.comandos.cbegin() + i + 1, r.comandos.cend(),
+                                               [](const Comando& d) { return !leitura.match(d.texto).hasMatch(); });
+        if (fimDoBloco && escreveDepois)
             momentos << Momento{r.comandos[i + 1].indice, c.texto.simplified().left(120), lidas};
     }
     return momentos;
@@ -1010,15 +1038,16 @@ QList<Falha> MudancaNoMeioDaAcao(const CasoDaRegra& caso, const Referencia& ref,
     for (const Momento& momento : MomentosDaAcao(ref.rodada)) {
         juiz.noComando(momento.indice, momento.depoisDe);
         diz(QStringLiteral(" before statement %1, after: %2").arg(momento.indice).arg(momento.depoisDe));
+        // The rows the action already wrote there are its own work: another workstation's change of
+        // them is a later edit, whatever the window read.
+        Perturbacao nada;
+        nada.noComando = momento.indice;
+        const Rodada ate = Roda(caso, *ref.semente, nada);
+        const QStringList escritas = LinhasDiferentes(ate.inicio, ate.naHora);
         for (const LinhaVista& v : MudancasVistas(*ref.semente, momento.leituras)) {
-            QList<Mudanca> colunas;
-            for (const Mudanca& m : v.colunas)
-                if (!deixadas.contains(m.tabela + u'.' + m.coluna))
-                    colunas << m;
-            if (!colunas.isEmpty())
-                juiz.lote(colunas);
-            if (v.exclusaoVista && !deixadas.contains(v.tabela + QStringLiteral(" (row deleted)")))
-                juiz.uma(v.exclusao, juiz.escreveu(v));
+            if (escritas.contains(v.arquivo + u'.' + v.tabela + QStringLiteral(" #") + QString::number(v.rowid)))
+                continue;
+            juiz.linha(v, deixadas);
         }
     }
     return juiz.falhas();
@@ -1063,7 +1092,9 @@ QMap<QString, QString> IdsGuardadosZeroOuNulo(const QList<Comando>& comandos)
     const auto guarda = [&r](const QString& tabela, QString coluna, const QString& valor) {
         coluna = coluna.trimmed().remove(u'[').remove(u']').toUpper();
         const QString v = valor.trimmed().toUpper();
-        if (coluna.contains(QLatin1String("ID")) && (v == QLatin1String("0") || v == QLatin1String("NULL")))
+        // An id: the name begins or ends with ID, or holds it as a word of its own (ID_SAT, IDEMPRESA_CONT).
+        static const QRegularExpression id(QStringLiteral(R"(^ID|ID$|_ID_|^ID_|_ID\d*$)"));
+        if (id.match(coluna).hasMatch() && (v == QLatin1String("0") || v == QLatin1String("NULL")))
             r.insert(tabela.toUpper() + u'.' + coluna, v);
     };
     for (const Comando& c : comandos) {

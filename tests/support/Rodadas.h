@@ -170,7 +170,7 @@ struct Referencia {
     bool valida = false;
 };
 Referencia RodaReferencia(const CasoDaRegra& caso);
-// The same from a seed already made (a probe's).
+// The same from a seed already made (a probe's; none: seeded here).
 Referencia RodaReferencia(const CasoDaRegra& caso, std::unique_ptr<Semente> semente);
 // One undisturbed run, recorded, of a case seeded for it: what a dimension of the rules looks at to
 // decide whether the case is worth its rule there (its reads, whether it acts and writes).
@@ -181,7 +181,9 @@ struct Sonda {
     bool escreve = false;  // it wrote a row or a file after the moment
     QStringList leituras;  // its distinct reads ("<file>\n<text>"), in order
 };
-Sonda Sondar(const CasoDaRegra& caso);
+// `semente`: the seed of another variant whose databases this one's seeding leaves the same (a login
+// that only changes the session), run on instead of seeding again; the probe then keeps no seed.
+Sonda Sondar(const CasoDaRegra& caso, const Semente* semente = nullptr);
 
 // A failure of a rule, for the list of known open ones: the case, where ("TABELA.COLUNA", "TABELA
 // (row deleted)", or the read's text) and what happened.
@@ -191,7 +193,11 @@ struct Falha {
 
 // The stale-window rule over one case: the failures found. `deixadas`: the changes it does not draw,
 // by "TABLE.COLUMN" (or "TABLE (row deleted)"), each with the reason.
-QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas = {});
+// `soDe`: the reads ("<file>\n<text>") the changes are drawn from (a variant whose other reads its case
+// already tried), less the changes the other reads see but those of the columns of `sempre` ("TABLE.COLUMN",
+// upper case); empty: every read of the run.
+QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas = {},
+                                   const QSet<QString>& soDe = {}, const QSet<QString>& sempre = {});
 // The moments in the middle of an action's run at which another workstation may act: the boundary
 // after each block of reads the action sends outside any transaction (after the case's moment), before
 // it writes or opens a transaction; the same ones on every run of the case. `indice`: the statement
@@ -206,7 +212,7 @@ QList<Momento> MomentosDaAcao(const Rodada& r);
 // made there (run A) against the window opened after it (run B); what passes is as for the window.
 QList<Falha> MudancaNoMeioDaAcao(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas = {});
 // The id columns a run's writes store as 0 or NULL ("TABLE.COLUMN", upper case -> "0" or "NULL"): a
-// value of an INSERT or a SET of an UPDATE, in a column whose name holds "ID".
+// value of an INSERT or a SET of an UPDATE, in a column whose name begins or ends with ID.
 QMap<QString, QString> IdsGuardadosZeroOuNulo(const QList<Comando>& comandos);
 // The failed-read rule over one case: the failures found, and the reads it left out with the reason.
 // For a window's case the undisturbed end includes its boxes and what its windows showed; a window
