@@ -229,23 +229,27 @@ TEST_P(RegraLeituraNasJanelas, NothingShownAndToldOrTheSameEndAsUndisturbed)
 }
 
 // Under each other kind of login whose window reaches its moment and reads otherwise than under the
-// cases' own (a login that reads the same statements refuses the same reads). Why a kind was not tried
-// is printed with GX_REGRA_DIZ=1.
+// cases' own (a login that reads the same statements refuses the same reads); logins that read alike
+// are tried once. A login that moves no row and writes no KPZ.ini seeds the same databases: probed on the
+// case's seed. Why a kind was not tried is printed with GX_REGRA_DIZ=1.
 TEST_P(RegraLeituraNasJanelasPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
 {
     const regra::Sonda caso = regra::Sondar(GetParam().caso);
     ASSERT_TRUE(caso.age) << GetParam().caso.nome.toStdString();
+    QList<QStringList> tentadas = {caso.leituras};
     for (const logins::TipoLogin& tipo : logins::TiposDeLogin().mid(1)) {
         const regra::CasoDaRegra variante = GetParam().sob(tipo);
-        regra::Sonda sonda = regra::Sondar(variante);
-        const char* porque = !sonda.age                         ? "does not reach the moment (the window refuses that login)"
-                             : sonda.leituras == caso.leituras ? "reads as under the cases' own login"
-                                                               : nullptr;
+        regra::Sonda sonda = regra::Sondar(variante, tipo.dono == 1 && !tipo.nomeadoNoIni ? caso.semente.get() : nullptr);
+        const char* porque = !sonda.age                               ? "does not reach the moment (the window refuses that login)"
+                             : sonda.leituras == caso.leituras       ? "reads as under the cases' own login"
+                             : tentadas.contains(sonda.leituras)     ? "reads as a login tried before"
+                                                                     : nullptr;
         if (porque) {
             if (!qEnvironmentVariableIsEmpty("GX_REGRA_DIZ"))
                 fprintf(stderr, "%s: not tried: %s\n", qPrintable(variante.nome), porque);
             continue;
         }
+        tentadas << sonda.leituras;
         const regra::Referencia ref = regra::RodaReferencia(variante, std::move(sonda.semente));
         ASSERT_TRUE(ref.valida) << variante.nome.toStdString();
         confere(variante.nome, regra::LeituraRecusada(variante, ref, leiturasDeixadas()), kJanelasAbertas);
