@@ -40,6 +40,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QFileInfo>
 
@@ -269,6 +270,34 @@ TEST_F(MainTest, TheInstanceLockIsTheUsersOwnAndDiesWithItsHolder)
         TravaExclusiva outra(caminho);
         EXPECT_FALSE(outra.obtida());
     }
+}
+
+// A second holder that waits tries again and gets the lock once the first lets it go; a lock whose file
+// cannot be made is no lock to wait for.
+TEST(TravaExclusivaEspera, TriesAgainUntilTheHolderGoesAndKnowsALockItCannotHave)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("trava"));
+    auto primeira = std::make_unique<TravaExclusiva>(caminho);
+    ASSERT_TRUE(primeira->obtida());
+    TravaExclusiva segunda(caminho);
+    EXPECT_FALSE(segunda.obtida());
+    EXPECT_FALSE(segunda.impossivel());
+    EXPECT_FALSE(segunda.tentaDeNovo());
+    primeira.reset();
+    EXPECT_TRUE(segunda.tentaDeNovo());
+    EXPECT_TRUE(segunda.obtida());
+    EXPECT_TRUE(segunda.tentaDeNovo());
+    TravaExclusiva terceira(caminho);
+    EXPECT_FALSE(terceira.obtida());
+
+    QFile arquivo(pasta.filePath(QStringLiteral("arquivo")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    TravaExclusiva semPasta(pasta.filePath(QStringLiteral("arquivo/trava")));
+    EXPECT_FALSE(semPasta.obtida());
+    EXPECT_TRUE(semPasta.impossivel());
+    EXPECT_FALSE(semPasta.tentaDeNovo());
 }
 
 TEST_F(MainTest, ConfigurationOrVersionMissingEndsTheProgram)
@@ -939,6 +968,49 @@ TEST_F(PrimeiraExecucaoTest, ReferenceRowsAreStoredOnceAndOnlyInANewDatabase)
     EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM BaaN_condicao_pgto WHERE description='Na entrega'")), 1);
     EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS")), 1);
     EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_MODELOSCONTRATOS")), 1);
+}
+
+// Another program holds the first start of this folder: this one waits in the wait box. "Sair" gives up
+// (nothing written); once the other is done, this one finds its KPZ.ini and opens it, asking nothing,
+// and what a killed first start left half-written is gone. A lock that cannot be had is told.
+TEST_F(PrimeiraExecucaoTest, AFirstStartInAnotherProgramIsWaitedForOrGivenUp)
+{
+    const QString ini = pasta.filePath(QStringLiteral("KPZ.ini"));
+    auto outra = std::make_unique<TravaExclusiva>(CaminhoTravaPrimeiraExecucao());
+    ASSERT_TRUE(outra->obtida());
+    QTimer::singleShot(300, [] { bolCancelaBusca = true; });
+    EXPECT_FALSE(PrimeiraExecucao());
+    EXPECT_FALSE(bolCancelaBusca);
+    EXPECT_FALSE(QFile::exists(ini));
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Dados"))));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmAguarde")));
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("Primeira execução: a espera foi abandonada"))) << logDoDia().toStdString();
+
+    // The other one finishes while this one waits.
+    for (const char* resto : {"KPZ.ini.novo-0123", "KPZ.ini.novo-4567.aBcDeF"})
+        QFile(pasta.filePath(QLatin1String(resto))).open(QIODevice::WriteOnly);
+    QFile(pasta.filePath(QStringLiteral("KPZ.ini.bak"))).open(QIODevice::WriteOnly);
+    QTimer::singleShot(300, [&] {
+        ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoUser), QLatin1String(kChaveIDSistema), QStringLiteral("x"), ini));
+        outra.reset();
+    });
+    EXPECT_TRUE(PrimeiraExecucao());
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(LeIni(QLatin1String(kSecaoUser), QLatin1String(kChaveIDSistema), ini), QStringLiteral("x"));
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Dados"))));
+    EXPECT_EQ(QDir(pasta.path()).entryList({QStringLiteral("KPZ.ini*")}, QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("KPZ.ini"), QStringLiteral("KPZ.ini.bak")}));
+
+    // A program folder where the lock cannot be made (here a file stands where the folder should be).
+    QFile(pasta.filePath(QStringLiteral("arquivo"))).open(QIODevice::WriteOnly);
+    SetProgramFolder(pasta.filePath(QStringLiteral("arquivo")));
+    EXPECT_FALSE(PrimeiraExecucao());
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível criar os bancos de dados do programa.\rnão foi possível travar ")
+                                            + QDir::toNativeSeparators(pasta.filePath(QStringLiteral("arquivo/PrimeiraExecucao.trava"))));
+    SetProgramFolder(pasta.path());
 }
 
 namespace {

@@ -447,33 +447,72 @@ TEST_F(Execucao, ThePriorityOfARefusedStatementAndWhatItHoldsBack)
     }
 }
 
-// Two workstations replay the same head and the portal refuses it for both: the one that finds the
-// row already moved by the other moves it no further and tells nobody, so the refusal is told once.
-TEST_F(Execucao, ARefusalAnotherWorkstationMovedFirstIsNotToldAgain)
+// Another workstation deals with the head while this one waits for the portal's refusal of it: it
+// refused it first (the row already moved) or the portal took it from it (the row sent). This one
+// then moves the row no further and tells nobody, so a refusal is told once and a sent row stays sent.
+TEST_F(Execucao, ARowAnotherWorkstationDealtWithMeanwhileIsLeftAsItLeftIt)
+{
+    struct Caso {
+        const char* outra;
+        const char* estado; // PRIORIDADE|STATUS after
+    };
+    for (const Caso& c : {Caso{"UPDATE LogSQL_Web SET PRIORIDADE=1", "1|10"}, Caso{"UPDATE LogSQL_Web SET STATUS=1", "0|1"}}) {
+        SCOPED_TRACE(c.outra);
+        ASSERT_TRUE(dbs.business().execute("DELETE FROM LogSQL_Web"));
+        enfileira("INSERT INTO NOVA (ID) VALUES (1)");
+        db::Connection estacaoB;
+        ASSERT_TRUE(estacaoB.open(dbs.connectionString(QStringLiteral("business"))));
+        {
+            AoEnviar outra(QStringLiteral("INSERT INTO NOVA"), [&] { ASSERT_TRUE(estacaoB.execute(QLatin1String(c.outra))); });
+            TransfereSQLWeb();
+            ASSERT_TRUE(outra.enviado());
+        }
+        auto rs = dbs.business().openRecordsetWhole("SELECT PRIORIDADE, STATUS FROM LogSQL_Web");
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->field(0).toString() + u'|' + rs->field(1).toString(), QLatin1String(c.estado));
+        mensagens::clear();
+        AvisaRecusasDoPortal();
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+    }
+}
+
+// A refusal whose move cannot be written (the business database refuses it) leaves the row where it
+// was, untold: the next replay meets it again and moves it then. An action's replay stops there
+// instead of meeting it again and again.
+TEST_F(Execucao, ARefusalThatCannotBeWrittenLeavesTheRowWhereItWas)
 {
     enfileira("INSERT INTO NOVA (ID) VALUES (1)");
-    db::Connection estacaoB;
-    ASSERT_TRUE(estacaoB.open(dbs.connectionString(QStringLiteral("business"))));
-    {
-        // B's replay refuses it while ours waits for the portal's answer.
-        AoEnviar outra(QStringLiteral("INSERT INTO NOVA"), [&] { ASSERT_TRUE(estacaoB.execute("UPDATE LogSQL_Web SET PRIORIDADE=1")); });
-        TransfereSQLWeb();
-        ASSERT_TRUE(outra.enviado());
-    }
-    EXPECT_EQ(conta(dbs.business(), "SELECT PRIORIDADE FROM LogSQL_Web"), 1);
+    enfileira("INSERT INTO CONTROLLERS (ID) VALUES (1)");
+    sqliteDireto(QStringLiteral("business"), "CREATE TABLE tentativas (n INTEGER); INSERT INTO tentativas VALUES (0);"
+                                 "CREATE TRIGGER recusa BEFORE UPDATE OF PRIORIDADE ON LogSQL_Web BEGIN "
+                                 "UPDATE tentativas SET n = n + 1; SELECT RAISE(FAIL, 'falha simulada'); END;");
+    mensagens::clear();
+    EXPECT_FALSE(EnviaDevidoPortal());
+    EXPECT_EQ(conta(dbs.business(), "SELECT n FROM tentativas"), 1);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10 AND PRIORIDADE=0"), 2);
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), 0);
     mensagens::clear();
     AvisaRecusasDoPortal();
     EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("falha simulada"))) << logDoDia().toStdString();
+
+    sqliteDireto(QStringLiteral("business"), "DROP TRIGGER recusa;");
+    TransfereSQLWeb();
+    TransfereSQLWeb();
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), 1);
+    EXPECT_EQ(conta(dbs.business(), "SELECT PRIORIDADE FROM LogSQL_Web WHERE STATUS>=10"), 1);
+    AvisaRecusasDoPortal();
+    EXPECT_EQ(mensagens::shown().size(), 1);
 }
 
 // Nothing is told inside a transaction: the refusal waits for the first call with none open. Many
 // refusals at once are told in one box, the first five by statement, the others by the day's log.
 TEST_F(Execucao, RefusalsAreToldOutsideTransactionsInOneBox)
 {
+    const QString longo = "INSERT INTO NOVA (ID, TEXTO) VALUES (0, '" + QString(400, u'x') + "')";
+    enfileira(longo);
     for (int i = 1; i <= 7; ++i)
         enfileira(QStringLiteral("INSERT INTO NOVA (ID) VALUES (%1)").arg(i));
-    const QString longo = "INSERT INTO NOVA (ID, TEXTO) VALUES (8, '" + QString(400, u'x') + "')";
-    enfileira(longo);
     for (int i = 0; i < 8; ++i)
         TransfereSQLWeb();
     mensagens::clear();
@@ -486,11 +525,14 @@ TEST_F(Execucao, RefusalsAreToldOutsideTransactionsInOneBox)
     ASSERT_EQ(mensagens::shown().size(), 1);
     const QString texto = mensagens::last().prompt;
     EXPECT_TRUE(texto.startsWith(QString::fromUtf8("O portal recusou 8 comandos"))) << texto.toStdString();
-    for (int i = 1; i <= 5; ++i)
-        EXPECT_TRUE(texto.contains(QStringLiteral("VALUES (%1)").arg(i))) << i;
-    EXPECT_FALSE(texto.contains(QStringLiteral("VALUES (6)")));
-    EXPECT_TRUE(texto.contains(QString::fromUtf8("Os outros 3 estão no log do dia.")));
+    // A long statement is cut in the box; the day's log keeps it whole.
+    EXPECT_TRUE(texto.contains(longo.left(300) + QStringLiteral("...\r"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(longo.left(301)));
     EXPECT_TRUE(logDoDia().contains(longo));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(texto.contains(QStringLiteral("VALUES (%1)").arg(i))) << i;
+    EXPECT_FALSE(texto.contains(QStringLiteral("VALUES (5)")));
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Os outros 3 estão no log do dia.")));
 }
 
 // An action made after the commit of a statement the portal is about to refuse: the action's share,
