@@ -188,13 +188,6 @@ const QList<Aberta> kJanelaAbertas = {
     // point's maintenance, its billing data and the service order's billing write from the gateway,
     // point and contract read a statement before; the invoice editor's opening from the ERP order status
     // read before; the offer's save copies its company's state and line of business read before.
-    {"CasosPortalGateways: trocacadastro [no meio da ação]", "CONTROLLERS (row deleted)"},
-    {"CasosPortalGateways: trocacadastro [no meio da ação]", "CONTROLLERS.ID_CONTRATO"},
-    {"CasosPortalGateways: trocacadastro [no meio da ação]", "CONTROLLERS.SERIALNUMBER"},
-    {"CasosPortalGateways: trocagateway [no meio da ação]", "CONTROLLERS.PERDATOTAL"},
-    {"CasosPortalGateways: trocagateway [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
-    {"CasosPortalGateways: trocagateway [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
-    {"CasosPortalGateways: trocagateway [no meio da ação]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
     {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS (row deleted)"},
     {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS.CONTROLLERNAME"},
     {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS.NOMEALTERNATIVO"},
