@@ -188,16 +188,6 @@ const QList<Aberta> kJanelaAbertas = {
     // point's maintenance, its billing data and the service order's billing write from the gateway,
     // point and contract read a statement before; the invoice editor's opening from the ERP order status
     // read before; the offer's save copies its company's state and line of business read before.
-    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS (row deleted)"},
-    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS.CONTROLLERNAME"},
-    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS.NOMEALTERNATIVO"},
-    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS.SERIALNUMBER"},
-    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "CONTROLLERS (row deleted)"},
-    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "CONTROLLERS.CONTROLLERNAME"},
-    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "CONTROLLERS.NOMEALTERNATIVO"},
-    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "SUBSTATIONS.CONTROLLERID"},
-    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "SUBSTATIONS.NOMEFANTASIA"},
-    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "SUBSTATIONS.SUBSTATIONNAME"},
     {"CasosPortalPontos: pontos.fatura [no meio da ação]", "CONTROLLERS (row deleted)"},
     {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao (row deleted)"},
     {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao.DEMCONTRATADAFORAPONTA"},
