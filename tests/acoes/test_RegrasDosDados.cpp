@@ -188,12 +188,6 @@ const QList<Aberta> kJanelaAbertas = {
     // point's maintenance, its billing data and the service order's billing write from the gateway,
     // point and contract read a statement before; the invoice editor's opening from the ERP order status
     // read before; the offer's save copies its company's state and line of business read before.
-    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "CONTROLLERS (row deleted)"},
-    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao (row deleted)"},
-    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao.DEMCONTRATADAFORAPONTA"},
-    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao.DEMCONTRATADAPONTA"},
-    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao.TipoTarifa"},
-    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "SUBSTATIONS.CONTROLLERID"},
     {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS (row deleted)"},
     {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
