@@ -188,13 +188,6 @@ const QList<Aberta> kJanelaAbertas = {
     // point's maintenance, its billing data and the service order's billing write from the gateway,
     // point and contract read a statement before; the invoice editor's opening from the ERP order status
     // read before; the offer's save copies its company's state and line of business read before.
-    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS (row deleted)"},
-    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS.TIPO_CONTRATO"},
-    {"CasosServico: os.faturar [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
-    {"CasosServico: os.faturar [no meio da ação]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
-    {"CasosServico: os.faturar [no meio da ação]", "QVR_CONTRATOS.TIPO_CONTRATO"},
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170 (row deleted)"},
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$ORNO$O"},
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$SEDI$O"},
