@@ -182,19 +182,13 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
     {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
     {"CasosPortalGateways: gateways.lista [CONTROLLERS.ID_CONTRATO 0]", "CONTROLLERS (row deleted)"},
-    // Found in the middle of other runs, and with a service order stored under no contract (0, as the
-    // editor stores a swap), not mended yet: the swap of two gateways' registrations and the
-    // gateway swap write from the contracts and gateways they read before their transaction; the
-    // point's maintenance, its billing data and the service order's billing write from the gateway,
-    // point and contract read a statement before; the invoice editor's opening from the ERP order status
-    // read before; the offer's save copies its company's state and line of business read before.
+    // Found in the middle of the run, not mended yet: the invoice editor's opening stores the ERP's
+    // answer from the sales order read a statement before; the ERP is another database, which the
+    // business transaction does not hold.
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170 (row deleted)"},
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$ORNO$O"},
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$SEDI$O"},
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$STAT$O"},
-    {"Editores: frmOferta [no meio da ação]", "QVR_EMPRESAS (row deleted)"},
-    {"Editores: frmOferta [no meio da ação]", "QVR_EMPRESAS.EMP_Estado"},
-    {"Editores: frmOferta [no meio da ação]", "QVR_EMPRESAS.EMP_RamoAtividade"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
