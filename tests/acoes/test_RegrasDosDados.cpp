@@ -7,12 +7,12 @@
 #include "CasosAcoes.h"
 #include "EditoresNoMundo.h"
 #include "InventarioEscritas.h"
+#include "ListasDaRegra.h"
 #include "Logins.h"
 #include "Rodadas.h"
 
 #include "core/app/LinhasCarregadas.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,32 +39,6 @@ regra::CasoDaRegra daAcao(const CasoAcao& k, const logins::TipoLogin& tipo = log
     return {NomeDoCaso(k), [tipo, semeia = k.semeia, depois](Mundo& m) { semeiaComo(tipo, semeia, depois, m); },
             k.age};
 }
-
-// The editors' world on a case's databases, the ids of its seeding kept in the case's world so that the
-// run that opens the editor finds them (every run seeds the same rows, so the same ids).
-class EditoresDaRegra : public editores::EditoresNoMundo {
-public:
-    explicit EditoresDaRegra(Mundo& m) : EditoresNoMundo(m), m_mundo(m) {}
-    void guarda()
-    {
-        for (const auto& [nome, id] : ids())
-            m_mundo.id[nome] = *id;
-    }
-    void retoma()
-    {
-        for (const auto& [nome, id] : ids())
-            *id = m_mundo.id.value(nome);
-    }
-
-private:
-    QList<std::pair<QString, long*>> ids()
-    {
-        return {{QStringLiteral("editores.grupo"), &idGrupo},     {QStringLiteral("editores.ana"), &idAna},
-                {QStringLiteral("editores.boleto"), &idBoleto},   {QStringLiteral("editores.empresa"), &idEmpresa},
-                {QStringLiteral("editores.vizinha"), &idVizinha}, {QStringLiteral("editores.produto"), &idProduto}};
-    }
-    Mundo& m_mundo;
-};
 
 // An editor of the editors' table (tests/support/EditoresNoMundo.h) as a case: the record among its
 // neighbours; the editor opened on it as the program opens it, the other workstation's moment, then
@@ -134,20 +108,7 @@ std::vector<BaseDaRegra> basesDasRegras()
     return r;
 }
 
-QString nomeDeTeste(const QString& nome)
-{
-    static const QRegularExpression fora(QStringLiteral("[^A-Za-z0-9]+"));
-    return QString(nome).replace(fora, QStringLiteral("_"));
-}
-std::string nomeDoCaso(const testing::TestParamInfo<regra::CasoDaRegra>& info) { return nomeDeTeste(info.param.nome).toStdString(); }
 std::string nomeDaBase(const testing::TestParamInfo<BaseDaRegra>& info) { return nomeDeTeste(info.param.nome).toStdString(); }
-
-// A failure a rule found that is not mended yet: the case ("<file>: <action>"), where (for a change,
-// "TABLE.COLUMN" or "TABLE (row deleted)"; for a read, the start of its text).
-struct Aberta {
-    const char* caso;
-    const char* onde;
-};
 
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
@@ -274,35 +235,6 @@ const QMap<QString, QString>& leiturasDeixadas()
                         "(PreencheCboCondPgto): only the first window of a run sends it")},
     };
     return r;
-}
-
-// Where a failure is, as its entry in a list of open ones names it: a change's "TABLE.COLUMN" or "TABLE (row
-// deleted)" whole; a read by the start of its text, its blanks and line breaks folded to one blank.
-QString ondeNaLista(const regra::Falha& f)
-{
-    const QString onde = f.onde.simplified();
-    return onde.size() > 150 ? onde.left(150) : onde;
-}
-
-// Reports every failure not on the list of open ones (with the entry that would list it), and every
-// entry of the list for this case that found nothing.
-void confere(const QString& caso, const QList<regra::Falha>& falhas, const QList<Aberta>& abertas)
-{
-    QSet<int> usadas;
-    for (const regra::Falha& f : falhas) {
-        bool esperada = false;
-        for (int i = 0; i < abertas.size(); ++i)
-            if (caso == QString::fromUtf8(abertas[i].caso) && ondeNaLista(f) == QString::fromUtf8(abertas[i].onde)) {
-                usadas.insert(i);
-                esperada = true;
-            }
-        if (!esperada)
-            ADD_FAILURE() << f.caso.toStdString() << ": " << f.texto.toStdString() << "\n  open entry: {\"" << caso.toStdString()
-                          << "\", \"" << ondeNaLista(f).replace(u'"', QStringLiteral("\\\"")).toStdString() << "\"},";
-    }
-    for (int i = 0; i < abertas.size(); ++i)
-        if (caso == QString::fromUtf8(abertas[i].caso) && !usadas.contains(i))
-            ADD_FAILURE() << caso.toStdString() << ", " << abertas[i].onde << ": the rule passes now: take it off the list of open failures";
 }
 
 class RegraMudancaNaJanela : public testing::TestWithParam<regra::CasoDaRegra> {};

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
+
 namespace {
 
 // The calls that write: the audited execution and the portal queue (an action's owed share among it:
@@ -155,17 +157,29 @@ QString RaizFontes()
     return QDir::cleanPath(QFileInfo(arquivo).absoluteDir().filePath(QStringLiteral("../../src")));
 }
 
-QStringList LugaresDoTexto(const QString& caminho, const QString& texto)
+namespace {
+
+// The functions of a source text whose body holds a call `chamada` matches; with `deUmaLinha`, also a
+// function written whole on one line at the left margin ("QString Quadro::exporta() { return ...; }").
+QStringList lugaresQueChamam(const QString& caminho, const QString& texto, const QRegularExpression& chamada, bool deUmaLinha = false)
 {
     const QStringList linhas = soCodigo(texto).split(u'\n');
     QStringList lugares;
     for (const Corpo& c : corposDe(linhas))
-        if (escrita().match(linhas.mid(c.inicio + 1, c.fim - c.inicio - 1).join(u'\n')).hasMatch()
-            || (c.assinatura == c.inicio && escrita().match(linhas[c.inicio]).hasMatch()))
+        if (chamada.match(linhas.mid(c.inicio + 1, c.fim - c.inicio - 1).join(u'\n')).hasMatch()
+            || (c.assinatura == c.inicio && chamada.match(linhas[c.inicio]).hasMatch()))
             lugares << caminho + u':' + c.nome;
+    static const QRegularExpression umaLinha(QStringLiteral(R"(^[A-Za-z_][^;{]*\)[^;{]*\{.*\}\s*$)"));
+    for (int i = 0; deUmaLinha && i < linhas.size(); ++i)
+        if (umaLinha.match(linhas[i]).hasMatch() && chamada.match(linhas[i]).hasMatch())
+            lugares << caminho + u':' + nomeDaAssinatura(linhas[i]);
     lugares.removeDuplicates();
     return lugares;
 }
+
+} // namespace
+
+QStringList LugaresDoTexto(const QString& caminho, const QString& texto) { return lugaresQueChamam(caminho, texto, escrita()); }
 
 QStringList EscritasSemLugar(const QString& caminho, const QString& texto)
 {
@@ -194,19 +208,33 @@ QStringList EscritasSemLugar(const QString& caminho, const QString& texto)
     return achadas;
 }
 
-QStringList LugaresDeEscrita(const QString& raiz)
+namespace {
+
+// The places of every source file of a tree, as `doTexto` draws them from one file, sorted.
+QStringList lugaresDaArvore(const QString& raiz, const std::function<QStringList(const QString&, const QString&)>& doTexto)
 {
     QStringList lugares;
     const QDir base(raiz);
     for (QDirIterator it(raiz, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();) {
         const QString arquivo = it.next();
-        lugares += LugaresDoTexto(base.relativeFilePath(arquivo), leTexto(arquivo));
+        lugares += doTexto(base.relativeFilePath(arquivo), leTexto(arquivo));
     }
     lugares.sort();
     lugares.removeDuplicates();
     return lugares;
 }
+
+} // namespace
+
+QStringList LugaresQueChamam(const QString& raiz, const QRegularExpression& chamada)
+{
+    return lugaresDaArvore(raiz, [&chamada](const QString& caminho, const QString& texto) {
+        return lugaresQueChamam(caminho, texto, chamada, true);
+    });
+}
+
+QStringList LugaresDeEscrita(const QString& raiz) { return lugaresDaArvore(raiz, LugaresDoTexto); }
 
 QList<Abridor> AbridoresDoTexto(const QString& caminho, const QString& texto, const QStringList& formularios)
 {
@@ -430,14 +458,16 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         // Gateways.
         acao("detalhesgw.salvar", "frmDetalhesGW", "cmdSalvar \"&Salvar\", pctSalvaEntrega and pctSalvaCobranca",
              {"portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::cmdSalvar_Click", "portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::salvaData",
-              "portal/services/modVinculoGateway.cpp:SalvaGWNoContrato"});
+              "contracts/monitoring/modGravaContrato.cpp:IncluiLinhaFatContrato",
+              "contracts/monitoring/modGravaContrato.cpp:IncluiSATStartup",
+              "contracts/registry/modNumeracaoContratos.cpp:MarcaFaturamentoAdesao"});
         acao("detalhesgw.excluir", "frmDetalhesGW", "cmdExcluir \"&Excluir\"",
              {"portal/services/modManutencaoGateway.cpp:DeletaGateway", "portal/services/modTarefas.cpp:MarcaTarefaDeletaPonto"});
         acao("detalhesweb.salvar", "frmDetalhesWeb", "cmdSalvar \"&Salvar\" and its plan and logo icons",
              {"portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::cmdSalvar_Click", "portal/gateways/frmDetalhesWeb.cpp:executaPortal"},
              kEditores);
         acao("gateways.lista", "frmGateways", "the search of a contract selection (a link missing on one side)",
-             {"portal/services/modVinculoGateway.cpp:SalvaIDContratoNoGW"});
+             {"portal/services/modVinculoGateway.cpp:SalvaIDContratoNoGW", "portal/services/modVinculoGateway.cpp:SalvaGWNoContrato"});
         acao("historicogw.salvar", "frmHistoricoGW", "cmdSalvar \"Salvar\" (total loss)",
              {"portal/gateways/frmHistoricoGW.cpp:frmHistoricoGW::cmdSalvar_Click"});
         acao("trocacadastro", "frmTrocaCadastroGW", "cmdSalvar \"&Trocar\"",

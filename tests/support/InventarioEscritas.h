@@ -20,6 +20,7 @@
 //   - `quedas`: the kill-point rule over the same actions (a kill before each write, then a restart);
 //     its own test gives it its meaning.
 #include <QMap>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,9 @@ QString RaizFontes();
 QStringList LugaresDeEscrita(const QString& raiz);
 // The places of one source text ("caminho" as the place names it).
 QStringList LugaresDoTexto(const QString& caminho, const QString& texto);
+// The functions of a source tree, named as places are, whose body holds a call `chamada` matches
+// (the places of another kind of call than a write: an export), sorted.
+QStringList LugaresQueChamam(const QString& raiz, const QRegularExpression& chamada);
 // The writes of a source text that stand in no function the inventory can name ("caminho:line: text").
 QStringList EscritasSemLugar(const QString& caminho, const QString& texto);
 

@@ -2,6 +2,7 @@
 
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
+#include "ValoresMostrados.h"
 
 #include "core/app/Globals.h"
 #include "core/app/LinhasCarregadas.h"
@@ -51,8 +52,18 @@ bool dentro(const QTime& t, const QTime& de, const QTime& ate)
 
 } // namespace
 
-QString Relogio::mascara(const QString& texto) const
+QString Relogio::mascara(const QString& entrada) const
 {
+    // A stamp written without separators, as the names of exported files carry it ("20250610143321"),
+    // to the second within the run.
+    static const QRegularExpression compacto(QStringLiteral(R"((?<!\d)\d{8}(\d{2})(\d{2})(\d{2})(?!\d))"));
+    QString texto = entrada;
+    for (auto it = compacto.globalMatch(entrada); it.hasNext();) {
+        const auto m = it.next();
+        const QTime t(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (t.isValid() && dentro(t, de, ate))
+            texto.replace(m.captured(0), QStringLiteral("<relógio>"));
+    }
     // A stamp as the engine stores it ("2025-06-10 14:33:21"), as the program writes it in a text or a
     // file ("10/06/2025 14:33:21", "10/06/2025 14:33"), and as a date literal ("06/10/2025 14:33:21").
     static const QRegularExpression carimbo(
@@ -339,6 +350,20 @@ QString Diferencas(const Foto& antes, const Foto& depois)
     return r.join(u'\n');
 }
 
+QString DiferencaDeLinhas(const QStringList& antes, const QStringList& depois)
+{
+    QStringList r;
+    for (const QString& l : antes)
+        if (!depois.contains(l))
+            r << QStringLiteral("- ") + l;
+    for (const QString& l : depois)
+        if (!antes.contains(l))
+            r << QStringLiteral("+ ") + l;
+    if (r.isEmpty() && antes != depois)
+        r << QStringLiteral("(the same lines in another order or count)");
+    return r.join(u'\n');
+}
+
 QString Mudanca::descreve() const
 {
     const QString linha = arquivo.section(u'.', 0, 0) + u'.' + tabela + u' ' + chave;
@@ -454,6 +479,10 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
         if (p.naHora && p.noComando < 0)
             aplica(pasta, p.mudancas);
         r.naHora = FotoDe(pasta);
+        if (caso.janela) {
+            r.mostrados = ValoresDasJanelas();
+            r.marcada = JanelaMarcadaIncompleta();
+        }
     };
     testing::TestPartResultArray falhas;
     {
@@ -498,6 +527,11 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
     relogio.ate = QTime::currentTime();
     for (Comando& c : r.comandos)
         c.texto = relogio.mascara(c.texto);
+    // A box may name a file the run wrote: its folder is the run's own.
+    for (QString& c : r.caixas)
+        c = relogio.mascara(c.replace(pasta, QStringLiteral("<pasta>")));
+    for (QString& v : r.mostrados)
+        v = relogio.mascara(v.replace(pasta, QStringLiteral("<pasta>")));
     for (Foto* f : {&r.inicio, &r.naHora, &r.fim})
         mascara(*f, relogio);
     const QMap<QString, QByteArray> arquivosDepois = arquivosDaPasta(pasta);
@@ -511,13 +545,15 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
     return r;
 }
 
-QList<Comando> LeiturasDistintas(const Rodada& r)
+QList<Comando> LeiturasDistintas(const Rodada& r, bool procedimentos)
 {
     static const QRegularExpression leitura(QStringLiteral(R"(^\s*SELECT\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression procedimento(QStringLiteral(R"(^\s*EXEC\b)"), QRegularExpression::CaseInsensitiveOption);
     QList<Comando> l;
     QSet<QString> vistas;
     for (const Comando& c : r.comandos) {
-        if (!leitura.match(c.texto).hasMatch() || vistas.contains(c.arquivo + u'\n' + c.texto))
+        const bool le = leitura.match(c.texto).hasMatch() || (procedimentos && procedimento.match(c.texto).hasMatch());
+        if (!le || vistas.contains(c.arquivo + u'\n' + c.texto))
             continue;
         vistas.insert(c.arquivo + u'\n' + c.texto);
         l << c;
@@ -533,7 +569,7 @@ Sonda Sondar(const CasoDaRegra& caso, const Semente* semente)
     s.rodada = Roda(caso, semente ? *semente : *s.semente, {}, true, true);
     s.age = s.rodada.agiu && s.rodada.excecao.isEmpty() && !s.rodada.falhaFatal;
     s.escreve = !LinhasDiferentes(s.rodada.naHora, s.rodada.fim).isEmpty() || s.rodada.arquivosNovos;
-    for (const Comando& c : LeiturasDistintas(s.rodada))
+    for (const Comando& c : LeiturasDistintas(s.rodada, caso.janela))
         s.leituras << c.arquivo + u'\n' + c.texto;
     return s;
 }
@@ -559,11 +595,16 @@ Referencia RodaReferencia(const CasoDaRegra& caso, std::unique_ptr<Semente> seme
     EXPECT_TRUE(ref.rodada.caixas == outra.caixas) << caso.nome.toStdString() << ": two undisturbed runs show other boxes: "
                                                    << ref.rodada.caixas.join(QStringLiteral(" / ")).toStdString() << " -- "
                                                    << outra.caixas.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(ref.rodada.mostrados == outra.mostrados) << caso.nome.toStdString() << ": two undisturbed runs show other values:\n"
+                                                         << DiferencaDeLinhas(ref.rodada.mostrados, outra.mostrados).toStdString();
     diz(caso.nome + QStringLiteral(": %1 statements, %2 distinct reads, boxes %3")
             .arg(ref.rodada.comandos.size())
             .arg(LeiturasDistintas(ref.rodada).size())
             .arg(ref.rodada.caixas.join(QStringLiteral(" / "))));
-    ref.valida = ref.rodada.agiu && diferenca.isEmpty() && ref.rodada.arquivos == outra.arquivos && ref.rodada.caixas == outra.caixas;
+    for (const QString& l : ref.rodada.mostrados)
+        diz(QStringLiteral("    ") + l);
+    ref.valida = ref.rodada.agiu && diferenca.isEmpty() && ref.rodada.arquivos == outra.arquivos && ref.rodada.caixas == outra.caixas
+                 && ref.rodada.mostrados == outra.mostrados;
     return ref;
 }
 
@@ -748,6 +789,28 @@ bool contemSucesso(const QStringList& caixas)
         if (c.contains(QLatin1String("sucesso"), Qt::CaseInsensitive))
             return true;
     return false;
+}
+
+// The entries of lists (ValoresMostrados.h) a run showed that the undisturbed run did not show.
+QStringList entradasAlem(const QStringList& mostrados, const QStringList& naoPerturbados)
+{
+    const QSet<QString> vistas(naoPerturbados.cbegin(), naoPerturbados.cend());
+    QStringList r;
+    for (const QString& l : mostrados)
+        if (EntradaDeLista(l) && !vistas.contains(l))
+            r << l;
+    return r;
+}
+
+// What a run's windows showed that says a read could not be made, and the undisturbed run did not show.
+QStringList ditasNaJanela(const QStringList& mostrados, const QStringList& naoPerturbados)
+{
+    static const QRegularExpression naoLido(QStringLiteral("não pôde ser lid|não foi possível ler"), QRegularExpression::CaseInsensitiveOption);
+    QStringList r;
+    for (const QString& l : mostrados)
+        if (naoLido.match(l).hasMatch() && !naoPerturbados.contains(l))
+            r << l;
+    return r;
 }
 
 QStringList novas(const QStringList& caixas, const QStringList& vistas)
@@ -1052,7 +1115,8 @@ QList<Falha> LeituraRecusada(const CasoDaRegra& caso, const Referencia& ref, con
 {
     QList<Falha> falhas;
     const Rodada& u = ref.rodada;
-    for (const Comando& l : LeiturasDistintas(u)) {
+    // A window's report read through a procedure of the server reads as a SELECT does.
+    for (const Comando& l : LeiturasDistintas(u, caso.janela)) {
         bool deixada = false;
         for (auto it = deixadas.cbegin(); it != deixadas.cend(); ++it)
             deixada = deixada || l.texto.contains(it.key(), Qt::CaseInsensitive);
@@ -1076,14 +1140,28 @@ QList<Falha> LeituraRecusada(const CasoDaRegra& caso, const Referencia& ref, con
                                                   "leave it out of the rule with its reason")};
             continue;
         }
-        const QStringList contadas = novas(f.caixas, u.caixas);
+        // A window may tell in its own words where it shows what it read (a warning label) rather than
+        // in a box.
+        const QStringList contadas = novas(f.caixas, u.caixas) + (caso.janela ? ditasNaJanela(f.mostrados, u.mostrados) : QStringList());
         const Foto& antes = f.recusouAntesDaHora || !f.agiu ? f.inicio : f.naHora;
         const bool nada = Diferencas(antes, f.fim).isEmpty() && !f.arquivosNovos;
-        const bool recusou = !contadas.isEmpty() && !contemSucesso(f.caixas) && nada;
-        const bool igual = mesmas(f.fim, u.fim) && f.arquivos == u.arquivos;
-        const bool ok = f.excecao.isEmpty() && (recusou || igual);
+        // A window's case: a window that refused shows no entry of a list the undisturbed run did not
+        // show (a restriction that fell open); one marked as not read whole refuses its writes itself.
+        const QStringList alargadas = caso.janela ? entradasAlem(f.mostrados, u.mostrados) : QStringList();
+        // Told, with nothing written or exported; or told, and what it wrote and exported is what the
+        // undisturbed run did (the read it could not make reached none of it).
+        const bool recusou = !contadas.isEmpty() && !contemSucesso(f.caixas) && alargadas.isEmpty()
+                             && (nada || (caso.janela && mesmas(f.fim, u.fim) && f.arquivos == u.arquivos));
+        const bool marcou = caso.janela && f.agiu && f.marcada && alargadas.isEmpty()
+                            && (nada || (mesmas(f.fim, u.fim) && f.arquivos == u.arquivos));
+        const bool mesmaJanela = !caso.janela || (f.caixas == u.caixas && f.mostrados == u.mostrados);
+        const bool igual = mesmas(f.fim, u.fim) && f.arquivos == u.arquivos && mesmaJanela;
+        const bool ok = f.excecao.isEmpty() && (recusou || marcou || igual);
         diz(QStringLiteral("  ") + onde + QStringLiteral(": ")
-            + (!ok ? QStringLiteral("FAILS") : recusou ? QStringLiteral("refused and told") : QStringLiteral("the same end")));
+            + (!ok         ? QStringLiteral("FAILS")
+               : recusou   ? QStringLiteral("refused and told")
+               : marcou    ? QStringLiteral("marked as not read whole")
+                           : QStringLiteral("the same end")));
         if (ok)
             continue;
         QStringList porque;
@@ -1097,8 +1175,19 @@ QList<Falha> LeituraRecusada(const CasoDaRegra& caso, const Referencia& ref, con
             porque << QStringLiteral("it wrote (") + (f.recusouAntesDaHora || !f.agiu ? QStringLiteral("the read failed in the window's load")
                                                                                     : QStringLiteral("the read failed in the action"))
                           + QStringLiteral("):\n") + Diferencas(antes, f.fim) + (f.arquivosNovos ? QStringLiteral("\n  and left a file") : QString());
-        if (!igual)
+        if (!alargadas.isEmpty())
+            porque << QStringLiteral("it showed entries the undisturbed run did not show:\n") + alargadas.join(u'\n');
+        if (!mesmas(f.fim, u.fim))
             porque << QStringLiteral("it did not end as the undisturbed run (undisturbed -> this run):\n") + Diferencas(u.fim, f.fim);
+        if (f.arquivos != u.arquivos)
+            porque << QStringLiteral("the files it wrote are not the undisturbed run's (undisturbed -> this run):\n")
+                          + DiferencaDeLinhas(u.arquivos, f.arquivos);
+        if (caso.janela && f.caixas != u.caixas)
+            porque << QStringLiteral("its boxes are not the undisturbed run's: ") + caixasEmPalavras(f.caixas) + QStringLiteral(" / ")
+                          + caixasEmPalavras(u.caixas);
+        if (caso.janela && f.mostrados != u.mostrados)
+            porque << QStringLiteral("its windows did not show what the undisturbed run showed (undisturbed -> this run):\n")
+                          + DiferencaDeLinhas(u.mostrados, f.mostrados);
         if (!f.falhas.isEmpty())
             porque << QStringLiteral("the driver: ") + f.falhas.join(QStringLiteral("; ")).simplified();
         falhas << Falha{caso.nome, l.texto, onde + QStringLiteral("\n  refused:\n  ") + porque.join(QStringLiteral("\n  "))};

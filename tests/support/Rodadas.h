@@ -12,7 +12,8 @@
 //     only the refusal passes.
 //   - a read that fails (LeituraRecusada): every distinct read the undisturbed run sent, refused in
 //     a run of its own as a server refuses it; the run passes when it refused and told with nothing
-//     written and no file left, or ended exactly as the undisturbed run.
+//     written and no file left, or ended exactly as the undisturbed run (for a window's case, with the
+//     same boxes and the windows showing the same values).
 //
 // A case is seeded once; every run starts from a copy of those files (so the keys generated are the
 // same in every run), with the program's state as the case's seeding sets it (its `semeia` runs again
@@ -46,6 +47,9 @@ struct CasoDaRegra {
     // The window opened as the program opens it, `outra` run at the moment another workstation may act,
     // then the user's input.
     std::function<void(acoes::Mundo&, const std::function<void()>& outra)> age;
+    // A window's case: what the windows in sight show at its moment (ValoresMostrados.h), and whether
+    // one is marked as not read whole, are part of what a run ends with.
+    bool janela = false;
 };
 // A case is named by its name in a test's messages.
 inline void PrintTo(const CasoDaRegra& caso, std::ostream* os) { *os << caso.nome.toStdString(); }
@@ -75,6 +79,8 @@ Foto FotoDe(const QString& pasta, const Relogio* relogio = nullptr);
 QStringList LinhasDiferentes(const Foto& antes, const Foto& depois);
 // The differences, in words ("" when none).
 QString Diferencas(const Foto& antes, const Foto& depois);
+// The lines one list has and the other has not ("- " and "+ " before them; "" when the same).
+QString DiferencaDeLinhas(const QStringList& antes, const QStringList& depois);
 
 // A statement the program sent: its database file, its text, and whether it went after the moment.
 struct Comando {
@@ -114,7 +120,9 @@ struct Rodada {
     QStringList arquivos; // the files the run wrote in the program folder, masked contents, sorted
     QStringList nomesDosArquivos; // their names, for the messages
     bool arquivosNovos = false;
-    QStringList caixas;   // the message boxes shown
+    QStringList caixas;   // the message boxes shown (the program folder's path in them as "<pasta>")
+    QStringList mostrados; // a window's case: what the windows in sight showed at its moment
+    bool marcada = false;  // and whether one was marked as not read whole
     bool agiu = false;    // the case reached its moment
     QStringList falhas;   // what the driver could not do (its own failures, caught)
     bool falhaFatal = false;
@@ -147,8 +155,9 @@ private:
 // timers' loop) are never caught.
 Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& p = {}, bool grava = false, bool captura = true);
 
-// The distinct reads of a run, in the order first sent.
-QList<Comando> LeiturasDistintas(const Rodada& r);
+// The distinct reads of a run, in the order first sent; with `procedimentos`, the calls of stored
+// procedures ("EXEC ...") too.
+QList<Comando> LeiturasDistintas(const Rodada& r, bool procedimentos = false);
 
 // What the undisturbed run of a case is: run twice, it must end the same (the rules compare runs).
 // Fails the test, naming what differs, when it does not; its recorded run otherwise.
@@ -206,6 +215,10 @@ QList<Falha> MudancaNoMeioDaAcao(const CasoDaRegra& caso, const Referencia& ref,
 // value of an INSERT or a SET of an UPDATE, in a column whose name begins or ends with ID.
 QMap<QString, QString> IdsGuardadosZeroOuNulo(const QList<Comando>& comandos);
 // The failed-read rule over one case: the failures found, and the reads it left out with the reason.
+// For a window's case the undisturbed end includes its boxes and what its windows showed; a window
+// tells in a box or in its own words (a label saying what could not be read); a run that told, or whose
+// window is marked as not read whole (its writes refuse), passes when it wrote and exported nothing, or
+// exactly what the undisturbed run did, and showed no row of a list the undisturbed run did not show.
 QList<Falha> LeituraRecusada(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas);
 
 // The changes drawn for a case: for every row some read of `leituras` sees, each column (but the

@@ -75,8 +75,15 @@ bool DeletaGateway(long ControllerID, QString* naoLido, bool* jaExcluido)
         // points deleted by the task server.
         const QString id = QString::number(ControllerID);
         db::Connection& local = ConexaoAberta(cnLocal);
-        // The portal must be there: a deletion it cannot take now is refused, never left queued.
-        (void)ConexaoAberta(cnWeb);
+        // The portal must be there: a deletion it cannot take now is refused, never left queued, and
+        // the user is told that nothing of the gateway could be read.
+        try {
+            (void)ConexaoAberta(cnWeb);
+        } catch (...) {
+            if (naoLido)
+                *naoLido = QStringLiteral("o gateway");
+            throw;
+        }
         PortalDaAcao portal;
         {
             db::Transaction tx(local);
