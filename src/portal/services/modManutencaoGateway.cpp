@@ -230,9 +230,13 @@ short TrocaGWs(long SNOld, long SNNew, const std::function<bool()>& antes)
     QString aviso;
     try {
         // The gateways are looked up, checked and swapped in one portal transaction, so that the swap
-        // acts on them as they stand when it is made.
-        db::Connection& c = ConexaoAberta(cnWeb);
-        db::Transaction t(c);
+        // acts on them as they stand when it is made. With the portal away there is none: the lookups
+        // below fail, and say so.
+        std::optional<db::Transaction> t;
+        try {
+            t.emplace(ConexaoAberta(cnWeb));
+        } catch (const std::exception&) {
+        }
         // A gateway that could not be looked up is not told as one that does not exist.
         bool leuAntigo = true, leuNovo = true;
         const long antigo = RetornaCID(SNOld, &leuAntigo);
@@ -248,6 +252,9 @@ short TrocaGWs(long SNOld, long SNNew, const std::function<bool()>& antes)
             r = rtTrocaFalhou;
         } else {
             r = rtTrocaFalhou;
+            if (!t)
+                throw db::DbError(QString::fromUtf8("sem conexão com o portal"), db::errObjectClosed);
+            db::Connection& c = ConexaoAberta(cnWeb);
             progresso.emplace();
             MostraAndamento(QStringLiteral("Executando troca de gateways."));
             BombeiaEventos();
@@ -265,7 +272,7 @@ short TrocaGWs(long SNOld, long SNNew, const std::function<bool()>& antes)
             const long codigo = CampoLong(db::Field(QStringLiteral("@iRC"), cmd.parameter(QStringLiteral("@iRC"))));
 
             if (codigo == 0) {
-                t.commit();
+                t->commit();
                 aviso = QStringLiteral("Troca de gateways concluida com sucesso !!! Está pendente a troca das ocorrências, "
                                        "dentro de alguns minutos ela terá sido realizada.");
                 r = rtTrocaFeita;
