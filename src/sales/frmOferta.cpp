@@ -374,7 +374,7 @@ void frmOferta::ativacao()
     lblCriador->setText(RetornaNomeAutor(long(IDCriador), &leuCriador));
     // What the editor says of a stored offer once loaded: the save writes only what the user changes.
     if (m_ativacoes == 1 && lngIDOferta != 0)
-        m_instantaneo = InstantaneoDe(colunas());
+        m_instantaneo = InstantaneoDe(colunas(leDaEmpresa()));
     ++m_ativacoes;
 }
 
@@ -647,7 +647,15 @@ void frmOferta::cmdSalvar_Click()
     }
 }
 
-QList<ColunaRegistro> frmOferta::colunas() const
+frmOferta::DaEmpresa frmOferta::leDaEmpresa() const
+{
+    DaEmpresa r;
+    r.ramo = BuscaRamoAtividade(long(lngIDEmpresa), &r.leuRamo);
+    r.estado = BuscaEstadoUF(long(lngIDEmpresa), &r.leuEstado);
+    return r;
+}
+
+QList<ColunaRegistro> frmOferta::colunas(const DaEmpresa& empresa) const
 {
     const int status = cboStatus->currentIndex();
     auto dataSQL = [](const QDateTime& d) { return FormatDateSQL(d, intTipoBanco, true); };
@@ -659,13 +667,10 @@ QList<ColunaRegistro> frmOferta::colunas() const
     };
     // The company's line of business and state are copied by every save, each only when it could be
     // read: one that could not stays as stored.
-    bool leuRamo = true, leuEstado = true;
-    const long ramo = BuscaRamoAtividade(long(lngIDEmpresa), &leuRamo);
-    const QString estado = BuscaEstadoUF(long(lngIDEmpresa), &leuEstado);
-    if (leuRamo)
-        c.append({.nome = QStringLiteral("RAMOATIVIDADE"), .valor = QString::number(ramo), .sempre = true});
-    if (leuEstado)
-        c.append({.nome = QStringLiteral("ESTADO"), .valor = SqlQuote(estado), .sempre = true});
+    if (empresa.leuRamo)
+        c.append({.nome = QStringLiteral("RAMOATIVIDADE"), .valor = QString::number(empresa.ramo), .sempre = true});
+    if (empresa.leuEstado)
+        c.append({.nome = QStringLiteral("ESTADO"), .valor = SqlQuote(empresa.estado), .sempre = true});
     c.append({QStringLiteral("NOMEPROJETO"), SqlQuote(rt::Trim(txtProjeto->text()))});
     // A request date the box does not hold (an old offer shows "-x-x-") stays as stored.
     if (const auto pedido = dataDaCaixa(txtDataPedido))
@@ -785,11 +790,6 @@ bool frmOferta::salva(QString& erro)
         txtDataUpdate->setText(agoraOferta());
     txtProjeto->setText(RemoveSinais(txtProjeto->text()));
     DefineTexto(txtObs, RemoveSinais(Texto(txtObs)));
-    // The company's line of business and state are copied onto the offer; one that could not be read
-    // is left out (the offer keeps what it held) and the user told.
-    bool leuRamo = true, leuEstado = true;
-    const long ramo = BuscaRamoAtividade(long(lngIDEmpresa), &leuRamo);
-    const QString estado = BuscaEstadoUF(long(lngIDEmpresa), &leuEstado);
     const long responsavel = ItemData(cboAutor, cboAutor->currentIndex());
     const bool delegada = responsavel != m_responsavelAbertura && m_responsavelAbertura > 0;
 
@@ -807,7 +807,8 @@ bool frmOferta::salva(QString& erro)
     const auto atualizacao = dataDaCaixa(txtDataUpdate);
     auto dataSQL = [](const QDateTime& d) { return FormatDateSQL(d, intTipoBanco, true); };
 
-    QString sql;
+    // The new offer's INSERT, with the company's line of business and state as read.
+    std::function<QString(const DaEmpresa&)> insercao;
     if (lngIDOferta == 0) {
         if (!pedido)
             throw std::runtime_error("data de solicitação inválida");
@@ -819,23 +820,25 @@ bool frmOferta::salva(QString& erro)
             txtProjeto->setFocus();
             return false;
         }
-        sql = QStringLiteral("INSERT INTO QVR_OFERTAS (NumOferta, ") +
-              QStringLiteral(" TipoOferta, IDEmpresa, IDClienteFinal, RamoAtividade, ") +
-              QStringLiteral(" CanalVenda, Estado, NomeProjeto, DataPedido, ") +
-              QStringLiteral(" DataEmissao, ValorOferta, TipoEnvio, IDAutor, ") +
-              QStringLiteral(" Status, DataUpdate, ValorNegociado, Observacao, NumeroSO, ") +
-              QStringLiteral(" Filial, TipoProduto, ID_Pessoa_Contato, IDCriadaPor) VALUES ( ") +
-              SqlQuote(rt::Trim(numero)) + QStringLiteral(", ") + tipo + QStringLiteral(", ") +
-              QString::number(lngIDEmpresa) + QStringLiteral(", 0, ") +
-              (leuRamo ? QString::number(ramo) : QStringLiteral("NULL")) + QStringLiteral(", 0, ") +
-              (leuEstado ? SqlQuote(estado) : QStringLiteral("NULL")) + QStringLiteral(", ") + SqlQuote(rt::Trim(txtProjeto->text())) + QStringLiteral(", ") +
-              dataSQL(*pedido) + QStringLiteral(", ") + (emissao ? dataSQL(*emissao) : dataNula) + QStringLiteral(", ") +
-              valorSQL + QStringLiteral(", ") + envio + QStringLiteral(", ") + QString::number(responsavel) +
-              QStringLiteral(", ") + QString::number(status) + QStringLiteral(", ") +
-              (atualizacao ? dataSQL(*atualizacao) : dataNula) + QStringLiteral(", ") + negociado + QStringLiteral(", ") +
-              SqlQuote(rt::Trim(Texto(txtObs))) + QStringLiteral(", ") + SqlQuote(rt::Trim(txtNumeroSO->text())) +
-              QStringLiteral(", ") + filial + QStringLiteral(", ") + produto + QStringLiteral(", ") + contato +
-              QStringLiteral(", ") + QString::number(IDCriador) + QStringLiteral(")");
+        insercao = [=, this](const DaEmpresa& e) {
+            return QStringLiteral("INSERT INTO QVR_OFERTAS (NumOferta, ") +
+                  QStringLiteral(" TipoOferta, IDEmpresa, IDClienteFinal, RamoAtividade, ") +
+                  QStringLiteral(" CanalVenda, Estado, NomeProjeto, DataPedido, ") +
+                  QStringLiteral(" DataEmissao, ValorOferta, TipoEnvio, IDAutor, ") +
+                  QStringLiteral(" Status, DataUpdate, ValorNegociado, Observacao, NumeroSO, ") +
+                  QStringLiteral(" Filial, TipoProduto, ID_Pessoa_Contato, IDCriadaPor) VALUES ( ") +
+                  SqlQuote(rt::Trim(numero)) + QStringLiteral(", ") + tipo + QStringLiteral(", ") +
+                  QString::number(lngIDEmpresa) + QStringLiteral(", 0, ") +
+                  (e.leuRamo ? QString::number(e.ramo) : QStringLiteral("NULL")) + QStringLiteral(", 0, ") +
+                  (e.leuEstado ? SqlQuote(e.estado) : QStringLiteral("NULL")) + QStringLiteral(", ") + SqlQuote(rt::Trim(txtProjeto->text())) + QStringLiteral(", ") +
+                  dataSQL(*pedido) + QStringLiteral(", ") + (emissao ? dataSQL(*emissao) : dataNula) + QStringLiteral(", ") +
+                  valorSQL + QStringLiteral(", ") + envio + QStringLiteral(", ") + QString::number(responsavel) +
+                  QStringLiteral(", ") + QString::number(status) + QStringLiteral(", ") +
+                  (atualizacao ? dataSQL(*atualizacao) : dataNula) + QStringLiteral(", ") + negociado + QStringLiteral(", ") +
+                  SqlQuote(rt::Trim(Texto(txtObs))) + QStringLiteral(", ") + SqlQuote(rt::Trim(txtNumeroSO->text())) +
+                  QStringLiteral(", ") + filial + QStringLiteral(", ") + produto + QStringLiteral(", ") + contato +
+                  QStringLiteral(", ") + QString::number(IDCriador) + QStringLiteral(")");
+        };
     }
 
     // The offer, its delegation comment and its notices are one: stored together or not at all, so a
@@ -861,13 +864,26 @@ bool frmOferta::salva(QString& erro)
     long long idNovo = 0;
     bool excluida = false;
     bool responsavelInativo = false;
-    // Only what the user changed, over an offer that is still there.
-    const QList<ColunaRegistro> col = lngIDOferta != 0 ? colunas() : QList<ColunaRegistro>();
+    QList<ColunaRegistro> col;
+    DaEmpresa daEmpresa;
+    bool empresaExcluida = false;
     db::Connection& conexao = ConexaoAberta(cnLocal);
     {
         AvisoErroAdiado avisoAdiado;
         db::Transaction tx(conexao);
-        if (lngIDOferta != 0) {
+        // The company as it stands when the offer is stored: one another workstation deleted since the
+        // check above gets no offer, and its line of business and state are copied as they are now.
+        empresaExcluida = conexao.openRecordsetWhole(QStringLiteral("SELECT IDEMPRESA FROM QVR_EMPRESAS WHERE IDEMPRESA=")
+                                                     + QString::number(lngIDEmpresa))
+                              ->eof();
+        if (!empresaExcluida)
+            daEmpresa = leDaEmpresa();
+        // Only what the user changed, over an offer that is still there.
+        if (lngIDOferta != 0)
+            col = colunas(daEmpresa);
+        if (empresaExcluida) {
+            // Nothing is written: told once the transaction is over.
+        } else if (lngIDOferta != 0) {
             // The offer as stored now: the responsible it keeps once written (the one chosen, else the one
             // stored) must still be a user the editor could offer; and a sent offer is stamped updated by
             // every save, also one another workstation sent while this editor showed it unsent.
@@ -894,12 +910,12 @@ bool frmOferta::salva(QString& erro)
                 return false;
             }
             excluida = r == Regravacao::SemLinha;
-        } else if (!ExecutaSQL(conexao, sql, &idNovo)) {
+        } else if (!ExecutaSQL(conexao, insercao(daEmpresa), &idNovo)) {
             // ExecutaSQL tells the user once the transaction is over.
             GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + conexao.errors().join(QLatin1Char(' ')));
             return false;
         }
-        if (!excluida && !responsavelInativo) {
+        if (!empresaExcluida && !excluida && !responsavelInativo) {
             const long idOferta = lngIDOferta != 0 ? long(lngIDOferta) : long(idNovo);
             // The delegation is recorded only with the stored offer.
             if (delegada) {
@@ -926,6 +942,10 @@ bool frmOferta::salva(QString& erro)
             tx.commit();
         }
     }
+    if (empresaExcluida) {
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("A empresa desta oferta foi excluída")), vbExclamation);
+        return false;
+    }
     if (responsavelInativo) {
         MsgBox(AvisoOutroUsuario(QString::fromUtf8("O responsável por esta oferta foi desativado ou trocado"),
                                  QString::fromUtf8("a oferta não foi gravada")),
@@ -945,7 +965,7 @@ bool frmOferta::salva(QString& erro)
 
     // What could not be read is told once, after the offer is stored.
     QStringList naoLidos;
-    if (!leuRamo || !leuEstado)
+    if (!daEmpresa.leuRamo || !daEmpresa.leuEstado)
         naoLidos << QString::fromUtf8("- o estado e o ramo de atividade da empresa não puderam ser lidos e não foram "
                                       "copiados para a oferta;");
     if (!leuDelegado)

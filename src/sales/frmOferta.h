@@ -114,8 +114,16 @@ private:
     void defineBotaoPadrao(QPushButton* botao);
     // Loads the file picker and collects the offer's documents; "&Word" follows what it found.
     void coletaDocumentos();
-    // A stored offer's columns as the editor shows them.
-    QList<ColunaRegistro> colunas() const;
+    // The company's line of business and state, which every save copies onto the offer, each only when
+    // it could be read.
+    struct DaEmpresa {
+        long ramo = 0;
+        QString estado;
+        bool leuRamo = true, leuEstado = true;
+    };
+    DaEmpresa leDaEmpresa() const;
+    // A stored offer's columns as the editor shows them, with the company's as read.
+    QList<ColunaRegistro> colunas(const DaEmpresa& empresa) const;
 
     int m_ativacoes = 1;
     bool m_pulaAtivacaoDoShow = false;

@@ -2187,6 +2187,39 @@ void frmOrdemServico::lancaESalva(const std::optional<QDateTime>& solucionaEm)
     }
 }
 
+namespace {
+
+// The contract an order stored under none is posted under: the one its company's lookup found as the
+// editor took the order (a swap or spare finds it by the company), while that lookup, run again in the
+// posting's transaction, finds the same numbers; otherwise what changed, in the user's words.
+QString contratoAchadoMudou(long idEmpresa, long numContrato, long numAnexo)
+{
+    long numero = 0, anexo = 0, gateway = 0;
+    bool leu = true;
+    BuscaContratoEmpresa(idEmpresa, numero, anexo, gateway, &leu);
+    if (!leu)
+        return QString::fromUtf8("Não foi possível ler o contrato desta Ordem de Serviço");
+    if (numero != numContrato || anexo != numAnexo)
+        return QString::fromUtf8("O contrato desta Ordem de Serviço foi alterado por outro usuário");
+    return QString();
+}
+
+// The account the editor found to post to, still there as the movement is posted: the company it
+// belongs to still has one (a franchise partner's contract taken away, deleted or handed to another
+// company meanwhile leaves it none); otherwise why not, in the user's words.
+QString contaSumiu(long empresa)
+{
+    bool leu = true;
+    const bool tem = TemContaCorrente(empresa, &leu);
+    if (!leu)
+        return QString::fromUtf8("Não foi possível ler a conta-corrente desta Ordem de Serviço");
+    if (!tem)
+        return QString::fromUtf8("A empresa desta Ordem de Serviço não tem mais conta-corrente");
+    return QString();
+}
+
+} // namespace
+
 bool frmOrdemServico::lancaNaConta(db::Connection& c, long empresa, const std::optional<QDateTime>& solucionaEm,
                                    const QString& condicaoCarregada, const QDateTime& agora, LancamentoCC& r)
 {
@@ -2201,6 +2234,10 @@ bool frmOrdemServico::lancaNaConta(db::Connection& c, long empresa, const std::o
         if (r.mudanca.isEmpty() && m_destinoCC == 2 && m_linhas.tem(kLinhaContrato) && !m_linhas.rele(c, kLinhaContrato).igual())
             r.mudanca = QString::fromUtf8("O contrato desta Ordem de Serviço foi alterado por outro usuário");
         if (!r.mudanca.isEmpty())
+            return false;
+        if (m_idContrato == 0 && m_numContrato != 0 && !(r.mudanca = contratoAchadoMudou(m_idEmpresaOS, m_numContrato, m_numAnexo)).isEmpty())
+            return false;
+        if (!(r.mudanca = contaSumiu(empresa)).isEmpty())
             return false;
         if (!BuscaComentarios(solucao, kTabelaSAT, long(lngIDSAT))) {
             r.semComentarios = true;

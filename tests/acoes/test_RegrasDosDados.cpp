@@ -134,49 +134,13 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
     {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
     {"CasosPortalGateways: gateways.lista [CONTROLLERS.ID_CONTRATO 0]", "CONTROLLERS (row deleted)"},
-    // Found in the middle of other runs, and with a service order stored under no contract (0, as the
-    // editor stores a swap), not mended yet: the swap of two gateways' registrations and the
-    // gateway swap write from the contracts and gateways they read before their transaction; the
-    // point's maintenance, its billing data and the service order's billing write from the gateway,
-    // point and contract read a statement before; the invoice editor's opening from the ERP order status
-    // read before; the offer's save copies its company's state and line of business read before.
-    {"CasosPortalGateways: trocacadastro [no meio da ação]", "CONTROLLERS (row deleted)"},
-    {"CasosPortalGateways: trocacadastro [no meio da ação]", "CONTROLLERS.ID_CONTRATO"},
-    {"CasosPortalGateways: trocacadastro [no meio da ação]", "CONTROLLERS.SERIALNUMBER"},
-    {"CasosPortalGateways: trocagateway [no meio da ação]", "CONTROLLERS.PERDATOTAL"},
-    {"CasosPortalGateways: trocagateway [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
-    {"CasosPortalGateways: trocagateway [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
-    {"CasosPortalGateways: trocagateway [no meio da ação]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
-    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS (row deleted)"},
-    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS.CONTROLLERNAME"},
-    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS.NOMEALTERNATIVO"},
-    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS.SERIALNUMBER"},
-    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "CONTROLLERS (row deleted)"},
-    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "CONTROLLERS.CONTROLLERNAME"},
-    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "CONTROLLERS.NOMEALTERNATIVO"},
-    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "SUBSTATIONS.CONTROLLERID"},
-    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "SUBSTATIONS.NOMEFANTASIA"},
-    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "SUBSTATIONS.SUBSTATIONNAME"},
-    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "CONTROLLERS (row deleted)"},
-    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao (row deleted)"},
-    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao.DEMCONTRATADAFORAPONTA"},
-    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao.DEMCONTRATADAPONTA"},
-    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao.TipoTarifa"},
-    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "SUBSTATIONS.CONTROLLERID"},
-    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS (row deleted)"},
-    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS.TIPO_CONTRATO"},
-    {"CasosServico: os.faturar [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
-    {"CasosServico: os.faturar [no meio da ação]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
-    {"CasosServico: os.faturar [no meio da ação]", "QVR_CONTRATOS.TIPO_CONTRATO"},
+    // Found in the middle of the run, not mended yet: the invoice editor's opening stores the ERP's
+    // answer from the sales order read a statement before; the ERP is another database, which the
+    // business transaction does not hold.
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170 (row deleted)"},
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$ORNO$O"},
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$SEDI$O"},
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$STAT$O"},
-    {"Editores: frmOferta [no meio da ação]", "QVR_EMPRESAS (row deleted)"},
-    {"Editores: frmOferta [no meio da ação]", "QVR_EMPRESAS.EMP_Estado"},
-    {"Editores: frmOferta [no meio da ação]", "QVR_EMPRESAS.EMP_RamoAtividade"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told

@@ -2438,6 +2438,60 @@ TEST_F(PassosOS, APostingOverASalesOrderGivenMeanwhileLeavesNothingAndIsToldOnce
     }
 }
 
+TEST_F(PassosOS, APostingToAnAccountTakenAwayMeanwhileLeavesNothingAndIsTold)
+{
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    // The franchise contract that gives company 1 its current account, changed by another workstation
+    // after the editor found the account: each way it leaves the company none.
+    struct Caso {
+        const char* nome;
+        const char* muda;
+    };
+    const Caso casos[] = {
+        {"no longer a franchise", "UPDATE QVR_CONTRATOS SET TIPO_CONTRATO=0 WHERE NUM_CONTRATO_CONT=90"},
+        {"handed to another company", "UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=2 WHERE NUM_CONTRATO_CONT=90"},
+        {"deleted", "DELETE FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=90"},
+    };
+    for (const Caso& c : casos) {
+        executa(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT IN (90, 91)"));
+        executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
+        // A neighbour: another company's franchise contract, left as it is.
+        executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (3, 91, 0, 1)"));
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        ordem(eoVisitaSolicitada, soPendenciaCliente, 0, 0, 0, 250.75);   // a neighbour
+        ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 250.75);
+        const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        mensagens::clear();
+        // A solved order: the editor finds its account as it loads it.
+        auto* f = abre(id, 0);
+        ASSERT_TRUE(f->cmdContaCorrente->isEnabled()) << c.nome;
+        ASSERT_TRUE(estacao.execute(QString::fromUtf8(c.muda)));
+        const QString contratos = valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toString();
+        mensagens::queueAnswer(vbYes);
+        clica(f->cmdContaCorrente);
+        EXPECT_FALSE(fechou()) << c.nome;
+        QStringList vistas;
+        for (const auto& m : mensagens::shown())
+            vistas << m.prompt;
+        EXPECT_TRUE(vistas.contains(QString::fromUtf8("A empresa desta Ordem de Serviço não tem mais conta-corrente: nada foi lançado na Conta-Corrente.")))
+            << c.nome << ": " << vistas.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 0) << c.nome;
+        EXPECT_EQ(coluna("STATUS", id - 1).toLongLong(), soPendenciaCliente) << c.nome;
+        EXPECT_EQ(coluna("STATUS", id).toLongLong(), soAtendido) << c.nome;
+        for (long i : {id - 1, id}) {
+            EXPECT_EQ(coluna("FATURADO", i).toLongLong(), 0) << c.nome;
+            EXPECT_EQ(coluna("CONTACORRENTE", i).toLongLong(), 0) << c.nome;
+        }
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toString(), contratos) << c.nome;
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT IDEMPRESA_CONT FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=91")).toLongLong(), 3)
+            << c.nome;
+        EXPECT_FALSE(cnLocal->inTransaction()) << c.nome;
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(PassosOS, AnOrderNotStoredYetIsNotPosted)
 {
     // Company 1 is a franchise partner: it has a current account.

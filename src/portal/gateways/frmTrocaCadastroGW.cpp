@@ -260,32 +260,6 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
     }
     const QString prefixo = kNomeTrocaCadastro + QStringLiteral(".cmdSalvar - Erro: ");
     const long gw1 = m_idController1, gw2 = m_idController2, c1 = m_idContrato1, c2 = m_idContrato2;
-    // The exchange's occurrences are keyed by the serial numbers: without them nothing is exchanged.
-    bool leu1 = true, leu2 = true;
-    const long serial1 = RetornaSerialNumber(gw1, &leu1);
-    const long serial2 = RetornaSerialNumber(gw2, &leu2);
-    if (!leu1 || !leu2) {
-        MsgBox(QString::fromUtf8("Não foi possível ler no portal o número de série dos gateways: nada foi alterado."),
-               vbCritical);
-        return false;
-    }
-
-    QString mudou;
-    // The portal's links as they stand, to move them only from there. A gateway the portal no longer
-    // has cannot take the other's contract there, so neither contract takes the other's gateway.
-    long antes1 = 0, antes2 = 0;
-    try {
-        db::Connection& web = ConexaoAberta(cnWeb);
-        const bool tem1 = contratoDoGateway(web, gw1, antes1);
-        const bool tem2 = contratoDoGateway(web, gw2, antes2);
-        if (!tem1 || !tem2)
-            mudou = QString::fromUtf8("Um dos gateways escolhidos foi excluído do portal");
-    } catch (const std::exception& e) {
-        GravaLog(prefixo + DescricaoErro(e));
-        MsgBox(QString::fromUtf8("Não foi possível trocar os gateways no servidor: nada foi alterado.\r") + DescricaoErro(e),
-               vbCritical);
-        return false;
-    }
     const auto recomeca = [this](const QString& oQue) {
         MsgBox(AvisoOutroUsuario(oQue, QString::fromUtf8("nada foi trocado")), vbExclamation);
         m_escolhidos = 0;
@@ -294,10 +268,6 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
         cmdSalvar->setEnabled(false);
         BuscaControllers();
     };
-    if (!mudou.isEmpty()) {
-        recomeca(mudou);
-        return false;
-    }
 
     // One action in both databases: the two contracts' links in the business transaction, and what
     // the portal is owed - both gateways' links in one statement, then the two occurrences - noted in
@@ -305,7 +275,9 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
     // while the portal still shows them as read here, so a replay after a crash never carries a
     // gateway that has since gone to another contract.
     bool gravou = false;
-    QString erro;
+    QString mudou, erro;
+    // What could not be read in the portal, in the user's words: nothing is exchanged then.
+    QString naoLido;
     {
         PortalDaAcao portal;
         try {
@@ -331,11 +303,35 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
                 if (!mudou.isEmpty())
                     break;
             }
+            // The gateways as the portal holds them once the pair is held: their serial numbers (the
+            // exchange's occurrences are keyed by them: without them nothing is exchanged) and their
+            // links, to move them only from there. A gateway the portal no longer has cannot take the
+            // other's contract there, so neither contract takes the other's gateway.
+            long serial1 = 0, serial2 = 0, antes1 = 0, antes2 = 0;
+            if (mudou.isEmpty()) {
+                bool leu1 = true, leu2 = true;
+                serial1 = RetornaSerialNumber(gw1, &leu1);
+                serial2 = RetornaSerialNumber(gw2, &leu2);
+                if (!leu1 || !leu2)
+                    naoLido = QString::fromUtf8("Não foi possível ler no portal o número de série dos gateways: nada foi alterado.");
+            }
+            if (mudou.isEmpty() && naoLido.isEmpty()) {
+                try {
+                    db::Connection& web = ConexaoAberta(cnWeb);
+                    const bool tem1 = contratoDoGateway(web, gw1, antes1);
+                    const bool tem2 = contratoDoGateway(web, gw2, antes2);
+                    if (!tem1 || !tem2)
+                        mudou = QString::fromUtf8("Um dos gateways escolhidos foi excluído do portal");
+                } catch (const std::exception& e) {
+                    GravaLog(prefixo + DescricaoErro(e));
+                    naoLido = QString::fromUtf8("Não foi possível trocar os gateways no servidor: nada foi alterado.\r") + DescricaoErro(e);
+                }
+            }
             // Each contract takes the other's gateway only over its own, as it was checked above.
-            const bool contratos = mudou.isEmpty() &&
+            const bool contratos = mudou.isEmpty() && naoLido.isEmpty() &&
                 ExecutaGuardado(*cnLocal, vinculoContrato(gw2, c1) + QStringLiteral(" AND CONTROLLERID=") + QString::number(gw1)) == 1
                 && ExecutaGuardado(*cnLocal, vinculoContrato(gw1, c2) + QStringLiteral(" AND CONTROLLERID=") + QString::number(gw2)) == 1;
-            if (!contratos && mudou.isEmpty())
+            if (!contratos && mudou.isEmpty() && naoLido.isEmpty())
                 erro = QString::fromUtf8("um dos contratos mudou durante a troca");
             gravou = contratos && portal.deve(trocaNoPortal(gw1, antes1, c2, gw2, antes2, c1))
                 && devePortalSeHouver(portal, ComandoOcorrenciaGW(coTrocaRegistro, agora, serial1, IDEmpresa, serial2, 0, QString()))
@@ -348,6 +344,10 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
         }
         if (gravou)
             portal.envia();
+    }
+    if (!naoLido.isEmpty()) {
+        MsgBox(naoLido, vbCritical);
+        return false;
     }
     if (!mudou.isEmpty()) {
         recomeca(mudou);

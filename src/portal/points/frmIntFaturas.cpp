@@ -259,33 +259,10 @@ void frmIntFaturas::cmdGravar_Click()
                vbCritical);
         return;
     }
-    // The bill is worked out from the point's tariff, contracted demands and utility as they stand now,
-    // not as the window found them when it opened.
-    {
-        QString nome, fantasia, controlador;
-        const bool leu = RetornaDadosPtoMedicao(lngSubstationId, nome, fantasia, m_tipoTarifa, m_idConcessionaria, controlador,
-                                                m_demandaForaPonta, m_demandaPonta);
-        if (!leu) {
-            // Told as a point deleted only when the database said so; a check that failed too is a read that failed.
-            MsgBox(ExistePontoMedicao(lngSubstationId) != Existencia::Nao ? QString::fromUtf8("Não foi possível ler os dados deste ponto de medição: a fatura não foi gravada.")
-                          : AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído")),
-                   vbExclamation);
-            return;
-        }
-    }
-    f.tipoTarifa = m_tipoTarifa;
-    f.demandaContratadaForaPonta = m_demandaForaPonta;
-    f.demandaContratadaPonta = m_demandaPonta;
-    const auto tolerancia = getToleranciaContrato(cnWeb, 0, m_idConcessionaria, m_tipoTarifa);
-    if (!tolerancia) {
-        MsgBox(QString::fromUtf8("Não foi possível ler a tolerância de demanda do contrato deste ponto de medição.") +
-                   QStringLiteral("\r") + QString::fromUtf8("A fatura não foi gravada."),
-               vbCritical);
-        return;
-    }
-    f.tolerancia = TextoParaNumero(*tolerancia) / 100;
-    m_tolerancia = f.tolerancia;
     f.emissao = rt::Now();
+    // What stops the bill once the portal's transaction is over, in the user's words (none: stored).
+    QString recusa;
+    int estilo = vbExclamation;
     try {
         db::Connection& web = ConexaoAberta(cnWeb);
         long existentes = 0;
@@ -302,19 +279,43 @@ void frmIntFaturas::cmdGravar_Click()
                        QString::fromUtf8("Deseja gravar mais uma ?"),
                    vbYesNo + vbQuestion + vbDefaultButton2) != vbYes)
             return;
+        CursorAmpulheta ampulheta;
+        // The bill is worked out from the point's tariff, contracted demands and utility as they stand
+        // when it is stored, read in the transaction that stores it: not as the window found them when it
+        // opened, nor as they stood before the question above.
+        db::Transaction t(web);
+        QString nome, fantasia, controlador;
         long long linhas = 0;
-        {
-            CursorAmpulheta ampulheta;
+        if (!RetornaDadosPtoMedicao(lngSubstationId, nome, fantasia, m_tipoTarifa, m_idConcessionaria, controlador, m_demandaForaPonta,
+                                    m_demandaPonta)) {
+            // Told as a point deleted only when the database said so; a check that failed too is a read that failed.
+            recusa = ExistePontoMedicao(lngSubstationId) != Existencia::Nao
+                         ? QString::fromUtf8("Não foi possível ler os dados deste ponto de medição: a fatura não foi gravada.")
+                         : AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído"));
+        } else if (const auto tolerancia = getToleranciaContrato(cnWeb, 0, m_idConcessionaria, m_tipoTarifa); !tolerancia) {
+            recusa = QString::fromUtf8("Não foi possível ler a tolerância de demanda do contrato deste ponto de medição.")
+                     + QStringLiteral("\r") + QString::fromUtf8("A fatura não foi gravada.");
+            estilo = vbCritical;
+        } else {
+            f.tipoTarifa = m_tipoTarifa;
+            f.demandaContratadaForaPonta = m_demandaForaPonta;
+            f.demandaContratadaPonta = m_demandaPonta;
+            f.tolerancia = TextoParaNumero(*tolerancia) / 100;
+            m_tolerancia = f.tolerancia;
             ExecutaOuFalha(web, MontaInsertFatura(f), &linhas);
-        }
-        if (linhas == 0) {
-            MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído")), vbExclamation);
-            return;
+            if (linhas == 0)
+                recusa = AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído"));
+            else
+                t.commit();
         }
     } catch (const std::exception& e) {
         GravaLog(kNomeIntFaturas + QStringLiteral(".cmdGravar_Click - Erro: ") + DescricaoErro(e));
         MsgBox(QString::fromUtf8("Não foi possível gravar a fatura de energia.") + QStringLiteral("\r") + DescricaoErro(e),
                vbCritical);
+        return;
+    }
+    if (!recusa.isEmpty()) {
+        MsgBox(recusa, estilo);
         return;
     }
     if (MsgBox(QStringLiteral("Deseja introduzir outra fatura de energia ?"), vbYesNo + vbQuestion) == vbYes)

@@ -1046,14 +1046,24 @@ bool frmManutencao::portalPresente(const QString& rotina)
     }
 }
 
-bool frmManutencao::agendaTarefa(const QString& nomePonto, const QDateTime& data, int evento, double medido,
-                                 const QString& email, const QString& nomeGateway)
+bool frmManutencao::agendaTarefa(const QDateTime& data, int evento, double medido, const std::function<bool(ConteudoTarefa&)>& le)
 {
-    ResultadoTarefa r;
+    ResultadoTarefa r = ResultadoTarefa::Falhou;
     {
         CursorAmpulheta ampulheta;
-        // A point another workstation deleted since the window opened gets no task.
-        r = MarcaTarefa(SubstationId, nomePonto, data, evento, medido, 0, email, nomeGateway, true);
+        try {
+            db::Transaction t(ConexaoAberta(cnWeb));
+            ConteudoTarefa c;
+            if (!le(c))
+                return false;
+            // A point another workstation deleted since the window opened gets no task.
+            r = MarcaTarefa(SubstationId, c.nomePonto, data, evento, medido, 0, c.email, c.nomeGateway, true);
+            if (r == ResultadoTarefa::Inserida || r == ResultadoTarefa::Renovada)
+                t.commit();
+        } catch (const std::exception& e) {
+            GravaLog(kNomeManutencao + QStringLiteral(".agendaTarefa - Erro: ") + DescricaoErro(e));
+            r = ResultadoTarefa::Falhou;
+        }
     }
     if (r == ResultadoTarefa::Inserida || r == ResultadoTarefa::Renovada)
         return true;
@@ -1108,7 +1118,7 @@ void frmManutencao::tarefaImediata(int evento, double medido, const QString& men
     mostraDatasOperacao();
     lblData->hide();
     txtData->hide();
-    if (!agendaTarefa(QString(), rt::Now(), evento, medido, QString(), QString()))
+    if (!agendaTarefa(rt::Now(), evento, medido, [](ConteudoTarefa&) { return true; }))
         return;
     MsgBox(mensagem, vbInformation);
     unload();
@@ -1138,27 +1148,31 @@ void frmManutencao::mnuRelSemanal_Click()
     if (!portalPresente(QStringLiteral("mnuRelSemanal_Click")))
         return;
     const QDateTime sabado = SabadoRelatorioSemanal(rt::Now());
-    bool leuEndereco = true;
-    const QString endereco = RetornaEmailRelSemanal(SubstationId, &leuEndereco).trimmed();
-    // An address that could not be read is not "no address".
-    if (!leuEndereco) {
+    // The address and the names the task carries, as they stand when it is queued.
+    bool leuEndereco = true, semEndereco = false, leuNomes = true;
+    const bool agendou = agendaTarefa(sabado, etRelatorioSemanal, 0, [&](ConteudoTarefa& c) {
+        c.email = RetornaEmailRelSemanal(SubstationId, &leuEndereco).trimmed();
+        // An address that could not be read is not "no address".
+        if (!leuEndereco)
+            return false;
+        semEndereco = !IsEmailAddress(c.email);
+        if (semEndereco)
+            return false;
+        // The task carries the point's and the gateway's names: a name that could not be read queues nothing.
+        bool leuPonto = true, leuGateway = true, leuNomeGateway = true;
+        c.nomePonto = RetornaNomePontoMedicao(SubstationId, &leuPonto);
+        const long gateway = BuscaControllerID(SubstationId, &leuGateway);
+        c.nomeGateway = leuGateway ? RetornaControllerName(gateway, &leuNomeGateway) : QString();
+        leuNomes = leuPonto && leuGateway && leuNomeGateway;
+        return leuNomes;
+    });
+    if (!leuEndereco)
         semLeituraParaTarefa(QString::fromUtf8("o endereço do relatório semanal do ponto"));
-        return;
-    }
-    if (!IsEmailAddress(endereco)) {
+    else if (semEndereco)
         MsgBox(QString::fromUtf8("O ponto não possui cadastro para este relatório !!!"), vbExclamation);
-        return;
-    }
-    // The task carries the point's and the gateway's names: a name that could not be read queues nothing.
-    bool leuPonto = true, leuGateway = true, leuNomeGateway = true;
-    const QString nomePonto = RetornaNomePontoMedicao(SubstationId, &leuPonto);
-    const long gateway = BuscaControllerID(SubstationId, &leuGateway);
-    const QString nomeGateway = leuGateway ? RetornaControllerName(gateway, &leuNomeGateway) : QString();
-    if (!leuPonto || !leuGateway || !leuNomeGateway) {
+    else if (!leuNomes)
         semLeituraParaTarefa(QString::fromUtf8("o nome do ponto de medição e do seu gateway"));
-        return;
-    }
-    if (agendaTarefa(nomePonto, sabado, etRelatorioSemanal, 0, endereco, nomeGateway))
+    else if (agendou)
         MsgBox(QString::fromUtf8(kTarefaAgendada), vbInformation);
 }
 
@@ -1200,12 +1214,14 @@ void frmManutencao::mnuAgendaTarefa_Click()
         return;
     }
     bool leuPonto = true;
-    const QString nomePonto = RetornaNomePontoMedicao(SubstationId, &leuPonto);
-    if (!leuPonto) {
+    const bool agendou = agendaTarefa(t.data, codigo, 0, [&](ConteudoTarefa& c) {
+        c.nomePonto = RetornaNomePontoMedicao(SubstationId, &leuPonto);
+        c.email = destinatarios;
+        return leuPonto;
+    });
+    if (!leuPonto)
         semLeituraParaTarefa(QString::fromUtf8("o nome do ponto de medição"));
-        return;
-    }
-    if (agendaTarefa(nomePonto, t.data, codigo, 0, destinatarios, QString()))
+    else if (agendou)
         MsgBox(QStringLiteral("Tarefa agendada com sucesso"), vbExclamation);
 }
 

@@ -156,9 +156,14 @@ private:
     void corrigeIntervalo();
     void moveIntervalo(int minutos);
     void erroOperacao(const QString& descricao, const QString& comando);
-    // Queues one task of the point; false (told) when the queue could not be written.
-    bool agendaTarefa(const QString& nomePonto, const QDateTime& data, int evento, double medido,
-                      const QString& email, const QString& nomeGateway);
+    // What a task carries of the point: its name, its gateway's, the address it goes to.
+    struct ConteudoTarefa {
+        QString nomePonto, email, nomeGateway;
+    };
+    // Queues one task of the point, with what `le` reads of it in the same portal transaction, so that
+    // the task names the point as it stands when it is queued. False when nothing was queued: told
+    // here, unless `le` answered false (its caller tells why).
+    bool agendaTarefa(const QDateTime& data, int evento, double medido, const std::function<bool(ConteudoTarefa&)>& le);
     bool portalPresente(const QString& rotina);
     // Tells that `oQue`, which a task carries, could not be read: nothing was queued.
     void semLeituraParaTarefa(const QString& oQue);

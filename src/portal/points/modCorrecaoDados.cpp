@@ -335,12 +335,6 @@ ExclusaoPonto ApagaPontoMedicao(long substationId, long controllerId, const QStr
 {
     try {
         db::Connection& c = ConexaoAberta(cnWeb);
-        // The occurrence names the gateway by serial number and name: a point is not deleted without it.
-        bool leuSerie = true, leuNome = true;
-        const long serie = BuscaSerialNumber(controllerId, &leuSerie);
-        const QString nomeGateway = RetornaControllerName(controllerId, &leuNome);
-        if (!leuSerie || !leuNome)
-            throw db::DbError(QString::fromUtf8("não foi possível ler o gateway do ponto no portal."));
         db::Transaction t(c);
         // The owner was checked on the gateway the window read: a point moved meanwhile to another gateway
         // (perhaps one this login may not touch) is not deleted, nor is one already gone recorded again.
@@ -350,6 +344,13 @@ ExclusaoPonto ApagaPontoMedicao(long substationId, long controllerId, const QStr
                             false)
             == 0)
             return RegistroExiste(c, QStringLiteral("SUBSTATIONS"), ponto) ? ExclusaoPonto::Transferido : ExclusaoPonto::Excluido;
+        // The occurrence names the gateway by serial number and name as it stands when the point goes,
+        // read inside the deletion: a point is not deleted without them.
+        bool leuSerie = true, leuNome = true;
+        const long serie = BuscaSerialNumber(controllerId, &leuSerie);
+        const QString nomeGateway = RetornaControllerName(controllerId, &leuNome);
+        if (!leuSerie || !leuNome)
+            throw db::DbError(QString::fromUtf8("não foi possível ler o gateway do ponto no portal."));
         if (serie > 0
             && !InsereOcorrencias(cnWeb, serie, substationId, coPontoExcluido, rt::Now(),
                                   strNomeUsuario, rotuloPonto + QStringLiteral("(") + numCorrecao(substationId) + u')',

@@ -222,69 +222,77 @@ bool DeletaOcorrenciasController(long SerialNumber)
     }
 }
 
-short TrocaGWs(long SNOld, long SNNew)
+short TrocaGWs(long SNOld, long SNNew, const std::function<bool()>& antes)
 {
     short r = rtGatewayNaoEncontrado;
     std::optional<ProgressoTroca> progresso; // shown until the outcome has been reported
+    // The outcome, told once the portal's transaction is over; none when `antes` refused.
+    QString aviso;
     try {
+        // The gateways are looked up, checked and swapped in one portal transaction, so that the swap
+        // acts on them as they stand when it is made. With the portal away there is none: the lookups
+        // below fail, and say so.
+        std::optional<db::Transaction> t;
+        try {
+            t.emplace(ConexaoAberta(cnWeb));
+        } catch (const std::exception&) {
+        }
         // A gateway that could not be looked up is not told as one that does not exist.
         bool leuAntigo = true, leuNovo = true;
         const long antigo = RetornaCID(SNOld, &leuAntigo);
         const long novo = leuAntigo ? RetornaCID(SNNew, &leuNovo) : 0;
         if (!leuAntigo || !leuNovo) {
-            MsgBox(QString::fromUtf8("Não foi possível ler no portal o controlador ") + (leuAntigo ? u'2' : u'1')
-                       + QString::fromUtf8(".\rOperação abortada."),
-                   vbOKOnly);
-            return r;
-        }
-        if (antigo == 0) {
-            MsgBox(QStringLiteral("Erro ao localizar controlador 1.\rOperação abortada."), vbOKOnly);
-            return r;
-        }
-        if (novo == 0) {
-            MsgBox(QStringLiteral("Erro ao localizar controlador 2.\rOperação abortada."), vbOKOnly);
-            return r;
-        }
-        r = rtTrocaFalhou;
-
-        progresso.emplace();
-        MostraAndamento(QStringLiteral("Executando troca de gateways."));
-        BombeiaEventos();
-
-        db::Connection& c = ConexaoAberta(cnWeb);
-        db::Command cmd(c, QStringLiteral("[KPZAdmin].[ChangeOfGatewayVB]"));
-        cmd.addParameter(QStringLiteral("@biSNOld"), db::ParamDirection::Input, QString::number(SNOld));
-        cmd.addParameter(QStringLiteral("@biSNNew"), db::ParamDirection::Input, QString::number(SNNew));
-        cmd.addParameter(QStringLiteral("@iRC"), db::ParamDirection::Output);
-        c.clearErrors();
-        cmd.execute();
-        BombeiaEventos();
-        // A call the portal refused has no result code: it is a failure, never a swap done.
-        if (!c.errors().isEmpty())
-            throw db::DbError(c.errors().constLast(), db::errCommandText);
-        const long codigo = CampoLong(db::Field(QStringLiteral("@iRC"), cmd.parameter(QStringLiteral("@iRC"))));
-
-        if (codigo == 0) {
-            MsgBox(QStringLiteral("Troca de gateways concluida com sucesso !!! Está pendente a troca das ocorrências, "
-                                  "dentro de alguns minutos ela terá sido realizada."),
-                   vbOKOnly);
-            r = rtTrocaFeita;
-        } else if (codigo == 2) {
-            MsgBox(QStringLiteral("Não foi possível realizar a troca de gateway devido ao grande volume de dados existente "
-                                  "no ponto novo. Realize a limpeza dos dados anteriores a troca física do gateway e se o "
-                                  "problema persistir entre em contato com o suporte técnico.")
-                       + QStringLiteral("\n\r")
-                       + QStringLiteral("Para evitar esse tipo de problema a troca de gateways no sistema deve ser realizada "
-                                        "logo após a troca física do equipamento."),
-                   vbOKOnly);
+            aviso = QString::fromUtf8("Não foi possível ler no portal o controlador ") + (leuAntigo ? u'2' : u'1')
+                    + QString::fromUtf8(".\rOperação abortada.");
+        } else if (antigo == 0) {
+            aviso = QStringLiteral("Erro ao localizar controlador 1.\rOperação abortada.");
+        } else if (novo == 0) {
+            aviso = QStringLiteral("Erro ao localizar controlador 2.\rOperação abortada.");
+        } else if (antes && !antes()) {
+            r = rtTrocaFalhou;
         } else {
-            MsgBox(QStringLiteral("Houve algum erro na realização da troca de gateway no banco de dados !!! Entre em "
-                                  "contato com o suporte técnico."),
-                   vbOKOnly);
+            r = rtTrocaFalhou;
+            if (!t)
+                throw db::DbError(QString::fromUtf8("sem conexão com o portal"), db::errObjectClosed);
+            db::Connection& c = ConexaoAberta(cnWeb);
+            progresso.emplace();
+            MostraAndamento(QStringLiteral("Executando troca de gateways."));
+            BombeiaEventos();
+
+            db::Command cmd(c, QStringLiteral("[KPZAdmin].[ChangeOfGatewayVB]"));
+            cmd.addParameter(QStringLiteral("@biSNOld"), db::ParamDirection::Input, QString::number(SNOld));
+            cmd.addParameter(QStringLiteral("@biSNNew"), db::ParamDirection::Input, QString::number(SNNew));
+            cmd.addParameter(QStringLiteral("@iRC"), db::ParamDirection::Output);
+            c.clearErrors();
+            cmd.execute();
+            BombeiaEventos();
+            // A call the portal refused has no result code: it is a failure, never a swap done.
+            if (!c.errors().isEmpty())
+                throw db::DbError(c.errors().constLast(), db::errCommandText);
+            const long codigo = CampoLong(db::Field(QStringLiteral("@iRC"), cmd.parameter(QStringLiteral("@iRC"))));
+
+            if (codigo == 0) {
+                t->commit();
+                aviso = QStringLiteral("Troca de gateways concluida com sucesso !!! Está pendente a troca das ocorrências, "
+                                       "dentro de alguns minutos ela terá sido realizada.");
+                r = rtTrocaFeita;
+            } else if (codigo == 2) {
+                aviso = QStringLiteral("Não foi possível realizar a troca de gateway devido ao grande volume de dados existente "
+                                       "no ponto novo. Realize a limpeza dos dados anteriores a troca física do gateway e se o "
+                                       "problema persistir entre em contato com o suporte técnico.")
+                        + QStringLiteral("\n\r")
+                        + QStringLiteral("Para evitar esse tipo de problema a troca de gateways no sistema deve ser realizada "
+                                         "logo após a troca física do equipamento.");
+            } else {
+                aviso = QStringLiteral("Houve algum erro na realização da troca de gateway no banco de dados !!! Entre em "
+                                       "contato com o suporte técnico.");
+            }
         }
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("Erro ao processar comando: ") + DescricaoErro(e), vbOKOnly);
+        aviso = QStringLiteral("Erro ao processar comando: ") + DescricaoErro(e);
         GravaLog(QStringLiteral("TrocaGWs - Erro: ") + DescricaoErro(e));
     }
+    if (!aviso.isEmpty())
+        MsgBox(aviso, vbOKOnly);
     return r;
 }

@@ -4,6 +4,7 @@
 // portal write queue: while the portal is down these operations fail, log and tell their caller.
 #include <QString>
 #include <QVector>
+#include <functional>
 
 // Removes a gateway, as one action in both databases (PortalDaAcao): the contracts that held it let
 // it go, and the portal's share - its rows in CONFIGGATEWAY, CONTROLLERS, STATS_CONTROLLERS, RZ8S and
@@ -33,5 +34,7 @@ enum ResultadoTroca : short { rtTrocaFeita = 0, rtTrocaFalhou = 1, rtGatewayNaoE
 
 // Swaps two gateways through the portal's procedure [KPZAdmin].[ChangeOfGatewayVB], showing the
 // progress in the service-order editor when it is open, else in the wait box, and reporting the
-// outcome in a message box.
-short TrocaGWs(long SNOld, long SNNew);
+// outcome in a message box. The gateways are looked up and swapped in one portal transaction, with
+// `antes` (optional): what the swap relies on, read there before the procedure is called; false
+// swaps nothing and tells nothing (its caller tells why, rtTrocaFalhou).
+short TrocaGWs(long SNOld, long SNNew, const std::function<bool()>& antes = {});
