@@ -119,16 +119,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
     {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.VALOR_NEGOCIADO"},
-    // Under a login whose lists hold only its own rows: a user or portal user another franchise took
-    // meanwhile is deleted, or pulled back into this one by the editor's save (being mended).
-    {"CasosUsuarios: usuarios.excluir [login dona3]", "QVR_AUTORES.CodigoEmpresa"},
-    {"CasosUsuarios: usuarios.excluir [login franquia]", "QVR_AUTORES.CodigoEmpresa"},
-    {"CasosUsuarios: usuarios.salvar [login dona3]", "QVR_AUTORES.CodigoEmpresa"},
-    {"CasosUsuarios: usuarios.salvar [login franquia]", "QVR_AUTORES.CodigoEmpresa"},
-    {"Editores: frmUsuarios [login dona3]", "QVR_AUTORES.CodigoEmpresa"},
-    {"Editores: frmUsuarios [login franquia]", "QVR_AUTORES.CodigoEmpresa"},
-    {"CasosPortalGateways: usuarioskpz.excluir [login dona3]", "Usuarios.CODIGODONO"},
-    {"CasosPortalGateways: usuarioskpz.excluir [login franquia]", "Usuarios.CODIGODONO"},
     // With the company in one role of the contract alone: the contracts window's steps and deletion and
     // the production delivery act on a row whose role moved to another company meanwhile (being mended).
     {"CasosContratos: contratos.lista.cobranca [papel contratante]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
@@ -137,11 +127,9 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosContratos: contratos.lista.excluir [papel instalação]", "QVR_CONTRATOS.IDEMPRESA_INST"},
     {"CasosProducao: producao.entregar [papel contratante]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
     {"CasosProducao: producao.entregar [papel instalação]", "QVR_CONTRATOS.IDEMPRESA_INST"},
-    // In the middle of the gateway browser's run: a link undone during the listing is written back
-    // (being mended).
-    {"CasosPortalGateways: gateways.lista [no meio da ação]", "CONTROLLERS (row deleted)"},
-    {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
-    {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
+    // With the gateways stored under no contract in the portal, one of them deleted: the listing tells
+    // the missing gateway and mends the other row's link, as a window opened after the deletion does;
+    // the rule takes a row the action works on as passing only when the whole action is refused.
     {"CasosPortalGateways: gateways.lista [CONTROLLERS.ID_CONTRATO 0]", "CONTROLLERS (row deleted)"},
     // Found in the middle of other runs, and with a service order stored under no contract (0, as the
     // editor stores a swap), not mended yet: the swap of two gateways' registrations and the
