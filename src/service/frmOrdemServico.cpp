@@ -1888,14 +1888,21 @@ void frmOrdemServico::cmdRcvGW_Click()
     } else if (evento == eoTrocaGateway) {
         // The old gateway leaves the customer's contract in the portal with the receipt: the contract
         // the portal holds it on, whatever contract the order was stored with, and only while the
-        // portal still holds it there; never a contract another customer has. A gateway on no contract,
-        // or one the portal no longer has, has nothing to release. What could not be read is no
-        // contract to release: the receipt is refused. A release the portal refuses refuses it too.
+        // portal still holds it there; never a contract another customer has. What could not be read
+        // is no contract to release, and a gateway the portal does not have none released: the
+        // receipt is refused. A release the portal refuses refuses it too.
         long liberar = 0;
-        if (!contratoDoGatewayAntigo(liberar)) {
+        bool existe = false;
+        if (!contratoDoGatewayAntigo(liberar, existe)) {
             MsgBox(QString::fromUtf8("Não foi possível ler o contrato do gateway SN:") + QString::number(m_gatewayAntigo)
                        + QString::fromUtf8(": o recebimento não foi registrado."),
                    vbCritical);
+            return;
+        }
+        if (!existe) {
+            MsgBox(QString::fromUtf8("O gateway SN:") + QString::number(m_gatewayAntigo)
+                       + QString::fromUtf8(" não existe no portal: o recebimento não foi registrado."),
+                   vbExclamation);
             return;
         }
         QStringList devidos;
@@ -1918,14 +1925,17 @@ void frmOrdemServico::cmdRcvGW_Click()
     }
 }
 
-bool frmOrdemServico::contratoDoGatewayAntigo(long& contrato) const
+bool frmOrdemServico::contratoDoGatewayAntigo(long& contrato, bool& existe) const
 {
     contrato = 0;
+    existe = false;
     long noPortal = 0;
     if (!ConsultaPrimeiraLinha(cnWeb,
                                QStringLiteral("SELECT ISNULL(ID_CONTRATO, 0) FROM CONTROLLERS WHERE SERIALNUMBER=") + QString::number(m_gatewayAntigo),
-                               Name() + QStringLiteral(".cmdRcvGW - Erro: "),
-                               [&](db::Recordset& rs) { noPortal = CampoLong(rs.field(0)); }))
+                               Name() + QStringLiteral(".cmdRcvGW - Erro: "), [&](db::Recordset& rs) {
+                                   existe = true;
+                                   noPortal = CampoLong(rs.field(0));
+                               }))
         return false;
     if (noPortal <= 0)
         return true;

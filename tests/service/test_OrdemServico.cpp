@@ -2166,10 +2166,10 @@ TEST_F(PassosOS, TheReceiptReleasesTheOldGatewayFromTheContractThePortalHoldsItO
 }
 
 // The contract the old gateway is on, or the customer of that contract, that could not be read is no
-// contract to release it from: the receipt is refused and told, and nothing is written anywhere. A
-// gateway the portal no longer has under that serial number (its serial given to another row) has
-// nothing to release: the receipt is recorded and the row that took the serial keeps its contract.
-TEST_F(PassosOS, AReceiptWhoseOldGatewaysContractCouldNotBeReadIsRefused)
+// contract to release it from, and a gateway the portal does not have (deleted, or its serial number
+// given to another row meanwhile) none released: the receipt is refused and told, and nothing is written
+// anywhere.
+TEST_F(PassosOS, AReceiptWhoseOldGatewaysContractCouldNotBeReadOrIsGoneIsRefused)
 {
     executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, "
                            "TIPO_CONTRATO) VALUES (2, 1, 0, 77, 1, 2)"));
@@ -2178,12 +2178,14 @@ TEST_F(PassosOS, AReceiptWhoseOldGatewaysContractCouldNotBeReadIsRefused)
     const QString naoLido = QString::fromUtf8("Não foi possível ler o contrato do gateway SN:501: o recebimento não foi registrado.");
     const struct {
         const char* nome;
-        int qual; // 0: the portal's read refused, 1: the contract's
+        int qual; // 0: the portal's read refused, 1: the contract's, 2: the gateway gone from the portal
         QString aviso;
         const char* portal;
     } casos[] = {
         {"the portal could not be read", 0, naoLido, "501:3 502:0 503:2"},
         {"the contract could not be read", 1, naoLido, "501:3 502:0 503:2"},
+        {"the gateway is not in the portal", 2, QString::fromUtf8("O gateway SN:501 não existe no portal: o recebimento não foi registrado."),
+         "502:0 503:2 601:3"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -2193,10 +2195,12 @@ TEST_F(PassosOS, AReceiptWhoseOldGatewaysContractCouldNotBeReadIsRefused)
             std::optional<LeituraNegadaNoComando> negada;
             if (c.qual == 0)
                 negada.emplace(dbs.portal(), QStringLiteral("FROM CONTROLLERS WHERE SERIALNUMBER=501"), QStringList{QStringLiteral("CONTROLLERS")});
-            else
+            else if (c.qual == 1)
                 negada.emplace(dbs.business(), QStringLiteral("FROM QVR_CONTRATOS WHERE ID_CONTRATO=3"), QStringList{QStringLiteral("QVR_CONTRATOS")});
+            else
+                portal(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=601 WHERE SERIALNUMBER=501"));
             clica(f->cmdRcvGW);
-            EXPECT_TRUE(negada->recusou());
+            EXPECT_TRUE(!negada || negada->recusou());
         }
         ASSERT_EQ(mensagens::shown().size(), 1);
         EXPECT_EQ(mensagens::last().prompt, c.aviso);
@@ -2207,15 +2211,6 @@ TEST_F(PassosOS, AReceiptWhoseOldGatewaysContractCouldNotBeReadIsRefused)
         Forms::unload(kEditor);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-
-    portal(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=601 WHERE SERIALNUMBER=501"));
-    auto* f = abre(1, 0);
-    mensagens::clear();
-    clica(f->cmdRcvGW);
-    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
-    EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), 7);
-    EXPECT_EQ(ocorrencias(), "10003@501/1/0");
-    EXPECT_EQ(contratosPortal(), "502:0 503:2 601:3");
 }
 
 // The ties of a save that reach the portal late - after an older statement the portal refused held
