@@ -131,6 +131,11 @@ const QList<Aberta> kJanelaAbertas = {
     // the missing gateway and mends the other row's link, as a window opened after the deletion does;
     // the rule takes a row the action works on as passing only when the whole action is refused.
     {"CasosPortalGateways: gateways.lista [CONTROLLERS.ID_CONTRATO 0]", "CONTROLLERS (row deleted)"},
+    // In the middle of the service order's swap receipt: the old gateway's contract is read in the
+    // portal before the step's transaction, and a gateway deleted or given another serial number right
+    // after that read is received untold (the release, guarded, changes nothing).
+    {"CasosServico: os.gateway [no meio da ação]", "CONTROLLERS (row deleted)"},
+    {"CasosServico: os.gateway [no meio da ação]", "CONTROLLERS.SERIALNUMBER"},
     // Found in the middle of other runs, and with a service order stored under no contract (0, as the
     // editor stores a swap), not mended yet: the swap of two gateways' registrations and the
     // gateway swap write from the contracts and gateways they read before their transaction; the
