@@ -2128,9 +2128,12 @@ TEST_F(PassosOS, AStepNeverWritesOverAChangeStoredBetweenItsLookAndItsWrite)
 // keeps the gateway. Each is recorded as received.
 TEST_F(PassosOS, TheReceiptReleasesTheOldGatewayFromTheContractThePortalHoldsItOn)
 {
-    // The customer's second contract.
+    // The customer's second contract (installed at the customer), and a third with no installation
+    // company (the customer contracts it).
     executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, "
                            "TIPO_CONTRATO) VALUES (2, 1, 0, 77, 1, 2)"));
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, "
+                           "TIPO_CONTRATO) VALUES (1, 0, 0, 78, 1, 2)"));
     const struct {
         const char* nome;
         const char* idContrato; // as the order was stored
@@ -2141,6 +2144,7 @@ TEST_F(PassosOS, TheReceiptReleasesTheOldGatewayFromTheContractThePortalHoldsItO
         {"stored with Null", "NULL", 1, "501:0 502:1 503:2"},
         {"stored with its contract", "1", 1, "501:0 502:1 503:2"},
         {"on the customer's other contract", "1", 3, "501:0 502:1 503:2"},
+        {"on the customer's contract with no installation company", "0", 4, "501:0 502:1 503:2"},
         {"stored without a contract, on another customer's", "0", 2, "501:2 502:1 503:2"},
         {"stored with Null, on another customer's", "NULL", 2, "501:2 502:1 503:2"},
     };
