@@ -653,7 +653,8 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
             DefineTexto(txtTokenPass, rt::Trim(texto("PASSAGEM_TOKEN")));
             m_solucaoCarregada = CampoData(campo("DATA_SOLUCAO"));
             m_dtaSolucao = SoData(m_solucaoCarregada);
-            m_idContrato = CampoLong(campo("IDCONTRATO"));
+            // An order stored without its contract may hold Null there: no contract, as 0 says.
+            m_idContrato = campo("IDCONTRATO").isNull() ? 0 : CampoLong(campo("IDCONTRATO"));
             m_gatewayAntigo = CampoLong(campo("CONTROLLERSN"));
             // The stored gateway replaces whatever the event's lookup found (or could not find).
             MarcaLeituraIncompleta(txtController, false);
@@ -1885,14 +1886,34 @@ void frmOrdemServico::cmdRcvGW_Click()
     if (evento == eoEquipamentoRecebido) {
         gravaAndamento({ocorrencia(coDevolvidoConserto, m_gatewayAntigo, 0)});
     } else if (evento == eoTrocaGateway) {
-        // The old gateway leaves the customer's contract in the portal with the receipt, never a
-        // contract another workstation gave it since. A release the portal refuses refuses the receipt.
+        // The old gateway leaves the customer's contract in the portal with the receipt: the contract
+        // the portal holds it on, whatever contract the order was stored with, and only while the
+        // portal still holds it there; never a contract another customer has. What could not be read
+        // is no contract to release, and a gateway the portal does not have none released: the
+        // receipt is refused. A release the portal refuses refuses it too.
+        long liberar = 0;
+        bool existe = false;
+        if (!contratoDoGatewayAntigo(liberar, existe)) {
+            MsgBox(QString::fromUtf8("Não foi possível ler o contrato do gateway SN:") + QString::number(m_gatewayAntigo)
+                       + QString::fromUtf8(": o recebimento não foi registrado."),
+                   vbCritical);
+            return;
+        }
+        if (!existe) {
+            MsgBox(QString::fromUtf8("O gateway SN:") + QString::number(m_gatewayAntigo)
+                       + QString::fromUtf8(" não existe no portal: o recebimento não foi registrado."),
+                   vbExclamation);
+            return;
+        }
+        QStringList devidos;
+        if (liberar > 0)
+            devidos << QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 ") + QStringLiteral(" WHERE SERIALNUMBER=")
+                    + QString::number(m_gatewayAntigo) + QStringLiteral(" AND ID_CONTRATO=") + QString::number(liberar);
+        devidos << ocorrencia(coRecebidoTroca, m_gatewayAntigo, 0);
         const long andamento = StatusTroca;
         if (StatusTroca == (atGatewayEnviado | atGatewaysTrocados))
             StatusTroca = atGatewayEnviado | atGatewaysTrocados | atGatewayRecebido;
-        if (!gravaAndamento({QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 ") + QStringLiteral(" WHERE SERIALNUMBER=")
-                                 + QString::number(m_gatewayAntigo) + QStringLiteral(" AND ID_CONTRATO=") + QString::number(m_idContrato),
-                             ocorrencia(coRecebidoTroca, m_gatewayAntigo, 0)},
+        if (!gravaAndamento(devidos,
                             true,
                             QString::fromUtf8("O gateway SN:") + QString::number(m_gatewayAntigo)
                                 + QString::fromUtf8(" não pôde ser liberado do contrato no portal; o recebimento não foi registrado."))) {
@@ -1902,6 +1923,34 @@ void frmOrdemServico::cmdRcvGW_Click()
     } else {
         gravaAndamento();
     }
+}
+
+bool frmOrdemServico::contratoDoGatewayAntigo(long& contrato, bool& existe) const
+{
+    contrato = 0;
+    existe = false;
+    long noPortal = 0;
+    if (!ConsultaPrimeiraLinha(cnWeb,
+                               QStringLiteral("SELECT ISNULL(ID_CONTRATO, 0) FROM CONTROLLERS WHERE SERIALNUMBER=") + QString::number(m_gatewayAntigo),
+                               Name() + QStringLiteral(".cmdRcvGW - Erro: "), [&](db::Recordset& rs) {
+                                   existe = true;
+                                   noPortal = CampoLong(rs.field(0));
+                               }))
+        return false;
+    if (noPortal <= 0)
+        return true;
+    if (noPortal != m_idContrato) {
+        DadosContrato dados;
+        bool leu = true;
+        BuscaDadosContrato(noPortal, dados, &leu);
+        if (!leu)
+            return false;
+        const long cliente = dados.IDEmpresaInst > 0 ? dados.IDEmpresaInst : dados.IDEmpresa;
+        if (cliente != m_idEmpresaOS)
+            return true;
+    }
+    contrato = noPortal;
+    return true;
 }
 
 void frmOrdemServico::cmdSelectGW_Click() { recebeGatewayAntigo(false); }

@@ -198,6 +198,13 @@ private:
     void mostraGatewayNovo();
     // The gateway received for repair, from the picker (`troca`: it replaces the one recorded before).
     void recebeGatewayAntigo(bool troca);
+    // The contract a swap's receipt releases the old gateway from: the one the portal holds it on now,
+    // when that is the customer's - the order's own, or (an order stored without its contract, 0 or
+    // Null, or with another of the customer's) one whose customer, its installation company or else its
+    // contracting one, is the order's company. 0 when there is none: the gateway is on no contract, or on
+    // another customer's. `existe`: the portal has a gateway of that serial number. False (logged) when
+    // the portal or that contract could not be read.
+    bool contratoDoGatewayAntigo(long& contrato, bool& existe) const;
     // What the posting of the order to the current account found inside the transaction it shares with
     // the save: told once that transaction is over. Not posted and none of the reasons: it failed.
     struct LancamentoCC {

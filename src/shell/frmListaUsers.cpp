@@ -267,23 +267,26 @@ void frmListaUsers::ExcluiUsuario()
 
     // Checked again inside the deletion's own transaction, over the rows as they stand: another
     // workstation may have deleted the other user with all rights, or this one, while the question
-    // was up. The user is told once the transaction is over.
+    // was up, or (a franchise's login) moved this one to another franchise. The user is told once the
+    // transaction is over.
     QString erro, aviso;
     try {
         if (!m_conexao)
             throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
         db::Connection& c = *m_conexao;
         db::Transaction t(c);
-        const QString ativo = QStringLiteral(" WHERE IDAutor=") + QString::number(escolhido.id)
-            + QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)");
-        auto rs = c.openRecordsetWhole(QStringLiteral("SELECT Direitos_User FROM QVR_AUTORES WITH (UPDLOCK, HOLDLOCK)") + ativo);
+        const QString ativo = QStringLiteral("IDAutor=") + QString::number(escolhido.id) + QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)");
+        const QString daSessao = QStringLiteral(" WHERE ") + ativo + RestricaoDonoSessao(QStringLiteral("CodigoEmpresa"));
+        auto rs = c.openRecordsetWhole(QStringLiteral("SELECT Direitos_User FROM QVR_AUTORES WITH (UPDLOCK, HOLDLOCK)") + daSessao);
         if (rs->eof())
-            aviso = AvisoOutroUsuario(QString::fromUtf8("Este usuário foi excluído"), QString::fromUtf8("nada foi excluído"));
+            aviso = RegistroExiste(c, QStringLiteral("QVR_AUTORES"), ativo)
+                ? AvisoOutroUsuario(QString::fromUtf8("Este usuário foi transferido para outra franquia"), QString::fromUtf8("nada foi excluído"))
+                : AvisoOutroUsuario(QString::fromUtf8("Este usuário foi excluído"), QString::fromUtf8("nada foi excluído"));
         else if (rs->field(0).toLong() == kTodosDireitos && ContaUsuariosComTodosDireitos(c, escolhido.id) == 0)
             aviso = kUltimoComTodosDireitos;
         else {
             // A user row is never removed: an inactive user leaves the list.
-            if (ExecutaGuardado(c, QStringLiteral(" UPDATE QVR_AUTORES SET AUT_STATUS=0 ") + ativo, false) == 0)
+            if (ExecutaGuardado(c, QStringLiteral(" UPDATE QVR_AUTORES SET AUT_STATUS=0 ") + daSessao, false) == 0)
                 aviso = AvisoOutroUsuario(QString::fromUtf8("Este usuário foi excluído"), QString::fromUtf8("nada foi excluído"));
             else
                 t.commit();
@@ -313,8 +316,9 @@ void frmListaUsers::ExibeFormUsuario(long idUsuario)
         if (idUsuario > 0) {
             if (!m_conexao)
                 throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
+            // A franchise's login opens only its franchise's users: one moved away meanwhile opens nothing.
             auto rs = m_conexao->openRecordset(QStringLiteral("SELECT * FROM QVR_AUTORES ") + QStringLiteral(" WHERE IDAutor=") +
-                                               QString::number(idUsuario));
+                                               QString::number(idUsuario) + RestricaoDonoSessao(QStringLiteral("CodigoEmpresa")));
             if (!rs->eof()) {
                 auto* f = Forms::get<frmUsuarios>(QStringLiteral("frmUsuarios"));
                 if (!f)

@@ -363,16 +363,21 @@ void frmUsuarios::cmdSalvar_Click()
         } else {
             // Only what the user changed, over a user that is still there and not deleted.
             const QList<ColunaRegistro> col = colunas(digest);
-            const QString onde = QStringLiteral("IDAutor=") + QString::number(m_idUser) + QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)");
+            const QString ativo = QStringLiteral("IDAutor=") + QString::number(m_idUser) + QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)");
+            // A franchise's login writes only over its franchise's users: one the head office moved to
+            // another franchise meanwhile is neither written nor pulled back.
+            const QString onde = ativo + RestricaoDonoSessao(QStringLiteral("CodigoEmpresa"));
             // A new digest salted with the name the user left as loaded: only over that name still stored.
             const bool nomeDaLeitura = gravaSenha && NormalizaLogin(txtNomeUsuario->text()) == NormalizaLogin(m_nomeLido);
             const QString guarda = nomeDaLeitura ? QStringLiteral(" AND LOWER(LTRIM(RTRIM(AUT_Nome)))=") + SqlQuote(NormalizaLogin(m_nomeLido))
                                                  : QString();
             if (RegravaRegistro(*m_conexao, QStringLiteral("QVR_AUTORES"), col, onde, m_instantaneo ? &*m_instantaneo : nullptr, false, guarda)
                 == Regravacao::SemLinha) {
-                MsgBox(!guarda.isEmpty() && RegistroExiste(*m_conexao, QStringLiteral("QVR_AUTORES"), onde)
-                           ? AvisoOutroUsuario(QString::fromUtf8("O nome deste usuário foi alterado"))
-                           : AvisoRegistroExcluido(QString::fromUtf8("Este usuário foi excluído")),
+                MsgBox(!RegistroExiste(*m_conexao, QStringLiteral("QVR_AUTORES"), ativo)
+                           ? AvisoRegistroExcluido(QString::fromUtf8("Este usuário foi excluído"))
+                           : !RegistroExiste(*m_conexao, QStringLiteral("QVR_AUTORES"), onde)
+                           ? AvisoOutroUsuario(QString::fromUtf8("Este usuário foi transferido para outra franquia"))
+                           : AvisoOutroUsuario(QString::fromUtf8("O nome deste usuário foi alterado")),
                        vbExclamation + vbOKOnly);
                 return;
             }

@@ -118,22 +118,15 @@ const QList<Aberta> kJanelaAbertas = {
     // still the editor's copy.
     {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    // Under a login whose lists hold only its own rows: a user or portal user another franchise took
-    // meanwhile is deleted, or pulled back into this one by the editor's save (being mended).
-    {"CasosUsuarios: usuarios.excluir [login dona3]", "QVR_AUTORES.CodigoEmpresa"},
-    {"CasosUsuarios: usuarios.excluir [login franquia]", "QVR_AUTORES.CodigoEmpresa"},
-    {"CasosUsuarios: usuarios.salvar [login dona3]", "QVR_AUTORES.CodigoEmpresa"},
-    {"CasosUsuarios: usuarios.salvar [login franquia]", "QVR_AUTORES.CodigoEmpresa"},
-    {"Editores: frmUsuarios [login dona3]", "QVR_AUTORES.CodigoEmpresa"},
-    {"Editores: frmUsuarios [login franquia]", "QVR_AUTORES.CodigoEmpresa"},
-    {"CasosPortalGateways: usuarioskpz.excluir [login dona3]", "Usuarios.CODIGODONO"},
-    {"CasosPortalGateways: usuarioskpz.excluir [login franquia]", "Usuarios.CODIGODONO"},
-    // In the middle of the gateway browser's run: a link undone during the listing is written back
-    // (being mended).
-    {"CasosPortalGateways: gateways.lista [no meio da ação]", "CONTROLLERS (row deleted)"},
-    {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
-    {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
+    // With the gateways stored under no contract in the portal, one of them deleted: the listing tells
+    // the missing gateway and mends the other row's link, as a window opened after the deletion does;
+    // the rule takes a row the action works on as passing only when the whole action is refused.
     {"CasosPortalGateways: gateways.lista [CONTROLLERS.ID_CONTRATO 0]", "CONTROLLERS (row deleted)"},
+    // In the middle of the service order's swap receipt: the old gateway's contract is read in the
+    // portal before the step's transaction, and a gateway deleted or given another serial number right
+    // after that read is received untold (the release, guarded, changes nothing).
+    {"CasosServico: os.gateway [no meio da ação]", "CONTROLLERS (row deleted)"},
+    {"CasosServico: os.gateway [no meio da ação]", "CONTROLLERS.SERIALNUMBER"},
     // Found in the middle of the run, not mended yet: the invoice editor's opening stores the ERP's
     // answer from the sales order read a statement before; the ERP is another database, which the
     // business transaction does not hold.

@@ -1,6 +1,7 @@
 // The service-order editor: what its activation shows and enables, the load of a stored order, the
 // save of a new and of a stored order (row, portal ties, hand-over e-mail and token history), its
 // refusals and failures, and the comment button.
+#include "AoEnviar.h"
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
@@ -2055,6 +2056,165 @@ TEST_F(PassosOS, TheReceiptReleasesTheOldGatewayOnlyFromTheOrdersContract)
     EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), 7);
     EXPECT_EQ(ocorrencias(), "10003@501/1/0");
     EXPECT_EQ(contratosPortal(), "501:2 502:0 503:2");
+}
+
+// A step looks at the order again before its transaction; what another workstation stores after that
+// look and before the step's write - another gateway step, or the order solved - is never written over:
+// the step's write holds, in its own WHERE clause, the order as the step read it. Nothing is owed the
+// portal, and the user is told once.
+TEST_F(PassosOS, AStepNeverWritesOverAChangeStoredBetweenItsLookAndItsWrite)
+{
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    long id = 0;
+    const auto linha = [&] {
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT * FROM QVR_SERVICOS WHERE ID_SAT=") + QString::number(id));
+        QStringList r;
+        for (int i = 0; !rs->eof() && i < rs->fieldCount(); ++i)
+            r << rs->field(i).value().toString();
+        return r.join(u'|');
+    };
+    const struct {
+        const char* nome;
+        int andamento;
+        long novo;
+        bool envia; // the send step (a gateway chosen), else the receipt
+        const char* outra;
+    } casos[] = {
+        {"send, another step stored", 0, 0, true, "UPDATE QVR_SERVICOS SET CONTROLLER2=503, ANDAMENTOTROCA=1 WHERE ID_SAT=%1"},
+        {"send, the order solved", 0, 0, true, "UPDATE QVR_SERVICOS SET STATUS=2, DATA_SOLUCAO='2024-04-01 10:00:00' WHERE ID_SAT=%1"},
+        {"receipt, another step stored", 3, 502, false, "UPDATE QVR_SERVICOS SET ANDAMENTOTROCA=7 WHERE ID_SAT=%1"},
+        {"receipt, the order solved", 3, 502, false, "UPDATE QVR_SERVICOS SET STATUS=2, DATA_SOLUCAO='2024-04-01 10:00:00' WHERE ID_SAT=%1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        ordem(eoTrocaGateway, soPendenciaQuorvane, 501, c.novo, c.andamento);
+        id = valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong();
+        auto* f = abre(id, 0);
+        const QString portalAntes = contratosPortal();
+        QString depois;
+        mensagens::clear();
+        {
+            // Right before the step's transaction: after its last look at the order.
+            AoEnviar outra(QStringLiteral("BEGIN TRANSACTION"), [&] {
+                ASSERT_TRUE(estacao.execute(QString::fromLatin1(c.outra).arg(id)));
+                depois = linha();
+            });
+            if (c.envia) {
+                picker(502, tbLivres, 0, "Sol");
+                clica(f->cmdSendGW);
+            } else {
+                clica(f->cmdRcvGW);
+            }
+            EXPECT_TRUE(outra.enviado());
+        }
+        EXPECT_EQ(linha(), depois);
+        EXPECT_EQ(ocorrencias(), "");
+        EXPECT_EQ(contratosPortal(), portalAntes);
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")).toLongLong(), 0);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("A troca de gateways desta ordem de serviço foi alterada por outro usuário: nada foi gravado."));
+        Forms::unload(kEditor);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The receipt releases the old gateway from the contract the portal holds it on when that is the
+// customer's, whatever contract the order was stored with: none (an order turned into a swap in the
+// editor is stored so), Null, its own, or another of the customer's contracts (the one the swap dialog
+// was handed). The gateway of the same contract beside it stays on it; a contract of another customer
+// keeps the gateway. Each is recorded as received.
+TEST_F(PassosOS, TheReceiptReleasesTheOldGatewayFromTheContractThePortalHoldsItOn)
+{
+    // The customer's second contract (installed at the customer), and a third with no installation
+    // company (the customer contracts it).
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, "
+                           "TIPO_CONTRATO) VALUES (2, 1, 0, 77, 1, 2)"));
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, "
+                           "TIPO_CONTRATO) VALUES (1, 0, 0, 78, 1, 2)"));
+    const struct {
+        const char* nome;
+        const char* idContrato; // as the order was stored
+        long noPortal;          // the contract the portal holds the old gateway on
+        const char* portal;
+    } casos[] = {
+        {"stored without a contract", "0", 1, "501:0 502:1 503:2"},
+        {"stored with Null", "NULL", 1, "501:0 502:1 503:2"},
+        {"stored with its contract", "1", 1, "501:0 502:1 503:2"},
+        {"on the customer's other contract", "1", 3, "501:0 502:1 503:2"},
+        {"on the customer's contract with no installation company", "0", 4, "501:0 502:1 503:2"},
+        {"stored without a contract, on another customer's", "0", 2, "501:2 502:1 503:2"},
+        {"stored with Null, on another customer's", "NULL", 2, "501:2 502:1 503:2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        portal(QStringLiteral("DELETE FROM OCORRENCIAS"));
+        ordem(eoTrocaGateway, soPendenciaQuorvane, 501, 502, 3);
+        const long id = valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong();
+        executa(QStringLiteral("UPDATE QVR_SERVICOS SET IDCONTRATO=") + QLatin1String(c.idContrato));
+        portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=CASE SERIALNUMBER WHEN 501 THEN %1 WHEN 502 THEN 1 ELSE 2 END").arg(c.noPortal));
+        mensagens::clear();
+        auto* f = abre(id, 0);
+        ASSERT_EQ(botoes(f), "--R..");
+        clica(f->cmdRcvGW);
+        EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(coluna("ANDAMENTOTROCA", id).toLongLong(), 7);
+        EXPECT_EQ(ocorrencias(), "10003@501/1/0");
+        EXPECT_EQ(contratosPortal(), QString::fromLatin1(c.portal));
+        Forms::unload(kEditor);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The contract the old gateway is on, or the customer of that contract, that could not be read is no
+// contract to release it from, and a gateway the portal does not have (deleted, or its serial number
+// given to another row meanwhile) none released: the receipt is refused and told, and nothing is written
+// anywhere.
+TEST_F(PassosOS, AReceiptWhoseOldGatewaysContractCouldNotBeReadOrIsGoneIsRefused)
+{
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, "
+                           "TIPO_CONTRATO) VALUES (2, 1, 0, 77, 1, 2)"));
+    ordem(eoTrocaGateway, soPendenciaQuorvane, 501, 502, 3);
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=3 WHERE SERIALNUMBER=501"));
+    const QString naoLido = QString::fromUtf8("Não foi possível ler o contrato do gateway SN:501: o recebimento não foi registrado.");
+    const struct {
+        const char* nome;
+        int qual; // 0: the portal's read refused, 1: the contract's, 2: the gateway gone from the portal
+        QString aviso;
+        const char* portal;
+    } casos[] = {
+        {"the portal could not be read", 0, naoLido, "501:3 502:0 503:2"},
+        {"the contract could not be read", 1, naoLido, "501:3 502:0 503:2"},
+        {"the gateway is not in the portal", 2, QString::fromUtf8("O gateway SN:501 não existe no portal: o recebimento não foi registrado."),
+         "502:0 503:2 601:3"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* f = abre(1, 0);
+        mensagens::clear();
+        {
+            std::optional<LeituraNegadaNoComando> negada;
+            if (c.qual == 0)
+                negada.emplace(dbs.portal(), QStringLiteral("FROM CONTROLLERS WHERE SERIALNUMBER=501"), QStringList{QStringLiteral("CONTROLLERS")});
+            else if (c.qual == 1)
+                negada.emplace(dbs.business(), QStringLiteral("FROM QVR_CONTRATOS WHERE ID_CONTRATO=3"), QStringList{QStringLiteral("QVR_CONTRATOS")});
+            else
+                portal(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=601 WHERE SERIALNUMBER=501"));
+            clica(f->cmdRcvGW);
+            EXPECT_TRUE(!negada || negada->recusou());
+        }
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, c.aviso);
+        EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), 3);
+        EXPECT_EQ(ocorrencias(), "");
+        EXPECT_EQ(contratosPortal(), QString::fromLatin1(c.portal));
+        EXPECT_EQ(botoes(f), "--R..");
+        Forms::unload(kEditor);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The ties of a save that reach the portal late - with the portal away - go to no gateway moved

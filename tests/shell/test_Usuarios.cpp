@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -430,6 +431,7 @@ TEST_F(Usuarios, FranchiseOfTheSavedUser)
 {
     const long carlos = idDe(QStringLiteral("CARLOS"));
     const long elisa = idDe(QStringLiteral("ELISA"));
+    const long ana = idDe(QStringLiteral("ANA"));
     const struct {
         const char* caso;
         long dono;
@@ -441,7 +443,7 @@ TEST_F(Usuarios, FranchiseOfTheSavedUser)
         {"franchise not listed: none", 1, true, elisa, 0},
         {"portal down: stored code kept", 1, false, elisa, 9},
         {"portal down: stored code kept (2)", 2, false, carlos, 2},
-        {"franchise session: its own code", 3, true, carlos, 3},
+        {"franchise session: its own code", 3, true, ana, 3},
     };
     for (const auto& c : casos) {
         if (!c.comPortal) {
@@ -453,13 +455,13 @@ TEST_F(Usuarios, FranchiseOfTheSavedUser)
         }
         lngCodigoDonoSessao = 1;    // the list shows everybody; the editor looks at the session's owner
         auto* f = abreLista();
-        const QString nome = c.id == carlos ? QStringLiteral("CARLOS") : QStringLiteral("ELISA");
+        const QString nome = c.id == carlos ? QStringLiteral("CARLOS") : c.id == ana ? QStringLiteral("ANA") : QStringLiteral("ELISA");
         ASSERT_TRUE(noEditor(
             [&](frmUsuarios* e) {
                 EXPECT_EQ(e->cboLogotipo->isVisible(), c.dono <= 2) << c.caso;
                 EXPECT_EQ(e->lblEmpresa->isVisible(), c.dono <= 2) << c.caso;
                 // The stored franchise is selected when listed; otherwise nothing is.
-                EXPECT_EQ(e->cboLogotipo->currentIndex() >= 0, c.comPortal && c.id == carlos) << c.caso;
+                EXPECT_EQ(e->cboLogotipo->currentIndex() >= 0, c.comPortal && c.id != elisa) << c.caso;
                 QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
             },
             [&] {
@@ -510,6 +512,89 @@ TEST_F(Usuarios, AChosenFranchiseIsStoredAndAnUnchosenOneIsLeftToTheOtherWorksta
     EXPECT_EQ(linha(ana).empresa, 2);
     EXPECT_EQ(linha(carlos).empresa, 3);
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+}
+
+// A franchise's login deletes and writes only its franchise's users: one the head office moved to
+// another franchise while the list or the editor was open is neither deleted, nor written, nor pulled
+// back into the franchise, and the user is told once; the head office's login (owner 1 or 2) still
+// deletes and writes her, leaving her franchise as the other workstation set it. The franchise's other
+// user is left alone.
+TEST_F(Usuarios, AUserTheHeadOfficeMovedToAnotherFranchiseIsLeftToIt)
+{
+    const struct {
+        const char* caso;
+        long dono;
+        bool exclui;
+        const char* aviso; // nullptr: the action goes through
+        long status;
+        const char* email;
+    } casos[] = {
+        {"franchise: delete", 3, true, "Este usuário foi transferido para outra franquia por outro usuário: nada foi excluído.", 1, "ana@alfa.com"},
+        {"franchise: save", 3, false, "Este usuário foi transferido para outra franquia por outro usuário: nada foi gravado.", 1, "ana@alfa.com"},
+        {"head office: delete", 2, true, nullptr, 0, "ana@alfa.com"},
+        {"head office: save", 1, false, nullptr, 1, "ana@nova.com"},
+    };
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const long ana = idDe(QStringLiteral("ANA"));
+    const long bruno = idDe(QStringLiteral("BRUNO"));
+    const Linha brunoAntes = linha(bruno);
+    const auto move = [&] {
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_AUTORES SET CodigoEmpresa=5 WHERE IDAutor=") + QString::number(ana)));
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_AUTORES SET CodigoEmpresa=3, AUT_STATUS=1, AUT_Email='ana@alfa.com' "
+                                                 "WHERE IDAutor=")
+                                  + QString::number(ana)));
+        lngCodigoDonoSessao = c.dono;
+        auto* f = abreLista();
+        ASSERT_GE(linhaDe(f, QStringLiteral("ANA")), 0);
+        mensagens::clear();
+        if (c.exclui) {
+            clica(f, QStringLiteral("ANA"));
+            // While the question is up.
+            mensagens::onShown([&](const mensagens::Shown& m) {
+                if (m.prompt.startsWith(QStringLiteral("Confirma Exclusão")))
+                    move();
+            });
+            mensagens::queueAnswer(vbYes);
+            botao(f, "EXCLUIRPROD");
+            mensagens::onShown({});
+        } else {
+            ASSERT_TRUE(noEditor(
+                [&](frmUsuarios* e) {
+                    digita(e->txtEmail, QStringLiteral("ana@nova.com"));
+                    move();
+                    QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+                    EXPECT_EQ(e->isVisible(), c.aviso != nullptr);
+                    if (e->isVisible())
+                        QTest::mouseClick(e->cmdCancelar, Qt::LeftButton);
+                },
+                [&] { clica(f, QStringLiteral("ANA"), true); }));
+        }
+        if (c.aviso)
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        const QList<mensagens::Shown> ditas = mensagens::shown();
+        EXPECT_EQ(std::count_if(ditas.cbegin(), ditas.cend(), [](const mensagens::Shown& m) { return m.prompt.contains(QString::fromUtf8("transferido")); }),
+                  c.aviso ? 1 : 0);
+        const Linha depois = linha(ana);
+        EXPECT_EQ(depois.empresa, 5);
+        EXPECT_EQ(depois.status, c.status);
+        EXPECT_EQ(depois.email, QString::fromUtf8(c.email));
+        EXPECT_EQ(linha(bruno).empresa, brunoAntes.empresa);
+        EXPECT_EQ(linha(bruno).status, brunoAntes.status);
+        EXPECT_EQ(linha(bruno).email, brunoAntes.email);
+        Forms::unload(QStringLiteral("frmListaUsers"));
+    }
+    // Moved before the franchise's double-click: no editor opens on her, and she leaves the list.
+    ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_AUTORES SET CodigoEmpresa=3, AUT_STATUS=1 WHERE IDAutor=") + QString::number(ana)));
+    lngCodigoDonoSessao = 3;
+    auto* f = abreLista();
+    move();
+    EXPECT_FALSE(noEditor([](frmUsuarios*) {}, [&] { clica(f, QStringLiteral("ANA"), true); }));
+    EXPECT_EQ(linhaDe(f, QStringLiteral("ANA")), -1);
+    EXPECT_EQ(linha(ana).empresa, 5);
 }
 
 // A user another workstation deleted while the editor was open: nothing is written, no row made

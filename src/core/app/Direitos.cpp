@@ -13,3 +13,10 @@ bool BitAtivo(long mascara, int n)
 bool VerificaDireito(short n) { return BitAtivo(lngDireitosUsuario, n); }
 
 bool VerificaConfiguracao(short n) { return BitAtivo(lngConfiguracao, n); }
+
+QString RestricaoDonoSessao(const QString& coluna)
+{
+    if (lngCodigoDonoSessao <= 2)
+        return QString();
+    return QStringLiteral(" AND (") + coluna + u'=' + QString::number(lngCodigoDonoSessao) + u')';
+}

@@ -3,6 +3,7 @@
 // modules the installation offers (the configuration mask of its row in QVR_GESTRIX). Both are 16-bit
 // masks held in 32-bit numbers; every screen and service asks them through VerificaDireito and
 // VerificaConfiguracao. Captions and the management test are the shell's (shell/modDireitos.h).
+#include <QString>
 
 // DireitoUsuario: the bits of the rights mask, in the order of the rights dialog's boxes.
 enum DireitoUsuario : short {
@@ -55,3 +56,10 @@ bool BitAtivo(long mascara, int n);
 bool VerificaDireito(short n);
 // Bit n of the installation's configuration (lngConfiguracao).
 bool VerificaConfiguracao(short n);
+
+// The rows the session's login may touch, as a condition to add to a WHERE clause: a franchise's login
+// (owner code above 2) sees and writes only the rows of its own code in `coluna` (" AND (coluna=7)");
+// the head office's (1 or 2) every row (""). A write over rows such a login listed holds it in its own
+// WHERE clause, so a row another workstation took out of the franchise meanwhile is refused, never
+// pulled back into it.
+QString RestricaoDonoSessao(const QString& coluna);

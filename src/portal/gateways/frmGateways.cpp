@@ -48,12 +48,20 @@ constexpr qint64 kIntervaloAndamentoMs = 100;
 
 QVariant valorOuNulo(const QVector<QVariant>& linha, int i) { return i < linha.size() ? linha[i] : QVariant(); }
 
+// What the contract selections' link repair could not do, told once the listing is over.
+struct VinculosNaoAcertados {
+    int naoLidos = 0;   // gateways the portal could not be asked about
+    int naoAchados = 0; // gateways the portal no longer has
+    int mudados = 0;    // links another workstation changed during the listing
+    int falharam = 0;   // repairs a database could not read for or refused (logged)
+};
+
 // A row of a contract selection: the contract's dates decide, the portal gives the gateway, and a
-// link missing on one side is written from the other; a gateway the portal could not be asked about
-// writes no link and counts in `naoLidos`, one the portal no longer has writes none either and counts
-// in `naoAchados`. False when the row is not listed.
+// link missing on one side is written from the other, only over both sides as they stand when it is
+// written; a gateway the portal could not be asked about, or no longer has, writes no link and is
+// listed under the contract. What was not mended counts in `falhas`. False when the row is not listed.
 bool linhaDeContrato(const QVector<QVariant>& d, short codigo, const QDateTime& agora, int midia, int extra,
-                     frmGateways::LinhaGateway& l, int& naoLidos, int& naoAchados)
+                     frmGateways::LinhaGateway& l, VinculosNaoAcertados& falhas)
 {
     const long idContratoLinha = long(valorOuNulo(d, 7).toLongLong());
     if (!ContratoNaSelecao(codigo, agora, valorOuNulo(d, 5).toDateTime(), long(valorOuNulo(d, 3).toLongLong()),
@@ -63,17 +71,22 @@ bool linhaDeContrato(const QVector<QVariant>& d, short codigo, const QDateTime& 
     QString telefone;
     bool leu = true;
     const bool achado = BuscaDetalhesGateway(l.IDController, l.Nome, idContratoPortal, l.Versao, l.SIM, modelo, l.SerialNumber, telefone, &leu);
-    l.IDContrato = idContratoPortal;
+    l.IDContrato = leu && achado ? idContratoPortal : idContratoLinha;
     if (!leu) {
-        ++naoLidos;
+        ++falhas.naoLidos;
     } else if (!achado) {
-        ++naoAchados;
+        ++falhas.naoAchados;
     } else if (idContratoPortal != idContratoLinha) {
-        // The listing mends a link held on one side only; a side that refused (logged by it) keeps
-        // what it had and is listed so, and the next listing tries again.
+        // The listing mends a link held on one side only; a side that refused (logged by it) or that
+        // changed meanwhile keeps what it had and is listed so, and the next listing tries again.
         if (idContratoPortal == 0) {
-            if (SalvaIDContratoNoGW(l.IDController, idContratoLinha))
+            const AcertoVinculo acerto = AcertaVinculoNoPortal(l.IDController, idContratoLinha, idContratoPortal);
+            if (acerto == AcertoVinculo::Acertado)
                 l.IDContrato = idContratoLinha;
+            else if (acerto == AcertoVinculo::Mudou)
+                ++falhas.mudados;
+            else
+                ++falhas.falharam;
         } else if (idContratoLinha == 0) {
             (void)SalvaGWNoContrato(idContratoPortal, l.IDController);
         }
@@ -307,7 +320,7 @@ void frmGateways::BuscaGateways()
     const int extra = cboColuna->currentIndex();
     const QString texto = TextoBuscaGateways(txtNomeGW->text());
     bool cancelada = false;
-    int vinculosNaoLidos = 0, gatewaysNaoAchados = 0;
+    VinculosNaoAcertados falhas;
     // A list that could not be read is emptied and told, once the wait is over; a window the lost
     // connection closes has said so already.
     GridEX1->buscaLista(
@@ -345,7 +358,7 @@ void frmGateways::BuscaGateways()
                 anterior = id;
                 LinhaGateway l;
                 l.IDController = id;
-                if (deContratos ? linhaDeContrato(d, codigo, agora, midia, extra, l, vinculosNaoLidos, gatewaysNaoAchados)
+                if (deContratos ? linhaDeContrato(d, codigo, agora, midia, extra, l, falhas)
                                 : linhaDoPortal(d, midia, extra, l))
                     linhas.append(l);
                 ++processadas;
@@ -372,14 +385,23 @@ void frmGateways::BuscaGateways()
                 VerificaErroConexao(cnWeb.get(), this);
             return falha;
         });
-    if (vinculosNaoLidos > 0)
-        MsgBox(QString::fromUtf8("Não foi possível ler no portal ") + QString::number(vinculosNaoLidos)
+    if (falhas.naoLidos > 0)
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal ") + QString::number(falhas.naoLidos)
                    + QString::fromUtf8(" gateway(s) da lista: o vínculo deles com os contratos não foi conferido nem "
                                        "acertado."),
                vbExclamation);
-    if (gatewaysNaoAchados > 0)
-        MsgBox(QString::number(gatewaysNaoAchados)
+    if (falhas.naoAchados > 0)
+        MsgBox(QString::number(falhas.naoAchados)
                    + QString::fromUtf8(" gateway(s) da lista não existem no portal: o vínculo deles com os contratos não foi acertado."),
+               vbExclamation);
+    if (falhas.mudados > 0)
+        MsgBox(QString::number(falhas.mudados)
+                   + QString::fromUtf8(" gateway(s) da lista tiveram o vínculo com os contratos alterado por outro usuário "
+                                       "durante a busca: o vínculo deles não foi acertado."),
+               vbExclamation);
+    if (falhas.falharam > 0)
+        MsgBox(QString::fromUtf8("Não foi possível acertar o vínculo de ") + QString::number(falhas.falharam)
+                   + QString::fromUtf8(" gateway(s) da lista com os contratos: veja o log do dia."),
                vbExclamation);
     // "Sair" stops the listing and closes the window.
     if (cancelada && Forms::isLoaded(kNomeBrowser))

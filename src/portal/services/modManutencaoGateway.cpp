@@ -175,7 +175,7 @@ bool DeletaDadosController(long ControllerID)
         // Serial 0 would name other gateways' occurrences: nothing is wiped, as with any failure here.
         if (!leu)
             throw ErroConversao(QString::fromUtf8("o número de série do gateway não pôde ser lido"));
-        bool ok = DeletaOcorrenciasController(serial);
+        bool ok = DeletaOcorrenciasController(serial, ControllerID);
         QVector<long> pontos;
         {
             auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT SUBSTATIONID FROM SUBSTATIONS ")
@@ -184,10 +184,20 @@ bool DeletaDadosController(long ControllerID)
                 pontos.append(CampoLong(rs->field(0)));
             rs->close();
         }
-        for (const long ponto : pontos)
-            ok = DeletaDadosPtoMedicao(ponto) && ok;
-        if (ok)
+        int sairam = 0;
+        for (const long ponto : pontos) {
+            bool saiu = false;
+            ok = DeletaDadosPtoMedicao(ponto, ControllerID, &saiu) && ok;
+            if (saiu)
+                ++sairam;
+        }
+        if (ok && sairam == 0)
             MsgBox(QStringLiteral("Dados apagados com sucesso !!!"), vbOKOnly + vbInformation);
+        else if (ok)
+            MsgBox(QStringLiteral("Dados apagados com sucesso !!!\r") + QString::number(sairam)
+                       + QString::fromUtf8(" ponto(s) de medição deixaram este gateway por outro usuário durante a limpeza: os dados "
+                                           "deles não foram apagados."),
+                   vbOKOnly + vbExclamation);
         return ok;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("DeletaDadosController - Erro :") + DescricaoErro(e));
@@ -195,11 +205,23 @@ bool DeletaDadosController(long ControllerID)
     }
 }
 
-bool DeletaDadosPtoMedicao(long SubstationId)
+bool DeletaDadosPtoMedicao(long SubstationId, long ControllerID, bool* saiu)
 {
+    if (saiu)
+        *saiu = false;
     try {
-        ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("sp_Delete_DadosAntigos ") + rt::Format(double(SubstationId), u"#####0")
-                                          + QStringLiteral(", ") + hojeSQL());
+        db::Connection& web = ConexaoAberta(cnWeb);
+        db::Transaction tx(web);
+        if (web.openRecordsetWhole(QStringLiteral("SELECT SUBSTATIONID FROM SUBSTATIONS WITH (UPDLOCK, HOLDLOCK) WHERE SUBSTATIONID=")
+                                   + QString::number(SubstationId) + QStringLiteral(" AND CONTROLLERID=") + QString::number(ControllerID))
+                ->eof()) {
+            if (saiu)
+                *saiu = true;
+            return true;
+        }
+        ExecutaOuFalha(web, QStringLiteral("sp_Delete_DadosAntigos ") + rt::Format(double(SubstationId), u"#####0") + QStringLiteral(", ")
+                                + hojeSQL());
+        tx.commit();
         return true;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("DeletaDadosPtoMedicao - Erro: ") + DescricaoErro(e));
@@ -207,14 +229,16 @@ bool DeletaDadosPtoMedicao(long SubstationId)
     }
 }
 
-bool DeletaOcorrenciasController(long SerialNumber)
+bool DeletaOcorrenciasController(long SerialNumber, long ControllerID)
 {
     try {
         // Only the device's own events go; the logistic and administrative history (10000 and up)
         // and today's events stay.
         ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("DELETE FROM OCORRENCIAS ") + QStringLiteral(" WHERE (CODOCORRENCIA<10000) ")
                                           + QStringLiteral(" AND (ControllerNS=") + FormatNumSQL(SerialNumber) + QStringLiteral(")")
-                                          + QStringLiteral(" AND (DATAOCORRENCIA<") + hojeSQL() + QStringLiteral(")"));
+                                          + QStringLiteral(" AND (DATAOCORRENCIA<") + hojeSQL() + QStringLiteral(")")
+                                          + QStringLiteral(" AND EXISTS (SELECT 1 FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(ControllerID)
+                                          + QStringLiteral(" AND SERIALNUMBER=") + FormatNumSQL(SerialNumber) + u')');
         return true;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("DeletaOcorrenciasController - Erro: ") + DescricaoErro(e));

@@ -24,10 +24,17 @@ bool RetornaPontosMed(QVector<long>& Pontos, long ControllerID, bool* consultou)
 // and, for each of its points, the measurement data before today. Shows "Dados apagados com sucesso
 // !!!" and returns true only when every step succeeded; a failed step is logged and the wipe goes on
 // with the next point, but success is then neither shown nor returned. A serial number that could not
-// be read wipes nothing (a failure of its own: logged, false).
+// be read wipes nothing (a failure of its own: logged, false). The run is long and another workstation
+// may act between its steps: each step acts only on what is still the gateway's when it runs (the
+// occurrences while the gateway still has the serial number read, a point while it is still on the
+// gateway), and points that left meanwhile keep their data and are told with the success.
 [[nodiscard]] bool DeletaDadosController(long ControllerID);
-[[nodiscard]] bool DeletaDadosPtoMedicao(long SubstationId);
-[[nodiscard]] bool DeletaOcorrenciasController(long SerialNumber);
+// One point's old data, only while the point is still on the gateway (read again and held in a portal
+// transaction): a point that left it (moved or deleted) keeps them, sets `saiu` and is no failure.
+[[nodiscard]] bool DeletaDadosPtoMedicao(long SubstationId, long ControllerID, bool* saiu);
+// The device's old occurrences of the serial number, only while the gateway still has it (a guard the
+// statement carries in its own text): after a swap the serial's events are another row's.
+[[nodiscard]] bool DeletaOcorrenciasController(long SerialNumber, long ControllerID);
 
 // TrocaGWs result codes.
 enum ResultadoTroca : short { rtTrocaFeita = 0, rtTrocaFalhou = 1, rtGatewayNaoEncontrado = 2 };

@@ -22,11 +22,18 @@ QString descricaoContrato(long numero, long anexo)
 
 } // namespace
 
-bool SalvaIDContratoNoGW(long controllerId, long idContrato)
+bool SalvaIDContratoNoGW(long controllerId, long idContrato, long contratoLido, bool* escrito)
 {
+    if (escrito)
+        *escrito = false;
     try {
-        ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("UPDATE CONTROLLERS SET ID_Contrato=") + QString::number(idContrato)
-                                          + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId));
+        long long linhas = 0;
+        ExecutaOuFalha(ConexaoAberta(cnWeb),
+                       QStringLiteral("UPDATE CONTROLLERS SET ID_Contrato=") + QString::number(idContrato) + QStringLiteral(" WHERE CONTROLLERID=")
+                           + QString::number(controllerId) + QStringLiteral(" AND ISNULL(ID_Contrato, 0)=") + QString::number(contratoLido),
+                       &linhas);
+        if (escrito)
+            *escrito = linhas > 0;
         return true;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("SalvaIDContratoNoGW - Erro: ") + DescricaoErro(e));
@@ -48,10 +55,16 @@ bool SalvaGWNoContrato(long idContrato, long controllerId)
     return false;
 }
 
-bool VinculaGatewayContrato(long idContrato, long controllerId)
+bool VinculaGatewayContrato(long idContrato, long controllerId, long contratoLido)
 {
-    if (!SalvaIDContratoNoGW(controllerId, idContrato))
+    bool escrito = false;
+    if (!SalvaIDContratoNoGW(controllerId, idContrato, contratoLido, &escrito))
         return false;
+    if (!escrito) {
+        GravaLog(QStringLiteral("VinculaGatewayContrato - Erro: o gateway ") + QString::number(controllerId)
+                 + QString::fromUtf8(" não está mais no contrato lido no portal; nada foi gravado"));
+        return false;
+    }
     if (SalvaGWNoContrato(idContrato, controllerId))
         return true;
     GravaLog(QStringLiteral("VinculaGatewayContrato - Erro: vínculo incompleto, o gateway ") + QString::number(controllerId)
@@ -60,6 +73,29 @@ bool VinculaGatewayContrato(long idContrato, long controllerId)
                + QStringLiteral("\rO vínculo ficou incompleto: verifique o gateway na lista de Gateways."),
            vbExclamation + vbOKOnly);
     return false;
+}
+
+// could not ask: AcertoVinculo::Falhou, and nothing is written (the browser tells the user).
+AcertoVinculo AcertaVinculoNoPortal(long controllerId, long idContrato, long contratoLido)
+{
+    try {
+        db::Connection& local = ConexaoAberta(cnLocal);
+        db::Transaction tx(local);
+        if (local.openRecordsetWhole(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE ID_CONTRATO=")
+                                     + QString::number(idContrato) + QStringLiteral(" AND CONTROLLERID=") + QString::number(controllerId))
+                ->eof())
+            return AcertoVinculo::Mudou;
+        bool escrito = false;
+        if (!SalvaIDContratoNoGW(controllerId, idContrato, contratoLido, &escrito))
+            return AcertoVinculo::Falhou;
+        if (!escrito)
+            return AcertoVinculo::Mudou;
+        tx.commit();
+        return AcertoVinculo::Acertado;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("AcertaVinculoNoPortal - Erro: ") + DescricaoErro(e));
+    }
+    return AcertoVinculo::Falhou;
 }
 
 bool OutroContratoDoGateway(long controllerId, long idContrato, OutroContratoGateway& outro)

@@ -12,15 +12,29 @@ namespace db {
 class Connection;
 }
 
-// Portal side of the link. False (and a log line) when the portal is down or refused the statement;
-// a gateway id that does not exist changes nothing and is not a failure.
-[[nodiscard]] bool SalvaIDContratoNoGW(long controllerId, long idContrato);
+// Portal side of the link: the gateway takes the contract only while the portal still gives it the
+// contract its caller read (`contratoLido`, Null read as 0), a guard the statement carries in its own
+// text. False (and a log line) when the portal is down or refused the statement; `escrito` (when given)
+// says whether the gateway took it (not: it moved meanwhile, or the id does not exist).
+[[nodiscard]] bool SalvaIDContratoNoGW(long controllerId, long idContrato, long contratoLido, bool* escrito = nullptr);
 // Business side of the link, through the audited execution.
 [[nodiscard]] bool SalvaGWNoContrato(long idContrato, long controllerId);
-// Writes both sides of the link. The portal side goes first, so a portal that is down leaves both
-// sides untouched (false). When the portal side was written and the contract could not be, the link
-// is half done: it is logged, the user is told, and the result is false.
-[[nodiscard]] bool VinculaGatewayContrato(long idContrato, long controllerId);
+// Writes both sides of the link, over the portal's link as the caller read it (`contratoLido`). The
+// portal side goes first, so a portal that is down, or a gateway that moved meanwhile, leaves both sides
+// untouched (false, a log line). When the portal side was written and the contract could not be, the
+// link is half done: it is logged, the user is told, and the result is false.
+[[nodiscard]] bool VinculaGatewayContrato(long idContrato, long controllerId, long contratoLido);
+
+// The gateway browser's repair of a link the portal lacks (the contract row names the gateway, the
+// portal gave it `contratoLido`, no contract): written only while, when it is written, the contract row
+// still names the gateway (read again and held in a business transaction) and the portal still shows
+// what was read, so a link another workstation undid or made elsewhere meanwhile is never written back.
+enum class AcertoVinculo {
+    Acertado, // the portal's gateway took the contract
+    Mudou,    // either side changed meanwhile: nothing written
+    Falhou,   // a database could not be read or refused the statement (logged): nothing written
+};
+[[nodiscard]] AcertoVinculo AcertaVinculoNoPortal(long controllerId, long idContrato, long contratoLido);
 
 // ---- one link per gateway and per contract, as a contract save writes it ----
 

@@ -1,6 +1,7 @@
 #include "portal/users/frmListaUsersKPZ.h"
 #include "core/app/modRegravacao.h"
 
+#include "core/app/Direitos.h"
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
@@ -228,8 +229,9 @@ void frmListaUsersKPZ::ExibeFormUsuario(long id)
             // The row is copied and its statement closed before the editor looks anything else up.
             std::unique_ptr<db::Recordset> linha;
             {
-                auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT * FROM Usuarios ") +
-                                                             QStringLiteral(" WHERE UsersID=") + QString::number(id));
+                // A franchise's login opens only its franchise's users: one moved away meanwhile opens nothing.
+                auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT * FROM Usuarios ") + QStringLiteral(" WHERE UsersID=")
+                                                             + QString::number(id) + RestricaoDonoSessao(QStringLiteral("CODIGODONO")));
                 QStringList nomes;
                 for (int i = 0; i < rs->fieldCount(); ++i)
                     nomes << rs->fieldName(i);
@@ -284,15 +286,22 @@ void frmListaUsersKPZ::ExcluiUsuario()
                vbYesNo + vbCritical) != vbYes)
         return;
     try {
+        db::Connection& web = ConexaoAberta(cnWeb);
+        const QString usuario = QStringLiteral("UsersID=") + QString::number(u.CodigoUsuario);
+        // A franchise's login deletes only its franchise's users: one the head office moved to another
+        // franchise meanwhile stays where it is.
         long long excluidos = 0;
-        ExecutaOuFalha(ConexaoAberta(cnWeb),
-                       QStringLiteral(" DELETE FROM Usuarios ") + QStringLiteral(" WHERE UsersID=") +
-                           QString::number(u.CodigoUsuario),
+        ExecutaOuFalha(web, QStringLiteral(" DELETE FROM Usuarios ") + QStringLiteral(" WHERE ") + usuario
+                                + RestricaoDonoSessao(QStringLiteral("CODIGODONO")),
                        &excluidos);
         m_idEscolhido = 0;
-        // A user another workstation deleted first leaves nothing to delete: said so, not passed over.
+        // A user another workstation deleted or moved first leaves nothing to delete: said so, not passed over.
         if (excluidos == 0)
-            MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este usuário do portal foi excluído")), vbExclamation);
+            MsgBox(RegistroExiste(web, QStringLiteral("Usuarios"), usuario)
+                       ? AvisoOutroUsuario(QString::fromUtf8("Este usuário do portal foi transferido para outra franquia"),
+                                           QString::fromUtf8("nada foi excluído"))
+                       : AvisoOutroUsuario(QString::fromUtf8("Este usuário do portal foi excluído")),
+                   vbExclamation);
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".ExcluiUsuario - Erro: ") + DescricaoErro(e));
         MsgBox(QStringLiteral("Não foi possível excluir o usuário."), vbCritical);

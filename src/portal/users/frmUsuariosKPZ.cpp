@@ -389,26 +389,32 @@ bool frmUsuariosKPZ::Salva()
     if (!novo) {
         // Only what the user changed, over a portal user that is still there.
         const QList<ColunaRegistro> col = colunas(trocaSenha ? std::optional<QString>(digest) : std::nullopt);
-        const QString onde = QStringLiteral("UsersID=") + QString::number(lngIDUserKPZ);
+        const QString usuario = QStringLiteral("UsersID=") + QString::number(lngIDUserKPZ);
+        // A franchise's login writes only over its franchise's users: one the head office moved to
+        // another franchise meanwhile is not written.
+        const QString onde = usuario + RestricaoDonoSessao(QStringLiteral("CODIGODONO"));
         // A new digest salted with the name the user left as loaded: only over that name still stored.
         const QString guarda = trocaSenha && nome.toLower() == m_nomeLido.toLower()
                                    ? QStringLiteral(" AND LOWER(LTRIM(RTRIM(UsersName)))=") + SqlQuote(m_nomeLido.toLower())
                                    : QString();
         Regravacao r;
-        bool renomeado = false;
+        QString aviso;
         try {
-            r = RegravaRegistro(ConexaoAberta(cnWeb), QStringLiteral("Usuarios"), col, onde, m_instantaneo ? &*m_instantaneo : nullptr,
-                                false, guarda);
-            renomeado = r == Regravacao::SemLinha && !guarda.isEmpty() && RegistroExiste(ConexaoAberta(cnWeb), QStringLiteral("Usuarios"), onde);
+            db::Connection& web = ConexaoAberta(cnWeb);
+            r = RegravaRegistro(web, QStringLiteral("Usuarios"), col, onde, m_instantaneo ? &*m_instantaneo : nullptr, false, guarda);
+            if (r == Regravacao::SemLinha)
+                aviso = !RegistroExiste(web, QStringLiteral("Usuarios"), usuario)
+                    ? AvisoRegistroExcluido(QString::fromUtf8("Este usuário do portal foi excluído"))
+                    : !RegistroExiste(web, QStringLiteral("Usuarios"), onde)
+                    ? AvisoOutroUsuario(QString::fromUtf8("Este usuário do portal foi transferido para outra franquia"))
+                    : AvisoOutroUsuario(QString::fromUtf8("O nome deste usuário do portal foi alterado"));
         } catch (const std::exception& e) {
             GravaLog(objectName() + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
             MsgBox(QStringLiteral("Não foi possível gravar o usuário no portal. Os dados continuam na tela."), vbCritical);
             return false;
         }
         if (r == Regravacao::SemLinha) {
-            MsgBox(renomeado ? AvisoOutroUsuario(QString::fromUtf8("O nome deste usuário do portal foi alterado"))
-                             : AvisoRegistroExcluido(QString::fromUtf8("Este usuário do portal foi excluído")),
-                   vbExclamation);
+            MsgBox(aviso, vbExclamation);
             return false;
         }
         m_instantaneo = InstantaneoDe(col);

@@ -1,5 +1,6 @@
 // The gateway browser: the selections against seeded gateways and contracts, the medium filter, the
 // link repair, the cells, the double-click and the export.
+#include "AoEnviar.h"
 #include "ArquivoBanco.h"
 #include "Despejo.h"
 #include "GatewaysTest.h"
@@ -278,9 +279,111 @@ TEST_F(Gateways, ALinkThePortalCouldNotBeAskedAboutIsNeitherWrittenNorTakenAndTh
     EXPECT_TRUE(mensagens::shown().isEmpty());
 }
 
+// The link repair writes only over both sides as they stand when it writes: another workstation that
+// undid the link on the contract's side, or gave the gateway another contract, while the listing ran
+// (before the gateway was read, before the repair's transaction, or while it reads the contract again)
+// keeps what it wrote, the gateway is listed as the portal gave it, the next row is mended as ever, and
+// the user is told how many links were left.
+TEST_F(Gateways, ALinkChangedWhileTheListingRunsIsNotWrittenBackAndTheUserIsTold)
+{
+    const QString ccols = QStringLiteral("CONTROLLERID, DATA_INICIO_CONT, DATA_RESCISAO_CONT, DATA_ENTREGA");
+    const long g = gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL"), QStringLiteral("'Gato', 0, 0"));
+    const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL"), QStringLiteral("'Vizinho', 0, 0"));
+    // Listed first (delivered first), then the neighbour; the other contract is not listed (not rescinded).
+    const long c = contrato(ccols, QString::number(g) + QStringLiteral(", '2020-01-01', '2021-01-01', '2020-01-01'"));
+    const long cVizinho = contrato(ccols, QString::number(vizinho) + QStringLiteral(", '2020-01-01', '2021-01-01', '2020-02-01'"));
+    const long d = contrato(ccols, QStringLiteral("0, '2020-01-01', NULL, '2020-01-01'"));
+    db::Connection negocio, web;
+    ASSERT_TRUE(negocio.open(dbs.connectionString(QStringLiteral("business"))));
+    ASSERT_TRUE(web.open(dbs.connectionString(QStringLiteral("portal"))));
+    const auto faz = [](db::Connection& con, const QString& sql) { ASSERT_TRUE(con.execute(sql)) << sql.toStdString(); };
+    const auto desfaz = [&] { faz(negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=%1").arg(c)); };
+    const auto daAoOutroNoPortal = [&] { faz(web, QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(d).arg(g)); };
+    const auto moveParaOutro = [&] {
+        daAoOutroNoPortal();
+        desfaz();
+        faz(negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=%1 WHERE ID_CONTRATO=%2").arg(g).arg(d));
+    };
+    const struct {
+        const char* nome;
+        QString quando; // the statement the other workstation acts before
+        std::function<void()> outra;
+        long portal, negocioC, negocioD; // the gateway's contract in the portal, what the two contracts hold
+    } casos[] = {
+        {"undone on the contract's side before the gateway was read", QStringLiteral("WHERE CONTROLLERID=%1").arg(g), desfaz, 0, 0, 0},
+        {"moved to another contract before the repair", QStringLiteral("BEGIN TRANSACTION"), moveParaOutro, d, 0, g},
+        {"given another contract in the portal while the repair reads the contract",
+         QStringLiteral("WITH (UPDLOCK, HOLDLOCK) WHERE ID_CONTRATO=%1").arg(c), daAoOutroNoPortal, d, g, 0},
+    };
+    auto* f = abre();
+    seleciona(f, 15);
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0"));
+        business(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=%1 WHERE ID_CONTRATO=%2").arg(g).arg(c));
+        business(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=%1").arg(d));
+        mensagens::clear();
+        {
+            AoEnviar outra(k.quando, k.outra);
+            f->BuscaGateways();
+            EXPECT_TRUE(outra.enviado());
+        }
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(g)), k.portal);
+        EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(c)), k.negocioC);
+        EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(d)), k.negocioD);
+        QMap<long, long> contratoDaLinha;
+        for (const auto& l : f->arrGateways())
+            contratoDaLinha[l.IDController] = l.IDContrato;
+        EXPECT_EQ(contratoDaLinha.value(g, -1), 0);
+        // The neighbour's missing link is written and shown.
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho)), cVizinho);
+        EXPECT_EQ(contratoDaLinha.value(vizinho), cVizinho);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("1 gateway(s) da lista tiveram o vínculo com os contratos alterado por outro "
+                                                              "usuário durante a busca: o vínculo deles não foi acertado."));
+    }
+}
+
+// A repair whose contract could not be read again, or whose portal write the portal refused, writes
+// nothing and is told (the log names it); the next listing makes it.
+TEST_F(Gateways, ALinkRepairThatCouldNotBeMadeIsToldAndTheNextListingMakesIt)
+{
+    const QString ccols = QStringLiteral("CONTROLLERID, DATA_INICIO_CONT, DATA_RESCISAO_CONT, DATA_ENTREGA");
+    const long g = gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL"), QStringLiteral("'Gato', 0, 0"));
+    const long c = contrato(ccols, QString::number(g) + QStringLiteral(", '2020-01-01', '2021-01-01', '2020-01-01'"));
+    const QString aviso = QString::fromUtf8("Não foi possível acertar o vínculo de 1 gateway(s) da lista com os contratos: veja o log do dia.");
+    const auto noPortal = [&] { return conta(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(g)); };
+    auto* f = abre();
+    seleciona(f, 15);
+    {
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("WITH (UPDLOCK, HOLDLOCK)"), {QStringLiteral("QVR_CONTRATOS")});
+        f->BuscaGateways();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(noPortal(), 0);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, aviso);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("AcertaVinculoNoPortal - Erro: "))) << logDoDia().toStdString();
+
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("CONTROLLERS")));
+    mensagens::clear();
+    f->BuscaGateways();
+    EXPECT_EQ(noPortal(), 0);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, aviso);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("SalvaIDContratoNoGW - Erro: "))) << logDoDia().toStdString();
+
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DROP TRIGGER recusa")));
+    mensagens::clear();
+    f->BuscaGateways();
+    EXPECT_EQ(noPortal(), c);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
 // A contract names a gateway another workstation deleted from the portal while the window was open:
 // no link is "mended" onto nothing, the contract keeps its side, the other rows are mended as ever,
-// and the user is told how many gateways the portal no longer has.
+// and the user is told how many gateways the portal no longer has. The gateway is listed under the
+// contract that names it, with no name and no model.
 TEST_F(Gateways, AGatewayThePortalNoLongerHasGetsNoLinkAndTheUserIsTold)
 {
     const QString ccols = QStringLiteral("CONTROLLERID, DATA_INICIO_CONT, DATA_RESCISAO_CONT, DATA_ENTREGA");
@@ -304,6 +407,15 @@ TEST_F(Gateways, AGatewayThePortalNoLongerHasGetsNoLinkAndTheUserIsTold)
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(mensagens::last().prompt,
               QString::fromUtf8("1 gateway(s) da lista não existem no portal: o vínculo deles com os contratos não foi acertado."));
+    int linha = -1;
+    for (int i = 0; i < f->arrGateways().size(); ++i)
+        if (f->arrGateways()[i].IDController == apagado)
+            linha = i;
+    ASSERT_GE(linha, 0);
+    EXPECT_EQ(f->arrGateways()[linha].IDContrato, cApagado);
+    EXPECT_EQ(f->grid()->modelo()->texto(linha, 1), QString());
+    EXPECT_EQ(f->grid()->modelo()->texto(linha, 2), QStringLiteral("Ok"));
+    EXPECT_EQ(f->grid()->modelo()->texto(linha, 3), QString::fromUtf8("Não definido"));
 }
 
 TEST_F(Gateways, DoubleClickOpensThePortalEditorAndExportWritesTheFile)

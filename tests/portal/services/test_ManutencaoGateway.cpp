@@ -11,6 +11,7 @@
 #include "portal/services/modManutencaoGateway.h"
 
 #include "PortalTest.h"
+#include "AoEnviar.h"
 #include "ArquivoBanco.h"
 #include "Despejo.h"
 #include "core/text/Runtime.h"
@@ -379,16 +380,18 @@ TEST_F(ManutencaoGateway, PointsOfAGateway)
 TEST_F(ManutencaoGateway, OldDataProcedureDeletesThePointsRowsBeforeTheDate)
 {
     QList<long> pontos;
-    gateway("10", 2, &pontos);
+    const long gw = gateway("10", 2, &pontos);
     const QDate hoje = QDate::currentDate();
     dias(pontos[0], 5, hoje); // today and the four days before
     dias(pontos[1], 3, hoje);
-    EXPECT_TRUE(DeletaDadosPtoMedicao(pontos[0]));
+    bool saiu = true;
+    EXPECT_TRUE(DeletaDadosPtoMedicao(pontos[0], gw, &saiu));
+    EXPECT_FALSE(saiu);
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM GRANDEZASDIARIAS WHERE SUBSTATIONID=%1").arg(pontos[0])), 1);
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM GRANDEZASDIARIAS WHERE SUBSTATIONID=%1").arg(pontos[1])), 3);
 
     tiraPortal(Queda::Fechada);
-    EXPECT_FALSE(DeletaDadosPtoMedicao(pontos[1]));
+    EXPECT_FALSE(DeletaDadosPtoMedicao(pontos[1], gw, &saiu));
     EXPECT_TRUE(logDoDia().contains("DeletaDadosPtoMedicao - Erro: "));
 }
 
@@ -435,6 +438,79 @@ TEST_F(ManutencaoGateway, WipeDeletesOldDeviceEventsAndOldMeasurements)
     mensagens::clear();
     EXPECT_TRUE(DeletaDadosController(gateway("400", 0)));
     EXPECT_EQ(mensagens::shown().size(), 1);
+}
+
+// The wipe is a long run, and another workstation may act between its steps: a point moved to another
+// gateway (or deleted) after the wipe read the gateway's points keeps its data, the gateway's other
+// point is wiped, and the success says which left; the device's events go only while the gateway still
+// has the serial number the wipe read (after a swap meanwhile they are the other row's).
+TEST_F(ManutencaoGateway, WhatLeavesTheGatewayWhileItIsWipedKeepsItsData)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    const auto faz = [&](const QString& sql) { ASSERT_TRUE(outra.execute(sql)) << sql.toStdString(); };
+    const QDate hoje = QDate::currentDate();
+    const QString ontem = FormatDateSQL(rt::Now().addDays(-1), 2, true);
+    const auto linhas = [&](long ponto) {
+        return conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM GRANDEZASDIARIAS WHERE SUBSTATIONID=%1").arg(ponto));
+    };
+    const auto eventos = [&](long serial) {
+        return conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE ControllerNS=%1").arg(serial));
+    };
+    const QString sairam = QString::fromUtf8("Dados apagados com sucesso !!!\r1 ponto(s) de medição deixaram este gateway por outro usuário "
+                                             "durante a limpeza: os dados deles não foram apagados.");
+    struct Caso {
+        const char* nome;
+        const char* quando; // the statement the other workstation acts before
+        int qual;           // 0: the first point moves, 1: the second, 2: the gateway's serial changes
+        bool exclui;        // the point is deleted rather than moved
+    };
+    const Caso casos[] = {
+        {"the second point moved before the points are wiped", "BEGIN TRANSACTION", 1, false},
+        {"the first point moved before the points are wiped", "BEGIN TRANSACTION", 0, false},
+        {"the second point deleted before the points are wiped", "BEGIN TRANSACTION", 1, true},
+        {"the serial number swapped before the events are deleted", "DELETE FROM OCORRENCIAS", 2, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        for (const char* t : {"SUBSTATIONS", "CONTROLLERS", "GRANDEZASDIARIAS", "OCORRENCIAS"})
+            ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM ") + QLatin1String(t)));
+        QList<long> pontos, outros;
+        const long gw = gateway("300", 2, &pontos);
+        const long vizinho = gateway("301", 1, &outros);
+        for (long p : pontos + outros)
+            dias(p, 3, hoje);
+        for (long serial : {300, 301})
+            insere(dbs.portal(), QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, DeviceID, CodOcorrencia, DataOcorrencia) VALUES (%1, 0, 5, %2)")
+                                     .arg(serial)
+                                     .arg(ontem));
+        mensagens::clear();
+        {
+            AoEnviar aoEnviar(QLatin1String(k.quando), [&] {
+                if (k.qual == 2)
+                    faz(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=CASE CONTROLLERID WHEN %1 THEN 301 ELSE 300 END").arg(gw));
+                else if (k.exclui)
+                    faz(QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(pontos[k.qual]));
+                else
+                    faz(QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=%1 WHERE SUBSTATIONID=%2").arg(vizinho).arg(pontos[k.qual]));
+            });
+            EXPECT_TRUE(DeletaDadosController(gw));
+            EXPECT_TRUE(aoEnviar.enviado());
+        }
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(linhas(pontos[i]), i == k.qual ? 3 : 1) << i;
+        EXPECT_EQ(linhas(outros[0]), 3);
+        if (k.qual == 2) {
+            EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados apagados com sucesso !!!"));
+            EXPECT_EQ(eventos(300), 1);
+        } else {
+            EXPECT_EQ(mensagens::last().prompt, sairam);
+            EXPECT_EQ(mensagens::last().style, vbOKOnly + vbExclamation);
+            EXPECT_EQ(eventos(300), 0);
+        }
+        EXPECT_EQ(eventos(301), 1);
+    }
 }
 
 TEST_F(ManutencaoGateway, WipeWithAFailedStepNeverShowsSuccess)

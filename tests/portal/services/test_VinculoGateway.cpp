@@ -49,14 +49,22 @@ TEST_F(VinculoGateway, EachSideOfTheLinkIsWritten)
 {
     const long gw = gateway();
     const long ct = contrato("1", "1", 0);
-    EXPECT_TRUE(SalvaIDContratoNoGW(gw, ct));
+    bool escrito = false;
+    EXPECT_TRUE(SalvaIDContratoNoGW(gw, ct, 0, &escrito));
+    EXPECT_TRUE(escrito);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)), ct);
+    // Over a link its caller did not read (the gateway holds `ct` now, not none): nothing written, and
+    // no failure.
+    EXPECT_TRUE(SalvaIDContratoNoGW(gw, ct + 1, 0, &escrito));
+    EXPECT_FALSE(escrito);
     EXPECT_EQ(portal(QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)), ct);
     EXPECT_TRUE(SalvaGWNoContrato(ct, gw));
     EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(ct)), gw);
     EXPECT_EQ(negocio("SELECT COUNT(*) FROM LogSQL WHERE Tabela='QVR_CONTRATOS' AND Comando='UPDATE'"), 1);
 
     // A gateway that does not exist changes nothing and is not a failure.
-    EXPECT_TRUE(SalvaIDContratoNoGW(gw + 50, ct));
+    EXPECT_TRUE(SalvaIDContratoNoGW(gw + 50, ct, 0, &escrito));
+    EXPECT_FALSE(escrito);
     EXPECT_TRUE(logDoDia().isEmpty());
 }
 
@@ -84,15 +92,22 @@ TEST_F(VinculoGateway, LinkWritesBothSidesOrTellsItIsHalfDone)
 {
     const long gw = gateway();
     const long ct = contrato("1", "1", 0);
-    EXPECT_TRUE(VinculaGatewayContrato(ct, gw));
+    EXPECT_TRUE(VinculaGatewayContrato(ct, gw, 0));
     EXPECT_EQ(portal(QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)), ct);
     EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(ct)), gw);
     EXPECT_TRUE(mensagens::shown().isEmpty());
 
-    // Portal down: neither side is written, the business side is not left pointing alone.
+    // The gateway no longer on the contract its caller read: neither side is written.
     const long ct2 = contrato("1", "1", 0);
+    EXPECT_FALSE(VinculaGatewayContrato(ct2, gw, 0));
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)), ct);
+    EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(ct2)), 0);
+    EXPECT_EQ(logDoDia().count("VinculaGatewayContrato - Erro: "), 1);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+
+    // Portal down: neither side is written, the business side is not left pointing alone.
     tiraPortal(Queda::Fechada);
-    EXPECT_FALSE(VinculaGatewayContrato(ct2, gw));
+    EXPECT_FALSE(VinculaGatewayContrato(ct2, gw, ct));
     EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(ct2)), 0);
     EXPECT_TRUE(logDoDia().contains("SalvaIDContratoNoGW - Erro: "));
     devolvePortal();
@@ -100,10 +115,10 @@ TEST_F(VinculoGateway, LinkWritesBothSidesOrTellsItIsHalfDone)
     // The contract cannot be written after the portal was: the half-done link is logged and shown.
     ASSERT_TRUE(dbs.business().execute("DROP TABLE QVR_CONTRATOS"));
     mensagens::clear();
-    EXPECT_FALSE(VinculaGatewayContrato(ct2, gw));
+    EXPECT_FALSE(VinculaGatewayContrato(ct2, gw, ct));
     EXPECT_EQ(portal(QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)), ct2);
     EXPECT_TRUE(logDoDia().contains("SalvaGWNoContrato - Erro: "));
-    EXPECT_TRUE(logDoDia().contains("VinculaGatewayContrato - Erro: "));
+    EXPECT_EQ(logDoDia().count("VinculaGatewayContrato - Erro: "), 2);
     ASSERT_FALSE(mensagens::shown().isEmpty());
     EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("incompleto"))) << mensagens::last().prompt.toStdString();
 }
@@ -176,7 +191,7 @@ TEST_F(VinculoGateway, PortalWritesFailLogAndAreNotQueued)
     const long gw = gateway("2");
     for (const Queda q : {Queda::Ausente, Queda::Fechada}) {
         tiraPortal(q);
-        EXPECT_FALSE(SalvaIDContratoNoGW(gw, 9));
+        EXPECT_FALSE(SalvaIDContratoNoGW(gw, 9, 0));
         EXPECT_FALSE(SalvaEmpresaDona(gw, 3));
         devolvePortal();
     }

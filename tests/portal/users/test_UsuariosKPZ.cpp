@@ -25,6 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -199,7 +200,9 @@ TEST_F(UsuariosKPZ, EdicaoGravaOsDadosDeContatoSoDoUsuarioEMantemODono)
 {
     const QVariantList outro = usuario(2, "UsersName, UsersPWDMD5, UsersType, UsersEMail, UsersFullName, UsersArea, "
                                           "UsersCompany, UsersPhone, UsersDataSenha, CODIGODONO");
-    lngCodigoDonoSessao = 9;
+    // The head office edits a franchise's user: it stays the franchise's.
+    exec("UPDATE Usuarios SET CODIGODONO=7 WHERE UsersID=1");
+    lngCodigoDonoSessao = 2;
     edita(1, [](frmUsuariosKPZ* f) {
         f->txtFullName->setText(QStringLiteral(" Ana Souza Lima "));
         f->txtDepto->setText(QStringLiteral("Manutenção"));
@@ -209,7 +212,7 @@ TEST_F(UsuariosKPZ, EdicaoGravaOsDadosDeContatoSoDoUsuarioEMantemODono)
     });
     EXPECT_EQ(usuario(1, "UsersFullName, UsersArea, UsersCompany, UsersPhone, UsersEMail, CODIGODONO"),
               (QVariantList{QStringLiteral("Ana Souza Lima"), QStringLiteral("Manutenção"), QStringLiteral("Fábrica Sul"),
-                            QStringLiteral("41 9999-0000"), QStringLiteral("ana@x.com"), 0}));
+                            QStringLiteral("41 9999-0000"), QStringLiteral("ana@x.com"), 7}));
     EXPECT_EQ(usuario(2, "UsersName, UsersPWDMD5, UsersType, UsersEMail, UsersFullName, UsersArea, UsersCompany, "
                          "UsersPhone, UsersDataSenha, CODIGODONO"),
               outro);
@@ -405,6 +408,85 @@ TEST_F(UsuariosKPZ, UsuarioExcluidoPorOutraEstacaoNaoVoltaEAvisaUmaVez)
     });
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE UsersID=1 OR UsersName='ana'")), 0);
     EXPECT_EQ(usuario(2, colunas), outro);
+    outra.close();
+}
+
+// A franchise's login (owner 7) deletes and writes only its franchise's portal users: one the head office
+// moved to another franchise while the list or the editor was open is neither deleted nor written, and
+// the user is told once; the head office's login (owner 1 or 2) still deletes and writes it. The
+// franchise's other user is left alone.
+TEST_F(UsuariosKPZ, UmUsuarioQueAMatrizPassouAOutraFranquiaFicaComEla)
+{
+    const struct {
+        const char* caso;
+        long dono;
+        bool exclui;
+        const char* aviso; // nullptr: the action goes through
+        const char* nomeCompleto;
+    } casos[] = {
+        {"franchise: delete", 7, true, "Este usuário do portal foi transferido para outra franquia por outro usuário: nada foi excluído.", ""},
+        {"franchise: save", 7, false, "Este usuário do portal foi transferido para outra franquia por outro usuário: nada foi gravado.", ""},
+        {"head office: delete", 1, true, nullptr, nullptr},
+        {"head office: save", 2, false, nullptr, "Bruno Lima"},
+    };
+    const char* colunas = "UsersName, UsersPWDMD5, UsersType, UsersEMail, UsersFullName, CODIGODONO";
+    const QVariantList carla = usuario(3, colunas);
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    const auto move = [&] { ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE Usuarios SET CODIGODONO=8 WHERE UsersID=2"))); };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec("DELETE FROM Usuarios WHERE UsersID=2");
+        exec("INSERT INTO Usuarios (UsersID, UsersName, UsersPWDMD5, UsersType, UsersFullName, CODIGODONO) VALUES (2, 'Bruno', 'x', 20, '', 7)");
+        lngCodigoDonoSessao = c.dono;
+        // A franchise's login has the portal's rights, not all of them.
+        lngDireitosUsuario = c.dono > 2 ? 1 + 512 : 65535;
+        mensagens::clear();
+        if (c.exclui) {
+            auto* f = lista();
+            f->chkOnLine->setChecked(false);
+            f->txtNomeUserKPZ->setText(QStringLiteral("Bruno"));
+            f->BuscaUsuarios();
+            ASSERT_EQ(f->Usuarios().size(), 1);
+            emit f->GridEX1->linhaClicada(0);
+            ASSERT_EQ(f->UsuarioEscolhido(), 2);
+            // While the question is up.
+            mensagens::onShown([&](const mensagens::Shown& m) {
+                if (m.prompt.startsWith(QStringLiteral("Confirma Exclusão")))
+                    move();
+            });
+            mensagens::queueAnswer(vbYes);
+            f->quadro()->ButtonBar1->botao(QStringLiteral("EXCLUIRPROD"))->trigger();
+            mensagens::onShown({});
+        } else {
+            ASSERT_TRUE(edita(2, [&](frmUsuariosKPZ* e) {
+                e->txtFullName->setText(QStringLiteral("Bruno Lima"));
+                move();
+                QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+                EXPECT_EQ(e->isVisible(), c.aviso != nullptr);
+                if (e->isVisible())
+                    e->unload();
+            }));
+        }
+        if (c.aviso)
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        const QList<mensagens::Shown> ditas = mensagens::shown();
+        EXPECT_EQ(std::count_if(ditas.cbegin(), ditas.cend(), [](const mensagens::Shown& m) { return m.prompt.contains(QString::fromUtf8("transferido")); }),
+                  c.aviso ? 1 : 0);
+        if (c.nomeCompleto)
+            EXPECT_EQ(usuario(2, "UsersFullName, CODIGODONO"), (QVariantList{QString::fromUtf8(c.nomeCompleto), 8}));
+        else
+            EXPECT_TRUE(usuario(2, "UsersID").isEmpty());
+        EXPECT_EQ(usuario(3, colunas), carla);
+        Forms::unloadAll();
+    }
+    // Moved before the franchise's double-click: no editor opens on it.
+    exec("UPDATE Usuarios SET CODIGODONO=7 WHERE UsersID=3");
+    lngCodigoDonoSessao = 7;
+    ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE Usuarios SET CODIGODONO=8 WHERE UsersID=3")));
+    EXPECT_FALSE(edita(3, [](frmUsuariosKPZ*) {}));
+    mensagens::clear();
+    lngDireitosUsuario = 65535;
     outra.close();
 }
 
