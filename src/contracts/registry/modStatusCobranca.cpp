@@ -52,10 +52,9 @@ int ProximoStatusCobranca(int status)
 }
 
 // could not ask: a row that could not be read again, or a connection lost, is NaoLido, which the caller tells.
-GravacaoStatusCobranca GravaStatusCobranca(long numContrato, long numAnexo, int lido, int mostrado, int status, const QString& origemLog)
+GravacaoStatusCobranca GravaStatusCobranca(long idContrato, int lido, int mostrado, int status, const QString& origemLog)
 {
-    const QString onde = QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=")
-        + QString::number(numAnexo);
+    const QString onde = QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(idContrato);
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" STATUS_COBRANCA=") + QString::number(status)
@@ -90,7 +89,7 @@ QString AvisoStatusCobranca(GravacaoStatusCobranca r)
     }
 }
 
-bool PassoStatusCobranca(long numContrato, long numAnexo, int gravado, int mostrado, long idGerente, const QString& origemLog,
+bool PassoStatusCobranca(long idContrato, int gravado, int mostrado, long idGerente, const QString& origemLog,
                          const std::function<void()>& recarrega)
 {
     bool leu = true;
@@ -102,7 +101,7 @@ bool PassoStatusCobranca(long numContrato, long numAnexo, int gravado, int mostr
     if (!pode)
         return false;
     // Stepped from the status shown, written over the status the list read.
-    const GravacaoStatusCobranca r = GravaStatusCobranca(numContrato, numAnexo, gravado, mostrado, ProximoStatusCobranca(mostrado), origemLog);
+    const GravacaoStatusCobranca r = GravaStatusCobranca(idContrato, gravado, mostrado, ProximoStatusCobranca(mostrado), origemLog);
     recarrega();
     if (const QString aviso = AvisoStatusCobranca(r); !aviso.isEmpty())
         MsgBox(aviso, vbExclamation);

@@ -1,4 +1,5 @@
 #include "portal/commands/frmProgGeral.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
@@ -130,7 +131,7 @@ bool frmProgGeral::cmdAplicar_Click()
         return false;
     txtNome->setText(txtNome->text().trimmed());
     const QString nome = txtNome->text();
-    if (nome.isEmpty() || nome.size() > 32) {
+    if (TextoEmBranco(nome) || nome.size() > 32) {
         RecusaCampo(txtNome);
         return false;
     }
