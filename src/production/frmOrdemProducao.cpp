@@ -1079,11 +1079,19 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
             // The contract the dialog offered without a gateway, as it stands: the delivery takes its
             // number as stored.
             if (d->lngIDContrato != 0) {
-                auto ct = c.openRecordsetWhole(QStringLiteral("SELECT CONTROLLERID, NUM_CONTRATO_CONT FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) "
-                                                              "WHERE ID_CONTRATO=")
+                auto ct = c.openRecordsetWhole(QStringLiteral("SELECT CONTROLLERID, NUM_CONTRATO_CONT, IDEMPRESA_CONT, IDEMPRESA_INST "
+                                                              "FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE ID_CONTRATO=")
                                                + QString::number(d->lngIDContrato));
                 if (ct->eof()) {
                     r.aviso = AvisoOutroUsuario(QString::fromUtf8("O contrato escolhido foi excluído"),
+                                                QString::fromUtf8("a entrega não foi registrada"));
+                    return r;
+                }
+                // Offered as one of the order's company's contracts (contracting company or installation
+                // site): one that went to another company meanwhile takes neither the delivery nor a gateway.
+                const auto daEmpresa = [&](int i) { return !ct->field(i).isNull() && CampoLong(ct->field(i)) == m_idEmpresa; };
+                if (!daEmpresa(2) && !daEmpresa(3)) {
+                    r.aviso = AvisoOutroUsuario(QString::fromUtf8("O contrato escolhido foi transferido para outra empresa"),
                                                 QString::fromUtf8("a entrega não foi registrada"));
                     return r;
                 }

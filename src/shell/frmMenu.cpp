@@ -779,6 +779,9 @@ void frmMenu::tmrUpdate_Timer()
         m_transferenciaPendente = false;
         TransfereSQLWeb();
     }
+    // A statement the portal refused (in this replay or in an action's) is told here, where the person
+    // is at the program and nothing holds the database.
+    AvisaRecusasDoPortal();
 }
 
 // Windows that were handed the business connection keep working on the new one: a login left open

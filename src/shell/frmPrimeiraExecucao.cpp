@@ -7,6 +7,7 @@
 #include "core/app/Globals.h"
 #include "core/files/IniFile.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/modAguarde.h"
 #include "core/db/Connection.h"
 #include "core/app/modExecucao.h"
 #include "core/text/modLiterais.h"
@@ -15,6 +16,7 @@
 #include "shell/modDadosIniciais.h"
 #include "shell/modDireitos.h"
 #include "shell/modINI.h"
+#include "shell/modMain.h"
 #include "shell/modLogin.h"
 #include "shell/modSenha.h"
 #include "shell/modSistema.h"
@@ -22,11 +24,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -35,6 +39,8 @@ REGISTRA_FORM(frmPrimeiraExecucao);
 namespace {
 
 const QString kTitulo = QString::fromUtf8("Primeira Execução");
+// KPZ.ini is written under its own name followed by this and a name of the writer's own.
+constexpr const char* kSufixoIniNovo = ".novo-";
 
 // The embedded databases of a fresh workstation: the folder "Dados" of the program folder, with the
 // default database names the connection code uses.
@@ -245,9 +251,9 @@ QString CriaInstalacaoInicial(const QString& usuario, const QString& senha, QStr
         negocio->close();
 
         // KPZ.ini last, whole or not at all: until it exists the next start runs the first run again.
+        // Written under a name of this writer's own, then put in place only while there is none.
         const QString ini = CaminhoArquivoINI();
-        const QString novo = ini + QStringLiteral(".novo");
-        QFile::remove(novo);
+        const QString novo = ini + QString::fromLatin1(kSufixoIniNovo) + QUuid::createUuid().toString(QUuid::Id128);
         const QString servidor = PadraoServidorBanco();
         // The embedded engine asks for no password, but the connection code tries a database only
         // when one is stored: a random one, particular to this workstation, stands in.
@@ -289,8 +295,58 @@ QString CriaInstalacaoInicial(const QString& usuario, const QString& senha, QStr
     }
 }
 
+QString CaminhoTravaPrimeiraExecucao() { return QDir(ProgramFolder()).filePath(QStringLiteral("PrimeiraExecucao.trava")); }
+
+namespace {
+
+// Waits while another program makes the first start of this folder (two workstations installed
+// together), showing why; "Sair" gives up. False when the lock could not be had.
+bool esperaVezDaPrimeiraExecucao(TravaExclusiva& trava)
+{
+    if (!trava.obtida() && !trava.impossivel()) {
+        GravaLog(QString::fromUtf8("Primeira execução: outro programa está criando os bancos de dados; aguardando"));
+        OperacaoLonga espera(QString::fromUtf8("Outro computador está criando os bancos de dados deste programa. Aguarde..."), true);
+        while (!trava.tentaDeNovo() && !trava.impossivel()) {
+            if (espera.cancelada()) {
+                GravaLog(QString::fromUtf8("Primeira execução: a espera foi abandonada"));
+                return false;
+            }
+            QThread::msleep(50);
+        }
+    }
+    if (trava.obtida())
+        return true;
+    GravaLog(QStringLiteral("PrimeiraExecucao - Erro: não foi possível travar ") + CaminhoTravaPrimeiraExecucao());
+    MsgBox(QString::fromUtf8("Não foi possível criar os bancos de dados do programa.") + QStringLiteral("\r")
+               + QString::fromUtf8("não foi possível travar ") + QDir::toNativeSeparators(CaminhoTravaPrimeiraExecucao()),
+           vbCritical + vbOKOnly, kTitulo);
+    return false;
+}
+
+// What a first start killed before it put KPZ.ini in place left behind (nobody else writes these
+// while the lock is held).
+void apagaIniNaoTerminado()
+{
+    QDir pasta(ProgramFolder());
+    const QString prefixo = QString::fromLatin1(kNomeArquivoINI) + QString::fromLatin1(kSufixoIniNovo);
+    for (const QString& nome : pasta.entryList({prefixo + u'*'}, QDir::Files | QDir::Hidden))
+        pasta.remove(nome);
+}
+
+} // namespace
+
 bool PrimeiraExecucao()
 {
+    // One program at a time makes the first start of a folder, from its question to KPZ.ini; one that
+    // waited finds what the other made and opens it.
+    TravaExclusiva trava(CaminhoTravaPrimeiraExecucao());
+    if (!esperaVezDaPrimeiraExecucao(trava))
+        return false;
+    apagaIniNaoTerminado();
+    if (QFileInfo::exists(CaminhoArquivoINI())) {
+        GravaLog(QString::fromUtf8("Primeira execução: feita por outro programa enquanto este esperava"));
+        return true;
+    }
     if (!PrecisaAdministrador()) {
         QString erro;
         if (!CriaInstalacaoInicial(QString(), QString(), &erro).isEmpty())

@@ -40,5 +40,9 @@ QString CriaInstalacaoInicial(const QString& usuario, const QString& senha, QStr
 // Whether the embedded business database (created when missing) lacks an active user with all rights.
 bool PrecisaAdministrador();
 // Runs the first run: asks for the administrator when needed (the dialog), creates everything and
-// writes KPZ.ini. False when the person cancelled or the creation failed (already told).
+// writes KPZ.ini. One program at a time does it in a program folder (two workstations installed
+// together): the others wait (the wait box, whose "Sair" gives up) and then find KPZ.ini written and
+// open what the first made. False when the person cancelled or the creation failed (already told).
 bool PrimeiraExecucao();
+// The lock file, in the program folder, that the first run holds from its question to KPZ.ini.
+QString CaminhoTravaPrimeiraExecucao();

@@ -90,3 +90,19 @@ QString LeSenhaSecaoSQL(const char* chave)
         return lida;
     }
 }
+
+QStringList ChavesBancoFaltando(const QString& arquivo)
+{
+    QStringList faltando;
+    for (const char* chave : {kChaveIPTelvira, kChaveBDTelvira, kChaveWordLocal})
+        if (LeIni(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), arquivo).trimmed().isEmpty())
+            faltando << QString::fromLatin1(chave);
+    return faltando;
+}
+
+bool TemChaveIni(const char* secao, const char* chave, const QString& arquivo)
+{
+    // A value no file holds: what comes back when the key is not there.
+    const QString ausente = QStringLiteral("\x01");
+    return GetPrivateProfileString(QString::fromLatin1(secao), QString::fromLatin1(chave), ausente, arquivo) != ausente;
+}

@@ -5,6 +5,7 @@
 // Values are read with LeIni(section, key, strArquivoINI) (core/files/modLog.h) and written with
 // WritePrivateProfileString(section, key, value, strArquivoINI) (core/files/IniFile.h).
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 inline constexpr const char* kNomeArquivoINI = "KPZ.ini";
@@ -104,6 +105,13 @@ QString Base64Encode(const QString& texto);
 // Blanks, tabs and CR LF pairs are ignored. Throws Base64Error 1 "Bad Base64 string." when the length
 // is not a multiple of 4 and 2 "Bad character In Base64 string." for a character outside the alphabet.
 QString Base64Decode(const QString& texto);
+
+// The keys of section "S Q L" without which the program does not reach its business database (its
+// server, database and password; the user has a default every installation takes), blank or missing
+// in `arquivo`.
+QStringList ChavesBancoFaltando(const QString& arquivo);
+// Whether `arquivo` holds the key at all (a blank value counts).
+bool TemChaveIni(const char* secao, const char* chave, const QString& arquivo);
 
 // One value of the database section "S Q L" of the workstation's KPZ.ini (strArquivoINI).
 QString LeSecaoSQL(const char* chave);

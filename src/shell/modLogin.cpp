@@ -78,6 +78,7 @@ bool AlteraSenhaLogin(db::Connection* conexao, long idUsuario, const QString& se
         auto rs = conexao->openRecordset(QStringLiteral("SELECT Senha_User FROM QVR_AUTORES WHERE IDAutor = ") +
                                          QString::number(idUsuario));
         const bool confere = !rs->eof() && senhaConfere(strNomeUsuario, velha, rs->field(QStringLiteral("Senha_User")));
+        const QString conferida = confere ? rs->field(QStringLiteral("Senha_User")).toString() : QString();
         rs->close();
         if (!confere || nova.isEmpty())
             return false;
@@ -85,10 +86,15 @@ bool AlteraSenhaLogin(db::Connection* conexao, long idUsuario, const QString& se
         if (digest.isEmpty())
             return false; // an empty digest would lock the user out for good
         conexao->clearErrors();
-        if (!conexao->execute(QStringLiteral("UPDATE QVR_Autores") + QStringLiteral("   SET Senha_User = ") +
-                              SqlQuote(digest) + QStringLiteral(" WHERE IDAutor = ") + QString::number(idUsuario)))
+        // Over the password that was checked: one another workstation changed (or a user it deleted)
+        // since is not written over, and the change is not told as made.
+        long long linhas = 0;
+        if (!conexao->execute(QStringLiteral("UPDATE QVR_Autores") + QStringLiteral("   SET Senha_User = ") + SqlQuote(digest)
+                                  + QStringLiteral(" WHERE IDAutor = ") + QString::number(idUsuario) + QStringLiteral(" AND Senha_User = ")
+                                  + SqlQuote(conferida),
+                              &linhas))
             throw db::DbError(conexao->errors().join(QStringLiteral("; ")));
-        return true;
+        return linhas > 0;
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("frmMudaSenha.AlteraSenhaLogin - Erro: ") + e.message());
         return false;

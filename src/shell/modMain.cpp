@@ -27,6 +27,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -92,14 +93,20 @@ QString CaminhoTravaInstancia()
 TravaExclusiva::TravaExclusiva(const QString& caminho)
 {
     const QByteArray nome = QFile::encodeName(caminho);
-    const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return;
+    m_fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    m_impossivel = m_fd < 0;
+    tentaDeNovo();
+}
+
+bool TravaExclusiva::tentaDeNovo()
+{
+    if (!m_obtida && !m_impossivel) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            m_obtida = true;
+        else if (errno != EWOULDBLOCK && errno != EINTR)
+            m_impossivel = true;
     }
-    m_fd = fd;
+    return m_obtida;
 }
 
 TravaExclusiva::~TravaExclusiva()
@@ -159,6 +166,19 @@ void Main()
             return;
         }
 
+        // A settings file without what leads to the business database is told by name: the location
+        // dialog that follows would otherwise open with no word of why.
+        if (const QStringList faltando = ChavesBancoFaltando(strArquivoINI); !faltando.isEmpty()) {
+            GravaLog(QStringLiteral("Main - Erro: ") + strArquivoINI + QString::fromUtf8(" sem as chaves ")
+                     + faltando.join(QStringLiteral(", ")) + QString::fromUtf8(" da seção [S Q L]"));
+            MsgBox(QString::fromUtf8("O arquivo de configuração ") + QDir::toNativeSeparators(strArquivoINI)
+                       + QString::fromUtf8(" está incompleto: faltam as chaves ") + faltando.join(QStringLiteral(", "))
+                       + QString::fromUtf8(" da seção [S Q L].") + QStringLiteral("\r")
+                       + QString::fromUtf8("Confira a localização e a senha do banco de dados, ou peça ao administrador do "
+                                           "sistema que complete o arquivo."),
+                   vbExclamation + vbOKOnly);
+        }
+
         // 4. The business database; giving up in the location dialog ends the program.
         if (!OpenDB()) {
             EncerraPrograma();
@@ -190,7 +210,14 @@ void Main()
         if (!leuNoInicio(leu, QString::fromUtf8("a configuração desta instalação (QVR_GESTRIX)")))
             return;
         if (lngConfiguracao < 0) {
-            MsgBox(QString::fromUtf8("Erro na configuração do sistema !!!"), vbCritical + vbOKOnly);
+            // Without the installation's key in the settings file no installation is found: say so.
+            QString semChave;
+            if (!TemChaveIni(kSecaoUser, kChaveIDSistema, strArquivoINI)) {
+                GravaLog(QStringLiteral("Main - Erro: ") + strArquivoINI + QString::fromUtf8(" sem a chave IDSistema da seção [USER]"));
+                semChave = QStringLiteral("\r") + QString::fromUtf8("O arquivo de configuração ")
+                    + QDir::toNativeSeparators(strArquivoINI) + QString::fromUtf8(" não tem a chave IDSistema da seção [USER].");
+            }
+            MsgBox(QString::fromUtf8("Erro na configuração do sistema !!!") + semChave, vbCritical + vbOKOnly);
             EncerraPrograma();
             return;
         }

@@ -34,10 +34,17 @@ public:
     TravaExclusiva(const TravaExclusiva&) = delete;
     TravaExclusiva& operator=(const TravaExclusiva&) = delete;
     // False when another holder has it (or the file cannot be opened).
-    bool obtida() const { return m_fd >= 0; }
+    bool obtida() const { return m_obtida; }
+    // One more try, without waiting, while another holder has it: true once this one holds it.
+    bool tentaDeNovo();
+    // The lock cannot be had here at all (the file cannot be opened or created, or its file system
+    // takes no locks): waiting for it is pointless.
+    bool impossivel() const { return m_impossivel; }
 
 private:
     int m_fd = -1;
+    bool m_obtida = false;
+    bool m_impossivel = false;
 };
 
 // Last month's spreadsheet exports: "XLS_" + year and month of today minus one month + "*.xls".

@@ -105,7 +105,17 @@ struct CasoAcao {
     QStringList vizinhos;
     // The file of cases it is written in, without its extension ("CasosCobranca"): set by CasosDeAcoes.
     QString arquivo;
+    // Empty: the window opened as its own case opens it. Otherwise the road into the window, the place
+    // of the table of openers (tests/acoes/test_Abridores.cpp) it goes through: the opener reads first,
+    // the other workstation acts, then the window opens through the opener.
+    QString caminho;
 };
+
+// The case's name in the rules' messages and lists: "<file>: <action>", and the road when it has one.
+inline QString NomeDoCaso(const CasoAcao& k)
+{
+    return k.arquivo + QStringLiteral(": ") + k.acao + (k.caminho.isEmpty() ? QString() : QStringLiteral(" [por ") + k.caminho + u']');
+}
 
 inline QString leVizinhos(Mundo& m, const CasoAcao& k)
 {

@@ -6,6 +6,22 @@ namespace {
 
 using namespace acoes;
 
+// A running monitoring contract of `empresa` (in both roles) with one gateway item, begun six months
+// ago, as its editor loads it; `colunas` and `valores` add what a case needs of it.
+long contratoMonitorado(Mundo& m, long numero, long empresa, const QString& colunas, const QString& valores)
+{
+    const QDateTime inicio = rt::DataHora(QDate::currentDate().addMonths(-6));
+    const auto d = [](const QDateTime& t) { return FormatDateSQL(t, 2, true); };
+    return m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                    "IDEMPRESA_INST, DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_BASE_REAJ, DATA_RESCISAO_CONT, "
+                                    "DESCRICAO_CONT, PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, PRECO_ADESAO_ITEM_1, "
+                                    "PRECO_MENSAL_ITEM_1, TOTAL_MENSAL, TOTAL_ADESAO, CONTROLLERID, ID_PESSOA_CONTATO, ")
+                     + colunas + QStringLiteral(") VALUES (") + n(numero) + QStringLiteral(", 0, 0, ") + n(empresa) + QStringLiteral(", ")
+                     + n(empresa) + QStringLiteral(", ") + d(inicio) + QStringLiteral(", ") + d(inicio.addYears(3)) + QStringLiteral(", ")
+                     + d(inicio) + QStringLiteral(", ") + d(rt::DataHora(QDate(2030, 1, 1)))
+                     + U(", 'Monitoração', 1, 1, 1, 450, 120.5, 120.5, 450, 0, 0, ") + valores + u')');
+}
+
 // The pro-rata charge a rectified monitoring contract offers after its save: charged from the
 // contract as it stands inside the charge's transaction, so the days another workstation charged
 // meanwhile are never billed twice.
@@ -19,19 +35,9 @@ CasoAcao cobrancaProRata()
         m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
         m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
         BuscaTiposServicos(ConsultaFeita());
-        const QDateTime inicio = rt::DataHora(QDate::currentDate().addMonths(-6));
-        const auto d = [](const QDateTime& t) { return FormatDateSQL(t, 2, true); };
         const auto contrato = [&](long numero) {
-            return m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
-                                            "IDEMPRESA_INST, DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_BASE_REAJ, DATA_RESCISAO_CONT, "
-                                            "DESCRICAO_CONT, PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, PRECO_ADESAO_ITEM_1, "
-                                            "PRECO_MENSAL_ITEM_1, TOTAL_MENSAL, TOTAL_ADESAO, CONTROLLERID, ID_PESSOA_CONTATO, "
-                                            "DATA_ULT_FATURA) VALUES (")
-                             + n(numero) + QStringLiteral(", 0, 0, ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ")
-                             + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + d(inicio) + QStringLiteral(", ")
-                             + d(inicio.addYears(3)) + QStringLiteral(", ") + d(inicio) + QStringLiteral(", ")
-                             + d(rt::DataHora(QDate(2030, 1, 1))) + U(", 'Monitoração', 1, 1, 1, 450, 120.5, 120.5, 450, 0, 0, ")
-                             + d(ultima) + u')');
+            return contratoMonitorado(m, numero, m.id[QStringLiteral("acme")], QStringLiteral("DATA_ULT_FATURA"),
+                                      FormatDateSQL(ultima, 2, true));
         };
         contrato(80);
         m.id[QStringLiteral("contrato")] = contrato(81);
@@ -246,6 +252,55 @@ CasoAcao negociacaoDoContrato()
     return k;
 }
 
+// The same negotiation on the road a person takes: the monitoring contract's editor loaded (it keeps
+// the negotiated value and base date it read), another workstation acts, then the double click on the
+// monthly total opens the negotiation with the editor's copy; the user writes only a note.
+CasoAcao negociacaoPeloEditor()
+{
+    CasoAcao k = negociacaoDoContrato();
+    k.caminho = QStringLiteral("contracts/registry/modTelaContrato.cpp:NegociaValorContrato");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("sol")] = m.empresa(QStringLiteral("Sol"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_Email, AUT_STATUS) VALUES ('ANA', 'ana@q.com', 1)"));
+        m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+        BuscaTiposServicos(ConsultaFeita());
+        const auto contrato = [&](long numero) {
+            return contratoMonitorado(m, numero, m.id[QStringLiteral("sol")], QStringLiteral("VALOR_NEGOCIADO, DATABASE_NEGOCIADA"),
+                                      QStringLiteral("500, ") + data(2024, 6, 1));
+        };
+        contrato(78);
+        m.id[QStringLiteral("contrato")] = contrato(77);
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT NUM_ANEXO_CONT, VALOR_NEGOCIADO, RTRIM(OBSERVACAO_NEGOCIACAO) FROM QVR_CONTRATOS "
+                                                          "WHERE ID_CONTRATO=")
+                                               + n(m.id[QStringLiteral("contrato")])),
+                  QStringList{QStringLiteral("3|500|acordo")});
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        noModal(
+            QStringLiteral("frmContratoMonit"),
+            [&](QDialog* d) {
+                auto* f = qobject_cast<frmContratoMonit*>(d);
+                f->Form_Activate();
+                // The monthly total answers its double click once the contract is being rectified.
+                f->cmdRetificar_Click();
+                outra();
+                noModal(
+                    QStringLiteral("frmNegociaContrato"),
+                    [&](QDialog* n) {
+                        auto* g = qobject_cast<frmNegociaContrato*>(n);
+                        g->cboAutor->setCurrentIndex(0);
+                        g->txtObs->setPlainText(QStringLiteral("acordo"));
+                        g->cmdSalvar_Click();
+                    },
+                    [&] { f->TotalMensal_DblClick(); });
+            },
+            [] { ExibeFormContratoMonit(77); });
+    };
+    return k;
+}
+
 // Three service types, and two models ("Vizinho", "Parceiro") pricing the first two of them.
 void semeiaModelos(Mundo& m)
 {
@@ -351,8 +406,8 @@ CasoAcao modeloNovo()
 
 QList<CasoAcao> casos()
 {
-    return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(), modeloDeContrato(),
-            modeloNovo()};
+    return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(),
+            negociacaoPeloEditor(), modeloDeContrato(), modeloNovo()};
 }
 
 } // namespace

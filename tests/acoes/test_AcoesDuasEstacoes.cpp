@@ -100,7 +100,8 @@ TEST_F(AcoesDuasEstacoes, EveryCaseNamesAnActionOfTheTableThatAsksForIt)
     for (const CasoAcao& k : casos()) {
         EXPECT_TRUE(tabela.contains(k.acao)) << k.acao.toStdString();
         EXPECT_TRUE(tabela.value(k.acao).isEmpty()) << k.acao.toStdString() << " has a case but the table says why it has none";
-        EXPECT_FALSE(nomes.contains(k.acao)) << k.acao.toStdString();
+        // One case per action, and as many more as roads into its window it is tried through.
+        EXPECT_FALSE(k.caminho.isEmpty() && nomes.contains(k.acao)) << k.acao.toStdString();
         nomes << k.acao;
         EXPECT_TRUE(k.age && k.semeia && (k.muda || !k.desvios.isEmpty())) << k.acao.toStdString();
         EXPECT_EQ(bool(k.muda), bool(k.confere)) << k.acao.toStdString();

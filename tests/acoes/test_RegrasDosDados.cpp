@@ -7,66 +7,57 @@
 #include "CasosAcoes.h"
 #include "EditoresNoMundo.h"
 #include "InventarioEscritas.h"
+#include "ListasDaRegra.h"
+#include "Logins.h"
 #include "Rodadas.h"
 
 #include "core/app/LinhasCarregadas.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace acoes;
 
-regra::CasoDaRegra daAcao(const CasoAcao& k)
+// What runs after a case's seeding in a variant of it (a company put in one role, an id stored as 0).
+using DepoisDeSemear = std::function<void(Mundo&)>;
+
+// The session of a kind of login (tests/support/Logins.h) before the case's seeding, and after it
+// what the kind takes back and the rows moved into its reach; then the variant's own change.
+void semeiaComo(const logins::TipoLogin& tipo, const std::function<void(Mundo&)>& semeia, const DepoisDeSemear& depois, Mundo& m)
 {
-    return {k.arquivo + QStringLiteral(": ") + k.acao,
-            [semeia = k.semeia](Mundo& m) {
-                sessaoDosCasos();
-                semeia(m);
-            },
-            k.age};
+    logins::EntraComo(tipo);
+    semeia(m);
+    logins::DepoisDaSemeadura(tipo);
+    logins::AdotaLinhas(tipo, m.dbs.business(), m.dbs.portal());
+    if (depois)
+        depois(m);
 }
 
-// The editors' world on a case's databases, the ids of its seeding kept in the case's world so that the
-// run that opens the editor finds them (every run seeds the same rows, so the same ids).
-class EditoresDaRegra : public editores::EditoresNoMundo {
-public:
-    explicit EditoresDaRegra(Mundo& m) : EditoresNoMundo(m), m_mundo(m) {}
-    void guarda()
-    {
-        for (const auto& [nome, id] : ids())
-            m_mundo.id[nome] = *id;
-    }
-    void retoma()
-    {
-        for (const auto& [nome, id] : ids())
-            *id = m_mundo.id.value(nome);
-    }
-
-private:
-    QList<std::pair<QString, long*>> ids()
-    {
-        return {{QStringLiteral("editores.grupo"), &idGrupo},     {QStringLiteral("editores.ana"), &idAna},
-                {QStringLiteral("editores.boleto"), &idBoleto},   {QStringLiteral("editores.empresa"), &idEmpresa},
-                {QStringLiteral("editores.vizinha"), &idVizinha}, {QStringLiteral("editores.produto"), &idProduto}};
-    }
-    Mundo& m_mundo;
-};
+regra::CasoDaRegra daAcao(const CasoAcao& k, const logins::TipoLogin& tipo = logins::TiposDeLogin().first(), const DepoisDeSemear& depois = {})
+{
+    return {NomeDoCaso(k), [tipo, semeia = k.semeia, depois](Mundo& m) { semeiaComo(tipo, semeia, depois, m); },
+            k.age};
+}
 
 // An editor of the editors' table (tests/support/EditoresNoMundo.h) as a case: the record among its
 // neighbours; the editor opened on it as the program opens it, the other workstation's moment, then
 // the user's change and save.
-regra::CasoDaRegra doEditor(const QString& form)
+regra::CasoDaRegra doEditor(const QString& form, const logins::TipoLogin& tipo = logins::TiposDeLogin().first(),
+                            const DepoisDeSemear& depois = {})
 {
     return {QStringLiteral("Editores: ") + form,
-            [form](Mundo& m) {
-                sessaoDosCasos();
-                arrCondPgto.clear();
-                EditoresDaRegra e(m);
-                e.semeiaMundo();
-                m.id[QStringLiteral("registro")] = e.casoEditor(form.toLatin1().constData()).semeia();
-                e.guarda();
+            [form, tipo, depois](Mundo& m) {
+                semeiaComo(
+                    tipo,
+                    [form](Mundo& m) {
+                        arrCondPgto.clear();
+                        EditoresDaRegra e(m);
+                        e.semeiaMundo();
+                        m.id[QStringLiteral("registro")] = e.casoEditor(form.toLatin1().constData()).semeia();
+                        e.guarda();
+                    },
+                    depois, m);
             },
             [form](Mundo& m, const std::function<void()>& outra) {
                 EditoresDaRegra e(m);
@@ -91,22 +82,111 @@ std::vector<regra::CasoDaRegra> casosDasRegras()
     return r;
 }
 
-std::string nomeDoCaso(const testing::TestParamInfo<regra::CasoDaRegra>& info)
+// A case as the dimensions of the rules vary it: under a kind of login, with something changed after
+// its seeding; `nome` is the case's own.
+struct BaseDaRegra {
+    QString nome;
+    std::function<regra::CasoDaRegra(const logins::TipoLogin&, const DepoisDeSemear&)> com;
+    regra::CasoDaRegra variante(const logins::TipoLogin& tipo, const DepoisDeSemear& depois, const QString& qual) const
+    {
+        regra::CasoDaRegra c = com(tipo, depois);
+        c.nome += QStringLiteral(" [") + qual + u']';
+        return c;
+    }
+};
+void PrintTo(const BaseDaRegra& b, std::ostream* os) { *os << b.nome.toStdString(); }
+
+std::vector<BaseDaRegra> basesDasRegras()
 {
-    static const QRegularExpression fora(QStringLiteral("[^A-Za-z0-9]+"));
-    return QString(info.param.nome).replace(fora, QStringLiteral("_")).toStdString();
+    std::vector<BaseDaRegra> r;
+    for (const CasoAcao& k : CasosDeAcoes())
+        r.push_back({NomeDoCaso(k),
+                     [k](const logins::TipoLogin& tipo, const DepoisDeSemear& depois) { return daAcao(k, tipo, depois); }});
+    for (const QString& form : editores::EditoresDaTabela())
+        r.push_back({QStringLiteral("Editores: ") + form,
+                     [form](const logins::TipoLogin& tipo, const DepoisDeSemear& depois) { return doEditor(form, tipo, depois); }});
+    return r;
 }
 
-// A failure a rule found that is not mended yet: the case ("<file>: <action>"), where (for a change,
-// "TABLE.COLUMN" or "TABLE (row deleted)"; for a read, the start of its text).
-struct Aberta {
-    const char* caso;
-    const char* onde;
-};
+std::string nomeDaBase(const testing::TestParamInfo<BaseDaRegra>& info) { return nomeDeTeste(info.param.nome).toStdString(); }
 
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
-const QList<Aberta> kJanelaAbertas = {};
+const QList<Aberta> kJanelaAbertas = {
+    // Through the monitoring contract's editor: the negotiation dialog is handed the editor's copy of
+    // the negotiated value and base date, and writes it over another workstation's (being mended).
+    {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.DATABASE_NEGOCIADA"},
+    {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.VALOR_NEGOCIADO"},
+    // Under a login whose lists hold only its own rows: a user or portal user another franchise took
+    // meanwhile is deleted, or pulled back into this one by the editor's save (being mended).
+    {"CasosUsuarios: usuarios.excluir [login dona3]", "QVR_AUTORES.CodigoEmpresa"},
+    {"CasosUsuarios: usuarios.excluir [login franquia]", "QVR_AUTORES.CodigoEmpresa"},
+    {"CasosUsuarios: usuarios.salvar [login dona3]", "QVR_AUTORES.CodigoEmpresa"},
+    {"CasosUsuarios: usuarios.salvar [login franquia]", "QVR_AUTORES.CodigoEmpresa"},
+    {"Editores: frmUsuarios [login dona3]", "QVR_AUTORES.CodigoEmpresa"},
+    {"Editores: frmUsuarios [login franquia]", "QVR_AUTORES.CodigoEmpresa"},
+    {"CasosPortalGateways: usuarioskpz.excluir [login dona3]", "Usuarios.CODIGODONO"},
+    {"CasosPortalGateways: usuarioskpz.excluir [login franquia]", "Usuarios.CODIGODONO"},
+    // With the company in one role of the contract alone: the contracts window's steps and deletion and
+    // the production delivery act on a row whose role moved to another company meanwhile (being mended).
+    {"CasosContratos: contratos.lista.cobranca [papel contratante]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
+    {"CasosContratos: contratos.lista.cobranca [papel instalação]", "QVR_CONTRATOS.IDEMPRESA_INST"},
+    {"CasosContratos: contratos.lista.excluir [papel contratante]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
+    {"CasosContratos: contratos.lista.excluir [papel instalação]", "QVR_CONTRATOS.IDEMPRESA_INST"},
+    {"CasosProducao: producao.entregar [papel contratante]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
+    {"CasosProducao: producao.entregar [papel instalação]", "QVR_CONTRATOS.IDEMPRESA_INST"},
+    // In the middle of the gateway browser's run: a link undone during the listing is written back
+    // (being mended).
+    {"CasosPortalGateways: gateways.lista [no meio da ação]", "CONTROLLERS (row deleted)"},
+    {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
+    {"CasosPortalGateways: gateways.lista [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
+    {"CasosPortalGateways: gateways.lista [CONTROLLERS.ID_CONTRATO 0]", "CONTROLLERS (row deleted)"},
+    // Found in the middle of other runs, and with a service order stored under no contract (0, as the
+    // editor stores a swap), not mended yet: the swap of two gateways' registrations and the
+    // gateway swap write from the contracts and gateways they read before their transaction; the
+    // point's maintenance, its billing data and the service order's billing write from the gateway,
+    // point and contract read a statement before; the invoice editor's opening from the ERP order status
+    // read before; the offer's save copies its company's state and line of business read before.
+    {"CasosPortalGateways: trocacadastro [no meio da ação]", "CONTROLLERS (row deleted)"},
+    {"CasosPortalGateways: trocacadastro [no meio da ação]", "CONTROLLERS.ID_CONTRATO"},
+    {"CasosPortalGateways: trocacadastro [no meio da ação]", "CONTROLLERS.SERIALNUMBER"},
+    {"CasosPortalGateways: trocagateway [no meio da ação]", "CONTROLLERS.PERDATOTAL"},
+    {"CasosPortalGateways: trocagateway [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
+    {"CasosPortalGateways: trocagateway [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
+    {"CasosPortalGateways: trocagateway [no meio da ação]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
+    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS (row deleted)"},
+    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS.CONTROLLERNAME"},
+    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS.NOMEALTERNATIVO"},
+    {"CasosPortalPontos: manutencao.operacoes [no meio da ação]", "CONTROLLERS.SERIALNUMBER"},
+    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "CONTROLLERS (row deleted)"},
+    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "CONTROLLERS.CONTROLLERNAME"},
+    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "CONTROLLERS.NOMEALTERNATIVO"},
+    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "SUBSTATIONS.CONTROLLERID"},
+    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "SUBSTATIONS.NOMEFANTASIA"},
+    {"CasosPortalPontos: manutencao.tarefas [no meio da ação]", "SUBSTATIONS.SUBSTATIONNAME"},
+    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "CONTROLLERS (row deleted)"},
+    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao (row deleted)"},
+    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao.DEMCONTRATADAFORAPONTA"},
+    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao.DEMCONTRATADAPONTA"},
+    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "DetalhesPontoMedicao.TipoTarifa"},
+    {"CasosPortalPontos: pontos.fatura [no meio da ação]", "SUBSTATIONS.CONTROLLERID"},
+    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS (row deleted)"},
+    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosServico: os.faturar [QVR_SERVICOS.IDCONTRATO 0]", "QVR_CONTRATOS.TIPO_CONTRATO"},
+    {"CasosServico: os.faturar [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
+    {"CasosServico: os.faturar [no meio da ação]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
+    {"CasosServico: os.faturar [no meio da ação]", "QVR_CONTRATOS.TIPO_CONTRATO"},
+    {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170 (row deleted)"},
+    {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$ORNO$O"},
+    {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$SEDI$O"},
+    {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$STAT$O"},
+    {"Editores: frmOferta [no meio da ação]", "QVR_EMPRESAS (row deleted)"},
+    {"Editores: frmOferta [no meio da ação]", "QVR_EMPRESAS.EMP_Estado"},
+    {"Editores: frmOferta [no meio da ação]", "QVR_EMPRESAS.EMP_RamoAtividade"},
+};
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
 // with nothing written nor ended as the undisturbed run.
@@ -193,35 +273,6 @@ const QMap<QString, QString>& leiturasDeixadas()
     return r;
 }
 
-// Where a failure is, as its entry in a list of open ones names it: a change's "TABLE.COLUMN" or "TABLE (row
-// deleted)" whole; a read by the start of its text, its blanks and line breaks folded to one blank.
-QString ondeNaLista(const regra::Falha& f)
-{
-    const QString onde = f.onde.simplified();
-    return onde.size() > 150 ? onde.left(150) : onde;
-}
-
-// Reports every failure not on the list of open ones (with the entry that would list it), and every
-// entry of the list for this case that found nothing.
-void confere(const QString& caso, const QList<regra::Falha>& falhas, const QList<Aberta>& abertas)
-{
-    QSet<int> usadas;
-    for (const regra::Falha& f : falhas) {
-        bool esperada = false;
-        for (int i = 0; i < abertas.size(); ++i)
-            if (caso == QLatin1String(abertas[i].caso) && ondeNaLista(f) == QString::fromUtf8(abertas[i].onde)) {
-                usadas.insert(i);
-                esperada = true;
-            }
-        if (!esperada)
-            ADD_FAILURE() << f.caso.toStdString() << ": " << f.texto.toStdString() << "\n  open entry: {\"" << caso.toStdString()
-                          << "\", \"" << ondeNaLista(f).replace(u'"', QStringLiteral("\\\"")).toStdString() << "\"},";
-    }
-    for (int i = 0; i < abertas.size(); ++i)
-        if (caso == QLatin1String(abertas[i].caso) && !usadas.contains(i))
-            ADD_FAILURE() << caso.toStdString() << ", " << abertas[i].onde << ": the rule passes now: take it off the list of open failures";
-}
-
 class RegraMudancaNaJanela : public testing::TestWithParam<regra::CasoDaRegra> {};
 class RegraLeituraRecusada : public testing::TestWithParam<regra::CasoDaRegra> {};
 
@@ -252,6 +303,223 @@ TEST_P(RegraLeituraRecusada, ARefusalToldWithNothingWrittenOrTheSameEndAsUndistu
 
 INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanela, testing::ValuesIn(casosDasRegras()), nomeDoCaso);
 INSTANTIATE_TEST_SUITE_P(Casos, RegraLeituraRecusada, testing::ValuesIn(casosDasRegras()), nomeDoCaso);
+
+// The stale-window rule over a variant of a case, once the variant is worth it: its undisturbed run
+// reaches the moment and writes (a run that writes nothing leaves nothing for a change to make stale)
+// and, for a login, reads otherwise than the case itself (the same reads of the same rows draw the same
+// changes; a role or a stored value changes the rows, not the reads' text). Why a variant was
+// not tried is printed with GX_REGRA_DIZ=1.
+// `leiturasDoCaso` empty: a variant of the same reads with other values stored, tried whatever it reads.
+// `tentadas`: the reads of the variants tried already (a login reading as one of them is not tried again).
+void regraNaVariante(const regra::CasoDaRegra& variante, const QStringList& leiturasDoCaso, const QString& base,
+                     const regra::Semente* mesmaSemente = nullptr, QList<QStringList>* tentadas = nullptr)
+{
+    regra::Sonda sonda = regra::Sondar(variante, mesmaSemente);
+    const char* porque = !sonda.age ? "does not reach the moment (the window refuses that login or finds no row)"
+                         : !sonda.escreve ? "writes nothing"
+                         : !leiturasDoCaso.isEmpty() && sonda.leituras == leiturasDoCaso ? "reads as the case itself does"
+                         : tentadas && tentadas->contains(sonda.leituras) ? "reads as a login tried before"
+                                                                          : nullptr;
+    if (tentadas && !porque)
+        *tentadas << sonda.leituras;
+    if (porque) {
+        if (!qEnvironmentVariableIsEmpty("GX_REGRA_DIZ"))
+            fprintf(stderr, "%s: not tried: %s\n", qPrintable(variante.nome), porque);
+        return;
+    }
+    // A login's changes are drawn from the reads it sends and the case does not, less those the case's
+    // reads see (the case tried them), but the owner columns: whose rows a login may touch.
+    QSet<QString> soDe, donos;
+    for (const QString& l : sonda.leituras)
+        if (!leiturasDoCaso.isEmpty() && !leiturasDoCaso.contains(l))
+            soDe.insert(l);
+    for (const QString& c : logins::ColunasDeDono())
+        donos.insert(c.section(u':', 1).toUpper());
+    const regra::Referencia ref = regra::RodaReferencia(variante, std::move(sonda.semente));
+    ASSERT_TRUE(ref.valida) << variante.nome.toStdString();
+    confere(variante.nome, regra::MudancaNaJanelaAberta(variante, ref, mudancasDeixadas().value(base), soDe, donos), kJanelaAbertas);
+}
+
+// The dimensions of the stale-window rule beyond the one case, each a suite of its own with one ctest
+// entry per file of cases:
+//   - every login: the case under each kind of login (tests/support/Logins.h) whose reads differ;
+//   - every role: the company of the contract rows the case's reads look for in one role alone, for
+//     each role its reads' WHERE clauses name;
+//   - every moment: the changes made in the middle of the action's run (regra::MomentosDaAcao).
+class RegraMudancaNaJanelaPorLogin : public testing::TestWithParam<BaseDaRegra> {};
+class RegraMudancaNaJanelaPorPapel : public testing::TestWithParam<BaseDaRegra> {};
+class RegraMudancaNoMeioDaAcao : public testing::TestWithParam<BaseDaRegra> {};
+
+TEST_P(RegraMudancaNaJanelaPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
+{
+    const BaseDaRegra& base = GetParam();
+    if (casosForaDaJanela().contains(base.nome))
+        GTEST_SKIP() << casosForaDaJanela().value(base.nome).toStdString();
+    const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
+    ASSERT_TRUE(caso.age) << base.nome.toStdString();
+    // A login that moves no row and writes no KPZ.ini seeds the same databases: probed on the case's seed.
+    // Logins that read alike draw the same changes: the first of them is tried.
+    QList<QStringList> tentadas = {caso.leituras};
+    for (const logins::TipoLogin& tipo : logins::TiposDeLogin().mid(1))
+        regraNaVariante(base.variante(tipo, {}, QStringLiteral("login ") + tipo.nome), caso.leituras, base.nome,
+                        tipo.dono == 1 && !tipo.nomeadoNoIni ? caso.semente.get() : nullptr, &tentadas);
+}
+
+// The company ids the reads look for in each role column of the contract rows ("IDEMPRESA_INST=12").
+QMap<QString, QSet<long>> papeisNasLeituras(const QStringList& leituras)
+{
+    QMap<QString, QSet<long>> r;
+    for (const logins::PapelEmpresa& p : logins::PapeisDeEmpresa()) {
+        const QRegularExpression onde(QStringLiteral("\\b") + p.coluna + QStringLiteral("\\s*=\\s*(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+        for (const QString& l : leituras)
+            if (l.contains(QLatin1String("QVR_CONTRATOS"), Qt::CaseInsensitive))
+                for (auto it = onde.globalMatch(l); it.hasNext();) {
+                    const long id = it.next().captured(1).toLong();
+                    if (id > 0)
+                        r[p.coluna].insert(id);
+                }
+    }
+    return r;
+}
+
+// The contract rows that name one of `empresas` in some role name it in `papel` only: the other roles
+// it held given to a company of their own, seeded for it.
+DepoisDeSemear soNoPapel(const QString& papel, const QSet<long>& empresas)
+{
+    return [papel, empresas](Mundo& m) {
+        const long outra = m.negocio(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Grupo) "
+                                                    "VALUES ('Outro Papel Ltda', 'Outro Papel', 0)"));
+        for (const long id : empresas) {
+            QStringList algum;
+            for (const logins::PapelEmpresa& p : logins::PapeisDeEmpresa())
+                algum << p.coluna + u'=' + n(id);
+            m.negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET ") + papel + u'=' + n(id) + QStringLiteral(" WHERE ") + algum.join(QStringLiteral(" OR ")));
+            for (const logins::PapelEmpresa& p : logins::PapeisDeEmpresa())
+                if (p.coluna != papel)
+                    m.negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET ") + p.coluna + u'=' + n(outra) + QStringLiteral(" WHERE ") + p.coluna
+                              + u'=' + n(id));
+        }
+    };
+}
+
+TEST_P(RegraMudancaNaJanelaPorPapel, WithTheCompanyInEachRoleItsReadsNameAlone)
+{
+    const BaseDaRegra& base = GetParam();
+    if (casosForaDaJanela().contains(base.nome))
+        GTEST_SKIP() << casosForaDaJanela().value(base.nome).toStdString();
+    const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
+    ASSERT_TRUE(caso.age) << base.nome.toStdString();
+    const QMap<QString, QSet<long>> papeis = papeisNasLeituras(caso.leituras);
+    QSet<long> empresas;
+    for (const QSet<long>& ids : papeis)
+        empresas.unite(ids);
+    for (const logins::PapelEmpresa& p : logins::PapeisDeEmpresa())
+        if (papeis.contains(p.coluna))
+            regraNaVariante(base.variante(logins::TiposDeLogin().first(), soNoPapel(p.coluna, empresas), QStringLiteral("papel ") + p.nome),
+                            {}, base.nome);
+}
+
+TEST_P(RegraMudancaNoMeioDaAcao, ARefusalToldOrTheSameEndAsAWindowOpenedAfterTheChange)
+{
+    const BaseDaRegra& base = GetParam();
+    if (casosForaDaJanela().contains(base.nome))
+        GTEST_SKIP() << casosForaDaJanela().value(base.nome).toStdString();
+    regra::CasoDaRegra caso = base.com(logins::TiposDeLogin().first(), {});
+    const regra::Referencia ref = regra::RodaReferencia(caso);
+    ASSERT_TRUE(ref.valida);
+    caso.nome += QStringLiteral(" [no meio da ação]");
+    confere(caso.nome, regra::MudancaNoMeioDaAcao(caso, ref, mudancasDeixadas().value(base.nome)), kJanelaAbertas);
+}
+
+// The id columns some action of the program stores as 0 or NULL, drawn from the statements of every
+// case's undisturbed run (the check below fails on one not here, and on one no run stores any more),
+// with the value stored: each is a variant of the cases whose reads read it, the seeded rows holding
+// it there.
+const QMap<QString, QString>& idsGuardados()
+{
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("CONTROLLERS.ID_CONTRATO"), QStringLiteral("0")},
+        {QStringLiteral("CONTROLLERS.ID_SAT"), QStringLiteral("0")},
+        {QStringLiteral("OCORRENCIAS.DEVICEID"), QStringLiteral("0")},
+        {QStringLiteral("QVR_CONTRATOS.CONTROLLERID"), QStringLiteral("0")},
+        {QStringLiteral("QVR_FATCONTRATOS.CONDPGTOID"), QStringLiteral("0")},
+        {QStringLiteral("QVR_SERVICOS.IDCONTRATO"), QStringLiteral("0")},
+        {QStringLiteral("QVR_SERVICOS.ID_AUTOR"), QStringLiteral("0")},
+        {QStringLiteral("QVR_SERVICOS.ID_PRODUTO"), QStringLiteral("0")},
+    };
+    return r;
+}
+
+// The ids of idsGuardados() stored as 0 or NULL on a road no case of the table takes yet, each with it.
+const QMap<QString, QString>& idsGuardadosPorLeitura()
+{
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("QVR_SERVICOS.IDCONTRATO"),
+         QStringLiteral("a service order turned into a gateway swap in its editor is stored with no contract (0)")},
+    };
+    return r;
+}
+
+class RegraMudancaNaJanelaComIdGuardado : public testing::TestWithParam<BaseDaRegra> {};
+
+// Stores `valor` in `coluna` of every row of `tabela` (in the database that has it) holding another.
+DepoisDeSemear comIdGuardado(const QString& tabela, const QString& coluna, const QString& valor)
+{
+    return [=](Mundo& m) {
+        for (db::Connection* c : {&m.dbs.business(), &m.dbs.portal()})
+            if (!c->openRecordsetWhole(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND UPPER(name)=") + SqlQuote(tabela))->eof()) {
+                c->clearErrors();
+                EXPECT_TRUE(c->execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + coluna + u'=' + valor + QStringLiteral(" WHERE ")
+                                       + coluna + QStringLiteral(" IS NOT NULL AND ") + coluna + QStringLiteral("<>0")))
+                    << c->errors().join(u' ').toStdString();
+            }
+    };
+}
+
+TEST_P(RegraMudancaNaJanelaComIdGuardado, WithEachIdAnActionStoresAs0OrNullStoredInTheRowsItReads)
+{
+    const BaseDaRegra& base = GetParam();
+    if (casosForaDaJanela().contains(base.nome))
+        GTEST_SKIP() << casosForaDaJanela().value(base.nome).toStdString();
+    const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
+    ASSERT_TRUE(caso.age) << base.nome.toStdString();
+    for (auto it = idsGuardados().cbegin(); it != idsGuardados().cend(); ++it) {
+        const QString tabela = it.key().section(u'.', 0, 0), coluna = it.key().section(u'.', 1);
+        const QRegularExpression nomeia(QStringLiteral("\\b") + tabela + QStringLiteral("\\b[\\s\\S]*\\b") + coluna + QStringLiteral("\\b|\\b")
+                                            + coluna + QStringLiteral("\\b[\\s\\S]*\\b") + tabela + QStringLiteral("\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+        if (std::none_of(caso.leituras.cbegin(), caso.leituras.cend(), [&](const QString& l) { return nomeia.match(l).hasMatch(); }))
+            continue;
+        regraNaVariante(base.variante(logins::TiposDeLogin().first(), comIdGuardado(tabela, coluna, it.value()), it.key() + u' ' + it.value()),
+                        {}, base.nome);
+    }
+}
+
+// Drawn from the statements of every case's undisturbed run.
+TEST(RegrasDosDados, EveryIdAnActionStoresAs0OrNullIsAVariantOfTheCasesThatReadIt)
+{
+    QMap<QString, QString> guardados;
+    for (const BaseDaRegra& base : basesDasRegras()) {
+        const regra::Sonda s = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
+        for (auto [coluna, valor] : regra::IdsGuardadosZeroOuNulo(s.rodada.comandos).asKeyValueRange())
+            if (!guardados.contains(coluna) || valor == QLatin1String("0"))
+                guardados.insert(coluna, valor);
+    }
+    for (auto it = guardados.cbegin(); it != guardados.cend(); ++it)
+        EXPECT_TRUE(idsGuardados().contains(it.key()))
+            << it.key().toStdString() << " is stored as " << it.value().toStdString() << " by some action: add it to idsGuardados():\n        {QStringLiteral(\""
+            << it.key().toStdString() << "\"), QStringLiteral(\"" << it.value().toStdString() << "\")},";
+    for (auto it = idsGuardados().cbegin(); it != idsGuardados().cend(); ++it)
+        EXPECT_TRUE(guardados.contains(it.key()) != idsGuardadosPorLeitura().contains(it.key()))
+            << it.key().toStdString()
+            << (guardados.contains(it.key()) ? " is stored by a case now: take it off idsGuardadosPorLeitura()"
+                                             : " is stored as 0 or NULL by no action any more: take it off");
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanelaComIdGuardado, testing::ValuesIn(basesDasRegras()), nomeDaBase);
+INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanelaPorLogin, testing::ValuesIn(basesDasRegras()), nomeDaBase);
+INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanelaPorPapel, testing::ValuesIn(basesDasRegras()), nomeDaBase);
+INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNoMeioDaAcao, testing::ValuesIn(basesDasRegras()), nomeDaBase);
 
 TEST(RegrasDosDados, EveryActionHasACaseAndEveryColumnNotReliedOnItsReason)
 {

@@ -1027,6 +1027,66 @@ TEST_F(EntregaOP, AGatewayDeletedWhileTheDeliveryIsTypedTakesNoDelivery)
     EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toInt(), 0);
 }
 
+// The dialog offers the company's contracts without a gateway, the company contracting or installed:
+// a contract another workstation gave to another company, in the role the dialog listed it by, while
+// the delivery is typed takes neither the delivery nor the gateway nor a start-up order, and the user
+// is told; one that keeps the company in its other role is still the company's and takes both. The
+// neighbour contract of the other company keeps what it had.
+TEST_F(EntregaOP, AContractGivenToAnotherCompanyWhileTheDeliveryIsTypedTakesNothing)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    auto& p = dbs.portal();
+    const long beta = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Beta')"));
+    const QString contratoSql = QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (%1, 0, 0, %2, %3, 'Matriz', 1, 1, 1, 0)");
+    const long vizinho = insere(contratoSql.arg(90).arg(beta).arg(beta));
+    const QString vizinhoAntes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho));
+    const struct {
+        const char* nome;
+        bool contratante, instalada;   // the roles the company plays in the contract offered
+        const char* muda;              // the other workstation's change, BETA standing for the other company
+        bool registra;
+    } casos[] = {
+        {"contracting only, moved", true, false, "IDEMPRESA_CONT=BETA", false},
+        {"installation only, moved", false, true, "IDEMPRESA_INST=BETA", false},
+        {"both, contracting moved", true, true, "IDEMPRESA_CONT=BETA", true},
+    };
+    long numero = 780;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', %1, 0)").arg(numero)));
+        const long gw = long(p.lastInsertId());
+        executa(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO<>%1").arg(vizinho));
+        const long contrato = insere(contratoSql.arg(numero).arg(c.contratante ? idEmpresa : beta).arg(c.instalada ? idEmpresa : beta));
+        const long ordens = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toInt();
+        const long id = ordem(numero, 1, 1);
+        mensagens::clear();
+        entrega(id, [&](frmBaixaOP* d) {
+            ASSERT_EQ(d->cboContrato->count(), 1);
+            d->cboContrato->setCurrentIndex(0);
+            d->lngIdController = gw;
+            d->txtQtdeBaixa->setText(QStringLiteral("1"));
+            ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET %1 WHERE ID_CONTRATO=%2")
+                                          .arg(QString::fromLatin1(c.muda).replace(QStringLiteral("BETA"), QString::number(beta)))
+                                          .arg(contrato)));
+            mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
+        });
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=%1").arg(numero)).toInt(), c.registra ? 1 : 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toInt(), c.registra ? gw : 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toInt(), ordens + (c.registra ? 1 : 0));
+        EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), c.registra ? 0 : 1);
+        if (!c.registra) {
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8("O contrato escolhido foi transferido para outra empresa por outro usuário: a entrega não foi registrada."));
+            EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toInt(), 0);
+        }
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)), vizinhoAntes);
+    }
+}
+
 // A contract gone as the delivery's link is written (the delivery's own transaction holds the row it
 // read, so only a statement inside that transaction can take it): the link finds no contract, and
 // nothing of the delivery stands; the other contract keeps its delivery date.

@@ -1,3 +1,4 @@
+#include "AoEnviar.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -282,6 +283,42 @@ TEST_F(LoginTest, PasswordChange)
     dbs.business().close();
     EXPECT_FALSE(AlteraSenhaLogin(cnLocal.get(), admin, QStringLiteral("o'reilly"), QStringLiteral("z")));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmMudaSenha.AlteraSenhaLogin - Erro: ")));
+}
+
+// The password is changed over the one that was checked: another workstation that changed it, or
+// deleted the user, between the check and the write is not written over, and nothing is told as done.
+TEST_F(LoginTest, APasswordChangedOrAUserDeletedAfterTheCheckIsNotWrittenOver)
+{
+    const long admin = idDe(QStringLiteral("ADMIN"));
+    const long vizinho = idDe(QStringLiteral("DEMITIDO"));
+    lngIDUsuario = admin;
+    strNomeUsuario = QStringLiteral("admin");
+    const QString outraSenha = KPZ_MD5(QStringLiteral("admin"), QStringLiteral("outra"));
+    const QString doVizinho = digestDe(vizinho);
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const auto linhasDe = [&](long id) {
+        return dbs.business().openRecordsetWhole(QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES WHERE IDAutor=") + QString::number(id))
+            ->field(0)
+            .toLong();
+    };
+    {
+        AoEnviar entreOsDois(QStringLiteral("SET Senha_User"), [&] {
+            EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_AUTORES SET Senha_User='%1' WHERE IDAutor=%2").arg(outraSenha).arg(admin)));
+        });
+        EXPECT_FALSE(AlteraSenhaLogin(cnLocal.get(), admin, QStringLiteral("segredo"), QStringLiteral("nova")));
+        EXPECT_TRUE(entreOsDois.enviado());
+    }
+    EXPECT_EQ(digestDe(admin), outraSenha);
+    {
+        AoEnviar entreOsDois(QStringLiteral("SET Senha_User"),
+                             [&] { EXPECT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_AUTORES WHERE IDAutor=%1").arg(admin))); });
+        EXPECT_FALSE(AlteraSenhaLogin(cnLocal.get(), admin, QStringLiteral("outra"), QStringLiteral("nova")));
+        EXPECT_TRUE(entreOsDois.enviado());
+    }
+    EXPECT_EQ(linhasDe(admin), 0);
+    EXPECT_EQ(digestDe(vizinho), doVizinho);
+    outra.close();
 }
 
 // Every login looks at the program's own tables: one with all rights creates a missing one, anyone

@@ -37,6 +37,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QFileInfo>
 
@@ -47,8 +51,11 @@
 #include <unistd.h>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -265,6 +272,34 @@ TEST_F(MainTest, TheInstanceLockIsTheUsersOwnAndDiesWithItsHolder)
     }
 }
 
+// A second holder that waits tries again and gets the lock once the first lets it go; a lock whose file
+// cannot be made is no lock to wait for.
+TEST(TravaExclusivaEspera, TriesAgainUntilTheHolderGoesAndKnowsALockItCannotHave)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("trava"));
+    auto primeira = std::make_unique<TravaExclusiva>(caminho);
+    ASSERT_TRUE(primeira->obtida());
+    TravaExclusiva segunda(caminho);
+    EXPECT_FALSE(segunda.obtida());
+    EXPECT_FALSE(segunda.impossivel());
+    EXPECT_FALSE(segunda.tentaDeNovo());
+    primeira.reset();
+    EXPECT_TRUE(segunda.tentaDeNovo());
+    EXPECT_TRUE(segunda.obtida());
+    EXPECT_TRUE(segunda.tentaDeNovo());
+    TravaExclusiva terceira(caminho);
+    EXPECT_FALSE(terceira.obtida());
+
+    QFile arquivo(pasta.filePath(QStringLiteral("arquivo")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    TravaExclusiva semPasta(pasta.filePath(QStringLiteral("arquivo/trava")));
+    EXPECT_FALSE(semPasta.obtida());
+    EXPECT_TRUE(semPasta.impossivel());
+    EXPECT_FALSE(semPasta.tentaDeNovo());
+}
+
 TEST_F(MainTest, ConfigurationOrVersionMissingEndsTheProgram)
 {
     const struct {
@@ -414,6 +449,83 @@ TEST_F(MainTest, AFailedStampTakesTheFailurePath)
     EXPECT_TRUE(texto.contains(QStringLiteral("Gestrix: N")));
     EXPECT_EQ(cnLocal, nullptr);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmMenu")) && janelaPrincipal()->isVisible());
+}
+
+// What the settings file lacks is named: the keys leading to the business database before the location
+// dialog asks for them (a blank value counts as none), the installation's key when no installation is
+// found without it; both logged. An installation whose access key is empty needs no key in the file.
+TEST_F(MainTest, MissingSettingsAreToldByName)
+{
+    QFile arquivo(ini);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray original = arquivo.readAll();
+    arquivo.close();
+    const auto semChave = [&](const QByteArray& chave) {
+        QByteArrayList linhas = original.split('\n');
+        linhas.removeIf([&](const QByteArray& l) { return l.startsWith(chave + '='); });
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(linhas.join('\n'));
+    };
+    const QString nativo = QDir::toNativeSeparators(ini);
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QString aviso;     // the first box ("" none)
+        QString noLog;     // what the day's log says ("" nothing)
+        bool localizacao;  // the location dialog follows
+        bool iniciou;
+    };
+    const Caso casos[] = {
+        {"password blank", [&] { semChave("WORD_LOCAL"); secaoSQL(kChaveWordLocal, QStringLiteral("  ")); },
+         QString::fromUtf8("O arquivo de configuração ") + nativo + QString::fromUtf8(" está incompleto: faltam as chaves WORD_LOCAL da seção [S Q L].")
+             + QString::fromUtf8("\rConfira a localização e a senha do banco de dados, ou peça ao administrador do sistema que complete o arquivo."),
+         QString::fromUtf8("sem as chaves WORD_LOCAL da seção [S Q L]"), true, false},
+        {"installation key missing", [&] { semChave("IDSistema"); },
+         QString::fromUtf8("Erro na configuração do sistema !!!\rO arquivo de configuração ") + nativo
+             + QString::fromUtf8(" não tem a chave IDSistema da seção [USER]."),
+         QString::fromUtf8("sem a chave IDSistema da seção [USER]"), false, false},
+        {"installation key missing, installation of the empty key", [&] {
+             semChave("IDSistema");
+             ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_GESTRIX SET CHAVE_ACESSO=''")));
+         },
+         QString(), QString(), false, true},
+        {"another installation's key", [&] {
+             semChave("IDSistema");
+             ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoUser), QLatin1String(kChaveIDSistema), QStringLiteral("outra"), ini));
+         },
+         QStringLiteral("Erro na configuração do sistema !!!"), QString(), false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        limpaPrograma();
+        mensagens::clear();
+        cnLocal.reset();
+        cnWeb.reset();
+        QFile::remove(QDir(dbs.folder()).filePath(QStringLiteral("Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
+                                                  + u'_' + ExecutableName() + QStringLiteral(".log")));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_GESTRIX SET CHAVE_ACESSO='chave'")));
+        c.prepara();
+        bool localizacao = false;
+        mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [&](QDialog* d) {
+            localizacao = true;
+            d->findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->click();
+        });
+        const bool login = rodaMain(QStringLiteral("admin"), QStringLiteral("segredo"));
+        EXPECT_EQ(login, c.iniciou);
+        EXPECT_EQ(localizacao, c.localizacao);
+        if (c.aviso.isEmpty()) {
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+        } else {
+            ASSERT_FALSE(mensagens::shown().isEmpty());
+            EXPECT_EQ(mensagens::shown().first().prompt, c.aviso);
+        }
+        QFile log(QDir(dbs.folder()).filePath(QStringLiteral("Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_'
+                                              + ExecutableName() + QStringLiteral(".log")));
+        const QString textoLog = log.open(QIODevice::ReadOnly) ? FromAnsi(log.readAll()) : QString();
+        if (!c.noLog.isEmpty())
+            EXPECT_TRUE(textoLog.contains(c.noLog)) << textoLog.toStdString();
+    }
 }
 
 TEST_F(MainTest, PortalDecision)
@@ -856,4 +968,233 @@ TEST_F(PrimeiraExecucaoTest, ReferenceRowsAreStoredOnceAndOnlyInANewDatabase)
     EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM BaaN_condicao_pgto WHERE description='Na entrega'")), 1);
     EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS")), 1);
     EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_MODELOSCONTRATOS")), 1);
+}
+
+// Another program holds the first start of this folder: this one waits in the wait box. "Sair" gives up
+// (nothing written); once the other is done, this one finds its KPZ.ini and opens it, asking nothing,
+// and what a killed first start left half-written is gone. A lock that cannot be had is told.
+TEST_F(PrimeiraExecucaoTest, AFirstStartInAnotherProgramIsWaitedForOrGivenUp)
+{
+    const QString ini = pasta.filePath(QStringLiteral("KPZ.ini"));
+    auto outra = std::make_unique<TravaExclusiva>(CaminhoTravaPrimeiraExecucao());
+    ASSERT_TRUE(outra->obtida());
+    QTimer::singleShot(300, [] { bolCancelaBusca = true; });
+    EXPECT_FALSE(PrimeiraExecucao());
+    EXPECT_FALSE(bolCancelaBusca);
+    EXPECT_FALSE(QFile::exists(ini));
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Dados"))));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmAguarde")));
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("Primeira execução: a espera foi abandonada"))) << logDoDia().toStdString();
+
+    // The other one finishes while this one waits.
+    for (const char* resto : {"KPZ.ini.novo-0123", "KPZ.ini.novo-4567.aBcDeF"})
+        QFile(pasta.filePath(QLatin1String(resto))).open(QIODevice::WriteOnly);
+    QFile(pasta.filePath(QStringLiteral("KPZ.ini.bak"))).open(QIODevice::WriteOnly);
+    QTimer::singleShot(300, [&] {
+        ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoUser), QLatin1String(kChaveIDSistema), QStringLiteral("x"), ini));
+        outra.reset();
+    });
+    EXPECT_TRUE(PrimeiraExecucao());
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(LeIni(QLatin1String(kSecaoUser), QLatin1String(kChaveIDSistema), ini), QStringLiteral("x"));
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Dados"))));
+    EXPECT_EQ(QDir(pasta.path()).entryList({QStringLiteral("KPZ.ini*")}, QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("KPZ.ini"), QStringLiteral("KPZ.ini.bak")}));
+
+    // A program folder where the lock cannot be made (here a file stands where the folder should be).
+    QFile(pasta.filePath(QStringLiteral("arquivo"))).open(QIODevice::WriteOnly);
+    SetProgramFolder(pasta.filePath(QStringLiteral("arquivo")));
+    EXPECT_FALSE(PrimeiraExecucao());
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível criar os bancos de dados do programa.\rnão foi possível travar ")
+                                            + QDir::toNativeSeparators(pasta.filePath(QStringLiteral("arquivo/PrimeiraExecucao.trava"))));
+    SetProgramFolder(pasta.path());
+}
+
+namespace {
+
+const char* const kPastaDoInicio = "GX_INICIO_PASTA";
+const char* const kPartidaDoInicio = "GX_INICIO_PARTIDA";
+
+// What one program started by the test below did, as it printed it.
+struct Inicio {
+    bool terminou = false;
+    bool dialogo = false;     // asked for the administrator (it made the first start)
+    bool localizacao = false; // opened "Localização dos Bancos de Dados"
+    bool login = false;       // reached the login
+    QString usuario;          // logged in as
+    QStringList mensagens;    // every box it showed
+    QByteArray saida;
+};
+
+// Starts `n` programs (this test program, each as a workstation of its own: its own user runtime
+// folder) on the program folder `pasta`, lets them go at the same moment and waits for their end.
+QList<Inicio> iniciaJuntos(const QString& pasta, int n)
+{
+    QTemporaryDir sinal;
+    const QString partida = sinal.filePath(QStringLiteral("partida"));
+    std::vector<std::unique_ptr<QProcess>> filhos;
+    for (int i = 0; i < n; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kPastaDoInicio), pasta);
+        env.insert(QString::fromLatin1(kPartidaDoInicio), partida);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=PrimeiraExecucaoFilho.DISABLED_Inicia")});
+        filhos.push_back(std::move(p));
+    }
+    std::vector<QByteArray> saidas(filhos.size());
+    for (size_t i = 0; i < filhos.size(); ++i) {
+        while (!saidas[i].contains("pronto\n") && filhos[i]->state() != QProcess::NotRunning) {
+            filhos[i]->waitForReadyRead(100);
+            saidas[i] += filhos[i]->readAllStandardOutput();
+        }
+    }
+    QFile(partida).open(QIODevice::WriteOnly);
+    QList<Inicio> r;
+    for (size_t i = 0; i < filhos.size(); ++i) {
+        // A cap against a hang only, far beyond any start.
+        if (!filhos[i]->waitForFinished(300000))
+            filhos[i]->kill();
+        filhos[i]->waitForFinished();
+        saidas[i] += filhos[i]->readAllStandardOutput();
+        Inicio inicio;
+        inicio.saida = saidas[i];
+        inicio.terminou = filhos[i]->exitStatus() == QProcess::NormalExit && filhos[i]->exitCode() == 0;
+        for (const QByteArray& linha : saidas[i].split('\n')) {
+            const QString l = QString::fromUtf8(linha);
+            inicio.dialogo = inicio.dialogo || l == QStringLiteral("dialogo=1");
+            inicio.localizacao = inicio.localizacao || l == QStringLiteral("localizacao=1");
+            inicio.login = inicio.login || l == QStringLiteral("login=1");
+            if (l.startsWith(QStringLiteral("usuario=")))
+                inicio.usuario = l.mid(8);
+            if (l.startsWith(QStringLiteral("msg=")))
+                inicio.mensagens << l.mid(4);
+        }
+        r << inicio;
+    }
+    return r;
+}
+
+} // namespace
+
+// Run by the tests below in a child process: a person starts the program on the program folder the
+// parent names, at the moment the parent says; asked for the administrator, types "gerente" and its
+// password; at the login, logs in with them; at the database location dialog, cancels.
+TEST(PrimeiraExecucaoFilho, DISABLED_Inicia)
+{
+    const QString pasta = qEnvironmentVariable(kPastaDoInicio);
+    if (pasta.isEmpty())
+        GTEST_SKIP();
+    SetProgramFolder(pasta);
+    bool dialogo = false;
+    bool localizacao = false;
+    mensagens::onNextModal(QStringLiteral("frmPrimeiraExecucao"), [&](QDialog* d) {
+        dialogo = true;
+        auto* f = qobject_cast<frmPrimeiraExecucao*>(d);
+        f->txtUsuario->setText(QStringLiteral("gerente"));
+        QTest::keyClicks(f->txtSenha, QStringLiteral("senha um"));
+        QTest::keyClicks(f->txtConfirmaSenha, QStringLiteral("senha um"));
+        f->cmdOK->click();
+    });
+    mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [&](QDialog* d) {
+        localizacao = true;
+        d->findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->click();
+    });
+    std::printf("pronto\n");
+    std::fflush(stdout);
+    const QString partida = qEnvironmentVariable(kPartidaDoInicio);
+    while (!QFile::exists(partida))
+        QThread::msleep(2);
+    const bool login = rodaMain(QStringLiteral("gerente"), QStringLiteral("senha um"));
+    std::printf("dialogo=%d\nlocalizacao=%d\nlogin=%d\nusuario=%s\n", dialogo, localizacao, login,
+                lngIDUsuario > 0 ? strNomeUsuario.toUtf8().constData() : "");
+    for (const auto& m : mensagens::shown())
+        std::printf("msg=%s\n", QString(m.prompt).replace(u'\r', u' ').replace(u'\n', u' ').toUtf8().constData());
+    std::fflush(stdout);
+    limpaPrograma();
+}
+
+// Two, then ten programs started together on a new program folder (workstations installed together):
+// one makes the first start, asking for the administrator; the others wait for it and open what it made,
+// each reaching the login, without a message. KPZ.ini is whole, one installation and one administrator
+// are stored, and nothing half-written is left beside them. A later start goes straight to the login.
+TEST_F(PrimeiraExecucaoTest, ProgramsStartedTogetherOnANewFolderMakeOneInstallation)
+{
+    for (const int n : {2, 10}) {
+        SCOPED_TRACE(std::to_string(n) + " programs");
+        QTemporaryDir nova;
+        const QList<Inicio> inicios = iniciaJuntos(nova.path(), n);
+        ASSERT_EQ(inicios.size(), n);
+        int dialogos = 0;
+        for (const Inicio& i : inicios) {
+            EXPECT_TRUE(i.terminou) << i.saida.toStdString();
+            EXPECT_TRUE(i.login) << i.saida.toStdString();
+            EXPECT_EQ(i.usuario, QStringLiteral("gerente")) << i.saida.toStdString();
+            EXPECT_FALSE(i.localizacao) << i.saida.toStdString();
+            EXPECT_TRUE(i.mensagens.isEmpty()) << i.mensagens.join(QStringLiteral(" | ")).toStdString();
+            dialogos += i.dialogo ? 1 : 0;
+        }
+        EXPECT_EQ(dialogos, 1);
+
+        const QString ini = QDir(nova.path()).filePath(QStringLiteral("KPZ.ini"));
+        const std::pair<const char*, const char*> chaves[] = {
+            {kSecaoSQL, kChaveLocalizacao}, {kSecaoSQL, kChaveNomeBanco},  {kSecaoSQL, kChaveUserWeb},
+            {kSecaoSQL, kChaveIPTelvira},   {kSecaoSQL, kChaveBDTelvira},  {kSecaoSQL, kChaveUserLocal},
+            {kSecaoSQL, kChaveWordLocal},   {kSecaoSQL, kChaveWordWeb},    {kSecaoSQL, kChaveConexaoWeb},
+            {kSecaoUser, kChaveIDSistema},  {kSecaoUser, kChaveLastUser},
+        };
+        for (const auto& [secao, chave] : chaves)
+            EXPECT_FALSE(LeIni(QLatin1String(secao), QLatin1String(chave), ini).isEmpty()) << chave;
+        EXPECT_EQ(QDir(nova.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("KPZ.ini"), QStringLiteral("PrimeiraExecucao.trava")}));
+        db::Connection c;
+        ASSERT_TRUE(c.openEmbedded(QDir(nova.path()).filePath(QStringLiteral("Dados/telvira.db"))));
+        EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_GESTRIX WHERE CHAVE_ACESSO=")
+                                + SqlQuote(LeIni(QLatin1String(kSecaoUser), QLatin1String(kChaveIDSistema), ini))),
+                  1);
+        EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_GESTRIX")), 1);
+        EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES")), 1);
+        c.close();
+
+        const QList<Inicio> depois = iniciaJuntos(nova.path(), 1);
+        ASSERT_EQ(depois.size(), 1);
+        EXPECT_FALSE(depois[0].dialogo);
+        EXPECT_TRUE(depois[0].login) << depois[0].saida.toStdString();
+        EXPECT_EQ(depois[0].usuario, QStringLiteral("gerente"));
+        EXPECT_TRUE(depois[0].mensagens.isEmpty()) << depois[0].mensagens.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// A KPZ.ini that lost the keys leading to the business database is told at the start, by name, and
+// logged, before the location dialog asks for them.
+TEST_F(PrimeiraExecucaoTest, ASettingsFileMissingKeysIsToldByName)
+{
+    QTemporaryDir nova;
+    ASSERT_TRUE(iniciaJuntos(nova.path(), 1).value(0).login);
+    const QString ini = QDir(nova.path()).filePath(QStringLiteral("KPZ.ini"));
+    QFile arquivo(ini);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QByteArrayList linhas = arquivo.readAll().split('\n');
+    arquivo.close();
+    linhas.removeIf([](const QByteArray& l) { return l.startsWith("WORD_LOCAL=") || l.startsWith("IP_TELVIRA="); });
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    arquivo.write(linhas.join('\n'));
+    arquivo.close();
+
+    const Inicio i = iniciaJuntos(nova.path(), 1).value(0);
+    EXPECT_FALSE(i.dialogo);
+    EXPECT_FALSE(i.login);
+    ASSERT_FALSE(i.mensagens.isEmpty()) << i.saida.toStdString();
+    EXPECT_TRUE(i.mensagens[0].contains(QStringLiteral("IP_TELVIRA, WORD_LOCAL"))) << i.mensagens[0].toStdString();
+    EXPECT_TRUE(i.mensagens[0].contains(ini)) << i.mensagens[0].toStdString();
+    EXPECT_TRUE(i.localizacao);
+    QFile log(QDir(nova.path()).filePath(QStringLiteral("Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_'
+                                         + ExecutableName() + QStringLiteral(".log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromAnsi(log.readAll()).contains(QStringLiteral("sem as chaves IP_TELVIRA, WORD_LOCAL")));
 }

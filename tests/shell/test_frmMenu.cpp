@@ -3,6 +3,7 @@
 #include "TimerNoLaco.h"
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
 #include "core/files/IniFile.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/modLiterais.h"
@@ -541,6 +542,63 @@ TEST_F(FrmMenuTest, TheTimersActsWaitForTheTopLevel)
         menu->tmrUpdate_Timer();
         EXPECT_EQ(cnLocal, depois) << c.onde;
     }
+}
+
+// A statement the portal refuses in the timer's replay is told by the timer, once, naming it and the
+// portal's reason. A refusal met while the program waits elsewhere (a box) or while another window's
+// transaction is open waits for the first tick back at the top level with nothing open.
+TEST_F(FrmMenuTest, APortalRefusalIsToldOnceByTheTimerAtTheTopLevel)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    const auto enfileira = [](int id) {
+        ASSERT_TRUE(cnLocal->execute(
+            QStringLiteral("INSERT INTO LogSQL_Web (DataEvento, UserID, Tabela, Comando, StringSQL) VALUES (GETDATE(), 1, "
+                           "'NOVA', 'INSERT', 'INSERT INTO NOVA (ID) VALUES (%1)')")
+                .arg(id)));
+    };
+    const auto avisos = [](int id) {
+        int n = 0;
+        for (const auto& m : mensagens::shown())
+            n += m.prompt.contains(QStringLiteral("INSERT INTO NOVA (ID) VALUES (%1)").arg(id)) ? 1 : 0;
+        return n;
+    };
+    enfileira(1);
+    mensagens::clear();
+    lngTempoOcioso = 194; // the replay is due at 195
+    menu->tmrUpdate_Timer();
+    EXPECT_EQ(contaFila(QStringLiteral("PRIORIDADE=1")), 1);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(avisos(1), 1);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("NOVA"))) << mensagens::last().prompt.toStdString();
+    // Refused again at the next replays: told no more.
+    for (int i = 0; i < 30; ++i)
+        menu->tmrUpdate_Timer();
+    EXPECT_EQ(contaFila(QStringLiteral("PRIORIDADE>1")), 1);
+    EXPECT_EQ(mensagens::shown().size(), 1);
+
+    // Refused while a box is up (an action's replay there): the ticks inside the box tell nothing.
+    enfileira(2);
+    mensagens::clear();
+    mensagens::onShown([&](const mensagens::Shown&) {
+        TransfereSQLWeb();
+        lngTempoOcioso = 10;
+        menu->tmrUpdate_Timer();
+    });
+    MsgBox(QStringLiteral("Deseja gravar mais uma ?"), vbYesNo);
+    mensagens::onShown({});
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(avisos(2), 0);
+    // Nor inside another window's transaction.
+    {
+        db::Transaction tx(*cnLocal);
+        menu->tmrUpdate_Timer();
+    }
+    EXPECT_EQ(avisos(2), 0);
+    menu->tmrUpdate_Timer();
+    EXPECT_EQ(avisos(2), 1);
+    EXPECT_EQ(avisos(1), 0);
+    menu->tmrUpdate_Timer();
+    EXPECT_EQ(avisos(2), 1);
 }
 
 // The login holds nothing across its loop and is handed the new connection: a reconnection due while it

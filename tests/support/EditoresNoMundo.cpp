@@ -1,5 +1,7 @@
 #include "EditoresNoMundo.h"
 
+#include <QPointer>
+
 #include "billing/accounts/frmContasCorrentes.h"
 #include "billing/accounts/frmSAP.h"
 #include "billing/invoices/modCarregaFatContrato.h"
@@ -411,8 +413,16 @@ frmListaUsers* NaLinhaDoUsuario(long id, bool duplo)
         return nullptr;
     }
     lista->RecebeConexaoBD(cnLocal);
+    // A login without all rights has the list close itself as it activates.
+    const QPointer<frmListaUsers> aberta = lista;
     lista->show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(lista));
+    (void)QTest::qWaitFor([&] { return !aberta || !Forms::isLoaded(QStringLiteral("frmListaUsers")) || aberta->isActiveWindow(); }, 5000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!aberta || !Forms::isLoaded(QStringLiteral("frmListaUsers"))) {
+        ADD_FAILURE() << "the user list closed itself: this login may not use it";
+        return nullptr;
+    }
+    EXPECT_TRUE(aberta->isActiveWindow());
     QTableView* v = lista->GridEX1->view();
     int linha = -1;
     for (int r = 0; r < v->model()->rowCount(); ++r)

@@ -1,11 +1,14 @@
 #include "InventarioEscritas.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <functional>
 
 namespace {
 
@@ -154,17 +157,29 @@ QString RaizFontes()
     return QDir::cleanPath(QFileInfo(arquivo).absoluteDir().filePath(QStringLiteral("../../src")));
 }
 
-QStringList LugaresDoTexto(const QString& caminho, const QString& texto)
+namespace {
+
+// The functions of a source text whose body holds a call `chamada` matches; with `deUmaLinha`, also a
+// function written whole on one line at the left margin ("QString Quadro::exporta() { return ...; }").
+QStringList lugaresQueChamam(const QString& caminho, const QString& texto, const QRegularExpression& chamada, bool deUmaLinha = false)
 {
     const QStringList linhas = soCodigo(texto).split(u'\n');
     QStringList lugares;
     for (const Corpo& c : corposDe(linhas))
-        if (escrita().match(linhas.mid(c.inicio + 1, c.fim - c.inicio - 1).join(u'\n')).hasMatch()
-            || (c.assinatura == c.inicio && escrita().match(linhas[c.inicio]).hasMatch()))
+        if (chamada.match(linhas.mid(c.inicio + 1, c.fim - c.inicio - 1).join(u'\n')).hasMatch()
+            || (c.assinatura == c.inicio && chamada.match(linhas[c.inicio]).hasMatch()))
             lugares << caminho + u':' + c.nome;
+    static const QRegularExpression umaLinha(QStringLiteral(R"(^[A-Za-z_][^;{]*\)[^;{]*\{.*\}\s*$)"));
+    for (int i = 0; deUmaLinha && i < linhas.size(); ++i)
+        if (umaLinha.match(linhas[i]).hasMatch() && chamada.match(linhas[i]).hasMatch())
+            lugares << caminho + u':' + nomeDaAssinatura(linhas[i]);
     lugares.removeDuplicates();
     return lugares;
 }
+
+} // namespace
+
+QStringList LugaresDoTexto(const QString& caminho, const QString& texto) { return lugaresQueChamam(caminho, texto, escrita()); }
 
 QStringList EscritasSemLugar(const QString& caminho, const QString& texto)
 {
@@ -193,20 +208,87 @@ QStringList EscritasSemLugar(const QString& caminho, const QString& texto)
     return achadas;
 }
 
-QStringList LugaresDeEscrita(const QString& raiz)
+namespace {
+
+// The places of every source file of a tree, as `doTexto` draws them from one file, sorted.
+QStringList lugaresDaArvore(const QString& raiz, const std::function<QStringList(const QString&, const QString&)>& doTexto)
 {
     QStringList lugares;
     const QDir base(raiz);
     for (QDirIterator it(raiz, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();) {
         const QString arquivo = it.next();
-        lugares += LugaresDoTexto(base.relativeFilePath(arquivo), leTexto(arquivo));
+        lugares += doTexto(base.relativeFilePath(arquivo), leTexto(arquivo));
     }
     lugares.sort();
     lugares.removeDuplicates();
     return lugares;
 }
 
+} // namespace
+
+QStringList LugaresQueChamam(const QString& raiz, const QRegularExpression& chamada)
+{
+    return lugaresDaArvore(raiz, [&chamada](const QString& caminho, const QString& texto) {
+        return lugaresQueChamam(caminho, texto, chamada, true);
+    });
+}
+
+QStringList LugaresDeEscrita(const QString& raiz) { return lugaresDaArvore(raiz, LugaresDoTexto); }
+
+QList<Abridor> AbridoresDoTexto(const QString& caminho, const QString& texto, const QStringList& formularios)
+{
+    // The windows a body names: a form's name as a literal, or what the registry is handed.
+    static const QRegularExpression janela(
+        QStringLiteral(R"re("(frm\w+)"|Forms::(?:get<\w+>|load)\(\s*(?:QStringLiteral\(|QLatin1String\()?\s*"?(\w+)|\b(AbreEditorRegistro)\s*\()re"));
+    // What it hands the window: a call of its Recebe*/Define* (straight, by name through the meta-object
+    // or a helper), a property, a box's text.
+    static const QRegularExpression entrega(QStringLiteral(
+        R"re(->((?:Recebe|Define)\w*)\s*\(|"((?:Recebe|Define)\w*)"|setProperty\(\s*"(\w+)"|invokeMethod\(\s*\w+\s*,\s*"(\w+)"|defineTexto\(\s*\w+\s*,\s*"(\w+)"|->((?:txt|lbl|cbo|chk)\w+)->set\w+\(|"((?:txt|lbl|cbo|chk)[A-Z]\w*)")re"));
+    const QStringList cruas = texto.split(u'\n');
+    QList<Abridor> r;
+    for (const Corpo& c : corposDe(soCodigo(texto).split(u'\n'))) {
+        const QString corpo = cruas.mid(c.inicio, c.fim - c.inicio + 1).join(u'\n');
+        // A window's own members and constructor fill its own boxes: not an opener.
+        const QStringList partes = c.nome.split(QStringLiteral("::"));
+        const QString classe = partes.size() > 1 ? partes.first() : QString();
+        if (partes.size() > 1 && partes.first() == partes.last())
+            continue;
+        QStringList janelas, entregues;
+        for (auto it = janela.globalMatch(corpo); it.hasNext();) {
+            const auto m = it.next();
+            const QString nome = m.captured(1) + m.captured(2) + m.captured(3);
+            // A literal "frm..." that names no registered form is a frame of the window's own.
+            if (nome != classe && (m.captured(1).isEmpty() || formularios.contains(nome)))
+                janelas << nome;
+        }
+        for (auto it = entrega.globalMatch(corpo); it.hasNext();) {
+            const auto m = it.next();
+            const QString prefixo = !m.captured(3).isEmpty() ? QStringLiteral("property ") : !m.captured(5).isEmpty() || !m.captured(6).isEmpty() || !m.captured(7).isEmpty() ? QStringLiteral("box ") : QString();
+            entregues << prefixo + m.captured(1) + m.captured(2) + m.captured(3) + m.captured(4) + m.captured(5) + m.captured(6) + m.captured(7);
+        }
+        if (janelas.isEmpty() || entregues.isEmpty())
+            continue;
+        janelas.removeDuplicates();
+        janelas.sort();
+        entregues.removeDuplicates();
+        entregues.sort();
+        r << Abridor{caminho + u':' + c.nome, janelas, entregues};
+    }
+    return r;
+}
+
+QList<Abridor> AbridoresDeJanelas(const QString& raiz, const QStringList& formularios)
+{
+    QList<Abridor> r;
+    const QDir base(raiz);
+    for (QDirIterator it(raiz, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString arquivo = it.next();
+        r += AbridoresDoTexto(base.relativeFilePath(arquivo), leTexto(arquivo), formularios);
+    }
+    std::sort(r.begin(), r.end(), [](const Abridor& a, const Abridor& b) { return a.lugar < b.lugar; });
+    return r;
+}
 
 namespace {
 
@@ -376,14 +458,16 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         // Gateways.
         acao("detalhesgw.salvar", "frmDetalhesGW", "cmdSalvar \"&Salvar\", pctSalvaEntrega and pctSalvaCobranca",
              {"portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::cmdSalvar_Click", "portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::salvaData",
-              "portal/services/modVinculoGateway.cpp:SalvaGWNoContrato"});
+              "contracts/monitoring/modGravaContrato.cpp:IncluiLinhaFatContrato",
+              "contracts/monitoring/modGravaContrato.cpp:IncluiSATStartup",
+              "contracts/registry/modNumeracaoContratos.cpp:MarcaFaturamentoAdesao"});
         acao("detalhesgw.excluir", "frmDetalhesGW", "cmdExcluir \"&Excluir\"",
              {"portal/services/modManutencaoGateway.cpp:DeletaGateway", "portal/services/modTarefas.cpp:MarcaTarefaDeletaPonto"});
         acao("detalhesweb.salvar", "frmDetalhesWeb", "cmdSalvar \"&Salvar\" and its plan and logo icons",
              {"portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::cmdSalvar_Click", "portal/gateways/frmDetalhesWeb.cpp:executaPortal"},
              kEditores);
         acao("gateways.lista", "frmGateways", "the search of a contract selection (a link missing on one side)",
-             {"portal/services/modVinculoGateway.cpp:SalvaIDContratoNoGW"});
+             {"portal/services/modVinculoGateway.cpp:SalvaIDContratoNoGW", "portal/services/modVinculoGateway.cpp:SalvaGWNoContrato"});
         acao("historicogw.salvar", "frmHistoricoGW", "cmdSalvar \"Salvar\" (total loss)",
              {"portal/gateways/frmHistoricoGW.cpp:frmHistoricoGW::cmdSalvar_Click"});
         acao("trocacadastro", "frmTrocaCadastroGW", "cmdSalvar \"&Trocar\"",

@@ -20,6 +20,7 @@
 //   - `quedas`: the kill-point rule over the same actions (a kill before each write, then a restart);
 //     its own test gives it its meaning.
 #include <QMap>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -43,5 +44,22 @@ QString RaizFontes();
 QStringList LugaresDeEscrita(const QString& raiz);
 // The places of one source text ("caminho" as the place names it).
 QStringList LugaresDoTexto(const QString& caminho, const QString& texto);
+// The functions of a source tree, named as places are, whose body holds a call `chamada` matches
+// (the places of another kind of call than a write: an export), sorted.
+QStringList LugaresQueChamam(const QString& raiz, const QRegularExpression& chamada);
 // The writes of a source text that stand in no function the inventory can name ("caminho:line: text").
 QStringList EscritasSemLugar(const QString& caminho, const QString& texto);
+
+// The openers of windows: each function under src/ that names a window (a form's name, what the form
+// registry or the record editors' dispatcher is handed) and hands it something besides opening it: a
+// call of its Recebe*/Define* members (straight, by name, or through a helper), a property, a box's
+// text. `janelas`: the names as the source writes them; `entrega`: "RecebeX", "DefineX", "property X",
+// "box txtX", sorted. A literal "frm..." counts as a window where it is one of `formularios` (the
+// registered forms; others are frames); a window's own members and constructor are no openers.
+struct Abridor {
+    QString lugar;
+    QStringList janelas;
+    QStringList entrega;
+};
+QList<Abridor> AbridoresDoTexto(const QString& caminho, const QString& texto, const QStringList& formularios);
+QList<Abridor> AbridoresDeJanelas(const QString& raiz, const QStringList& formularios);

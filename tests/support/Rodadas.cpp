@@ -2,6 +2,7 @@
 
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
+#include "ValoresMostrados.h"
 
 #include "core/app/Globals.h"
 #include "core/app/LinhasCarregadas.h"
@@ -51,8 +52,18 @@ bool dentro(const QTime& t, const QTime& de, const QTime& ate)
 
 } // namespace
 
-QString Relogio::mascara(const QString& texto) const
+QString Relogio::mascara(const QString& entrada) const
 {
+    // A stamp written without separators, as the names of exported files carry it ("20250610143321"),
+    // to the second within the run.
+    static const QRegularExpression compacto(QStringLiteral(R"((?<!\d)\d{8}(\d{2})(\d{2})(\d{2})(?!\d))"));
+    QString texto = entrada;
+    for (auto it = compacto.globalMatch(entrada); it.hasNext();) {
+        const auto m = it.next();
+        const QTime t(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (t.isValid() && dentro(t, de, ate))
+            texto.replace(m.captured(0), QStringLiteral("<relógio>"));
+    }
     // A stamp as the engine stores it ("2025-06-10 14:33:21"), as the program writes it in a text or a
     // file ("10/06/2025 14:33:21", "10/06/2025 14:33"), and as a date literal ("06/10/2025 14:33:21").
     static const QRegularExpression carimbo(
@@ -174,17 +185,32 @@ QString faz(sqlite3* h, const Mudanca& m)
 
 // Another workstation makes the changes: a connection of its own on each file (the engine's, with its
 // collations and functions), each change committed.
-void aplica(const QString& pasta, const QList<Mudanca>& mudancas)
+// `semEspera`: in the middle of the program's run, where a read of it may still hold the file: a change
+// the engine does not let in at once is not made (false), and the caller skips that moment.
+bool aplica(const QString& pasta, const QList<Mudanca>& mudancas, bool semEspera = false)
 {
+    bool feitas = true;
     for (const Mudanca& m : mudancas) {
         db::Connection outra;
         if (!outra.openEmbedded(QDir(pasta).filePath(m.arquivo))) {
             ADD_FAILURE() << "cannot open " << m.arquivo.toStdString() << ": " << outra.errors().join(u' ').toStdString();
             continue;
         }
-        const QString erro = faz(static_cast<db::SqliteBackend*>(outra.backend())->handle(), m);
+        sqlite3* h = static_cast<db::SqliteBackend*>(outra.backend())->handle();
+        if (semEspera) {
+            sqlite3_busy_timeout(h, 0);
+            if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                return false;
+        }
+        const QString erro = faz(h, m);
+        if (semEspera && (!erro.isEmpty() || sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)) {
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+            feitas = false;
+            continue;
+        }
         EXPECT_TRUE(erro.isEmpty()) << m.descreve().toStdString() << ": " << erro.toStdString();
     }
+    return feitas;
 }
 
 // The failures every test keeps, which the program alone can cause: never taken for the driver's.
@@ -324,6 +350,20 @@ QString Diferencas(const Foto& antes, const Foto& depois)
     return r.join(u'\n');
 }
 
+QString DiferencaDeLinhas(const QStringList& antes, const QStringList& depois)
+{
+    QStringList r;
+    for (const QString& l : antes)
+        if (!depois.contains(l))
+            r << QStringLiteral("- ") + l;
+    for (const QString& l : depois)
+        if (!antes.contains(l))
+            r << QStringLiteral("+ ") + l;
+    if (r.isEmpty() && antes != depois)
+        r << QStringLiteral("(the same lines in another order or count)");
+    return r.join(u'\n');
+}
+
 QString Mudanca::descreve() const
 {
     const QString linha = arquivo.section(u'.', 0, 0) + u'.' + tabela + u' ' + chave;
@@ -392,22 +432,37 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
     const QString pasta = m.dbs.folder();
     const QList<const db::Connection*> alheias = {&m.outra, &m.outraPortal};
     Relogio relogio{QTime::currentTime(), {}, QDate::currentDate().year()};
-    if (!p.naHora)
+    if (!p.naHora && p.noComando < 0)
         aplica(pasta, p.mudancas);
     r.inicio = FotoDe(pasta);
     const QMap<QString, QByteArray> arquivosAntes = arquivosDaPasta(pasta);
 
     db::StatementObserver anterior;
-    if (grava)
+    const bool observa = grava || p.noComando >= 0;
+    int enviados = 0;
+    bool mudando = false;
+    if (observa)
         anterior = db::setStatementObserver([&](const QString& sql) {
+            // The other workstation's own connection, opened to make a change in the middle of the run.
+            if (mudando)
+                return;
             if (anterior)
                 anterior(sql);
             const db::Connection* c = db::sendingConnection();
             if (!c || alheias.contains(c))
                 return;
             const QString arquivo = ArquivoDaConexao(*c);
-            if (!arquivo.isEmpty())
-                r.comandos << Comando{arquivo, sql, r.agiu};
+            if (arquivo.isEmpty())
+                return;
+            const int indice = enviados++;
+            if (indice == p.noComando && r.agiu) {
+                mudando = true;
+                r.mudouNoComando = aplica(pasta, p.mudancas, true);
+                r.naHora = FotoDe(pasta);
+                mudando = false;
+            }
+            if (grava)
+                r.comandos << Comando{arquivo, sql, r.agiu, !db::openTransactions().isEmpty(), indice};
         });
     std::optional<LeituraNegadaExata> recusa;
     if (!p.leituraRecusada.isEmpty())
@@ -421,9 +476,13 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
         r.agiu = true;
         if (recusa)
             r.recusouAntesDaHora = recusa->recusas() > 0;
-        if (p.naHora)
+        if (p.naHora && p.noComando < 0)
             aplica(pasta, p.mudancas);
         r.naHora = FotoDe(pasta);
+        if (caso.janela) {
+            r.mostrados = ValoresDasJanelas();
+            r.marcada = JanelaMarcadaIncompleta();
+        }
     };
     testing::TestPartResultArray falhas;
     {
@@ -457,7 +516,7 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
         r.recusas = recusa->recusas();
         recusa.reset();
     }
-    if (grava)
+    if (observa)
         db::setStatementObserver(std::move(anterior));
     // What the action owes the portal and did not send is sent by the main window's timer: the run
     // ends as the user finds it once the program replayed its queue.
@@ -468,6 +527,11 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
     relogio.ate = QTime::currentTime();
     for (Comando& c : r.comandos)
         c.texto = relogio.mascara(c.texto);
+    // A box may name a file the run wrote: its folder is the run's own.
+    for (QString& c : r.caixas)
+        c = relogio.mascara(c.replace(pasta, QStringLiteral("<pasta>")));
+    for (QString& v : r.mostrados)
+        v = relogio.mascara(v.replace(pasta, QStringLiteral("<pasta>")));
     for (Foto* f : {&r.inicio, &r.naHora, &r.fim})
         mascara(*f, relogio);
     const QMap<QString, QByteArray> arquivosDepois = arquivosDaPasta(pasta);
@@ -481,13 +545,15 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
     return r;
 }
 
-QList<Comando> LeiturasDistintas(const Rodada& r)
+QList<Comando> LeiturasDistintas(const Rodada& r, bool procedimentos)
 {
     static const QRegularExpression leitura(QStringLiteral(R"(^\s*SELECT\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression procedimento(QStringLiteral(R"(^\s*EXEC\b)"), QRegularExpression::CaseInsensitiveOption);
     QList<Comando> l;
     QSet<QString> vistas;
     for (const Comando& c : r.comandos) {
-        if (!leitura.match(c.texto).hasMatch() || vistas.contains(c.arquivo + u'\n' + c.texto))
+        const bool le = leitura.match(c.texto).hasMatch() || (procedimentos && procedimento.match(c.texto).hasMatch());
+        if (!le || vistas.contains(c.arquivo + u'\n' + c.texto))
             continue;
         vistas.insert(c.arquivo + u'\n' + c.texto);
         l << c;
@@ -495,10 +561,25 @@ QList<Comando> LeiturasDistintas(const Rodada& r)
     return l;
 }
 
-Referencia RodaReferencia(const CasoDaRegra& caso)
+Sonda Sondar(const CasoDaRegra& caso, const Semente* semente)
+{
+    Sonda s;
+    if (!semente)
+        s.semente = std::make_unique<Semente>(caso);
+    s.rodada = Roda(caso, semente ? *semente : *s.semente, {}, true, true);
+    s.age = s.rodada.agiu && s.rodada.excecao.isEmpty() && !s.rodada.falhaFatal;
+    s.escreve = !LinhasDiferentes(s.rodada.naHora, s.rodada.fim).isEmpty() || s.rodada.arquivosNovos;
+    for (const Comando& c : LeiturasDistintas(s.rodada, caso.janela))
+        s.leituras << c.arquivo + u'\n' + c.texto;
+    return s;
+}
+
+Referencia RodaReferencia(const CasoDaRegra& caso) { return RodaReferencia(caso, std::make_unique<Semente>(caso)); }
+
+Referencia RodaReferencia(const CasoDaRegra& caso, std::unique_ptr<Semente> semente)
 {
     Referencia ref;
-    ref.semente = std::make_unique<Semente>(caso);
+    ref.semente = semente ? std::move(semente) : std::make_unique<Semente>(caso);
     ref.rodada = Roda(caso, *ref.semente, {}, true, false);
     EXPECT_TRUE(ref.rodada.agiu) << caso.nome.toStdString() << ": the case never reached the moment another workstation acts";
     // The rules compare runs: the undisturbed run ends the same every time.
@@ -514,11 +595,16 @@ Referencia RodaReferencia(const CasoDaRegra& caso)
     EXPECT_TRUE(ref.rodada.caixas == outra.caixas) << caso.nome.toStdString() << ": two undisturbed runs show other boxes: "
                                                    << ref.rodada.caixas.join(QStringLiteral(" / ")).toStdString() << " -- "
                                                    << outra.caixas.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(ref.rodada.mostrados == outra.mostrados) << caso.nome.toStdString() << ": two undisturbed runs show other values:\n"
+                                                         << DiferencaDeLinhas(ref.rodada.mostrados, outra.mostrados).toStdString();
     diz(caso.nome + QStringLiteral(": %1 statements, %2 distinct reads, boxes %3")
             .arg(ref.rodada.comandos.size())
             .arg(LeiturasDistintas(ref.rodada).size())
             .arg(ref.rodada.caixas.join(QStringLiteral(" / "))));
-    ref.valida = ref.rodada.agiu && diferenca.isEmpty() && ref.rodada.arquivos == outra.arquivos && ref.rodada.caixas == outra.caixas;
+    for (const QString& l : ref.rodada.mostrados)
+        diz(QStringLiteral("    ") + l);
+    ref.valida = ref.rodada.agiu && diferenca.isEmpty() && ref.rodada.arquivos == outra.arquivos && ref.rodada.caixas == outra.caixas
+                 && ref.rodada.mostrados == outra.mostrados;
     return ref;
 }
 
@@ -705,6 +791,28 @@ bool contemSucesso(const QStringList& caixas)
     return false;
 }
 
+// The entries of lists (ValoresMostrados.h) a run showed that the undisturbed run did not show.
+QStringList entradasAlem(const QStringList& mostrados, const QStringList& naoPerturbados)
+{
+    const QSet<QString> vistas(naoPerturbados.cbegin(), naoPerturbados.cend());
+    QStringList r;
+    for (const QString& l : mostrados)
+        if (EntradaDeLista(l) && !vistas.contains(l))
+            r << l;
+    return r;
+}
+
+// What a run's windows showed that says a read could not be made, and the undisturbed run did not show.
+QStringList ditasNaJanela(const QStringList& mostrados, const QStringList& naoPerturbados)
+{
+    static const QRegularExpression naoLido(QStringLiteral("não pôde ser lid|não foi possível ler"), QRegularExpression::CaseInsensitiveOption);
+    QStringList r;
+    for (const QString& l : mostrados)
+        if (naoLido.match(l).hasMatch() && !naoPerturbados.contains(l))
+            r << l;
+    return r;
+}
+
 QStringList novas(const QStringList& caixas, const QStringList& vistas)
 {
     QStringList r;
@@ -728,6 +836,15 @@ public:
         m_escritasAcao = LinhasDiferentes(ref.rodada.naHora, ref.rodada.fim);
     }
 
+    // The changes made in the middle of the action's run, before its statement `indice` (-1: at the
+    // case's moment, as the window is up); a failure's place then names the statement after which
+    // they were made.
+    void noComando(int indice, const QString& depoisDe)
+    {
+        m_noComando = indice;
+        m_depoisDe = depoisDe;
+    }
+
     // A batch of changes of one row: accepted when A and B end the same and A wrote the rows the
     // undisturbed run wrote; otherwise split down to single changes.
     void lote(const QList<Mudanca>& mudancas)
@@ -736,9 +853,13 @@ public:
             uma(mudancas.first(), false);
             return;
         }
-        const Rodada a = Roda(m_caso, *m_ref.semente, {mudancas, true});
-        const Rodada b = Roda(m_caso, *m_ref.semente, {mudancas, false});
-        const bool aceito = iguais(a, b) && a.excecao.isEmpty() && LinhasDiferentes(a.naHora, a.fim) == m_escritasAcao;
+        const Rodada a = rodaA(mudancas);
+        if (m_noComando >= 0 && !a.mudouNoComando)
+            return;
+        const Rodada& b = rodaB(mudancas);
+        const QStringList escritasA = LinhasDiferentes(m_noComando < 0 ? a.naHora : a.inicio, a.fim);
+        const bool escreveuOMesmo = m_noComando < 0 ? escritasA == m_escritasAcao : QSet<QString>(escritasA.cbegin(), escritasA.cend()) == m_escritasU;
+        const bool aceito = iguais(a, b) && a.excecao.isEmpty() && escreveuOMesmo;
         diz(QStringLiteral("  %1 changes of %2: %3").arg(mudancas.size()).arg(mudancas.first().tabela + u' ' + mudancas.first().chave,
                                                           aceito ? QStringLiteral("the same end") : QStringLiteral("split")));
         if (aceito)
@@ -752,8 +873,12 @@ public:
     // the row is not one the action works on).
     void uma(const Mudanca& m, bool excluiAlvo)
     {
-        const Rodada a = Roda(m_caso, *m_ref.semente, {{m}, true});
-        const Rodada b = Roda(m_caso, *m_ref.semente, {{m}, false});
+        const Rodada a = rodaA({m});
+        if (m_noComando >= 0 && !a.mudouNoComando) {
+            diz(QStringLiteral("  ") + m.descreve() + QStringLiteral(": not let in there (a read of the program still open)"));
+            return;
+        }
+        const Rodada& b = rodaB({m});
         const QStringList contadas = novas(a.caixas, m_ref.rodada.caixas);
         const bool nada = a.agiu && Diferencas(a.naHora, a.fim).isEmpty() && !a.arquivosNovos;
         const bool recusou = !contadas.isEmpty() && !contemSucesso(a.caixas) && nada;
@@ -790,8 +915,24 @@ public:
         porque << QStringLiteral("boxes A: ") + caixasEmPalavras(a.caixas) + QStringLiteral("; B: ") + caixasEmPalavras(b.caixas);
         if (!b.falhaFatal && !b.falhas.isEmpty())
             porque << QStringLiteral("B's driver saw: ") + b.falhas.join(QStringLiteral("; ")).simplified();
+        const QString quando = m_noComando < 0 ? QStringLiteral(" while the window was open:\n  ")
+                                               : QStringLiteral(" in the middle of the action's run, after its statement ") + m_depoisDe
+                                                     + QStringLiteral(":\n  ");
         m_falhas << Falha{m_caso.nome, m.coluna.isEmpty() ? m.tabela + QStringLiteral(" (row deleted)") : m.tabela + u'.' + m.coluna,
-                          m.descreve() + QStringLiteral(" while the window was open:\n  ") + porque.join(QStringLiteral("\n  "))};
+                          m.descreve() + quando + porque.join(QStringLiteral("\n  "))};
+    }
+
+    // A row's changes but those left out (`deixadas`): its columns as a batch, then its deletion.
+    void linha(const LinhaVista& v, const QMap<QString, QString>& deixadas)
+    {
+        QList<Mudanca> colunas;
+        for (const Mudanca& m : v.colunas)
+            if (!deixadas.contains(m.tabela + u'.' + m.coluna))
+                colunas << m;
+        if (!colunas.isEmpty())
+            lote(colunas);
+        if (v.exclusaoVista && !deixadas.contains(v.tabela + QStringLiteral(" (row deleted)")))
+            uma(v.exclusao, escreveu(v));
     }
 
     bool escreveu(const LinhaVista& v) const
@@ -806,8 +947,29 @@ private:
         return !b.falhaFatal && b.excecao.isEmpty() && mesmas(a.fim, b.fim) && a.arquivos == b.arquivos;
     }
 
+    Rodada rodaA(const QList<Mudanca>& mudancas) const
+    {
+        Perturbacao p{mudancas, true};
+        p.noComando = m_noComando;
+        return Roda(m_caso, *m_ref.semente, p);
+    }
+    // B, the window opened after the changes, is the same whatever the moment A makes them at: run once.
+    const Rodada& rodaB(const QList<Mudanca>& mudancas)
+    {
+        QStringList chave;
+        for (const Mudanca& m : mudancas)
+            chave << m.descreve();
+        const QString k = chave.join(u'\n');
+        if (!m_bs.contains(k))
+            m_bs.insert(k, Roda(m_caso, *m_ref.semente, {mudancas, false}));
+        return m_bs[k];
+    }
+
     const CasoDaRegra& m_caso;
     const Referencia& m_ref;
+    int m_noComando = -1;
+    QString m_depoisDe;
+    QMap<QString, Rodada> m_bs;
     QSet<QString> m_escritasU;
     QStringList m_escritasAcao;
     QList<Falha> m_falhas;
@@ -815,27 +977,146 @@ private:
 
 } // namespace
 
-QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas)
+QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas,
+                                   const QSet<QString>& soDe, const QSet<QString>& sempre)
 {
     JuizDaJanela juiz(caso, ref);
-    for (const LinhaVista& v : MudancasVistas(*ref.semente, LeiturasDistintas(ref.rodada))) {
-        QList<Mudanca> colunas;
-        for (const Mudanca& m : v.colunas)
-            if (!deixadas.contains(m.tabela + u'.' + m.coluna))
-                colunas << m;
-        if (!colunas.isEmpty())
-            juiz.lote(colunas);
-        if (v.exclusaoVista && !deixadas.contains(v.tabela + QStringLiteral(" (row deleted)")))
-            juiz.uma(v.exclusao, juiz.escreveu(v));
+    QList<Comando> leituras, outras;
+    for (const Comando& l : LeiturasDistintas(ref.rodada))
+        (soDe.isEmpty() || soDe.contains(l.arquivo + u'\n' + l.texto) ? leituras : outras) << l;
+    // Of the reads `soDe` names, only the changes the other reads do not see (those the case tried),
+    // but for the columns of `sempre`.
+    QMap<QString, LinhaVista> jaVistas;
+    if (!soDe.isEmpty())
+        for (const LinhaVista& v : MudancasVistas(*ref.semente, outras))
+            jaVistas.insert(v.arquivo + u'.' + v.tabela + u'#' + QString::number(v.rowid), v);
+    for (LinhaVista v : MudancasVistas(*ref.semente, leituras)) {
+        if (const auto vista = jaVistas.constFind(v.arquivo + u'.' + v.tabela + u'#' + QString::number(v.rowid)); vista != jaVistas.cend()) {
+            v.exclusaoVista = v.exclusaoVista && !vista->exclusaoVista;
+            v.colunas.removeIf([&](const Mudanca& m) {
+                return !sempre.contains(m.tabela.toUpper() + u'.' + m.coluna.toUpper())
+                       && std::any_of(vista->colunas.cbegin(), vista->colunas.cend(), [&](const Mudanca& o) { return o.coluna == m.coluna; });
+            });
+        }
+        juiz.linha(v, deixadas);
     }
     return juiz.falhas();
+}
+
+QList<Momento> MomentosDaAcao(const Rodada& r)
+{
+    static const QRegularExpression leitura(QStringLiteral(R"(^\s*SELECT\b)"), QRegularExpression::CaseInsensitiveOption);
+    QList<Momento> momentos;
+    QList<Comando> lidas;
+    QSet<QString> vistas;
+    for (int i = 0; i < r.comandos.size(); ++i) {
+        const Comando& c = r.comandos[i];
+        if (!c.depois)
+            continue;
+        const bool le = leitura.match(c.texto).hasMatch();
+        if (le && !c.emTransacao && !vistas.contains(c.arquivo + u'\n' + c.texto)) {
+            vistas.insert(c.arquivo + u'\n' + c.texto);
+            lidas << c;
+        }
+        // The boundary after the last read of a block of reads outside any transaction, before the run
+        // writes (or opens its transaction): where what it read may change before it acts on it.
+        const bool fimDoBloco = le && !c.emTransacao && i + 1 < r.comandos.size()
+                                && (!leitura.match(r.comandos[i + 1].texto).hasMatch() || r.comandos[i + 1].emTransacao);
+        // Only where the action still writes after it: a change made once it wrote all it writes is
+        // another workstation's later edit, not a stale read.
+        const bool escreveDepois = std::any_of(r.comandos.cbegin() + i + 1, r.comandos.cend(),
+                                               [](const Comando& d) { return !leitura.match(d.texto).hasMatch(); });
+        if (fimDoBloco && escreveDepois)
+            momentos << Momento{r.comandos[i + 1].indice, c.texto.simplified().left(120), lidas};
+    }
+    return momentos;
+}
+
+QList<Falha> MudancaNoMeioDaAcao(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas)
+{
+    JuizDaJanela juiz(caso, ref);
+    for (const Momento& momento : MomentosDaAcao(ref.rodada)) {
+        juiz.noComando(momento.indice, momento.depoisDe);
+        diz(QStringLiteral(" before statement %1, after: %2").arg(momento.indice).arg(momento.depoisDe));
+        // The rows the action already wrote there are its own work: another workstation's change of
+        // them is a later edit, whatever the window read.
+        Perturbacao nada;
+        nada.noComando = momento.indice;
+        const Rodada ate = Roda(caso, *ref.semente, nada);
+        const QStringList escritas = LinhasDiferentes(ate.inicio, ate.naHora);
+        for (const LinhaVista& v : MudancasVistas(*ref.semente, momento.leituras)) {
+            if (escritas.contains(v.arquivo + u'.' + v.tabela + QStringLiteral(" #") + QString::number(v.rowid)))
+                continue;
+            juiz.linha(v, deixadas);
+        }
+    }
+    return juiz.falhas();
+}
+
+namespace {
+
+// The parts of a list separated by commas outside quotes and parentheses, trimmed.
+QStringList partes(const QString& lista)
+{
+    QStringList r;
+    int nivel = 0;
+    bool aspas = false;
+    QString atual;
+    for (const QChar c : lista) {
+        if (c == u'\'')
+            aspas = !aspas;
+        else if (!aspas && c == u'(')
+            ++nivel;
+        else if (!aspas && c == u')')
+            --nivel;
+        if (c == u',' && !aspas && nivel == 0) {
+            r << atual.trimmed();
+            atual.clear();
+        } else {
+            atual += c;
+        }
+    }
+    r << atual.trimmed();
+    return r;
+}
+
+} // namespace
+
+QMap<QString, QString> IdsGuardadosZeroOuNulo(const QList<Comando>& comandos)
+{
+    static const QRegularExpression insere(QStringLiteral(R"(^\s*INSERT\s+INTO\s+\[?(\w+)\]?\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*;?\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression atualiza(QStringLiteral(R"(^\s*UPDATE\s+\[?(\w+)\]?\s+SET\s+(.*?)(?:\s+WHERE\b.*)?$)"),
+                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QMap<QString, QString> r;
+    const auto guarda = [&r](const QString& tabela, QString coluna, const QString& valor) {
+        coluna = coluna.trimmed().remove(u'[').remove(u']').toUpper();
+        const QString v = valor.trimmed().toUpper();
+        // An id: the name begins or ends with ID, or holds it as a word of its own (ID_SAT, IDEMPRESA_CONT).
+        static const QRegularExpression id(QStringLiteral(R"(^ID|ID$|_ID_|^ID_|_ID\d*$)"));
+        if (id.match(coluna).hasMatch() && (v == QLatin1String("0") || v == QLatin1String("NULL")))
+            r.insert(tabela.toUpper() + u'.' + coluna, v);
+    };
+    for (const Comando& c : comandos) {
+        if (const auto m = insere.match(c.texto); m.hasMatch()) {
+            const QStringList colunas = partes(m.captured(2)), valores = partes(m.captured(3));
+            for (int i = 0; i < colunas.size() && i < valores.size(); ++i)
+                guarda(m.captured(1), colunas[i], valores[i]);
+        } else if (const auto u = atualiza.match(c.texto); u.hasMatch()) {
+            for (const QString& par : partes(u.captured(2)))
+                if (par.contains(u'='))
+                    guarda(u.captured(1), par.section(u'=', 0, 0), par.section(u'=', 1));
+        }
+    }
+    return r;
 }
 
 QList<Falha> LeituraRecusada(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas)
 {
     QList<Falha> falhas;
     const Rodada& u = ref.rodada;
-    for (const Comando& l : LeiturasDistintas(u)) {
+    // A window's report read through a procedure of the server reads as a SELECT does.
+    for (const Comando& l : LeiturasDistintas(u, caso.janela)) {
         bool deixada = false;
         for (auto it = deixadas.cbegin(); it != deixadas.cend(); ++it)
             deixada = deixada || l.texto.contains(it.key(), Qt::CaseInsensitive);
@@ -859,14 +1140,28 @@ QList<Falha> LeituraRecusada(const CasoDaRegra& caso, const Referencia& ref, con
                                                   "leave it out of the rule with its reason")};
             continue;
         }
-        const QStringList contadas = novas(f.caixas, u.caixas);
+        // A window may tell in its own words where it shows what it read (a warning label) rather than
+        // in a box.
+        const QStringList contadas = novas(f.caixas, u.caixas) + (caso.janela ? ditasNaJanela(f.mostrados, u.mostrados) : QStringList());
         const Foto& antes = f.recusouAntesDaHora || !f.agiu ? f.inicio : f.naHora;
         const bool nada = Diferencas(antes, f.fim).isEmpty() && !f.arquivosNovos;
-        const bool recusou = !contadas.isEmpty() && !contemSucesso(f.caixas) && nada;
-        const bool igual = mesmas(f.fim, u.fim) && f.arquivos == u.arquivos;
-        const bool ok = f.excecao.isEmpty() && (recusou || igual);
+        // A window's case: a window that refused shows no entry of a list the undisturbed run did not
+        // show (a restriction that fell open); one marked as not read whole refuses its writes itself.
+        const QStringList alargadas = caso.janela ? entradasAlem(f.mostrados, u.mostrados) : QStringList();
+        // Told, with nothing written or exported; or told, and what it wrote and exported is what the
+        // undisturbed run did (the read it could not make reached none of it).
+        const bool recusou = !contadas.isEmpty() && !contemSucesso(f.caixas) && alargadas.isEmpty()
+                             && (nada || (caso.janela && mesmas(f.fim, u.fim) && f.arquivos == u.arquivos));
+        const bool marcou = caso.janela && f.agiu && f.marcada && alargadas.isEmpty()
+                            && (nada || (mesmas(f.fim, u.fim) && f.arquivos == u.arquivos));
+        const bool mesmaJanela = !caso.janela || (f.caixas == u.caixas && f.mostrados == u.mostrados);
+        const bool igual = mesmas(f.fim, u.fim) && f.arquivos == u.arquivos && mesmaJanela;
+        const bool ok = f.excecao.isEmpty() && (recusou || marcou || igual);
         diz(QStringLiteral("  ") + onde + QStringLiteral(": ")
-            + (!ok ? QStringLiteral("FAILS") : recusou ? QStringLiteral("refused and told") : QStringLiteral("the same end")));
+            + (!ok         ? QStringLiteral("FAILS")
+               : recusou   ? QStringLiteral("refused and told")
+               : marcou    ? QStringLiteral("marked as not read whole")
+                           : QStringLiteral("the same end")));
         if (ok)
             continue;
         QStringList porque;
@@ -880,8 +1175,19 @@ QList<Falha> LeituraRecusada(const CasoDaRegra& caso, const Referencia& ref, con
             porque << QStringLiteral("it wrote (") + (f.recusouAntesDaHora || !f.agiu ? QStringLiteral("the read failed in the window's load")
                                                                                     : QStringLiteral("the read failed in the action"))
                           + QStringLiteral("):\n") + Diferencas(antes, f.fim) + (f.arquivosNovos ? QStringLiteral("\n  and left a file") : QString());
-        if (!igual)
+        if (!alargadas.isEmpty())
+            porque << QStringLiteral("it showed entries the undisturbed run did not show:\n") + alargadas.join(u'\n');
+        if (!mesmas(f.fim, u.fim))
             porque << QStringLiteral("it did not end as the undisturbed run (undisturbed -> this run):\n") + Diferencas(u.fim, f.fim);
+        if (f.arquivos != u.arquivos)
+            porque << QStringLiteral("the files it wrote are not the undisturbed run's (undisturbed -> this run):\n")
+                          + DiferencaDeLinhas(u.arquivos, f.arquivos);
+        if (caso.janela && f.caixas != u.caixas)
+            porque << QStringLiteral("its boxes are not the undisturbed run's: ") + caixasEmPalavras(f.caixas) + QStringLiteral(" / ")
+                          + caixasEmPalavras(u.caixas);
+        if (caso.janela && f.mostrados != u.mostrados)
+            porque << QStringLiteral("its windows did not show what the undisturbed run showed (undisturbed -> this run):\n")
+                          + DiferencaDeLinhas(u.mostrados, f.mostrados);
         if (!f.falhas.isEmpty())
             porque << QStringLiteral("the driver: ") + f.falhas.join(QStringLiteral("; ")).simplified();
         falhas << Falha{caso.nome, l.texto, onde + QStringLiteral("\n  refused:\n  ") + porque.join(QStringLiteral("\n  "))};

@@ -12,7 +12,8 @@
 //     only the refusal passes.
 //   - a read that fails (LeituraRecusada): every distinct read the undisturbed run sent, refused in
 //     a run of its own as a server refuses it; the run passes when it refused and told with nothing
-//     written and no file left, or ended exactly as the undisturbed run.
+//     written and no file left, or ended exactly as the undisturbed run (for a window's case, with the
+//     same boxes and the windows showing the same values).
 //
 // A case is seeded once; every run starts from a copy of those files (so the keys generated are the
 // same in every run), with the program's state as the case's seeding sets it (its `semeia` runs again
@@ -46,6 +47,9 @@ struct CasoDaRegra {
     // The window opened as the program opens it, `outra` run at the moment another workstation may act,
     // then the user's input.
     std::function<void(acoes::Mundo&, const std::function<void()>& outra)> age;
+    // A window's case: what the windows in sight show at its moment (ValoresMostrados.h), and whether
+    // one is marked as not read whole, are part of what a run ends with.
+    bool janela = false;
 };
 // A case is named by its name in a test's messages.
 inline void PrintTo(const CasoDaRegra& caso, std::ostream* os) { *os << caso.nome.toStdString(); }
@@ -75,12 +79,16 @@ Foto FotoDe(const QString& pasta, const Relogio* relogio = nullptr);
 QStringList LinhasDiferentes(const Foto& antes, const Foto& depois);
 // The differences, in words ("" when none).
 QString Diferencas(const Foto& antes, const Foto& depois);
+// The lines one list has and the other has not ("- " and "+ " before them; "" when the same).
+QString DiferencaDeLinhas(const QStringList& antes, const QStringList& depois);
 
 // A statement the program sent: its database file, its text, and whether it went after the moment.
 struct Comando {
     QString arquivo;
     QString texto;
     bool depois = false;
+    bool emTransacao = false; // sent while a transaction of the program was open
+    int indice = -1;          // its place among the program's statements of the run, from 0
 };
 
 // One change another workstation makes: a column of a row given another value, or the row deleted.
@@ -100,6 +108,9 @@ struct Perturbacao {
     bool naHora = false; // made at the case's moment (run A); else before the window opens (run B)
     // A read refused (its database file and its text).
     QString arquivoRecusado, leituraRecusada;
+    // >= 0: the changes made in the middle of the action's run instead, just before the program sends its
+    // statement of that index (`Comando::indice`), where no transaction of it is open.
+    int noComando = -1;
 };
 
 struct Rodada {
@@ -109,7 +120,9 @@ struct Rodada {
     QStringList arquivos; // the files the run wrote in the program folder, masked contents, sorted
     QStringList nomesDosArquivos; // their names, for the messages
     bool arquivosNovos = false;
-    QStringList caixas;   // the message boxes shown
+    QStringList caixas;   // the message boxes shown (the program folder's path in them as "<pasta>")
+    QStringList mostrados; // a window's case: what the windows in sight showed at its moment
+    bool marcada = false;  // and whether one was marked as not read whole
     bool agiu = false;    // the case reached its moment
     QStringList falhas;   // what the driver could not do (its own failures, caught)
     bool falhaFatal = false;
@@ -117,6 +130,9 @@ struct Rodada {
     QList<Comando> comandos;
     int enviadosRecusados = 0, recusas = 0;
     bool recusouAntesDaHora = false;
+    // Where the changes were to be made in the middle of the run (`Perturbacao::noComando`): whether
+    // they were (the engine lets no writer in while a read of the program is still open there).
+    bool mudouNoComando = false;
 };
 
 // The files of one case's first seeding, and what it named.
@@ -139,8 +155,9 @@ private:
 // timers' loop) are never caught.
 Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& p = {}, bool grava = false, bool captura = true);
 
-// The distinct reads of a run, in the order first sent.
-QList<Comando> LeiturasDistintas(const Rodada& r);
+// The distinct reads of a run, in the order first sent; with `procedimentos`, the calls of stored
+// procedures ("EXEC ...") too.
+QList<Comando> LeiturasDistintas(const Rodada& r, bool procedimentos = false);
 
 // What the undisturbed run of a case is: run twice, it must end the same (the rules compare runs).
 // Fails the test, naming what differs, when it does not; its recorded run otherwise.
@@ -153,6 +170,20 @@ struct Referencia {
     bool valida = false;
 };
 Referencia RodaReferencia(const CasoDaRegra& caso);
+// The same from a seed already made (a probe's; none: seeded here).
+Referencia RodaReferencia(const CasoDaRegra& caso, std::unique_ptr<Semente> semente);
+// One undisturbed run, recorded, of a case seeded for it: what a dimension of the rules looks at to
+// decide whether the case is worth its rule there (its reads, whether it acts and writes).
+struct Sonda {
+    std::unique_ptr<Semente> semente;
+    Rodada rodada;
+    bool age = false;      // it reached the moment, with no exception and no fatal failure of its driver
+    bool escreve = false;  // it wrote a row or a file after the moment
+    QStringList leituras;  // its distinct reads ("<file>\n<text>"), in order
+};
+// `semente`: the seed of another variant whose databases this one's seeding leaves the same (a login
+// that only changes the session), run on instead of seeding again; the probe then keeps no seed.
+Sonda Sondar(const CasoDaRegra& caso, const Semente* semente = nullptr);
 
 // A failure of a rule, for the list of known open ones: the case, where ("TABELA.COLUNA", "TABELA
 // (row deleted)", or the read's text) and what happened.
@@ -162,8 +193,32 @@ struct Falha {
 
 // The stale-window rule over one case: the failures found. `deixadas`: the changes it does not draw,
 // by "TABLE.COLUMN" (or "TABLE (row deleted)"), each with the reason.
-QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas = {});
+// `soDe`: the reads ("<file>\n<text>") the changes are drawn from (a variant whose other reads its case
+// already tried), less the changes the other reads see but those of the columns of `sempre` ("TABLE.COLUMN",
+// upper case); empty: every read of the run.
+QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas = {},
+                                   const QSet<QString>& soDe = {}, const QSet<QString>& sempre = {});
+// The moments in the middle of an action's run at which another workstation may act: the boundary
+// after each block of reads the action sends outside any transaction (after the case's moment), before
+// it writes or opens a transaction; the same ones on every run of the case. `indice`: the statement
+// the changes go before; `leituras`: the action's reads outside transactions up to there.
+struct Momento {
+    int indice = -1;
+    QString depoisDe; // the read before the boundary, for the messages
+    QList<Comando> leituras;
+};
+QList<Momento> MomentosDaAcao(const Rodada& r);
+// The stale-window rule at those moments: every change some read of the action up to a moment sees,
+// made there (run A) against the window opened after it (run B); what passes is as for the window.
+QList<Falha> MudancaNoMeioDaAcao(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas = {});
+// The id columns a run's writes store as 0 or NULL ("TABLE.COLUMN", upper case -> "0" or "NULL"): a
+// value of an INSERT or a SET of an UPDATE, in a column whose name begins or ends with ID.
+QMap<QString, QString> IdsGuardadosZeroOuNulo(const QList<Comando>& comandos);
 // The failed-read rule over one case: the failures found, and the reads it left out with the reason.
+// For a window's case the undisturbed end includes its boxes and what its windows showed; a window
+// tells in a box or in its own words (a label saying what could not be read); a run that told, or whose
+// window is marked as not read whole (its writes refuse), passes when it wrote and exported nothing, or
+// exactly what the undisturbed run did, and showed no row of a list the undisturbed run did not show.
 QList<Falha> LeituraRecusada(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas);
 
 // The changes drawn for a case: for every row some read of `leituras` sees, each column (but the

@@ -14,6 +14,7 @@
 #include "contracts/registry/modContratos.h"
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/app/modExecucao.h"
 #include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
@@ -817,6 +818,10 @@ void frmFatContrato::cmdSalvar_Click()
             QString alterado;
             const MarcaEnvioOV marca = [&](db::Connection& conexao) {
                 alterado = alteradoPorOutro(conexao, kTomadasOV);
+                // The company's financial block as the window that opened this editor listed it: a company
+                // blocked meanwhile is not handed to the ERP.
+                if (alterado.isEmpty())
+                    alterado = ConfereEntregues(conexao, this);
                 if (!alterado.isEmpty() || !marcaLinha(conexao))
                     return false;
                 avisosRecusados = enfileiraAvisosFaturamento(QStringLiteral("BAAN"), meiaNoite, valor);

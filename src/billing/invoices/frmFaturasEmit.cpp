@@ -5,6 +5,7 @@
 #include "billing/invoices/frmFatContrato.h"
 #include "billing/invoices/modCarregaFatContrato.h"
 #include "core/app/Globals.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
@@ -637,6 +638,12 @@ void frmFaturasEmit::AbreRegistro(int registro)
         f->IDEmpresaFC = item.IDEmpresaItem;
         f->IDFatContrato = item.IDItem;
         f->BloqueioFat = item.BloqueioFinanceiro;
+        // The block as listed: the editor hands the row to the ERP only while the company stands so.
+        EntregaValor(f, QStringLiteral("bloqueio"),
+                     {QStringLiteral("QVR_EMPRESAS"), QStringLiteral("IDEMPRESA=") + QString::number(item.IDEmpresaItem),
+                      QStringLiteral("ISNULL(BLOCK_FINANCEIRO, 0)") + (item.BloqueioFinanceiro > 0 ? QStringLiteral(">0") : QStringLiteral("<=0")),
+                      QStringLiteral("O bloqueio financeiro da empresa deste faturamento foi alterado"),
+                      QString::fromUtf8("A empresa deste faturamento foi excluída")});
         f->CarregaDadosFatContrato(item.IDItem);
         if (TextoEmBranco(f->txtDataFatura->text())) {
             // A row that could not be read has been told so by the load; one not found was deleted.

@@ -14,7 +14,9 @@
 #include "contracts/registry/modNumeracaoContratos.h"
 #include "contracts/registry/modReajuste.h"
 #include "core/app/Globals.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/db/Command.h"
 #include "core/db/Connection.h"
 #include "core/db/Recordset.h"
@@ -800,8 +802,12 @@ void frmContratoAnexo::cmdSalvar_Click()
     bool proRataConferida = true;
     PortalPendente pendente;
     VinculoPortalAnterior anterior;
-    QString falha;
+    QString falha, entregue;
     const bool gravou = GravaTransacaoContrato(kNomeAnexo + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
+        // The franchise the window that opened this editor handed it, as that window read it.
+        entregue = ConfereEntregues(c, this);
+        if (!entregue.isEmpty())
+            throw ErroConversao(entregue);
         if (novo) {
             // The number was reserved when the editor was opened; one taken meanwhile is replaced.
             anexo = AnexoLivreContrato(numero, anexo, txtNumAnexo, QStringLiteral("anexo"));
@@ -878,7 +884,10 @@ void frmContratoAnexo::cmdSalvar_Click()
         const QString texto = FalhaGravacaoContrato(QStringLiteral("anexo"), falha, portalTrocado, m_idContrato, gwNovo, anterior);
         if (novo)
             m_idContrato = 0;
-        MsgBox(texto, vbCritical);
+        if (!entregue.isEmpty())
+            MsgBox(AvisoOutroUsuario(entregue), vbExclamation);
+        else
+            MsgBox(texto, vbCritical);
         m_salvando = false;
         unload();
         return;

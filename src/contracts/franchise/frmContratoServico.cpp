@@ -10,7 +10,9 @@
 #include "contracts/registry/modNumeracaoContratos.h"
 #include "contracts/registry/modReajuste.h"
 #include "core/app/Globals.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/db/Connection.h"
 #include "core/db/Recordset.h"
 #include "core/files/modLog.h"
@@ -337,8 +339,12 @@ void frmContratoServico::cmdSalvar_Click()
     const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
     long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
     QList<ColunaContrato> col = colunas();
-    QString falha;
+    QString falha, entregue;
     const bool gravou = GravaTransacaoContrato(kNomeServico + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
+        // The franchise the window that opened this editor handed it, as that window read it.
+        entregue = ConfereEntregues(c, this);
+        if (!entregue.isEmpty())
+            throw ErroConversao(entregue);
         if (novo) {
             anexo = AnexoLivreContrato(numero, anexo, txtNumAnexo, QStringLiteral("contrato"));
             col.prepend({QStringLiteral("NUM_ANEXO_CONT"), QString::number(anexo), true});
@@ -358,7 +364,8 @@ void frmContratoServico::cmdSalvar_Click()
     if (!gravou) {
         if (novo)
             m_idContrato = 0;
-        MsgBox(QString::fromUtf8("O contrato não foi gravado: ") + falha, vbCritical);
+        MsgBox(entregue.isEmpty() ? QString::fromUtf8("O contrato não foi gravado: ") + falha : AvisoOutroUsuario(entregue),
+               entregue.isEmpty() ? vbCritical : vbExclamation);
         return;
     }
     unload();

@@ -14,6 +14,7 @@
 #include "contracts/registry/modNumeracaoContratos.h"
 #include "contracts/registry/modReajuste.h"
 #include "core/app/Globals.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/app/modEmail.h"
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
@@ -435,6 +436,12 @@ void frmContratoMonit::lblControlador_DblClick()
         return;
     ChamaMembroContrato(f, "RecebeIdController", lngIdController, kNomeMonit);
     ChamaMembroContrato(f, "RecebeIDContrato", m_idContrato, kNomeMonit);
+    // The gateway this editor read on the contract's row: the details' save refuses once another
+    // workstation changed it.
+    EntregaValor(f, QStringLiteral("gatewayDoContrato"),
+                 {QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(m_idContrato),
+                  CondicaoNumero(QStringLiteral("CONTROLLERID"), lngIdControllerOriginal), QStringLiteral("O gateway deste contrato foi alterado"),
+                  QString::fromUtf8("O contrato deste gateway foi excluído")});
     f->exec();
     Forms::unload(QStringLiteral("frmDetalhesGW"));
 }

@@ -8,6 +8,7 @@
 #include "contracts/registry/modStatusCobranca.h"
 #include "contracts/registry/modTelaContrato.h"
 #include "core/app/modExecucao.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/app/modRegravacao.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/LeituraDigitada.h"
@@ -269,6 +270,7 @@ long frmContratos::BuscaContratos()
 {
     m_total = 0;
     m_numFranquia = 0;
+    m_modeloFranquia = 0;
     m_indiceReaj = 1;
     m_freqReaj = 1;
     m_proxAnexo = 0;
@@ -344,6 +346,7 @@ long frmContratos::BuscaContratos()
                 if (l.TipoContrato == tcFranquia && !(l.DataRescisao < agora)) {
                     ++franquias;
                     m_numFranquia = l.NumContrato;
+                    m_modeloFranquia = CampoLong(campo(d, 13));
                     if (!campo(d, 8).isNull())
                         m_indiceReaj = CampoInt(campo(d, 8));
                     if (!campo(d, 9).isNull())
@@ -531,6 +534,22 @@ Form* frmContratos::abreEditorNovo(const QString& nome, const char* recebeEmpres
     return editor;
 }
 
+void frmContratos::entregaFranquia(Form* editor, bool comModelo)
+{
+    // Current as listed: not rescinded now, nor rescinded by another workstation before the save.
+    const QString empresa = QString::number(m_idEmpresa);
+    QString condicao = QStringLiteral("TIPO_CONTRATO=") + QString::number(tcFranquia) + QStringLiteral(" AND (IDEMPRESA_CONT=") + empresa
+        + QStringLiteral(" OR IDEMPRESA_INST=") + empresa + QStringLiteral(") AND (DATA_RESCISAO_CONT IS NULL OR DATA_RESCISAO_CONT>=")
+        + FormatDateSQL(rt::Now(), intTipoBanco, true) + u')';
+    if (comModelo)
+        condicao += QStringLiteral(" AND ") + CondicaoNumero(QStringLiteral("Modelo_Contrato"), m_modeloFranquia);
+    const QString franquia = QStringLiteral("O contrato de franquia ") + rt::Format(double(m_numFranquia), u"##000");
+    EntregaValor(editor, QStringLiteral("franquia"),
+                 {QStringLiteral("QVR_CONTRATOS"), QStringLiteral("NUM_CONTRATO_CONT=") + QString::number(m_numFranquia)
+                                                       + QStringLiteral(" AND NUM_ANEXO_CONT=0"),
+                  condicao, franquia + QStringLiteral(" foi alterado"), franquia + QString::fromUtf8(" foi excluído")});
+}
+
 void frmContratos::copiaCabecalho(Form* editor, bool condicaoPagamento)
 {
     // A header this window could not read is no company's: the editor's save would name none.
@@ -611,6 +630,7 @@ bool frmContratos::escolheFranquia()
     // The new row takes the franchise's model and contact: what could not be read opens no editor.
     bool leuModelo = true, leuReajuste = true;
     m_modelo = BuscaModeloContrato(escolhido, &leuModelo);
+    m_modeloFranquia = m_modelo;
     BuscaReajusteContrato(escolhido, m_indiceReaj, m_freqReaj, m_contato, &leuReajuste);
     if (!leuModelo || !leuReajuste) {
         Forms::unload(kChooser);
@@ -642,6 +662,7 @@ void frmContratos::cmdContAnexos_Click()
         return;
     }
     contatoDaFranquia(editor, m_idEmpresa, m_contato);
+    entregaFranquia(editor, true);
     defineTexto(editor, "txtNumAnexo", rt::Format(double(m_proxAnexo), u"#####000"));
     defineTexto(editor, "txtNumContrato", rt::Format(double(m_numFranquia), u"#######0"));
     copiaCabecalho(editor, false);
@@ -669,6 +690,7 @@ void frmContratos::cmdServicos_Click()
     if (!editor)
         return;
     contatoDaFranquia(editor, m_idEmpresa, m_contato);
+    entregaFranquia(editor, false);
     defineTexto(editor, "txtNumAnexo", rt::Format(double(m_proxAnexo), u"#####000"));
     defineTexto(editor, "txtNumContrato", rt::Format(double(m_numFranquia), u"#######0"));
     copiaCabecalho(editor, true);
@@ -767,9 +789,14 @@ void frmContratos::cmdExcluir_Click()
     // it is over.
     QString aviso;
     const bool excluiu = GravaComPortal(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click"), [&](db::Connection& c, PortalDaAcao& portal) {
-        const QString id = QString::number(l.IDContrato);
-        if (ExecutaGuardado(c, QStringLiteral("DELETE FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE ID_CONTRATO=") + id) == 0) {
-            aviso = AvisoOutroUsuario(QStringLiteral("O Contrato ") + texto + QString::fromUtf8(" foi excluído"),
+        const QString id = QString::number(l.IDContrato), empresa = QString::number(m_idEmpresa);
+        // Only while the row is still this company's, as contracting company or installation site.
+        if (ExecutaGuardado(c, QStringLiteral("DELETE FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE ID_CONTRATO=") + id
+                                   + QStringLiteral(" AND (IDEMPRESA_CONT=") + empresa + QStringLiteral(" OR IDEMPRESA_INST=") + empresa + u')')
+            == 0) {
+            const bool existe = !c.openRecordsetWhole(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + id)->eof();
+            aviso = AvisoOutroUsuario(QStringLiteral("O Contrato ") + texto
+                                          + (existe ? QString::fromUtf8(" foi transferido para outra empresa") : QString::fromUtf8(" foi excluído")),
                                       QString::fromUtf8("nada foi excluído"));
             return false;
         }
@@ -798,7 +825,8 @@ void frmContratos::cmdExcluir_Click()
     Form_Activate();
 }
 
-bool frmContratos::gravaBloqueio(const QList<std::pair<long, short>>& gateways, short valor, bool guarda)
+bool frmContratos::gravaBloqueio(const std::function<QList<std::pair<long, short>>(db::Connection&)>& gateways, short valor,
+                                 bool guarda)
 {
     // Only this company's rows of each gateway take the value; the gateway's portal row is owed it in
     // the same transaction, guarded by its own text: never while the portal gives the gateway to a
@@ -807,7 +835,7 @@ bool frmContratos::gravaBloqueio(const QList<std::pair<long, short>>& gateways, 
     QString gw, aviso;
     bool critico = false;
     const bool gravou = GravaComPortal(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click"), [&](db::Connection& c, PortalDaAcao& portal) {
-        for (const auto& [idController, anterior] : gateways) {
+        for (const auto& [idController, anterior] : gateways(c)) {
             gw = QString::number(idController);
             const QString linhas = QStringLiteral(" WHERE CONTROLLERID=") + gw + QStringLiteral(" AND (IDEMPRESA_CONT=") + empresa
                 + QStringLiteral(" OR IDEMPRESA_INST=") + empresa + u')';
@@ -836,7 +864,9 @@ bool frmContratos::gravaBloqueio(const QList<std::pair<long, short>>& gateways, 
     });
     // Without a reason kept, the routine logged a failure of the business database.
     if (!gravou && aviso.isEmpty()) {
-        aviso = QString::fromUtf8("O bloqueio do gateway ") + gw + QString::fromUtf8(" não pôde ser gravado nos contratos. Nada foi alterado.");
+        // Before the first gateway, the failure was reading the gateways themselves.
+        aviso = (gw.isEmpty() ? QString::fromUtf8("O bloqueio dos gateways") : QString::fromUtf8("O bloqueio do gateway ") + gw)
+            + QString::fromUtf8(" não pôde ser gravado nos contratos. Nada foi alterado.");
         critico = true;
     }
     if (!gravou)
@@ -853,16 +883,31 @@ void frmContratos::cboBloqueio_Click()
     const short valor = BloqueioDaPosicao(posicao);
     {
         AmpulhetaContratos ampulheta;
-        QList<std::pair<long, short>> gateways;
-        QList<long> feitos;
-        for (const LinhaContrato& l : std::as_const(m_linhas)) {
-            if (l.IDController <= 0 || feitos.contains(l.IDController))
-                continue;
-            feitos << l.IDController;
-            gateways.append({l.IDController, l.Bloqueio});
-        }
-        // Every gateway of the list, as one action: none or all of them take the level.
-        if (!gravaBloqueio(gateways, valor))
+        QStringList listados;
+        for (const LinhaContrato& l : std::as_const(m_linhas))
+            listados << QString::number(l.IDContrato);
+        const QString empresa = QString::number(m_idEmpresa);
+        // Every gateway of the list, as one action: none or all of them take the level. The listed rows'
+        // gateways as they stand: one linked to a row meanwhile takes the level too, one taken off it does
+        // not, nor a row that went to another company.
+        const auto daLista = [&](db::Connection& c) {
+            QList<std::pair<long, short>> gateways;
+            QList<long> feitos;
+            auto rs = c.openRecordsetWhole(QStringLiteral("SELECT CONTROLLERID, BLOQUEIO FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) ")
+                                           + QStringLiteral("WHERE ID_CONTRATO IN (") + listados.join(QStringLiteral(", "))
+                                           + QStringLiteral(") AND CONTROLLERID>0 AND (IDEMPRESA_CONT=") + empresa
+                                           + QStringLiteral(" OR IDEMPRESA_INST=") + empresa
+                                           + QStringLiteral(") ORDER BY NUM_CONTRATO_CONT, NUM_ANEXO_CONT"));
+            for (; !rs->eof(); rs->moveNext()) {
+                const long gw = CampoLong(rs->field(0));
+                if (feitos.contains(gw))
+                    continue;
+                feitos << gw;
+                gateways.append({gw, rs->field(1).isNull() ? short(0) : CampoInt(rs->field(1))});
+            }
+            return gateways;
+        };
+        if (!gravaBloqueio(daLista, valor))
             return;
     }
     Form_Activate();
@@ -901,14 +946,16 @@ void frmContratos::GridEX1_DblClick()
                 novo = 4;
             else if (novo > 2)
                 novo = 0;
-            gravaBloqueio({{l.IDController, l.Bloqueio}}, novo, true);
+            const std::pair<long, short> gateway{l.IDController, l.Bloqueio};
+            gravaBloqueio([gateway](db::Connection&) { return QList<std::pair<long, short>>{gateway}; }, novo, true);
             BuscaContratos();
             return;
         }
-        // Billing-status step, for management and for the contract's own account executive.
+        // Billing-status step, for management and for the contract's own account executive, on a row
+        // still the company's.
         if (coluna == ccCobranca
             && PassoStatusCobranca(l.IDContrato, l.StatusCobrancaGravado, l.StatusCobranca, l.IDGerente,
-                                   kNomeFormContratos + QStringLiteral(".GridEX1_DblClick"), [this] { BuscaContratos(); }))
+                                   kNomeFormContratos + QStringLiteral(".GridEX1_DblClick"), [this] { BuscaContratos(); }, m_idEmpresa))
             return;
         AbreContrato(l.TipoContrato, l.NumContrato, l.NumAnexo);
         Form_Activate();

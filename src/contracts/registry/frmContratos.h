@@ -8,10 +8,14 @@
 #include "core/forms/Form.h"
 
 #include <QList>
+#include <functional>
 #include <QVector>
 #include <utility>
 
 class ListaGrid;
+namespace db {
+class Connection;
+}
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -78,15 +82,20 @@ private:
     // new row takes of it could not be read or no number reserved (told).
     bool escolheFranquia();
     Form* abreEditorNovo(const QString& nome, const char* recebeEmpresa);
+    // Hands a new annex's or services contract's editor the franchise it goes under as this window read
+    // it (with `comModelo`, its model too, whose prices the annex takes): the editor's save refuses it
+    // once another workstation deleted or rescinded it, moved it to another company or changed its model.
+    void entregaFranquia(Form* editor, bool comModelo);
     // The company header into a new contract's editor (marked unread when this window's could not be read).
     void copiaCabecalho(Form* editor, bool condicaoPagamento);
-    // Writes a blocking level into this company's rows of each gateway (with the level the list read
-    // for it) and owes it to each gateway's portal row, as one action: one business transaction holding
-    // the portal's share (PortalDaAcao). With `guarda` (the step of the "Status" column, computed from
-    // the blocking the list read) only rows that still hold the level read take it: a blocking another
-    // workstation changed meanwhile is told, not stepped. False, after telling the user, when nothing
-    // was written.
-    bool gravaBloqueio(const QList<std::pair<long, short>>& gateways, short valor, bool guarda = false);
+    // Writes a blocking level into this company's rows of each gateway `gateways` gives, read inside the
+    // action's transaction (with the level read for it), and owes it to each gateway's portal row, as
+    // one action: one business transaction holding the portal's share (PortalDaAcao). With `guarda` (the
+    // step of the "Status" column, computed from the blocking the list read) only rows that still hold
+    // the level read take it: a blocking another workstation changed meanwhile is told, not stepped.
+    // False, after telling the user, when nothing was written.
+    bool gravaBloqueio(const std::function<QList<std::pair<long, short>>(db::Connection&)>& gateways, short valor,
+                       bool guarda = false);
     QString dependentesContrato(const LinhaContrato& l, bool& verificou);
 
     long m_idEmpresa = 0;
@@ -99,6 +108,8 @@ private:
     short m_indiceReaj = 1;
     short m_freqReaj = 1;
     long m_modelo = 0;
+    // The model of the franchise contract row itself, as read (the list's or the chooser's).
+    long m_modeloFranquia = 0;
     long m_contato = 0;
     long m_proxAnexo = 0;
     // Whether the company header was read whole: the new contracts' editors copy it.

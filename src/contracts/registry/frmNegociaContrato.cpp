@@ -1,4 +1,5 @@
 #include "contracts/registry/frmNegociaContrato.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/app/modRegravacao.h"
 #include "core/db/Connection.h"
 
@@ -250,6 +251,7 @@ void frmNegociaContrato::cmdSalvar_Click()
     double valor = 0;
     QDateTime dataBase;
     bool excluido = false, negociadorFora = false;
+    QString entregue;
     try {
         if (cboAutor->currentIndex() < 0)
             throw ErroConversao(QString::fromUtf8("Uso inválido de Null (negociador)"));
@@ -263,6 +265,17 @@ void frmNegociaContrato::cmdSalvar_Click()
             // workstation stored in it meanwhile, never what the dialog showed; the user's changes win.
             const ReleituraLinhas lida = m_carregadas.rele(c, kNegociacao);
             excluido = lida.atual.linhas.isEmpty();
+            // The value and date the editor that opened the dialog held, shown here: another negotiation
+            // stored since the editor read them is never written over with them. The editor gets the row's.
+            if (!excluido) {
+                entregue = ConfereEntregues(c, this);
+                if (!entregue.isEmpty()) {
+                    const QVariant v = lida.valor(QStringLiteral("VALOR_NEGOCIADO"));
+                    const QVariant d = lida.valor(QStringLiteral("DATABASE_NEGOCIADA"));
+                    valor = v.isNull() ? 0 : v.toDouble();
+                    dataBase = d.isNull() ? QDateTime() : CampoData(db::Field(QStringLiteral("DATABASE_NEGOCIADA"), d));
+                }
+            }
             QStringList sets;
             QString negociador;
             for (const ColunaRegistro& coluna : colunasTela()) {
@@ -275,8 +288,8 @@ void frmNegociaContrato::cmdSalvar_Click()
             }
             // The negotiator this user chose from the list must still be an active user: another
             // workstation may have deactivated or deleted him since the list was read.
-            negociadorFora = !excluido && !negociador.isEmpty() && !AutorAtivo(c, negociador.toLong());
-            if (!excluido && !negociadorFora) {
+            negociadorFora = !excluido && entregue.isEmpty() && !negociador.isEmpty() && !AutorAtivo(c, negociador.toLong());
+            if (!excluido && !negociadorFora && entregue.isEmpty()) {
                 // Every field another workstation changed and this user left: nothing of this save to write.
                 if (!sets.isEmpty()
                     && !ExecutaSQL(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
@@ -300,6 +313,8 @@ void frmNegociaContrato::cmdSalvar_Click()
             MsgBox(AvisoOutroUsuario(QString::fromUtf8("O negociador escolhido foi desativado ou excluído")), vbExclamation);
             return;
         }
+        if (!entregue.isEmpty())
+            MsgBox(AvisoOutroUsuario(entregue), vbExclamation);
     } catch (const GravacaoRecusada&) {
         // The audited write has told the user once the transaction was over.
         GravaLog(Name() + QStringLiteral(".cmdSalvar_Click - Erro: "));

@@ -52,9 +52,12 @@ int ProximoStatusCobranca(int status)
 }
 
 // could not ask: a row that could not be read again, or a connection lost, is NaoLido, which the caller tells.
-GravacaoStatusCobranca GravaStatusCobranca(long idContrato, int lido, int mostrado, int status, const QString& origemLog)
+GravacaoStatusCobranca GravaStatusCobranca(long idContrato, int lido, int mostrado, int status, const QString& origemLog, long idEmpresa)
 {
     const QString onde = QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(idContrato);
+    const QString empresa = QString::number(idEmpresa);
+    const QString daEmpresa = idEmpresa > 0 ? QStringLiteral(" AND (IDEMPRESA_CONT=") + empresa + QStringLiteral(" OR IDEMPRESA_INST=") + empresa + u')'
+                                            : QString();
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" STATUS_COBRANCA=") + QString::number(status)
@@ -62,11 +65,15 @@ GravacaoStatusCobranca GravaStatusCobranca(long idContrato, int lido, int mostra
                                    // The status the list showed, which a billing of the last months raises from 0 to 1.
                                    + QStringLiteral(" AND (CASE WHEN ISNULL(STATUS_COBRANCA, 0)=0 AND ISNULL(FAT_ULT3MESES, 0)>0 THEN 1 "
                                                     "ELSE ISNULL(STATUS_COBRANCA, 0) END)=")
-                                   + QString::number(mostrado))
+                                   + QString::number(mostrado) + daEmpresa)
             > 0)
             return GravacaoStatusCobranca::Gravado;
         auto rs = c.openRecordsetWhole(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS") + onde);
-        return !rs->eof() && rs->field(0).toLong() > 0 ? GravacaoStatusCobranca::Alterado : GravacaoStatusCobranca::Excluido;
+        if (rs->eof() || rs->field(0).toLong() == 0)
+            return GravacaoStatusCobranca::Excluido;
+        if (!daEmpresa.isEmpty() && c.openRecordsetWhole(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS") + onde + daEmpresa)->field(0).toLong() == 0)
+            return GravacaoStatusCobranca::Transferido;
+        return GravacaoStatusCobranca::Alterado;
     } catch (const GravacaoRecusada&) {
         return GravacaoStatusCobranca::Falhou;
     } catch (const std::exception& e) {
@@ -82,6 +89,8 @@ QString AvisoStatusCobranca(GravacaoStatusCobranca r)
         return AvisoOutroUsuario(QString::fromUtf8("O status de cobrança deste contrato foi alterado"));
     case GravacaoStatusCobranca::Excluido:
         return AvisoOutroUsuario(QString::fromUtf8("Este contrato foi excluído"));
+    case GravacaoStatusCobranca::Transferido:
+        return AvisoOutroUsuario(QString::fromUtf8("Este contrato foi transferido para outra empresa"));
     case GravacaoStatusCobranca::NaoLido:
         return QString::fromUtf8("Não foi possível ler o contrato no banco de dados: o status de cobrança não foi alterado.");
     default:
@@ -90,7 +99,7 @@ QString AvisoStatusCobranca(GravacaoStatusCobranca r)
 }
 
 bool PassoStatusCobranca(long idContrato, int gravado, int mostrado, long idGerente, const QString& origemLog,
-                         const std::function<void()>& recarrega)
+                         const std::function<void()>& recarrega, long idEmpresa)
 {
     bool leu = true;
     const bool pode = PodeAlterarStatusCobranca(idGerente, &leu);
@@ -101,7 +110,8 @@ bool PassoStatusCobranca(long idContrato, int gravado, int mostrado, long idGere
     if (!pode)
         return false;
     // Stepped from the status shown, written over the status the list read.
-    const GravacaoStatusCobranca r = GravaStatusCobranca(idContrato, gravado, mostrado, ProximoStatusCobranca(mostrado), origemLog);
+    const GravacaoStatusCobranca r =
+        GravaStatusCobranca(idContrato, gravado, mostrado, ProximoStatusCobranca(mostrado), origemLog, idEmpresa);
     recarrega();
     if (const QString aviso = AvisoStatusCobranca(r); !aviso.isEmpty())
         MsgBox(aviso, vbExclamation);

@@ -24,10 +24,12 @@ int ProximoStatusCobranca(int status);
 // stands (Alterado, Excluido), and the caller tells the user with AvisoStatusCobranca. A write the
 // database refuses is told by the audited write itself (Falhou); a lost connection, or a row that
 // cannot be read again to tell a change from a deletion, goes to the log as `origemLog` + " - Erro: "
-// and is told by AvisoStatusCobranca too (NaoLido): nothing was written either way.
-enum class GravacaoStatusCobranca { Gravado, Alterado, Excluido, NaoLido, Falhou };
+// and is told by AvisoStatusCobranca too (NaoLido): nothing was written either way. With `idEmpresa`
+// (a company's own list) only a row that still names the company, contracting or installed, takes it:
+// one another workstation gave to another company is left as it stands too (Transferido).
+enum class GravacaoStatusCobranca { Gravado, Alterado, Excluido, NaoLido, Falhou, Transferido };
 [[nodiscard]] GravacaoStatusCobranca GravaStatusCobranca(long idContrato, int lido, int mostrado, int status,
-                                                         const QString& origemLog);
+                                                         const QString& origemLog, long idEmpresa = 0);
 // The user's words for a status not written because of another workstation or a read that failed;
 // empty for the others.
 QString AvisoStatusCobranca(GravacaoStatusCobranca r);
@@ -38,4 +40,4 @@ QString AvisoStatusCobranca(GravacaoStatusCobranca r);
 // (`recarrega`), then what another workstation did told; whether the user may could not be read:
 // told, nothing written. False when the user may not: nothing done or told, each list says it its way.
 bool PassoStatusCobranca(long idContrato, int gravado, int mostrado, long idGerente, const QString& origemLog,
-                         const std::function<void()>& recarrega);
+                         const std::function<void()>& recarrega, long idEmpresa = 0);

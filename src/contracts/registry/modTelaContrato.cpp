@@ -1,6 +1,7 @@
 #include "contracts/registry/modTelaContrato.h"
 
 #include "core/app/Globals.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/db/Recordset.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -568,6 +569,21 @@ void NegociaValorContrato(int origem, long idContrato, double valorNegociado, co
         return;
     ChamaMembroContrato(f, "DefineFormOrigem", origem, quem);
     ChamaMembroContrato(f, "DefineContrato", idContrato, quem);
+    // What the editor holds of the negotiation (its value 0 and no date when none was stored): shown as
+    // the dialog's value and date, it is written back unless the row still holds it.
+    QString data;
+    if (dataNegociada.isValid()) {
+        data = QStringLiteral("DATABASE_NEGOCIADA=") + FormatDateSQL(dataNegociada, intTipoBanco, true);
+    } else {
+        // The editor keeps no date it would not show: none, or one outside the years it shows.
+        data = QStringLiteral("(DATABASE_NEGOCIADA IS NULL OR DATABASE_NEGOCIADA<")
+            + FormatDateSQL(rt::DataHora(QDate(2001, 1, 1)), intTipoBanco, true) + QStringLiteral(" OR DATABASE_NEGOCIADA>=")
+            + FormatDateSQL(rt::DataHora(QDate(QDate::currentDate().year() + 1, 1, 1)), intTipoBanco, true) + u')';
+    }
+    EntregaValor(f, QStringLiteral("negociacao"),
+                 {QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(idContrato),
+                  QStringLiteral("ISNULL(VALOR_NEGOCIADO, 0)=") + FormatNumSQL(valorNegociado) + QStringLiteral(" AND ") + data,
+                  QString::fromUtf8("A negociação deste contrato foi alterada"), QString::fromUtf8("Este contrato foi excluído")});
     if (QWidget* v = Controle(f, QStringLiteral("txtValorNegociado")))
         DefineTexto(v, valorNegociado > 0 ? rt::Format(valorNegociado, u"###,###,##0.00") : totalMensal);
     if (QWidget* d = Controle(f, QStringLiteral("txtDataBase")))

@@ -183,7 +183,9 @@ bool PodeRetificarContrato(int icone);
 
 // The negotiation dialog of the monthly value (frmNegociaContrato) for the editor `origem`: it shows
 // the negotiated value (else the monthly total) and the negotiated base date when it counts (else
-// the base date box), and writes what it saves back to the editor.
+// the base date box), and writes what it saves back to the editor. The editor's value and date are
+// handed as the editor holds them: the dialog's save refuses them once another workstation stored
+// another negotiation.
 void NegociaValorContrato(int origem, long idContrato, double valorNegociado, const QDateTime& dataNegociada,
                           const QString& totalMensal, const QString& dataBase, const QString& quem);
 

@@ -9,6 +9,8 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -156,14 +158,21 @@ void avisaErroAcesso()
     MsgBox(kErroAcesso, vbCritical + vbOKOnly);
 }
 
-// Pending statements of the portal queue: while there are any, a new portal write goes behind
-// them so that it cannot overtake what was written before it. -1 when the queue cannot be read.
+// A pending row whose priority is above the table's default (0) was refused by the portal at least
+// once and moved behind the others; a NULL priority counts as the default.
+const QString kAindaNaoRecusada = QStringLiteral("(PRIORIDADE IS NULL OR PRIORIDADE<=0)");
+
+// Pending statements of the portal queue the portal has not refused: while there are any, a new
+// portal write goes behind them so that it cannot overtake what was written before it. A statement
+// the portal refused holds nothing back: it waits behind whatever comes after it. -1 when the queue
+// cannot be read.
 long long pendentesNaFila()
 {
     if (!cnLocal)
         return -1;
     try {
-        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB WHERE STATUS>=10"));
+        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB WHERE STATUS>=10 AND ")
+                                         + kAindaNaoRecusada);
         return rs->eof() ? 0 : rs->field(0).toLong();
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("ExecutaSQL_Web - Erro: ") + e.message());
@@ -302,13 +311,17 @@ bool ExecutaSQL_Web(const QString& sql)
     return armazenaNaFila(a);
 }
 
-// Replays the oldest pending statement of the portal queue. The queue keeps its order: a statement
-// the portal refuses stays at the head (logged) and holds back those behind it until it goes
-// through. Each statement takes effect once: its key is written into the portal's
-// QVR_LOGSQL_WEB_APLICADOS in the same portal transaction, and a key found there is only marked
-// done here, so a failure (or the end of the program) between the portal's commit and the mark
-// does not run it twice.
+// Replays the head of the portal queue: the lowest priority, then the oldest. A statement the portal
+// refuses (it was reached and reported an error) gets its priority raised by one and so goes behind
+// the others, and the person at the program is told once which one and why; one that cannot reach the
+// portal (a raised failure) stays at the head and is tried again at the next replay. Each statement
+// takes effect once: its key is written into the portal's QVR_LOGSQL_WEB_APLICADOS in the same portal
+// transaction, and a key found there is only marked done here, so a failure (or the end of the
+// program) between the portal's commit and the mark does not run it twice.
 namespace {
+
+// Older workstations read a queue row's priority into 16 bits: no raise goes past what they can read.
+constexpr long long kPrioridadeMaxima = 32767;
 
 // The key that names a queue row for good: its number, when it was queued and what it says.
 QString marcaDaFila(const QString& idLog, const QString& evento, const QString& comando)
@@ -323,14 +336,66 @@ QString insercaoAplicada(const QString& marca, const QString& idLog)
         + QStringLiteral("', ") + idLog + QStringLiteral(", ") + FormatDateSQL(rt::Now(), intTipoBanco, true) + u')';
 }
 
-// One step of the replay: true when the head of the queue was sent (or dropped, or found sent).
-// acts on nothing: a queue that could not be read stays as it is and is replayed at the next tick.
-bool transfereUm()
+// Statements the portal refused in this program's replay, not yet told to the person.
+struct RecusaDoPortal {
+    long long id;
+    QString comando, motivo;
+};
+QList<RecusaDoPortal> g_recusasPorAvisar;
+
+enum class Passo {
+    Vazia,    // nothing pending (or no portal, or no business database)
+    Enviado,  // the head was sent, found sent, or dropped
+    Recusado, // the portal refused the head: it went behind the others
+    Falhou,   // the portal or the queue could not be reached: the head stays where it is
+};
+
+// The priority of a statement the portal refused once more: behind every row not refused (those at 0
+// or below), one step further at each refusal, never past what older workstations can read.
+long long prioridadeAposRecusa(long long atual)
+{
+    if (atual >= kPrioridadeMaxima)
+        return atual;
+    return std::max(atual + 1, 1LL);
+}
+
+// Moves a refused statement behind the others. Its first refusal is kept to be told; a workstation
+// that finds the row already moved (another one refused it meanwhile: the priority read is gone)
+// tells nobody, so the person is told once whoever replays it. False when the queue could not be
+// written: the row stays where it was.
+bool recusaNaFila(long long id, long long prioridade, const QString& comando, const QString& motivo)
+{
+    const long long nova = prioridadeAposRecusa(prioridade);
+    if (nova == prioridade)
+        return true;
+    long long linhas = 0;
+    try {
+        cnLocal->clearErrors();
+        if (!cnLocal->execute(QStringLiteral("UPDATE LOGSQL_WEB SET PRIORIDADE=") + QString::number(nova)
+                                  + QStringLiteral(" WHERE IDLOG=") + QString::number(id)
+                                  + QStringLiteral(" AND STATUS>=10 AND ISNULL(PRIORIDADE, 0)=") + QString::number(prioridade),
+                              &linhas)) {
+            GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + cnLocal->errors().join(QStringLiteral("; ")));
+            return false;
+        }
+    } catch (const db::DbError& e) {
+        GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + e.message());
+        return false;
+    }
+    if (linhas > 0 && prioridade <= 0)
+        g_recusasPorAvisar.append({id, comando, motivo});
+    return true;
+}
+
+// One step of the replay, on the head of the queue. A queue that could not be read stays as it is and
+// is replayed at the next tick.
+Passo transfereUm()
 {
     if (!bolConectadoWeb || !cnWeb || !cnLocal)
-        return false;
+        return Passo::Vazia;
 
     long long id = 0;
+    long long prioridade = 0;
     QString texto;
     QString evento;
     bool nulo = false;
@@ -339,16 +404,17 @@ bool transfereUm()
                                          + QStringLiteral("FROM LOGSQL_WEB WHERE STATUS>=10 ORDER BY PRIORIDADE, IDLOG"));
         if (rs->eof()) {
             rs->close();
-            return false;
+            return Passo::Vazia;
         }
         id = rs->field(QStringLiteral("IDLOG")).toLong();
+        prioridade = rs->field(QStringLiteral("PRIORIDADE")).toLong();
         nulo = rs->field(QStringLiteral("STRINGSQL")).isNull();
         texto = rs->field(QStringLiteral("STRINGSQL")).toString();
         evento = rs->field(QStringLiteral("DATAEVENTO")).toString();
         rs->close();
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + e.message());
-        return false;
+        return Passo::Falhou;
     }
 
     const QString chave = QString::number(id);
@@ -356,18 +422,20 @@ bool transfereUm()
         try {
             cnLocal->clearErrors();
             if (cnLocal->execute(sql))
-                return true;
+                return Passo::Enviado;
             GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + cnLocal->errors().join(QStringLiteral("; ")));
         } catch (const db::DbError& e) {
             GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + e.message());
         }
-        return false;
+        return Passo::Falhou;
     };
     if (nulo || trimBlanks(texto).size() < 4)
         return executaLocal(QStringLiteral("DELETE FROM LOGSQL_WEB WHERE IDLOG=") + chave);
 
     const QString comando = trimBlanks(texto);
     const QString marca = marcaDaFila(chave, evento, comando);
+    bool recusou = false;
+    QString motivo; // the portal's words for its refusal
     try {
         bool aplicado = false;
         {
@@ -379,25 +447,28 @@ bool transfereUm()
             cnWeb->clearErrors();
             db::Transaction tx(*cnWeb);
             if (!cnWeb->execute(comando) || !cnWeb->errors().isEmpty()) {
-                // Left at the head of the queue: what follows waits, so nothing overtakes it.
-                GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + cnWeb->errors().join(QStringLiteral("; "))
-                         + QStringLiteral(" - SQL: ") + comando);
-                return false;
-            }
-            if (!cnWeb->execute(insercaoAplicada(marca, chave))) {
+                // Reached and refused: the portal's transaction goes back, and the row moves behind.
+                recusou = true;
+                motivo = cnWeb->errors().join(QStringLiteral("; "));
+            } else if (!cnWeb->execute(insercaoAplicada(marca, chave))) {
                 GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + cnWeb->errors().join(QStringLiteral("; ")));
-                return false;
+                return Passo::Falhou;
+            } else {
+                tx.commit();
             }
-            tx.commit();
         }
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + e.message());
-        return false;
+        return Passo::Falhou;
+    }
+    if (recusou) {
+        GravaLog(QStringLiteral("TransfereSQLWeb - Erro: o portal recusou o comando ") + chave + QStringLiteral(" da fila: ")
+                 + motivo + QStringLiteral(" - SQL: ") + comando);
+        return recusaNaFila(id, prioridade, comando, motivo) ? Passo::Recusado : Passo::Falhou;
     }
 
     return executaLocal(QStringLiteral("UPDATE LOGSQL_WEB SET STATUS=1, ") + QStringLiteral(" DATATRANSFER=")
-                 + FormatDateSQL(rt::Now(), intTipoBanco, true) + QStringLiteral(" WHERE IDLOG=")
-                 + chave);
+                        + FormatDateSQL(rt::Now(), intTipoBanco, true) + QStringLiteral(" WHERE IDLOG=") + chave);
 }
 
 } // namespace
@@ -458,7 +529,7 @@ bool PortalDaAcao::deve(const QString& sql)
     if (!m_decidido) {
         m_decidido = true;
         // Straight to the portal only while it is there and nothing older waits in the queue: what
-        // was queued before goes first.
+        // was queued before goes first (but a statement the portal refused, which waits behind).
         m_direto = bolConectadoWeb && cnWeb && cnWeb->isOpen() && pendentesNaFila() == 0;
         if (m_direto) {
             try {
@@ -566,11 +637,44 @@ bool GravaComPortal(const QString& origem, const std::function<bool(db::Connecti
 bool EnviaDevidoPortal()
 {
     // What was pending when the action committed, its own rows among them; rows that other
-    // workstations add meanwhile do not keep this loop going.
-    for (long long pendentes = pendentesNaFila(); pendentes > 0 && transfereUm(); --pendentes) {
+    // workstations add meanwhile do not keep this loop going. A statement the portal refuses goes
+    // behind and the rest goes on; it stays queued, and the person is told so.
+    bool recusou = false;
+    for (long long pendentes = pendentesNaFila(); pendentes > 0; --pendentes) {
+        const Passo passo = transfereUm();
+        if (passo == Passo::Recusado)
+            recusou = true;
+        else if (passo != Passo::Enviado)
+            break;
     }
-    if (pendentesNaFila() == 0)
+    if (!recusou && pendentesNaFila() == 0)
         return true;
     MsgBox(QStringLiteral("Comando armazenado !!!"), vbCritical + vbOKOnly);
     return false;
+}
+
+void AvisaRecusasDoPortal()
+{
+    if (g_recusasPorAvisar.isEmpty() || !db::openTransactions().isEmpty())
+        return;
+    // Taken before the box: what the replay refuses while it is up is told after it.
+    const QList<RecusaDoPortal> recusas = std::exchange(g_recusasPorAvisar, {});
+    constexpr int kMostradas = 5;
+    constexpr int kTamanhoComando = 300;
+    QString texto = recusas.size() == 1
+        ? QString::fromUtf8("O portal recusou um comando que esperava na fila para ele. O comando foi posto atrás dos "
+                            "outros e será tentado de novo; os seguintes continuam indo para o portal.")
+        : QString::fromUtf8("O portal recusou %1 comandos que esperavam na fila para ele. Eles foram postos atrás dos "
+                            "outros e serão tentados de novo; os seguintes continuam indo para o portal.")
+              .arg(recusas.size());
+    for (qsizetype i = 0; i < recusas.size() && i < kMostradas; ++i) {
+        const RecusaDoPortal& r = recusas.at(i);
+        const QString comando = r.comando.size() > kTamanhoComando ? r.comando.left(kTamanhoComando) + QStringLiteral("...")
+                                                                   : r.comando;
+        texto += QStringLiteral("\r\r") + QString::fromUtf8("Comando nº %1: ").arg(r.id) + comando + QStringLiteral("\r")
+            + QStringLiteral("Motivo: ") + r.motivo;
+    }
+    if (recusas.size() > kMostradas)
+        texto += QStringLiteral("\r\r") + QString::fromUtf8("Os outros %1 estão no log do dia.").arg(recusas.size() - kMostradas);
+    MsgBox(texto, vbExclamation + vbOKOnly);
 }

@@ -24,8 +24,17 @@ public:
     AvisoErroAdiado(const AvisoErroAdiado&) = delete;
     AvisoErroAdiado& operator=(const AvisoErroAdiado&) = delete;
 };
+// Runs the statement on the portal; while the portal is away, or older statements it has not refused
+// still wait in the queue, stores it there instead ("Comando armazenado !!!").
 [[nodiscard]] bool ExecutaSQL_Web(const QString& sql);
+// Replays the head of the queue (the lowest priority, then the oldest). A statement the portal refuses
+// moves behind the others (its priority raised by one, never past 32767), to be told by
+// AvisaRecusasDoPortal; one that cannot reach the portal stays at the head.
 void TransfereSQLWeb();
+// Tells the person, once, which statements the replay of this program saw the portal refuse and why
+// (they are in the day's log too). Called by the main window's timer at the top level; does nothing
+// while a transaction is open.
+void AvisaRecusasDoPortal();
 
 // The portal's share of an action that writes both databases. Inside the action's business
 // transaction each portal statement it owes is noted as a row of the portal write queue (LogSQL_Web,
@@ -38,14 +47,14 @@ void TransfereSQLWeb();
 // commit. Runs on cnLocal; nothing is shown.
 [[nodiscard]] bool DevePortal(const QString& sql);
 // After the commit: what the queue holds is sent now, while the portal takes it. False when something
-// stays queued; the user is told then ("Comando armazenado !!!"), as for a statement stored by
-// ExecutaSQL_Web.
+// stays queued (not sent, or refused by the portal and moved behind); the user is told then
+// ("Comando armazenado !!!"), as for a statement stored by ExecutaSQL_Web.
 bool EnviaDevidoPortal();
 
 // The portal's share of one action, as one with its business transaction. Declared before that
 // transaction (so it goes after it); `deve` inside it notes each statement (DevePortal) and, while
-// the portal is there and nothing older waits in the queue, runs it at once in one portal
-// transaction held open, with the key the replay would write. A statement the portal refuses then
+// the portal is there and nothing older waits in the queue (but statements the portal refused), runs
+// it at once in one portal transaction held open, with the key the replay would write. A statement the portal refuses then
 // either refuses the action (`Exige`: false, the caller's transaction must roll back, and the portal's
 // already did), as the portal's own maintenance writes do; or (`Fila`) leaves the whole share to the
 // queue, the portal's transaction undone and the portal marked away, as ExecutaSQL_Web stores a

@@ -72,11 +72,19 @@ void MostraDetalhesTabela(db::Connection* conexao, const QString& tabela, const 
 {
     // A fresh window each time.
     Forms::unload(QStringLiteral("frmDetalhesTabela"));
+    // One line per column. A row that could not be read opens no viewer: an empty one would say the row
+    // is not there.
+    bool leu = false;
+    const QString texto = RetornaDadosTabela(conexao, tabela, condicao, &leu);
+    if (!leu) {
+        MsgBox(QString::fromUtf8("Não foi possível ler o registro de ") + tabela.toUpper() + QString::fromUtf8(" do banco de dados."),
+               vbExclamation);
+        return;
+    }
     auto* f = Forms::get<frmDetalhesTabela>(QStringLiteral("frmDetalhesTabela"));
     if (!f)
         return;
-    // One line per column.
-    DefineTexto(f->txtDetalhes, RetornaDadosTabela(conexao, tabela, condicao));
+    DefineTexto(f->txtDetalhes, texto);
     f->txtTabela->setText(tabela.toUpper());
     f->txtCondicao->setText(QStringLiteral("WHERE ") + condicao.toUpper());
     CentralizaForm(f);

@@ -1,5 +1,7 @@
 #include "core/forms/modDetalhesTabela.h"
 
+#include "core/app/modConsulta.h"
+
 #include "core/text/Runtime.h"
 #include "core/files/modLog.h"
 #include "core/text/modUtilitarios.h"
@@ -99,9 +101,10 @@ void FormataLinhaCampo(QString& texto, const QString& nomeCampo, const QVariant&
 }
 
 // acts on nothing: the raw row is only shown.
-QString RetornaDadosTabela(db::Connection* conexao, const QString& tabela, const QString& condicao)
+QString RetornaDadosTabela(db::Connection* conexao, const QString& tabela, const QString& condicao, bool* consultou)
 {
     QString texto;
+    Consultou(consultou);
     try {
         if (!conexao)
             throw db::DbError(QStringLiteral("Conexão não disponível"), db::errObjectClosed);
@@ -119,8 +122,12 @@ QString RetornaDadosTabela(db::Connection* conexao, const QString& tabela, const
         rs->close();
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("RetornaDadosTabela - Erro:") + e.message());
+        Consultou(consultou, false);
+        return {};
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("RetornaDadosTabela - Erro:") + QString::fromLocal8Bit(e.what()));
+        Consultou(consultou, false);
+        return {};
     }
     return texto;
 }

@@ -13,8 +13,9 @@
 
 // The viewer text of the first row of `tabela` matching `condicao` ("" when no row matches). A failure
 // (unknown table or column, lost connection, a refused table or condition) writes the log line
-// "RetornaDadosTabela - Erro:" followed by its description and returns the text built so far.
-QString RetornaDadosTabela(db::Connection* conexao, const QString& tabela, const QString& condicao);
+// "RetornaDadosTabela - Erro:" followed by its description, answers false in `consultou` and returns "":
+// a row that could not be read is no empty row.
+QString RetornaDadosTabela(db::Connection* conexao, const QString& tabela, const QString& condicao, bool* consultou);
 
 // Appends one line to `texto`: the column name trimmed and cut or filled to 25 characters, "= ", the
 // value (Null as "NULL", dates as "dd/mm/yyyy hh:mm:ss", numbers whole or with three decimals below 1

@@ -59,7 +59,10 @@ bool existeOP(long idEmpresa)
 }
 
 // Rows of other tables that point at a company and keep it from being deleted: the table, the
-// condition (the company id follows "=") and how the user is told. Tables that this build's schema
+// condition (the company id follows "=") and how the user is told. Every column of the schema that
+// names a company is here, in every role it plays (a contract names the contracting company, the
+// installation site, the support partner and two commission partners), but those deleted with the
+// company (contacts, notes) and the production orders, checked first. Tables that this build's schema
 // does not define yet are skipped.
 struct VinculoEmpresa {
     const char* tabela;
@@ -67,11 +70,15 @@ struct VinculoEmpresa {
     const char* descricao;
 };
 const VinculoEmpresa kVinculosEmpresa[] = {
-    {"QVR_CONTRATOS", "IDEMPRESA_CONT = %1 OR IDEMPRESA_INST = %1", "contratos"},
+    {"QVR_CONTRATOS",
+     "IDEMPRESA_CONT = %1 OR IDEMPRESA_INST = %1 OR IDEMPRESA_SUPORTE = %1 OR IDEMPRESA_COMISSAO1 = %1 OR IDEMPRESA_COMISSAO2 = %1",
+     "contratos"},
     {"QVR_FATCONTRATOS", "ID_EMPRESA = %1", "faturas"},
     {"QVR_SERVICOS", "ID_EMPRESA = %1", "ordens de serviço"},
-    {"QVR_OFERTAS", "IDEMPRESA = %1", "ofertas"},
+    {"QVR_OFERTAS", "IDEMPRESA = %1 OR IDCLIENTEFINAL = %1", "ofertas"},
     {"QVR_CONTAS_CORRENTES", "IDEMPRESA = %1", "movimentos de conta corrente"},
+    {"QVR_ENTREGAS", "PDC_IDEMPRESA = %1", "entregas de OP"},
+    {"QVR_GESTRIX", "IDEMPRESA_DEFAULT = %1", "instalações (remetente padrão)"},
 };
 
 // Whether the business schema compiled into the program defines the table (so every business

@@ -11,6 +11,7 @@
 #include "core/text/modLiterais.h"
 #include "core/text/Runtime.h"
 #include "customers/lookup/frmPesquisa.h"
+#include "portal/gateways/modExibeGateways.h"
 #include "portal/services/modCombosPortal.h"
 #include "portal/services/modGateways.h"
 
@@ -277,6 +278,7 @@ void frmResultPesq::abrePonto(int registro)
     if (Form* f = Forms::load(QStringLiteral("frmDetalhesGW"))) {
         QMetaObject::invokeMethod(f, "RecebeIdController", Qt::DirectConnection, Q_ARG(long, gateway));
         QMetaObject::invokeMethod(f, "RecebeIDContrato", Qt::DirectConnection, Q_ARG(long, contrato));
+        EntregaContratoDoGateway(f, gateway, contrato);
         f->exec();
     }
 }

@@ -1,4 +1,5 @@
 #include "portal/commands/frmProgGeral.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/forms/LeituraDigitada.h"
 #include "core/app/modRegravacao.h"
 
@@ -151,7 +152,13 @@ bool frmProgGeral::cmdAplicar_Click()
         return false;
     }
     bool sumiu = false;
+    QString entregue;
     const bool gravou = GravaProgramacao(kNomeProgGeral + QStringLiteral(":cmdAplicar"), [&](db::Connection& web) {
+        // The commands go to the serial number the opener read, the row to the gateway's id: a gateway
+        // that has another serial number now would get neither.
+        entregue = ConfereEntregues(web, this, true);
+        if (!entregue.isEmpty())
+            throw std::runtime_error("gateway alterado por outro usuário");
         if (nome != m_nome) {
             QVector<long> palavras(17, 0);
             DesmontaNome(nome, palavras, 0);
@@ -183,6 +190,10 @@ bool frmProgGeral::cmdAplicar_Click()
     });
     if (sumiu) {
         MsgBox(AvisoOutroUsuario(QString::fromUtf8("A programação deste gateway foi excluída")), vbExclamation);
+        return false;
+    }
+    if (!entregue.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(entregue, QString::fromUtf8("nenhum comando foi enviado ao gateway")), vbExclamation);
         return false;
     }
     if (!gravou) {

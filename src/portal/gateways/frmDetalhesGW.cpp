@@ -3,6 +3,7 @@
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modCombosContrato.h"
 #include "contracts/registry/modContratos.h"
+#include "contracts/monitoring/modGravaContrato.h"
 #include "contracts/registry/modDadosContrato.h"
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
@@ -22,6 +23,7 @@
 #include "portal/gateways/frmHistoricoGW.h"
 #include "portal/gateways/modDetalhesWeb.h"
 #include "portal/gateways/modExibeGateways.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/app/modRegravacao.h"
 #include "portal/services/modGateways.h"
 #include "portal/services/modManutencaoGateway.h"
@@ -506,9 +508,10 @@ bool frmDetalhesGW::gatewayExcluido(db::Connection& web) const
 
 bool frmDetalhesGW::gravaVinculo(bool grava)
 {
-    enum class Vinculo { Gravado, Falhou, Erro, SemContrato, Excluido, Trocado, OutroContrato, GatewayExcluido };
+    enum class Vinculo { Gravado, Erro, SemContrato, Excluido, Trocado, OutroContrato, GatewayExcluido, Entregue, ForaDoPortal };
     Vinculo r = Vinculo::Erro;
-    QString erro;
+    QString erro, entregue;
+    bool startup = true;
     {
         // The contract's row, the gateway's other holders and the gateway itself are read again and
         // held until the link is written: a registry swap or another link made meanwhile is never
@@ -531,12 +534,32 @@ bool frmDetalhesGW::gravaVinculo(bool grava)
                 r = Vinculo::OutroContrato;
             else if (gatewayExcluido(web))
                 r = Vinculo::GatewayExcluido;
-            else if (grava && !SalvaGWNoContrato(m_idContrato, m_controllerId))
-                r = Vinculo::Falhou;
+            // The contract and the gateway as the window that opened this one handed them over.
+            else if (!(entregue = ConfereEntregues(c, this)).isEmpty() || !(entregue = ConfereEntregues(web, this, true)).isEmpty())
+                r = Vinculo::Entregue;
             else {
-                tx.commit();
-                txWeb.commit();
-                r = Vinculo::Gravado;
+                // A contract that holds the gateway already takes nothing. Any other takes it only as the
+                // portal links them, and through the link every road makes: the row takes the gateway,
+                // any other that claimed it lets it go, and a first gateway bills its adhesion and opens
+                // its start-up order.
+                const ContratoGravado gravado = LeContratoGravado(m_idContrato);
+                const bool vincula = gravado.gateway != m_controllerId;
+                if (vincula) {
+                    auto rs = web.openRecordsetWhole(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WITH (UPDLOCK, HOLDLOCK) WHERE CONTROLLERID=")
+                                                     + QString::number(m_controllerId));
+                    if (rs->eof() || rs->field(0).isNull() || CampoLong(rs->field(0)) != m_idContrato)
+                        r = Vinculo::ForaDoPortal;
+                }
+                if (r != Vinculo::ForaDoPortal) {
+                    if (grava && vincula) {
+                        VinculaGatewayNoContrato(c, m_idContrato, m_controllerId);
+                        if (gravado.gateway == 0)
+                            startup = FaturaPrimeiroGatewayGravado(m_idContrato, gravado);
+                    }
+                    tx.commit();
+                    txWeb.commit();
+                    r = Vinculo::Gravado;
+                }
             }
         } catch (const std::exception& e) {
             erro = DescricaoErro(e);
@@ -545,11 +568,9 @@ bool frmDetalhesGW::gravaVinculo(bool grava)
     const QString prefixo = kNomeDetalhesGW + QStringLiteral(".cmdSalvar - Erro: ");
     switch (r) {
     case Vinculo::Gravado:
+        if (!startup)
+            MsgBox(MsgSATStartupNaoGravada(QStringLiteral("contrato")), vbExclamation);
         return true;
-    case Vinculo::Falhou:
-        // The audited write told the user.
-        GravaLog(prefixo + QStringLiteral("o contrato ") + QString::number(m_idContrato) + QString::fromUtf8(" não foi gravado"));
-        break;
     case Vinculo::Erro:
         GravaLog(prefixo + erro);
         MsgBox(QString::fromUtf8("Não foi possível gravar o gateway no contrato.\r") + erro, vbCritical);
@@ -569,6 +590,14 @@ bool frmDetalhesGW::gravaVinculo(bool grava)
         break;
     case Vinculo::GatewayExcluido:
         MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este gateway foi excluído")), vbExclamation);
+        break;
+    case Vinculo::Entregue:
+        MsgBox(AvisoOutroUsuario(entregue), vbExclamation);
+        break;
+    case Vinculo::ForaDoPortal:
+        MsgBox(QString::fromUtf8("No portal este gateway não está ligado a este contrato: nada foi gravado. "
+                                 "Troque o gateway pelo editor do contrato."),
+               vbExclamation);
         break;
     }
     return false;
@@ -712,6 +741,7 @@ void frmDetalhesGW::cmdHistorico_Click()
         return;
     h->RecebeControllerID(m_controllerId);
     h->RecebeSerialNumber(m_serialNumber);
+    EntregaSerialDoGateway(h, m_controllerId, m_serialNumber);
     h->exec();
 }
 

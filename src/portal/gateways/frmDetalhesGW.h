@@ -8,7 +8,10 @@
 //
 // Opening: load it, RecebeIdController(gateway), RecebeIDContrato(contract, 0 for none), exec() (or
 // call ExibeFormDetalhesGW). It fills itself once, at its first activation; windows opened from it
-// do not refresh it when they close.
+// do not refresh it when they close. The opener hands over, as it read it, what ties the contract to
+// the gateway (EntregaValor: the portal's link, or the contract row's gateway); the save refuses once
+// another workstation changed it. The save links the gateway to a contract that does not hold it only
+// as the portal links them, through the link the contract saves and deliveries make.
 #include "core/app/LinhasCarregadas.h"
 #include "core/forms/Form.h"
 
@@ -93,8 +96,10 @@ private:
     // Keeps the contract's gateway, the gateway's other contracts and the gateway itself as read; a
     // read that fails marks the window unread.
     void guardaVinculo();
-    // Reads the rows kept again in one transaction and, with `grava`, writes the gateway into its
-    // contract in it; false (the user told) when a row changed or went meanwhile, or the write failed.
+    // Reads the rows kept and the values handed over again in one transaction and, with `grava`,
+    // writes the gateway into its contract in it (a first gateway with its adhesion and start-up order);
+    // false (the user told) when a row changed or went meanwhile, the portal does not link the two, or
+    // the write failed.
     bool gravaVinculo(bool grava);
     // Whether the gateway the window loaded is gone from the portal now (read on `web`, held until its
     // transaction ends).

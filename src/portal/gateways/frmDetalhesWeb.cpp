@@ -1,4 +1,5 @@
 #include "portal/gateways/frmDetalhesWeb.h"
+#include "portal/gateways/modExibeGateways.h"
 
 #include "core/app/Globals.h"
 #include "core/db/DbError.h"
@@ -1285,6 +1286,7 @@ void frmDetalhesWeb::AbreProgramacao(const QString& item)
         Forms::unload(janela);
         return;
     }
+    EntregaSerialDoGateway(f, m_controllerId, m_serialNumber);
     f->exec();
 }
 

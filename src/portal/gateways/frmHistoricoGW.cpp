@@ -1,4 +1,5 @@
 #include "portal/gateways/frmHistoricoGW.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
@@ -234,10 +235,16 @@ void frmHistoricoGW::cmdSalvar_Click()
     const long empresa = BuscaEmpresaInstController(m_controllerId, &leuEmpresa);
     const bool registra = (m_codigoAtual == 0) != (novo == 0);
     long long linhas = 0;
+    QString entregue;
     // The defects and the occurrence of a total loss recorded or withdrawn are one: both or neither.
     try {
         db::Connection& web = ConexaoAberta(cnWeb);
         db::Transaction t(web);
+        // The serial number the opener read: the occurrence goes under the gateway's serial, never one
+        // it no longer has.
+        entregue = ConfereEntregues(web, this, true);
+        if (!entregue.isEmpty())
+            throw GravacaoRecusada(entregue);
         ExecutaOuFalha(web,
                        QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=") + QString::number(novo) + QStringLiteral(" WHERE CONTROLLERID=") +
                            QString::number(m_controllerId) + mostrado,
@@ -251,6 +258,10 @@ void frmHistoricoGW::cmdSalvar_Click()
             t.commit();
         }
     } catch (const std::exception& e) {
+        if (!entregue.isEmpty()) {
+            MsgBox(AvisoOutroUsuario(entregue), vbExclamation, QString::fromUtf8("Histórico do Gateway"));
+            return;
+        }
         GravaLog(kNomeHistorico + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
         MsgBox(QString::fromUtf8("Não foi possível salvar os defeitos do gateway no portal.\r") + DescricaoErro(e),
                vbCritical, QString::fromUtf8("Histórico do Gateway"));

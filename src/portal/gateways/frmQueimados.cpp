@@ -13,6 +13,7 @@
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/gateways/frmHistoricoGW.h"
+#include "portal/gateways/modExibeGateways.h"
 #include "portal/services/modGateways.h"
 
 #include <QApplication>
@@ -207,6 +208,7 @@ void frmQueimados::GridEX1_DblClick()
         return;
     h->RecebeControllerID(m_linhas[reg].idController);
     h->RecebeSerialNumber(m_linhas[reg].serialNumber);
+    EntregaSerialDoGateway(h, m_linhas[reg].idController, m_linhas[reg].serialNumber);
     h->exec();
     // The history may have cleared the defects: list again.
     if (Forms::isLoaded(kNomeQueimados))

@@ -1,6 +1,7 @@
 #include "portal/gateways/modExibeGateways.h"
 
 #include "core/app/Globals.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
@@ -53,6 +54,7 @@ void ExibeFormDetalhesGW(long IDController)
     if (f) {
         pronto = QMetaObject::invokeMethod(f, "RecebeIdController", Qt::DirectConnection, Q_ARG(long, IDController)) &&
                  QMetaObject::invokeMethod(f, "RecebeIDContrato", Qt::DirectConnection, Q_ARG(long, idContrato));
+        EntregaContratoDoGateway(f, IDController, idContrato);
     }
     QApplication::restoreOverrideCursor();
     if (!pronto) {
@@ -60,6 +62,22 @@ void ExibeFormDetalhesGW(long IDController)
         return;
     }
     f->exec();
+}
+
+void EntregaContratoDoGateway(QObject* janela, long IDController, long IDContrato)
+{
+    EntregaValor(janela, QStringLiteral("contratoDoGateway"),
+                 {QStringLiteral("CONTROLLERS"), QStringLiteral("CONTROLLERID=") + QString::number(IDController),
+                  CondicaoNumero(QStringLiteral("ID_CONTRATO"), IDContrato), QStringLiteral("O contrato deste gateway foi alterado"),
+                  QString::fromUtf8("Este gateway foi excluído"), true});
+}
+
+void EntregaSerialDoGateway(QObject* janela, long IDController, long SerialNumber)
+{
+    EntregaValor(janela, QStringLiteral("serialDoGateway"),
+                 {QStringLiteral("CONTROLLERS"), QStringLiteral("CONTROLLERID=") + QString::number(IDController),
+                  CondicaoNumero(QStringLiteral("SERIALNUMBER"), SerialNumber),
+                  QString::fromUtf8("O número de série deste gateway foi alterado"), QString::fromUtf8("Este gateway foi excluído"), true});
 }
 
 void ExibeFormDetalhesWeb(long IDController, const QString& NumTelefone, long IDContrato)

@@ -5,8 +5,16 @@
 // closes. A window that is not part of this build opens nothing.
 #include <QString>
 
+class QObject;
+
 // frmDetalhesGW with the contract the portal links to the gateway.
 void ExibeFormDetalhesGW(long IDController);
+// Hands the details window `janela` the contract the portal linked to the gateway when the opener read
+// it (EntregaValor): its save refuses once another workstation linked the gateway elsewhere.
+void EntregaContratoDoGateway(QObject* janela, long IDController, long IDContrato);
+// Hands the window `janela` the gateway's serial number as the opener read it (the key of its
+// occurrences and commands): its save refuses once the gateway has another one.
+void EntregaSerialDoGateway(QObject* janela, long IDController, long SerialNumber);
 // frmDetalhesWeb; a blank phone is looked up from the gateway's SIM card; the contract id fills the
 // editor's contract-number boxes for owner 1 until the gateway row replaces them.
 void ExibeFormDetalhesWeb(long IDController, const QString& NumTelefone, long IDContrato);

@@ -67,19 +67,6 @@ bool DeletaGateway(long ControllerID, QString* naoLido, bool* jaExcluido)
     }
 
     try {
-        // Without its serial number rows of the gateway would stay behind, and without its points
-        // list they would lose their deletion task: what could not be read deletes nothing.
-        bool leuSerial = true, leuPontos = true;
-        const long serial = RetornaSerialNumber(ControllerID, &leuSerial);
-        QVector<long> pontos;
-        RetornaPontosMed(pontos, ControllerID, &leuPontos);
-        if (!leuSerial || !leuPontos) {
-            const QString oQue = !leuSerial ? QString::fromUtf8("o número de série do gateway")
-                                            : QString::fromUtf8("os pontos de medição do gateway");
-            if (naoLido)
-                *naoLido = oQue;
-            throw ErroConversao(QString::fromUtf8("não foi possível ler ") + oQue);
-        }
         // The contracts let the gateway go and the portal's share is owed in the same business
         // transaction; the portal takes it in one transaction of its own committed right after, so
         // a refusal there refuses the whole deletion, and a program ended in between leaves it owed
@@ -87,16 +74,16 @@ bool DeletaGateway(long ControllerID, QString* naoLido, bool* jaExcluido)
         // too); the tasks follow it in the queue: only a gateway that is really gone may have its
         // points deleted by the task server.
         const QString id = QString::number(ControllerID);
-        QString apaga = QStringLiteral("DELETE FROM CONFIGGATEWAY WHERE CONTROLLERID=") + id
-            + QStringLiteral("; DELETE FROM CONTROLLERS WHERE CONTROLLERID=") + id
-            + QStringLiteral("; DELETE FROM STATS_CONTROLLERS WHERE CONTROLLERID=") + id;
-        // Without a serial number these rows cannot be told apart from other gateways' rows.
-        if (serial != 0)
-            apaga += QStringLiteral("; DELETE FROM RZ8S WHERE CONTROLLERNS=") + QString::number(serial)
-                + QStringLiteral("; DELETE FROM TBESTATISTICA_GAT WHERE Num_Controlador=") + QString::number(serial);
         db::Connection& local = ConexaoAberta(cnLocal);
-        // The portal must be there: a deletion it cannot take now is refused, never left queued.
-        (void)ConexaoAberta(cnWeb);
+        // The portal must be there: a deletion it cannot take now is refused, never left queued, and
+        // the user is told that nothing of the gateway could be read.
+        try {
+            (void)ConexaoAberta(cnWeb);
+        } catch (...) {
+            if (naoLido)
+                *naoLido = QStringLiteral("o gateway");
+            throw;
+        }
         PortalDaAcao portal;
         {
             db::Transaction tx(local);
@@ -118,6 +105,29 @@ bool DeletaGateway(long ControllerID, QString* naoLido, bool* jaExcluido)
                     *jaExcluido = true;
                 return false;
             }
+            // Its serial number and its points as they stand now, read after the check above: a point
+            // another workstation moved to another gateway, or a serial number it changed, while the
+            // user was asked is not this gateway's any more. Without its serial number rows of the
+            // gateway would stay behind, and without its points list they would lose their deletion
+            // task: what could not be read deletes nothing.
+            bool leuSerial = true, leuPontos = true;
+            const long serial = RetornaSerialNumber(ControllerID, &leuSerial);
+            QVector<long> pontos;
+            RetornaPontosMed(pontos, ControllerID, &leuPontos);
+            if (!leuSerial || !leuPontos) {
+                const QString oQue = !leuSerial ? QString::fromUtf8("o número de série do gateway")
+                                                : QString::fromUtf8("os pontos de medição do gateway");
+                if (naoLido)
+                    *naoLido = oQue;
+                throw ErroConversao(QString::fromUtf8("não foi possível ler ") + oQue);
+            }
+            QString apaga = QStringLiteral("DELETE FROM CONFIGGATEWAY WHERE CONTROLLERID=") + id
+                + QStringLiteral("; DELETE FROM CONTROLLERS WHERE CONTROLLERID=") + id
+                + QStringLiteral("; DELETE FROM STATS_CONTROLLERS WHERE CONTROLLERID=") + id;
+            // Without a serial number these rows cannot be told apart from other gateways' rows.
+            if (serial != 0)
+                apaga += QStringLiteral("; DELETE FROM RZ8S WHERE CONTROLLERNS=") + QString::number(serial)
+                    + QStringLiteral("; DELETE FROM TBESTATISTICA_GAT WHERE Num_Controlador=") + QString::number(serial);
             if (!portal.deve(apaga))
                 return false;
             const QDateTime agora = rt::Now();

@@ -3,11 +3,13 @@
 // editors a double-click opens, the return from them and the ways the console is reached.
 #include "../../customers/records/EditorEmpresaTeste.h"
 #include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "QuedaNasBombas.h"
 #include "TickDoMenu.h"
 
 #include "billing/invoices/frmFatContrato.h"
 #include "billing/invoices/frmFaturasEmit.h"
+#include "billing/invoices/modCondPgto.h"
 #include "billing/accounts/frmFaturaOP.h"
 #include "billing/invoices/modFaturasEmit.h"
 #include "contracts/franchise/frmContratoAnexo.h"
@@ -27,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -928,3 +931,86 @@ TEST_F(Faturas, AnnexEditorOpensTheConsoleInContractMode)
 }
 
 } // namespace
+
+// "-> SAP" of a contract invoice row the console opened hands it to the ERP only while its company's
+// financial block stands as the console listed it: a company another workstation blocked after the
+// listing - before the click, or while the ERP's dialog is up - gets nothing in the ERP, its row is not
+// marked, no notice is queued and the user is told, not "marcado"; undisturbed, the row is marked. The
+// company's other row and the other companies' rows stay as they were.
+TEST_F(Faturas, TheErpGetsAnInvoiceRowOnlyWhileItsCompanyIsAsUnblockedAsListed)
+{
+    bolERPBaaN = true;
+    arrCondPgto = {{1, QStringLiteral("Z030"), QStringLiteral("30 dias"), 30}, {2, QStringLiteral("Z000"), U("À vista"), 0}, {}};
+    strArquivoINI = QDir(dbs.folder()).filePath(QStringLiteral("KPZ.ini"));
+    strEmailGerencia = QStringLiteral("gerencia@exemplo.com");
+    strEmailFatBaaN = QStringLiteral("erp@exemplo.com");
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='702110', ISS=0 WHERE IDEMPRESA=%1").arg(idBeta));
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const auto fatura = [&] {
+        return insere(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, ID_EMPRESA, VALOR_NOMINAL, "
+                                     "VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DESCRICAO, DETALHES, TIPO_SERVICO, CondPgtoId, VENCIMENTO) "
+                                     "VALUES (45, 7, %1, %2, 1000, 1234.5, '05/01/2024', '05/31/2024', 'Mensalidade', 'Linha 1', 1, 2, %3)")
+                          .arg(FormatDateSQL(rt::Now().addDays(-2), 2, true))
+                          .arg(idBeta)
+                          .arg(FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(20)), 2, true)));
+    };
+    item(mfContratos, 8, idAcme, false, QDateTime(), 80);
+    const long vizinha = fatura();
+    const QString linhas = QStringLiteral("SELECT * FROM QVR_FATCONTRATOS WHERE ID_REG_FAT<>%1 ORDER BY ID_REG_FAT");
+    enum class Quando { Nunca, AntesDoClique, NoDialogo };
+    const struct {
+        const char* nome;
+        Quando quando;
+    } casos[] = {{"blocked before the click", Quando::AntesDoClique}, {"blocked while the ERP's dialog is up", Quando::NoDialogo},
+                 {"undisturbed", Quando::Nunca}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=NULL WHERE IDEMPRESA=%1").arg(idBeta));
+        const long id = fatura();
+        const QString outrasAntes = despejo(dbs.business(), linhas.arg(id));
+        const QString bloqueia = QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=1 WHERE IDEMPRESA=%1").arg(idBeta);
+        auto* f = console();
+        int registro = -1;
+        for (int i = 0; i < f->itens().size(); ++i)
+            if (f->itens()[i].IDItem == id)
+                registro = i;
+        ASSERT_GE(registro, 0);
+        EXPECT_EQ(f->itens()[registro].BloqueioFinanceiro, 0);
+        mensagens::clear();
+        mensagens::queueAnswer(vbNo);   // no e-mail to the customer
+        bool abriu = false;
+        mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+            abriu = true;
+            auto* e = qobject_cast<frmFatContrato*>(d);
+            ASSERT_TRUE(e->cmdBaaN->isEnabled());
+            if (c.quando == Quando::AntesDoClique)
+                ASSERT_TRUE(outra.execute(bloqueia));
+            mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* b) {
+                if (c.quando == Quando::NoDialogo)
+                    ASSERT_TRUE(outra.execute(bloqueia));
+                QTest::mouseClick(b->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+            });
+            QTest::mouseClick(e->cmdBaaN, Qt::LeftButton);
+            if (Forms::isLoaded(QStringLiteral("frmFatContrato")))
+                e->unload();
+        });
+        f->AbreRegistro(registro);
+        ASSERT_TRUE(abriu);
+        const bool marca = c.quando == Quando::Nunca;
+        EXPECT_EQ(mensagens::last().prompt,
+                  marca ? QStringLiteral("Faturamento marcado para ser importado para o SAP!")
+                        : U("O bloqueio financeiro da empresa deste faturamento foi alterado por outro usuário: nada foi enviado para o SAP."));
+        auto conta = [&](const QString& sql) { return dbs.business().openRecordset(sql)->field(0).toLong(); };
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150 WHERE T_ORCA_O='ZN%1'").arg(10000000 + id)), marca ? 1 : 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT ERP_STATUS FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), marca ? 1 : -1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), marca ? 2 : 0);
+        EXPECT_EQ(despejo(dbs.business(), linhas.arg(id)), outrasAntes);
+        executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
+        Forms::unload(kConsole);
+    }
+    EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT ERP_STATUS FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(vizinha))
+                  ->field(0)
+                  .toLong(),
+              -1);
+}

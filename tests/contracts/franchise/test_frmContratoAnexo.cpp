@@ -9,6 +9,7 @@
 
 #include "TextoPDF.h"
 #include "contracts/franchise/frmContratoAnexo.h"
+#include "contracts/franchise/frmContratoServico.h"
 #include "contracts/monitoring/modCarregaContrato.h"
 #include "contracts/monitoring/modGravaContrato.h"
 #include "contracts/registry/frmContratos.h"
@@ -178,6 +179,91 @@ TEST_F(ContratoAnexo, NewAnnexFromTheCompanyWindowTakesTheNextNumberUnderTheFran
     EXPECT_TRUE(listado);
 }
 
+
+// A new annex or special-services contract goes under the franchise the company's window listed, and
+// an annex takes that franchise's model, whose prices its lines take. One another workstation gave
+// another model (4, whose prices are 400,00 / 120,00), rescinded, moved to another company or deleted
+// since the window read it - before the button was pressed or while the editor is up - stores nothing
+// and is told; the franchise's annexes stay as they were. The services contract takes no price from
+// the model: it is stored under a franchise that changed only its model.
+TEST_F(ContratoAnexo, ANewAnnexOrServicesContractRefusesAFranchiseChangedSinceTheWindowListedIt)
+{
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
+                                                      "Nota_Fiscal, Valor_Mensalidade) VALUES (4, 1, 400, 0, 120)")));
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const QString linha120 = QStringLiteral(" WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=0");
+    const QString anexos = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT BETWEEN 1 AND 4");
+    const QString anexosAntes = despejo(dbs.business(), anexos);
+    const QString alterado = QString::fromUtf8("O contrato de franquia 120 foi alterado por outro usuário: nada foi gravado.");
+    const struct {
+        const char* nome;
+        QString muda;
+        QString aviso;
+        bool servicoGrava;
+    } desvios[] = {
+        {"another model", QStringLiteral("UPDATE QVR_CONTRATOS SET Modelo_Contrato=4") + linha120, alterado, true},
+        {"rescinded", QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + sqlData(rt::Date().addDays(-1)) + linha120, alterado,
+         false},
+        {"moved to another company", QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=") + n(cliente) + linha120, alterado, false},
+        {"deleted", QStringLiteral("DELETE FROM QVR_CONTRATOS") + linha120,
+         QString::fromUtf8("O contrato de franquia 120 foi excluído por outro usuário: nada foi gravado."), false},
+    };
+    for (const auto& d : desvios)
+        for (const bool naJanela : {false, true})
+            for (const char* editor : {"frmContratoAnexo", "frmContratoServico"}) {
+                SCOPED_TRACE(std::string(d.nome) + (naJanela ? ", while the editor is up, " : ", before the click, ") + editor);
+                const bool anexo = QLatin1String(editor) == QLatin1String("frmContratoAnexo");
+                // Franchise 120 as the fixture stored it, and nothing under it but its annexes 1 to 4.
+                ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND "
+                                                                  "(NUM_ANEXO_CONT=0 OR NUM_ANEXO_CONT>4)")));
+                insere({{"NUM_CONTRATO_CONT", "120"}, {"NUM_ANEXO_CONT", "0"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", n(franquia)},
+                        {"IDEMPRESA_INST", "0"}, {"ID_PESSOA_CONTATO", n(rui)},
+                        {"DATA_INICIO_CONT", sqlData(rt::DataHora(QDate::currentDate().addYears(-1)))},
+                        {"DATA_FINAL_CONT", sqlData(rt::DataHora(QDate::currentDate().addYears(4)))},
+                        {"DATA_BASE_REAJ", sqlData(rt::DataHora(QDate::currentDate().addYears(-1)))},
+                        {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}, {"DESCRICAO_CONT", "'Franquia Sul'"},
+                        {"Modelo_Contrato", "3"}, {"IDGRUPO", "44"}, {"INDICE_REAJUSTE_CONT", "1"}, {"FREQUENCIA_REAJUSTE_CONT", "1"}});
+                auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+                janela->RecebeIdEmpresaContratos(franquia);
+                janela->Form_Activate();
+                ASSERT_EQ(janela->contagemFranquias(), 1);
+                if (!naJanela)
+                    ASSERT_TRUE(outra.execute(d.muda));
+                mensagens::clear();
+                bool mostrou = false;
+                mensagens::onNextModal(QLatin1String(editor), [&](QDialog* dialogo) {
+                    mostrou = true;
+                    auto* f = qobject_cast<Form*>(dialogo);
+                    QMetaObject::invokeMethod(f, "Form_Activate", Qt::DirectConnection);
+                    if (naJanela)
+                        ASSERT_TRUE(outra.execute(d.muda));
+                    if (anexo) {
+                        auto* a = qobject_cast<frmContratoAnexo*>(f);
+                        a->cboServico[0]->setCurrentIndex(1);
+                        EXPECT_EQ(a->txtAdesao[0]->text(), QStringLiteral("300,00"));
+                        EXPECT_EQ(a->txtMensal[0]->text(), QStringLiteral("95,00"));
+                    } else {
+                        qobject_cast<frmContratoServico*>(f)->txtQtde[0]->setText(QStringLiteral("1"));
+                    }
+                    f->findChild<QPushButton*>(QStringLiteral("cmdSalvar"))->click();
+                    if (Forms::isLoaded(QLatin1String(editor)))
+                        f->unload();
+                });
+                QTest::mouseClick(janela->findChild<QPushButton*>(anexo ? QStringLiteral("cmdContAnexos") : QStringLiteral("cmdServicos")),
+                                  Qt::LeftButton);
+                ASSERT_TRUE(mostrou);
+                const bool grava = !anexo && d.servicoGrava;
+                EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT>4")),
+                          grava ? 1 : 0);
+                if (grava)
+                    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+                else
+                    EXPECT_EQ(mensagens::last().prompt, d.aviso);
+                EXPECT_EQ(despejo(dbs.business(), anexos), anexosAntes);
+                Forms::unloadAll();
+            }
+}
 
 // The annex's amounts and percentages typed key by key: box, totals and stored row read one number; a
 // commission that is no number stops the save by its name.

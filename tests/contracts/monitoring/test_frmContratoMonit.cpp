@@ -32,6 +32,7 @@
 #include "core/forms/modFormularios.h"
 #include "customers/lookup/modContatos.h"
 #include "billing/invoices/frmHistFaturas.h"
+#include "portal/gateways/frmDetalhesGW.h"
 #include "portal/gateways/frmLocalizaController.h"
 #include "production/frmBaixaOP.h"
 #include "service/frmOrdemServico.h"
@@ -893,6 +894,154 @@ TEST_F(ContratoMonit, NegotiationInstalmentsAndReadjustmentDialogsWorkFromTheEdi
     });
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT VALOR_NEGOCIADO FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toDouble(), 150.0);
     EXPECT_EQ(valor(QStringLiteral("SELECT NEGOCIADOR FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toLongLong(), carla);
+}
+
+// The negotiation dialog opened from the editor shows the editor's negotiated value and date. Another
+// workstation's negotiation stored since the editor read the contract - before the double-click or while
+// the dialog is up, its value or its date - is never written over with them: nothing is written, the
+// user is told, and the editor takes the row's negotiation, so that a new one starts from it.
+// Undisturbed, the note is stored beside the editor's value. The neighbour contract keeps its own.
+TEST_F(ContratoMonit, TheNegotiationNeverWritesTheEditorsValueOverAnotherWorkstations)
+{
+    auto& c = dbs.business();
+    ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('Carla', 1)")));
+    const long carla = long(c.lastInsertId());
+    const QDateTime base = rt::DataHora(QDate::currentDate().addMonths(-2));
+    const QDateTime outraBase = rt::DataHora(QDate::currentDate().addMonths(-1));
+    const QString negociacao = QStringLiteral(", VALOR_NEGOCIADO, DATABASE_NEGOCIADA, NEGOCIADOR, OBSERVACAO_NEGOCIACAO");
+    const long id = contratoGravado(97, negociacao, QStringLiteral(", 500, ") + sqlData(base) + QStringLiteral(", ") + n(carla) + QStringLiteral(", 'antiga'"));
+    const long vizinho = contratoGravado(98, negociacao, QStringLiteral(", 300, ") + sqlData(base) + QStringLiteral(", ") + n(carla) + QStringLiteral(", 'dela'"));
+    const QString doVizinho = despejo(c, QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(vizinho));
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const QString negociado = QStringLiteral("SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA, OBSERVACAO_NEGOCIACAO FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id);
+    const struct {
+        const char* nome;
+        QString muda;
+        bool naJanela;
+        double valor;       // stored and handed back to the editor
+        QDate data;
+        const char* nota;
+    } casos[] = {
+        {"another value, before the double-click", QStringLiteral("VALOR_NEGOCIADO=650"), false, 650, base.date(), "antiga"},
+        {"another value, while the dialog is up", QStringLiteral("VALOR_NEGOCIADO=650"), true, 650, base.date(), "antiga"},
+        {"another base date, while the dialog is up", QStringLiteral("DATABASE_NEGOCIADA=") + sqlData(outraBase), true, 500, outraBase.date(),
+         "antiga"},
+        {"undisturbed", QString(), false, 500, base.date(), "nova"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        ASSERT_TRUE(c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET VALOR_NEGOCIADO=500, OBSERVACAO_NEGOCIACAO='antiga', DATABASE_NEGOCIADA=")
+                              + sqlData(base) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+        const QString muda = QStringLiteral("UPDATE QVR_CONTRATOS SET ") + k.muda + QStringLiteral(" WHERE ID_CONTRATO=") + n(id);
+        abreGravado(97, [&](frmContratoMonit* f) {
+            f->cmdRetificar_Click();
+            ASSERT_TRUE(f->retificando());
+            if (!k.muda.isEmpty() && !k.naJanela)
+                ASSERT_TRUE(outra.execute(muda));
+            mensagens::clear();
+            bool abriu = false;
+            mensagens::onNextModal(QStringLiteral("frmNegociaContrato"), [&](QDialog* d) {
+                abriu = true;
+                auto* neg = qobject_cast<frmNegociaContrato*>(d);
+                EXPECT_EQ(neg->txtValorNegociado->text(), QStringLiteral("500,00"));
+                EXPECT_EQ(neg->txtDataBase->text(), rt::Format(base, u"dd/mm/yyyy"));
+                if (!k.muda.isEmpty() && k.naJanela)
+                    ASSERT_TRUE(outra.execute(muda));
+                neg->txtObs->setPlainText(QStringLiteral("nova"));
+                neg->cmdSalvar_Click();
+            });
+            f->TotalMensal_DblClick();
+            ASSERT_TRUE(abriu);
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+            if (k.muda.isEmpty())
+                EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            else
+                EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A negociação deste contrato foi alterada por outro usuário: nada foi gravado."));
+            EXPECT_DOUBLE_EQ(f->property("ValorNegociado").toDouble(), k.valor);
+            EXPECT_EQ(f->property("DataBaseNegociada").toDateTime().date(), k.data);
+        });
+        auto rs = c.openRecordsetWhole(negociado);
+        EXPECT_DOUBLE_EQ(rs->field(0).value().toDouble(), k.valor);
+        EXPECT_EQ(rs->field(1).value().toDateTime().date(), k.data);
+        EXPECT_EQ(rs->field(2).toString().trimmed(), QLatin1String(k.nota));
+        EXPECT_EQ(despejo(c, QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(vizinho)), doVizinho);
+    }
+}
+
+// The gateway label opens the gateway's details with the gateway and the contract the editor read. A
+// gateway another workstation moved to another contract since - before the double-click or while the
+// details are up - is not written back on this contract: nothing is written, the user is told, and the
+// gateway stays on the one contract it went to. A gateway picked in the editor and not saved yet is no
+// link the details' save makes: the contract's save makes it, with its adhesion and start-up order.
+TEST_F(ContratoMonit, TheGatewayDetailsOpenedFromTheEditorLinkNothingTheEditorDidNotReadSo)
+{
+    const long id = contratoGravado(97, QString(), QString());
+    const long outro = contratoGravado(96);
+    db::Connection outra, outraPortal;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    ASSERT_TRUE(outraPortal.open(dbs.connectionString(QStringLiteral("portal"))));
+    const auto detentores = [&](long gateway) {
+        QStringList r;
+        for (auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE CONTROLLERID=") + n(gateway)
+                                                         + QStringLiteral(" ORDER BY ID_CONTRATO"));
+             !rs->eof(); rs->moveNext())
+            r << rs->field(0).toString();
+        return r.join(u',');
+    };
+    const QString relacionadosAntes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_FATCONTRATOS")) + u'|'
+        + despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_SERVICOS"));
+    const auto nasDetalhes = [&](frmContratoMonit* f, const std::function<void()>& antes) {
+        bool abriu = false;
+        mensagens::onNextModal(QStringLiteral("frmDetalhesGW"), [&](QDialog* d) {
+            abriu = true;
+            auto* g = qobject_cast<frmDetalhesGW*>(d);
+            ASSERT_TRUE(QTest::qWaitFor([g] { return g->carregado(); }));
+            if (antes)
+                antes();
+            mensagens::clear();
+            g->cmdSalvar_Click();
+        });
+        f->lblControlador_DblClick();
+        EXPECT_TRUE(abriu);
+    };
+    const QString move = QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=CASE WHEN ID_CONTRATO=") + n(outro) + QStringLiteral(" THEN ") + n(gw)
+        + QStringLiteral(" ELSE 0 END WHERE ID_CONTRATO IN (") + n(id) + QStringLiteral(", ") + n(outro) + u')';
+    const QString movePortal = QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(outro) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw);
+    for (const bool naJanela : {false, true}) {
+        SCOPED_TRACE(naJanela ? "moved while the details are up" : "moved before the double-click");
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(outro)));
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+        abreGravado(97, [&](frmContratoMonit* f) {
+            const auto moveGateway = [&] {
+                ASSERT_TRUE(outra.execute(move));
+                ASSERT_TRUE(outraPortal.execute(movePortal));
+            };
+            if (!naJanela)
+                moveGateway();
+            nasDetalhes(f, naJanela ? std::function<void()>(moveGateway) : std::function<void()>());
+            // Moved before the details read the contract, the editor's reading tells; moved after, theirs.
+            EXPECT_EQ(mensagens::last().prompt, naJanela ? QString::fromUtf8("O gateway deste contrato foi trocado por outro usuário: nada foi gravado.")
+                                                         : QString::fromUtf8("O gateway deste contrato foi alterado por outro usuário: nada foi gravado."));
+        });
+        EXPECT_EQ(detentores(gw), n(outro));
+    }
+
+    // A gateway picked in the editor, not saved: the details write no link.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0")));
+    abreGravado(97, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        f->setProperty("lngIdController", QVariant::fromValue(gw2));
+        nasDetalhes(f, {});
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("No portal este gateway não está ligado a este contrato: nada foi gravado. "
+                                                               "Troque o gateway pelo editor do contrato."));
+        f->unload();
+    });
+    EXPECT_EQ(detentores(gw2), QString());
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_FATCONTRATOS")) + u'|'
+                  + despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_SERVICOS")),
+              relacionadosAntes);
 }
 
 TEST_F(ContratoMonit, CompanyContractsWindowOpensAStoredMonitoringRowByDoubleClick)

@@ -300,6 +300,114 @@ TEST_F(AcoesContratos, BlockingComboWritesBothDatabasesForThisCompanyOnly)
     EXPECT_EQ(bloqueioContrato(42, 0), 0);
 }
 
+// The listed rows' gateways as they stand when the level is written: a gateway another workstation
+// linked to a listed row after the list was read takes the level in both databases; one it took off a
+// row keeps its own; another company's row of the same gateway keeps its own.
+TEST_F(AcoesContratos, BlockingTakesTheGatewaysTheListedRowsHoldWhenItIsWritten)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    db::Connection outraPortal;
+    ASSERT_TRUE(outraPortal.open(dbs.connectionString(QStringLiteral("portal"))));
+    for (long gw : {501, 900})
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, BLOQUEIO, ID_CONTRATO) VALUES (") + n(gw)
+                                         + QStringLiteral(", 0, ") + n(gw == 501 ? idDe(42, 0) : 0) + QStringLiteral(")")));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=900 WHERE NUM_CONTRATO_CONT=60")));
+    frmContratos* f = abre(acme);
+    // Row 44 listed without a gateway, row 42 with 501.
+    for (const LinhaContrato& l : f->linhas())
+        if (l.NumContrato == 44)
+            ASSERT_EQ(l.IDController, 0);
+    // Meanwhile 900 goes to row 44 (Beta's contract 60 still names it) and 501 leaves row 42.
+    ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=900 WHERE NUM_CONTRATO_CONT=44")));
+    ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE NUM_CONTRATO_CONT=42")));
+    ASSERT_TRUE(outraPortal.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(idDe(44, 0))
+                                    + QStringLiteral(" WHERE CONTROLLERID=900")));
+    ASSERT_TRUE(outraPortal.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 WHERE CONTROLLERID=501")));
+    mensagens::clear();
+    f->findChild<QComboBox*>("cboBloqueio")->setCurrentIndex(3);   // "Demo encerrada"
+    f->cboBloqueio_Click();
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(bloqueioPortal(900), 4);
+    EXPECT_EQ(bloqueioContrato(44, 0), 4);
+    EXPECT_EQ(bloqueioPortal(501), 0);
+    EXPECT_EQ(bloqueioContrato(42, 0), 0);
+    EXPECT_EQ(bloqueioContrato(60, 0), 0);
+}
+
+// A row is deleted, or its billing status stepped, from the company's window only while it is still the
+// company's, as contracting company or installation site: one another workstation gave to another
+// company in the role that listed it - while the deletion's question was up, or before the double-click
+// - stays as it is and the user is told; a row that keeps the company in its other role is still the
+// company's and takes the action. The other rows stay as they were.
+TEST_F(AcoesContratos, DeletionAndBillingStepTakeOnlyARowThatIsStillTheCompanys)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia) VALUES ('Gama SA', 'Gama')")));
+    const long gama = long(dbs.business().lastInsertId());
+    const struct {
+        const char* nome;
+        bool exclui;        // the deletion; else the billing status step
+        long numero, anexo;
+        const char* muda;   // the other workstation's change of the row
+        const char* aviso;  // "" the action is taken
+    } casos[] = {
+        {"step, installation only, moved", false, 50, 7, "IDEMPRESA_INST=GAMA",
+         "Este contrato foi transferido para outra empresa por outro usuário: nada foi gravado."},
+        {"step, contracting only, moved", false, 44, 0, "IDEMPRESA_CONT=GAMA",
+         "Este contrato foi transferido para outra empresa por outro usuário: nada foi gravado."},
+        {"step, both roles, the contracting one moved", false, 42, 0, "IDEMPRESA_CONT=GAMA", ""},
+        {"deletion, installation only, moved", true, 50, 7, "IDEMPRESA_INST=GAMA",
+         "O Contrato 050 / Anexo 007 foi transferido para outra empresa por outro usuário: nada foi excluído."},
+        {"deletion, contracting only, moved", true, 44, 0, "IDEMPRESA_CONT=GAMA",
+         "O Contrato 044 foi transferido para outra empresa por outro usuário: nada foi excluído."},
+        {"deletion, both roles, the contracting one moved", true, 42, 0, "IDEMPRESA_CONT=GAMA", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = idDe(c.numero, c.anexo);
+        // Back in Acme's list as the fixture stored it.
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=") + n(c.numero == 50 ? beta : acme)
+                                           + QStringLiteral(", IDEMPRESA_INST=") + (c.numero == 44 ? QStringLiteral("0") : n(acme))
+                                           + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+        const QString muda = QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QString::fromLatin1(c.muda).replace(QStringLiteral("GAMA"), n(gama))
+            + QStringLiteral(" WHERE ID_CONTRATO=") + n(id);
+        const QString outros = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id) + QStringLiteral(" ORDER BY ID_CONTRATO");
+        const QString vizinhos = despejo(dbs.business(), outros);
+        const QString status = QStringLiteral("SELECT STATUS_COBRANCA FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id);
+        const long statusAntes = conta(status);
+        frmContratos* f = abre(acme);
+        seleciona(f, c.numero, c.anexo, c.exclui ? 0 : 9);
+        mensagens::clear();
+        if (c.exclui) {
+            mensagens::onShown([&, feito = false](const mensagens::Shown& s) mutable {
+                if (!feito && s.prompt.startsWith(QStringLiteral("Deseja excluir Contrato"))) {
+                    feito = true;
+                    EXPECT_TRUE(outra.execute(muda));
+                }
+            });
+            mensagens::queueAnswer(vbYes);
+            f->cmdExcluir_Click();
+            mensagens::onShown({});
+        } else {
+            ASSERT_TRUE(outra.execute(muda));
+            f->GridEX1_DblClick();
+        }
+        const bool feito = !*c.aviso;
+        if (c.exclui)
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), feito ? 0 : 1);
+        else
+            EXPECT_EQ(conta(status) != statusAntes, feito);
+        if (feito)
+            EXPECT_EQ(mensagens::shown().size(), c.exclui ? 1 : 0) << mensagens::last().prompt.toStdString();
+        else
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(despejo(dbs.business(), outros), vizinhos);
+        Forms::unload(QStringLiteral("frmContratos"));
+    }
+}
+
 // A gateway the portal gives to another company's contract (moved on another workstation) keeps its
 // level there; the company's contracts and its other gateway take it.
 TEST_F(AcoesContratos, BlockingReachesNoGatewayThePortalGivesToAnotherContract)

@@ -2,10 +2,13 @@
 #include "core/forms/Mensagens.h"
 #include "core/app/modExecucao.h"
 
+#include "AoEnviar.h"
 #include "PastaPrograma.h"
+#include "PontosDeQueda.h"
 #include "TestDatabases.h"
 
 #include "core/text/CodePage1252.h"
+#include "core/text/modLiterais.h"
 #include "core/text/Runtime.h"
 
 #include <QCoreApplication>
@@ -45,6 +48,7 @@ class Execucao : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        AvisaRecusasDoPortal(); // what an earlier test left to be told
         mensagens::clear();
         lngIDUsuario = 7;
         lngTempoOcioso = 0;
@@ -300,26 +304,258 @@ TEST_F(Execucao, NewPortalWriteWaitsBehindTheQueue)
     EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 2);
 }
 
-// A statement the portal keeps refusing holds the queue: nothing behind it runs, and once it goes
-// through the rest follows in the order it was written.
-TEST_F(Execucao, RefusedStatementHoldsTheQueueInOrder)
+// The portal refuses a statement (a code another workstation took meanwhile): it goes behind the
+// others with its priority raised, the ones behind it go through in the order they were written, the
+// person is told once which statement and why, and the day's log names it. Later portal writes, the
+// direct path's and an action's share, do not wait behind it; once the portal takes it, it is sent once.
+TEST_F(Execucao, ARefusedStatementGoesBehindAndTheOthersGoThroughInOrder)
 {
-    enfileira("INSERT INTO NOVA (ID, V) VALUES (1, 1)");
-    enfileira("UPDATE NOVA SET V=2 WHERE ID=1");
-    enfileira("INSERT INTO CONTROLLERS (ID) VALUES (3)");
-    for (int i = 0; i < 3; ++i)
-        TransfereSQLWeb();
-    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), 0);
-    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10 AND PRIORIDADE=0"), 3);
-    EXPECT_TRUE(logDoDia().contains("TransfereSQLWeb - Erro: ")) << logDoDia().toStdString();
-    EXPECT_TRUE(logDoDia().contains("INSERT INTO NOVA (ID, V) VALUES (1, 1)"));
+    auto& portal = dbs.portal();
+    ASSERT_TRUE(portal.execute("INSERT INTO Franquias (CodigoFranquia, NomeFranquia) VALUES (7, 'da outra')"));
+    ASSERT_TRUE(portal.execute("INSERT INTO Franquias (CodigoFranquia, NomeFranquia) VALUES (8, 'vizinha')"));
+    ASSERT_TRUE(portal.execute("INSERT INTO CONTROLLERS (ID, NOME) VALUES (99, 'vizinho')"));
+    enfileira("INSERT INTO CONTROLLERS (ID, NOME) VALUES (1, 'a')");
+    enfileira("INSERT INTO Franquias (CodigoFranquia, NomeFranquia) VALUES (7, 'nossa')");
+    enfileira("UPDATE CONTROLLERS SET NOME='b' WHERE ID=1");
+    enfileira("INSERT INTO CONTROLLERS (ID, NOME) VALUES (2, 'c')");
+    const long long recusado = conta(dbs.business(), "SELECT IDLOG FROM LogSQL_Web WHERE StringSQL LIKE '%Franquias%'");
+    mensagens::clear();
 
-    ASSERT_TRUE(dbs.portal().execute("CREATE TABLE NOVA (ID int, V int)"));
+    for (int i = 0; i < 4; ++i)
+        TransfereSQLWeb();
+    EXPECT_EQ(conta(portal, "SELECT COUNT(*) FROM CONTROLLERS WHERE ID=1 AND NOME='b'"), 1);
+    EXPECT_EQ(conta(portal, "SELECT COUNT(*) FROM CONTROLLERS WHERE ID=2 AND NOME='c'"), 1);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS=1"), 3);
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT PRIORIDADE FROM LogSQL_Web WHERE STATUS>=10 AND IDLOG=%1").arg(recusado)), 1);
+    EXPECT_TRUE(bolConectadoWeb); // reached: the portal is there
+    // The replay tells nobody itself (it may run anywhere); the main window's timer tells, once.
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    AvisaRecusasDoPortal();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    const mensagens::Shown aviso = mensagens::last();
+    EXPECT_EQ(aviso.style, vbExclamation + vbOKOnly);
+    EXPECT_TRUE(aviso.prompt.contains(QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia) VALUES (7, 'nossa')")))
+        << aviso.prompt.toStdString();
+    EXPECT_TRUE(aviso.prompt.contains(QStringLiteral("UNIQUE constraint failed"))) << aviso.prompt.toStdString();
+    EXPECT_TRUE(aviso.prompt.contains(QString::fromUtf8("Comando nº %1").arg(recusado))) << aviso.prompt.toStdString();
+    AvisaRecusasDoPortal();
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("TransfereSQLWeb - Erro: o portal recusou o comando %1 da fila: ").arg(recusado)))
+        << logDoDia().toStdString();
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("UNIQUE constraint failed")));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(" - SQL: INSERT INTO Franquias (CodigoFranquia, NomeFranquia) VALUES (7, 'nossa')")));
+
+    // Tried again at its turn: refused again, one step further behind, not told again.
+    TransfereSQLWeb();
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT PRIORIDADE FROM LogSQL_Web WHERE IDLOG=%1").arg(recusado)), 2);
+    AvisaRecusasDoPortal();
+    EXPECT_EQ(mensagens::shown().size(), 1);
+
+    // While it waits, a portal write runs at once and an action's share goes straight to the portal.
+    EXPECT_TRUE(ExecutaSQL_Web("UPDATE CONTROLLERS SET NOME='d' WHERE ID=2"));
+    EXPECT_EQ(conta(portal, "SELECT COUNT(*) FROM CONTROLLERS WHERE ID=2 AND NOME='d'"), 1);
+    {
+        PortalDaAcao acaoPortal(PortalDaAcao::Recusa::Exige);
+        {
+            db::Transaction tx(*cnLocal);
+            ASSERT_TRUE(acaoPortal.deve("INSERT INTO CONTROLLERS (ID, NOME) VALUES (3, 'acao')"));
+            tx.commit();
+        }
+        EXPECT_TRUE(acaoPortal.envia());
+    }
+    EXPECT_EQ(conta(portal, "SELECT COUNT(*) FROM CONTROLLERS WHERE ID=3"), 1);
+    EXPECT_EQ(mensagens::shown().size(), 1); // no "Comando armazenado !!!"
+
+    // The code is free again: the next replay sends it, once.
+    ASSERT_TRUE(portal.execute("DELETE FROM Franquias WHERE CodigoFranquia=7"));
+    TransfereSQLWeb();
+    TransfereSQLWeb();
+    EXPECT_EQ(conta(portal, "SELECT COUNT(*) FROM Franquias WHERE CodigoFranquia=7 AND NomeFranquia='nossa'"), 1);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10"), 0);
+    EXPECT_EQ(conta(portal, "SELECT COUNT(*) FROM QVR_LOGSQL_WEB_APLICADOS"), 5);
+    EXPECT_EQ(conta(portal, "SELECT COUNT(*) FROM CONTROLLERS WHERE ID=99 AND NOME='vizinho'"), 1);
+    EXPECT_EQ(conta(portal, "SELECT COUNT(*) FROM CONTROLLERS"), 4);
+    EXPECT_EQ(conta(portal, "SELECT COUNT(*) FROM Franquias WHERE CodigoFranquia=8 AND NomeFranquia='vizinha'"), 1);
+}
+
+// A portal that cannot be reached (its connection lost under the replay) is no refusal: the head stays
+// where it is, its priority untouched, nobody is told, and it goes first when the portal is back.
+TEST_F(Execucao, APortalAwayLeavesTheHeadWhereItIsAndRaisesNothing)
+{
+    enfileira("INSERT INTO CONTROLLERS (ID, NOME) VALUES (1, 'a')");
+    enfileira("UPDATE CONTROLLERS SET NOME='b' WHERE ID=1");
+    mensagens::clear();
+    dbs.portal().close();
+    ASSERT_TRUE(bolConectadoWeb);
     for (int i = 0; i < 3; ++i)
         TransfereSQLWeb();
-    EXPECT_EQ(conta(dbs.portal(), "SELECT V FROM NOVA WHERE ID=1"), 2);
-    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), 1);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10 AND PRIORIDADE=0"), 2);
+    AvisaRecusasDoPortal();
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("TransfereSQLWeb - Erro: "))) << logDoDia().toStdString();
+    EXPECT_FALSE(logDoDia().contains(QStringLiteral("o portal recusou")));
+    // Not refused: they still hold a new portal write back.
+    EXPECT_TRUE(ExecutaSQL_Web("UPDATE CONTROLLERS SET NOME='c' WHERE ID=1"));
+    EXPECT_EQ(mensagens::last().prompt, "Comando armazenado !!!");
+
+    ASSERT_TRUE(dbs.portal().open(dbs.connectionString(QStringLiteral("portal"))));
+    for (int i = 0; i < 3; ++i)
+        TransfereSQLWeb();
+    auto rs = dbs.portal().openRecordsetWhole("SELECT NOME FROM CONTROLLERS WHERE ID=1");
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field(0).toString(), "c");
     EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS=1"), 3);
+}
+
+// The priority a refusal writes, and whether a pending row holds a new portal write back: the table's
+// default (0) and a Null one are not refused yet; a refused one goes behind every row not refused,
+// one step at each refusal, never past what older workstations read into 16 bits (32767). Only the
+// first refusal is told.
+TEST_F(Execucao, ThePriorityOfARefusedStatementAndWhatItHoldsBack)
+{
+    struct Caso {
+        const char* guardada; // PRIORIDADE as stored
+        bool segura;          // holds a new portal write back
+        long long depois;     // after one refusal
+        bool avisada;
+    };
+    const Caso casos[] = {
+        {"NULL", true, 1, true},      {"0", true, 1, true},          {"-3", true, 1, true},
+        {"1", false, 2, false},       {"32766", false, 32767, false}, {"32767", false, 32767, false},
+        {"40000", false, 40000, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardada);
+        ASSERT_TRUE(dbs.business().execute("DELETE FROM LogSQL_Web"));
+        ASSERT_TRUE(dbs.portal().execute("DELETE FROM CONTROLLERS"));
+        mensagens::clear();
+        ASSERT_TRUE(dbs.business().execute(
+            QStringLiteral("INSERT INTO LogSQL_Web (StringSQL, PRIORIDADE) VALUES ('INSERT INTO NOVA (ID) VALUES (1)', %1)")
+                .arg(QLatin1String(c.guardada))));
+        EXPECT_TRUE(ExecutaSQL_Web("INSERT INTO CONTROLLERS (ID) VALUES (1)"));
+        EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), c.segura ? 0 : 1);
+        EXPECT_EQ(mensagens::shown().size(), c.segura ? 1 : 0);
+        // One replay moves the refused row; the held write, if any, goes at the next.
+        TransfereSQLWeb();
+        EXPECT_EQ(conta(dbs.business(), "SELECT PRIORIDADE FROM LogSQL_Web WHERE StringSQL LIKE '%NOVA%'"), c.depois);
+        mensagens::clear();
+        AvisaRecusasDoPortal();
+        EXPECT_EQ(mensagens::shown().size(), c.avisada ? 1 : 0);
+        TransfereSQLWeb();
+        EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), 1);
+        EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10"), 1);
+    }
+}
+
+// Another workstation deals with the head while this one waits for the portal's refusal of it: it
+// refused it first (the row already moved) or the portal took it from it (the row sent). This one
+// then moves the row no further and tells nobody, so a refusal is told once and a sent row stays sent.
+TEST_F(Execucao, ARowAnotherWorkstationDealtWithMeanwhileIsLeftAsItLeftIt)
+{
+    struct Caso {
+        const char* outra;
+        const char* estado; // PRIORIDADE|STATUS after
+    };
+    for (const Caso& c : {Caso{"UPDATE LogSQL_Web SET PRIORIDADE=1", "1|10"}, Caso{"UPDATE LogSQL_Web SET STATUS=1", "0|1"}}) {
+        SCOPED_TRACE(c.outra);
+        ASSERT_TRUE(dbs.business().execute("DELETE FROM LogSQL_Web"));
+        enfileira("INSERT INTO NOVA (ID) VALUES (1)");
+        db::Connection estacaoB;
+        ASSERT_TRUE(estacaoB.open(dbs.connectionString(QStringLiteral("business"))));
+        {
+            AoEnviar outra(QStringLiteral("INSERT INTO NOVA"), [&] { ASSERT_TRUE(estacaoB.execute(QLatin1String(c.outra))); });
+            TransfereSQLWeb();
+            ASSERT_TRUE(outra.enviado());
+        }
+        auto rs = dbs.business().openRecordsetWhole("SELECT PRIORIDADE, STATUS FROM LogSQL_Web");
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->field(0).toString() + u'|' + rs->field(1).toString(), QLatin1String(c.estado));
+        mensagens::clear();
+        AvisaRecusasDoPortal();
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+    }
+}
+
+// A refusal whose move cannot be written (the business database refuses it) leaves the row where it
+// was, untold: the next replay meets it again and moves it then. An action's replay stops there
+// instead of meeting it again and again.
+TEST_F(Execucao, ARefusalThatCannotBeWrittenLeavesTheRowWhereItWas)
+{
+    enfileira("INSERT INTO NOVA (ID) VALUES (1)");
+    enfileira("INSERT INTO CONTROLLERS (ID) VALUES (1)");
+    sqliteDireto(QStringLiteral("business"), "CREATE TABLE tentativas (n INTEGER); INSERT INTO tentativas VALUES (0);"
+                                 "CREATE TRIGGER recusa BEFORE UPDATE OF PRIORIDADE ON LogSQL_Web BEGIN "
+                                 "UPDATE tentativas SET n = n + 1; SELECT RAISE(FAIL, 'falha simulada'); END;");
+    mensagens::clear();
+    EXPECT_FALSE(EnviaDevidoPortal());
+    EXPECT_EQ(conta(dbs.business(), "SELECT n FROM tentativas"), 1);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10 AND PRIORIDADE=0"), 2);
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), 0);
+    mensagens::clear();
+    AvisaRecusasDoPortal();
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("falha simulada"))) << logDoDia().toStdString();
+
+    sqliteDireto(QStringLiteral("business"), "DROP TRIGGER recusa;");
+    TransfereSQLWeb();
+    TransfereSQLWeb();
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), 1);
+    EXPECT_EQ(conta(dbs.business(), "SELECT PRIORIDADE FROM LogSQL_Web WHERE STATUS>=10"), 1);
+    AvisaRecusasDoPortal();
+    EXPECT_EQ(mensagens::shown().size(), 1);
+}
+
+// Nothing is told inside a transaction: the refusal waits for the first call with none open. Many
+// refusals at once are told in one box, the first five by statement, the others by the day's log.
+TEST_F(Execucao, RefusalsAreToldOutsideTransactionsInOneBox)
+{
+    const QString longo = "INSERT INTO NOVA (ID, TEXTO) VALUES (0, '" + QString(400, u'x') + "')";
+    enfileira(longo);
+    for (int i = 1; i <= 7; ++i)
+        enfileira(QStringLiteral("INSERT INTO NOVA (ID) VALUES (%1)").arg(i));
+    for (int i = 0; i < 8; ++i)
+        TransfereSQLWeb();
+    mensagens::clear();
+    {
+        db::Transaction tx(*cnLocal);
+        AvisaRecusasDoPortal();
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+    }
+    AvisaRecusasDoPortal();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    const QString texto = mensagens::last().prompt;
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("O portal recusou 8 comandos"))) << texto.toStdString();
+    // A long statement is cut in the box; the day's log keeps it whole.
+    EXPECT_TRUE(texto.contains(longo.left(300) + QStringLiteral("...\r"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(longo.left(301)));
+    EXPECT_TRUE(logDoDia().contains(longo));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(texto.contains(QStringLiteral("VALUES (%1)").arg(i))) << i;
+    EXPECT_FALSE(texto.contains(QStringLiteral("VALUES (5)")));
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Os outros 3 estão no log do dia.")));
+}
+
+// An action made after the commit of a statement the portal is about to refuse: the action's share,
+// queued behind it, goes through once the refused one is moved; the person is told the commands were
+// stored (one of them stays queued).
+TEST_F(Execucao, AnActionsShareGoesThroughPastAStatementRefusedInItsReplay)
+{
+    enfileira("INSERT INTO NOVA (ID) VALUES (1)");
+    mensagens::clear();
+    bool enviou = true;
+    ASSERT_TRUE(GravaComPortal(QStringLiteral("teste"), [](db::Connection& c, PortalDaAcao& p) {
+        return c.execute("INSERT INTO CLIENTES (ID, NOME) VALUES (1, 'acao')") && p.deve("INSERT INTO CONTROLLERS (ID) VALUES (1)")
+            && p.deve("UPDATE CONTROLLERS SET NOME='x' WHERE ID=1");
+    }, &enviou));
+    EXPECT_FALSE(enviou);
+    EXPECT_EQ(mensagens::last().prompt, "Comando armazenado !!!");
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS WHERE ID=1 AND NOME='x'"), 1);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS=1"), 2);
+    EXPECT_EQ(conta(dbs.business(), "SELECT PRIORIDADE FROM LogSQL_Web WHERE STATUS>=10"), 1);
+    mensagens::clear();
+    AvisaRecusasDoPortal();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("INSERT INTO NOVA (ID) VALUES (1)")));
 }
 
 // A statement that ran on the portal but could not be marked done here is not run again.
@@ -489,6 +725,55 @@ TEST_F(Execucao, KilledDuringABurstEveryRowHasItsAuditRow)
     EXPECT_GT(linhas, rodadas);
     EXPECT_EQ(semAuditoria, 0) << "of " << linhas << " rows";
     EXPECT_EQ(auditadas.size(), linhas);
+}
+
+namespace {
+
+// The queue of the kill test below: a statement the portal refuses among others that depend on each
+// other's order.
+void semeiaFilaComRecusa(TestDatabases& dbs)
+{
+    ASSERT_TRUE(dbs.portal().execute("DROP TABLE CONTROLLERS"));
+    ASSERT_TRUE(dbs.portal().execute("CREATE TABLE CONTROLLERS (ID int, NOME varchar(50))"));
+    ASSERT_TRUE(dbs.portal().execute("INSERT INTO Franquias (CodigoFranquia, NomeFranquia) VALUES (7, 'da outra')"));
+    for (const char* sql : {"INSERT INTO CONTROLLERS (ID, NOME) VALUES (1, 'a')", "INSERT INTO Franquias (CodigoFranquia, NomeFranquia) VALUES (7, 'nossa')",
+                            "UPDATE CONTROLLERS SET NOME=NOME + 'b' WHERE ID=1", "INSERT INTO CONTROLLERS (ID, NOME) VALUES (2, 'c')"})
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO LogSQL_Web (StringSQL) VALUES (") + SqlQuote(QLatin1String(sql)) + u')'));
+}
+
+} // namespace
+
+// Run by the test below in a child process: the replay of that queue, killed before the write named.
+TEST(ExecucaoFilho, DISABLED_ReplayComRecusa)
+{
+    TestDatabases dbs;
+    semeiaFilaComRecusa(dbs);
+    ImprimeParaOPai("pasta", dbs.folder());
+    ArmaQueda();
+    for (int i = 0; i < 6; ++i)
+        TransfereSQLWeb();
+}
+
+// Killed anywhere in a replay that meets a refusal, then started again and replayed: every statement
+// the portal accepts took effect once, in the order written; the refused one waits behind, moved.
+TEST_F(Execucao, KilledDuringAReplayWithARefusalEveryStatementTakesEffectOnce)
+{
+    const int mortes = CadaQueda("ExecucaoFilho.DISABLED_ReplayComRecusa", 60, [&](const Queda&, const QString& pasta) {
+        BancosDoFilho b(pasta);
+        bolConectadoWeb = true;
+        for (int i = 0; i < 6; ++i)
+            TransfereSQLWeb();
+        EXPECT_EQ(BancosDoFilho::valor(*b.portal, "SELECT COUNT(*) FROM CONTROLLERS WHERE ID=1").toLongLong(), 1);
+        EXPECT_EQ(BancosDoFilho::valor(*b.portal, "SELECT NOME FROM CONTROLLERS WHERE ID=1").toString(), "ab");
+        EXPECT_EQ(BancosDoFilho::valor(*b.portal, "SELECT COUNT(*) FROM CONTROLLERS WHERE ID=2").toLongLong(), 1);
+        EXPECT_EQ(BancosDoFilho::valor(*b.portal, "SELECT COUNT(*) FROM QVR_LOGSQL_WEB_APLICADOS").toLongLong(), 3);
+        EXPECT_EQ(BancosDoFilho::valor(*b.portal, "SELECT NomeFranquia FROM Franquias WHERE CodigoFranquia=7").toString(), "da outra");
+        EXPECT_EQ(BancosDoFilho::valor(*b.negocio, "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS=1").toLongLong(), 3);
+        EXPECT_GE(BancosDoFilho::valor(*b.negocio, "SELECT PRIORIDADE FROM LogSQL_Web WHERE STATUS>=10 AND StringSQL LIKE '%Franquias%'")
+                      .toLongLong(),
+                  1);
+    });
+    EXPECT_GE(mortes, 8);
 }
 
 namespace {

@@ -1,3 +1,5 @@
+#include "ArquivoBanco.h"
+#include "ConsultaFeita.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 #include "core/forms/FormRegistry.h"
@@ -94,7 +96,7 @@ TEST(EhValorInteiro, WholeWithinOneHundredThousandth)
 
 TEST_F(DetalhesTabela, FirstMatchingRowWithEveryColumnAndNoDigest)
 {
-    const QString texto = RetornaDadosTabela(&dbs.business(), QStringLiteral("QVR_AUTORES"), QStringLiteral("IDAutor=1"));
+    const QString texto = RetornaDadosTabela(&dbs.business(), QStringLiteral("QVR_AUTORES"), QStringLiteral("IDAutor=1"), ConsultaFeita());
     // The table gains columns as the program grows: check every known line, in table order, and one
     // line per column.
     const QStringList esperadas = {Nome25("IDAutor") + "1",           Nome25("AUT_Nome") + "ANA",
@@ -115,12 +117,13 @@ TEST_F(DetalhesTabela, FirstMatchingRowWithEveryColumnAndNoDigest)
     EXPECT_FALSE(texto.contains(QStringLiteral("0123456789abcdef")));
 
     // Several matches: the first row only.
-    const QString varios = RetornaDadosTabela(&dbs.business(), QStringLiteral("QVR_AUTORES"), QStringLiteral("AUT_STATUS=1"));
+    const QString varios = RetornaDadosTabela(&dbs.business(), QStringLiteral("QVR_AUTORES"), QStringLiteral("AUT_STATUS=1"), ConsultaFeita());
     EXPECT_EQ(varios.count(QStringLiteral("\r\n")), colunas);
     EXPECT_TRUE(varios.contains(QStringLiteral("ANA")));
     EXPECT_FALSE(varios.contains(QStringLiteral("BETO")));
 
-    EXPECT_EQ(RetornaDadosTabela(&dbs.business(), QStringLiteral("QVR_AUTORES"), QStringLiteral("IDAutor=99")), QString());
+    // No row: read, and nothing to show.
+    EXPECT_EQ(RetornaDadosTabela(&dbs.business(), QStringLiteral("QVR_AUTORES"), QStringLiteral("IDAutor=99"), ConsultaFeita()), QString());
     EXPECT_EQ(logDoDia(), QString());
 }
 
@@ -140,14 +143,15 @@ TEST_F(DetalhesTabela, OnlyATableNameAndAnIdConditionReachTheDatabase)
         {"", "IDAutor=1"},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(RetornaDadosTabela(&dbs.business(), QString::fromUtf8(c.tabela), QString::fromUtf8(c.condicao)), QString())
+        EXPECT_EQ(RetornaDadosTabela(&dbs.business(), QString::fromUtf8(c.tabela), QString::fromUtf8(c.condicao), ConsultaFeita(false)),
+                  QString())
             << c.tabela << " " << c.condicao;
         EXPECT_TRUE(logDoDia().contains(QStringLiteral("RetornaDadosTabela - Erro:"))) << c.tabela;
     }
     auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES"));
     EXPECT_EQ(rs->field(0).toLong(), 2);
     // Blanks around the parts of a condition are fine.
-    EXPECT_FALSE(RetornaDadosTabela(&dbs.business(), QStringLiteral("QVR_AUTORES"), QStringLiteral(" IDAutor = 2 ")).isEmpty());
+    EXPECT_FALSE(RetornaDadosTabela(&dbs.business(), QStringLiteral("QVR_AUTORES"), QStringLiteral(" IDAutor = 2 "), ConsultaFeita()).isEmpty());
 }
 
 TEST_F(DetalhesTabela, ViewerShowsTableConditionAndTextAndClosesOnEsc)
@@ -182,6 +186,31 @@ TEST_F(DetalhesTabela, ViewerShowsTableConditionAndTextAndClosesOnEsc)
     });
     MostraDetalhesTabela(&dbs.business(), QStringLiteral("QVR_AUTORES"), QStringLiteral("IDAutor=77"));
     EXPECT_EQ(mensagens::pendingModals(), 0);
+}
+
+// A row the database refuses to read opens no viewer (an empty one would say there is no such row): the
+// user is told which table could not be read.
+TEST_F(DetalhesTabela, ARowThatCouldNotBeReadOpensNoViewerAndTellsTheUser)
+{
+    bool abriu = false;
+    {
+        const LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_AUTORES")});
+        EXPECT_EQ(RetornaDadosTabela(&dbs.business(), QStringLiteral("QVR_AUTORES"), QStringLiteral("IDAutor=2"), ConsultaFeita(false)),
+                  QString());
+        mensagens::onNextModal(QStringLiteral("frmDetalhesTabela"), [&](QDialog* d) {
+            abriu = true;
+            d->reject();
+        });
+        MostraDetalhesTabela(&dbs.business(), QStringLiteral("qvr_autores"), QStringLiteral("IDAutor=2"));
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_FALSE(abriu);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler o registro de QVR_AUTORES do banco de dados."));
+    EXPECT_EQ(mensagens::last().style, int(vbExclamation));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesTabela")));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("RetornaDadosTabela - Erro:")));
+    mensagens::clear();
 }
 
 TEST_F(DetalhesTabela, ConnectionErrorsCloseTheScreen)

@@ -18,6 +18,9 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -543,4 +546,150 @@ TEST_F(ListaEmpresas, ActivationClosesALeftoverWaitBoxAndFocusesTheCompanyBox)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     QTRY_VERIFY(!VerificaFormCarregado("frmAguarde"));
     EXPECT_TRUE(txtEmpresa->hasFocus());
+}
+
+// Every whole-number column of the schema whose name says it holds a company (or a customer), drawn
+// from the schema the program creates its databases from: a company named there, in that one role,
+// is not deleted, whether the row was there when the list was searched or another workstation stored
+// it while the question was up; a company only a neighbour's row of that column names is deleted, and
+// the neighbour's row stays as it was. A new such column fails here until the deletion checks it, or
+// it is named below with the reason it keeps no deletion back.
+TEST_F(ListaEmpresas, EveryColumnThatNamesACompanyKeepsItFromBeingDeleted)
+{
+    const QMap<QString, QString> isentas = {
+        {QStringLiteral("QVR_EMPRESAS.IDEMPRESA"), QStringLiteral("the company's own key")},
+        {QStringLiteral("QVR_CONTATOS.IDEMPRESA"), QStringLiteral("its contacts are deleted with it")},
+        {QStringLiteral("QVR_OBS.IDEMPRESA"), QStringLiteral("its notes are deleted with it")},
+        {QStringLiteral("QVR_CONTRATOS.FATURA_EMPRESA_INST"), QStringLiteral("a flag: whether the installation's company is billed")},
+        {QStringLiteral("QVR_AUTORES.CODIGOEMPRESA"), QStringLiteral("a user's franchise, the portal's owner code, no row of QVR_EMPRESAS")},
+    };
+    struct Coluna {
+        QString banco, tabela, coluna;
+        QStringList obrigatorias;   // the table's columns a row cannot go without (no default, no identity)
+    };
+    QList<Coluna> colunas;
+    static const QRegularExpression tabelaRe(QStringLiteral("CREATE\\s+TABLE\\s+\\[?(\\w+)\\]?\\s*\\(([^;]*)\\);"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression colunaRe(QStringLiteral("^\\s*,?\\s*\\[?(\\w+)\\]?\\s+(\\w+)(.*)$"));
+    for (const QString& banco : {QStringLiteral("business"), QStringLiteral("portal")}) {
+        const QDir dir(QStringLiteral(":/db/") + banco);
+        const QStringList arquivos = dir.entryList({QStringLiteral("*.sql")}, QDir::Files);
+        ASSERT_FALSE(arquivos.isEmpty()) << banco.toStdString();
+        for (const QString& nome : arquivos) {
+            QFile f(dir.filePath(nome));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            for (auto t = tabelaRe.globalMatch(QString::fromUtf8(f.readAll())); t.hasNext();) {
+                const auto tabela = t.next();
+                QList<Coluna> daTabela;
+                QStringList obrigatorias;
+                for (QString linha : tabela.captured(2).split(u'\n')) {
+                    linha = linha.section(QStringLiteral("--"), 0, 0);
+                    const auto c = colunaRe.match(linha);
+                    if (!c.hasMatch() || c.captured(1).compare(QStringLiteral("CONSTRAINT"), Qt::CaseInsensitive) == 0)
+                        continue;
+                    const QString resto = c.captured(3).toUpper();
+                    if (resto.contains(QStringLiteral("NOT NULL")) && !resto.contains(QStringLiteral("DEFAULT"))
+                        && !resto.contains(QStringLiteral("IDENTITY")))
+                        obrigatorias << c.captured(1);
+                    const QString tipo = c.captured(2).toUpper();
+                    const QString nomeColuna = c.captured(1).toUpper();
+                    if ((tipo == QLatin1String("INT") || tipo == QLatin1String("SMALLINT") || tipo == QLatin1String("BIGINT"))
+                        && (nomeColuna.contains(QLatin1String("EMPRESA")) || nomeColuna.contains(QLatin1String("CLIENTE"))))
+                        daTabela.append({banco, tabela.captured(1).toUpper(), nomeColuna, {}});
+                }
+                for (Coluna& c : daTabela) {
+                    c.obrigatorias = obrigatorias;
+                    if (!isentas.contains(c.tabela + u'.' + c.coluna))
+                        colunas << c;
+                }
+            }
+        }
+    }
+    // The roles a contract names a company in are among them, each on its own.
+    QStringList nomes;
+    for (const Coluna& c : colunas)
+        nomes << c.tabela + u'.' + c.coluna;
+    for (const char* papel : {"IDEMPRESA_CONT", "IDEMPRESA_INST", "IDEMPRESA_SUPORTE", "IDEMPRESA_COMISSAO1", "IDEMPRESA_COMISSAO2"})
+        EXPECT_TRUE(nomes.contains(QStringLiteral("QVR_CONTRATOS.") + QLatin1String(papel))) << papel;
+
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    long chave = 9000;   // for a key the schema leaves to the writer
+    const auto empresa = [&](const QString& nome) {
+        EXPECT_TRUE(cnLocal->execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Grupo) VALUES ('")
+                                     + nome + QStringLiteral(" Ltda', '") + nome + QStringLiteral("', 1)")));
+        return long(cnLocal->lastInsertId());
+    };
+    // A row of the column's table naming `id` in that column alone, written by `conexao`.
+    const auto linha = [&](db::Connection& conexao, const Coluna& c, long id) {
+        QStringList nomesColunas{c.coluna}, valores{QString::number(id)};
+        for (const QString& o : c.obrigatorias)
+            if (o.compare(c.coluna, Qt::CaseInsensitive) != 0) {
+                nomesColunas << o;
+                valores << QString::number(++chave);
+            }
+        EXPECT_TRUE(conexao.execute(QStringLiteral("INSERT INTO ") + c.tabela + QStringLiteral(" (") + nomesColunas.join(QStringLiteral(", "))
+                                    + QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) + u')'))
+            << c.tabela.toStdString() << ": " << conexao.errors().join(u' ').toStdString();
+    };
+    const auto retrato = [&](const Coluna& c) {
+        QStringList r;
+        for (auto rs = cnLocal->openRecordsetWhole(QStringLiteral("SELECT * FROM ") + c.tabela); !rs->eof(); rs->moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                campos << rs->field(i).value().toString();
+            r << campos.join(u'|');
+        }
+        return r;
+    };
+    // Deleted through the list as a person does it; `naPergunta` runs while the question is up.
+    const auto exclui = [&](const QString& nome, const std::function<void()>& naPergunta) {
+        busca(nome);
+        EXPECT_EQ(fantasias(), QStringList{nome});
+        clicaLinha(0);
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        if (naPergunta)
+            mensagens::onShown([&, feito = false](const mensagens::Shown& s) mutable {
+                if (!feito && s.prompt.startsWith(QString::fromUtf8("Confirma Exclusão"))) {
+                    feito = true;
+                    naPergunta();
+                }
+            });
+        form->Excluir_Empresa();
+        mensagens::onShown({});
+    };
+    int n = 0;
+    for (const Coluna& c : colunas) {
+        SCOPED_TRACE((c.tabela + u'.' + c.coluna).toStdString());
+        ASSERT_EQ(c.banco, QStringLiteral("business")) << "the deletion checks the business database only";
+        const QString sufixo = QString(QChar(u'A' + n / 26)) + QChar(u'A' + n % 26);
+        ++n;
+        // A neighbour's row keeps nothing back.
+        const long vizinha = empresa(QStringLiteral("VIZ") + sufixo);
+        linha(*cnLocal, c, vizinha);
+        const QStringList antes = retrato(c);
+        const QString livre = QStringLiteral("LIVRE") + sufixo;
+        const long idLivre = empresa(livre);
+        exclui(livre, {});
+        EXPECT_EQ(contaLinhas(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idLivre)), 0);
+        EXPECT_EQ(retrato(c), antes);
+
+        // Named before the search, or by another workstation while the question is up: refused.
+        for (bool naPergunta : {false, true}) {
+            SCOPED_TRACE(naPergunta ? "named while the question is up" : "named before");
+            const QString alvo = (naPergunta ? QStringLiteral("DEP") : QStringLiteral("ANT")) + sufixo;
+            const long idAlvo = empresa(alvo);
+            if (!naPergunta)
+                linha(*cnLocal, c, idAlvo);
+            const QStringList comAlvo = naPergunta ? QStringList() : retrato(c);
+            exclui(alvo, naPergunta ? std::function<void()>([&] { linha(outra, c, idAlvo); }) : std::function<void()>());
+            EXPECT_TRUE(mensagens::last().prompt.startsWith(QStringLiteral("Não é possível excluir Empresa !"))) << mensagens::last().prompt.toStdString();
+            EXPECT_EQ(contaLinhas(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idAlvo)), 1);
+            EXPECT_EQ(contaLinhas(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=%3").arg(c.tabela, c.coluna).arg(idAlvo)), 1);
+            if (!naPergunta)
+                EXPECT_EQ(retrato(c), comAlvo);
+        }
+    }
+    EXPECT_GE(n, 12);
 }

@@ -216,6 +216,8 @@ TEST_F(DetalhesGW, RightsRulesAsTable)
 TEST_F(DetalhesGW, SaveWritesDatesSimAndContractLink)
 {
     const long c = contratoCom(512, 0, acme, loja);
+    // The portal links the gateway to the contract, as every opener of the window read it.
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + QString::number(c) + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gw));
     abre(gw, c, [&](frmDetalhesGW* f) {
         f->txtDataEntrega->setText("15/03/2021");
         f->txtDataUltFatura->setText("N.D.");   // not a date: stays as stored
@@ -249,6 +251,7 @@ TEST_F(DetalhesGW, AltSTypedKeyByKeySaves)
 {
     lngConfiguracao = 0;   // the portal module offered: "Se&rvidor" in sight
     const long c = contratoCom(512, 0, acme, loja);
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + QString::number(c) + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gw));
     const long outro = contratoCom(513, 0, acme, acme);
     const long gwOutro = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, SIM"), QStringLiteral("'GW 2', 4322, '8955109999'"));
     const auto linha = [this](const QString& tabela, const QString& chave, long id) {
@@ -278,6 +281,7 @@ TEST_F(DetalhesGW, SimRulesAndSaveWithoutContract)
 {
     // Blanks around the same number: nothing is written, the SIM as stored with its own blanks.
     const long c = contratoCom(512, 0, acme, loja);
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + QString::number(c) + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gw));
     abre(gw, c, [&](frmDetalhesGW* f) {
         f->txtSIMM->setText("  " + f->txtSIMM->text() + " ");
         f->cmdSalvar_Click();
@@ -526,7 +530,7 @@ TEST_F(DetalhesGW, DeletionHistoryAndOpener)
         devolvePortal();
     });
     EXPECT_EQ(mensagens::last().prompt,
-              QString::fromUtf8("Não foi possível ler o número de série do gateway no portal: nada foi excluído."));
+              QString::fromUtf8("Não foi possível ler o gateway no portal: nada foi excluído."));
     const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("portal.db"));
     ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("DELETE"), QStringLiteral("CONTROLLERS")));
     abre(gw2, 0, [&](frmDetalhesGW* f) {
@@ -648,3 +652,57 @@ TEST_F(DetalhesGW, SatButtonOpensTheSupportPartnersSpareOrder)
 }
 
 } // namespace
+
+// The details window opened for a gateway (ExibeFormDetalhesGW) takes the contract the portal links
+// to it. Its save gives a contract that holds no gateway yet its first one as every linking road does:
+// the row takes the gateway, its adhesion is invoiced and its start-up order opened. A link another
+// workstation moved to another contract while the window is up is not written back: nothing is
+// written and the user is told. The neighbour contract keeps what it had.
+TEST_F(DetalhesGW, TheSaveLinksAFirstGatewayAsEveryRoadDoesAndOnlyAsThePortalStillLinksIt)
+{
+    const long c = contratoCom(512, 0, acme, loja);
+    const long vizinho = contratoCom(513, 0, acme, loja);
+    business(QStringLiteral("UPDATE QVR_CONTRATOS SET TOTAL_ADESAO=600, NUM_VEZES_ADESAO=1"));
+    db::Connection outraPortal;
+    ASSERT_TRUE(outraPortal.open(dbs.connectionString(QStringLiteral("portal"))));
+    const QString doVizinho = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + QString::number(vizinho));
+    const auto pelaJanela = [&](const std::function<void()>& antes) {
+        mensagens::clear();
+        bool abriu = false;
+        mensagens::onNextModal(QStringLiteral("frmDetalhesGW"), [&](QDialog* d) {
+            abriu = true;
+            auto* e = static_cast<frmDetalhesGW*>(d);
+            ASSERT_TRUE(espera([e] { return e->carregado(); }));
+            if (antes)
+                antes();
+            e->cmdSalvar_Click();
+        });
+        ExibeFormDetalhesGW(gw);
+        EXPECT_TRUE(abriu);
+    };
+    const QString faturas = QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=512");
+    const QString startup = QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS WHERE IDCONTRATO=") + QString::number(c);
+
+    // Moved to the neighbour while the window is up.
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + QString::number(c) + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gw));
+    pelaJanela([&] {
+        ASSERT_TRUE(outraPortal.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + QString::number(vizinho)
+                                        + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gw)));
+    });
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato deste gateway foi alterado por outro usuário: nada foi gravado."));
+    EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), 0);
+    EXPECT_EQ(conta(dbs.business(), faturas), 0);
+    EXPECT_EQ(conta(dbs.business(), startup), 0);
+
+    // Linked as read: the first gateway, with its adhesion and start-up order, once.
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + QString::number(c) + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gw));
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        pelaJanela({});
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+        EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), gw);
+        EXPECT_EQ(conta(dbs.business(), faturas), 1);
+        EXPECT_EQ(conta(dbs.business(), startup), 1);
+    }
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + QString::number(vizinho)), doVizinho);
+}

@@ -7,6 +7,8 @@
 
 #include "core/forms/ControlesTag.h"
 #include "core/grid/ListaGrid.h"
+#include "portal/commands/frmProgGeral.h"
+#include "portal/commands/frmProgRelogio.h"
 #include "portal/commands/frmTipoSMS.h"
 #include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/gateways/modDetalhesWeb.h"
@@ -1505,6 +1507,50 @@ TEST_F(DetalhesWeb, ProgrammingAndSmsOpenTheirDialogsForThisGateway)
         EXPECT_EQ(telefone, QStringLiteral("1133334444"));
         EXPECT_EQ(mensagens::pendingModals(), 0);
     });
+}
+
+// The general and clock programming write the gateway's row by its id and queue its commands to the
+// serial number the editor read. A gateway another workstation gave another serial number while the
+// dialog is up gets neither: no command, the row as it was, and the user is told. The neighbour
+// gateway's programming stays as it was.
+TEST_F(DetalhesWeb, ProgrammingGoesOnlyToTheSerialNumberTheEditorRead)
+{
+    const long id = gatewayCompleto();
+    const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER"), QStringLiteral("'GW Norte', 16"));
+    portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC) VALUES (%1, 'GW A', 0, 15, 0, 0, 0), "
+                          "(%2, 'GW N', 0, 15, 0, 0, 0)").arg(id).arg(vizinho));
+    db::Connection outraPortal;
+    ASSERT_TRUE(outraPortal.open(dbs.connectionString(QStringLiteral("portal"))));
+    const QString programacao = QStringLiteral("SELECT * FROM PROGGERAL ORDER BY CONTROLLERID");
+    for (const char* dialogo : {"frmProgGeral", "frmProgRelogio"}) {
+        SCOPED_TRACE(dialogo);
+        portal(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=15 WHERE CONTROLLERID=%1").arg(id));
+        const QString antes = despejo(dbs.portal(), programacao);
+        abre(id, [&](frmDetalhesWeb* f) {
+            f->txtVersion->setText(QStringLiteral("3318"));
+            mensagens::clear();
+            bool abriu = false;
+            mensagens::onNextModal(QLatin1String(dialogo), [&](QDialog* d) {
+                abriu = true;
+                ASSERT_TRUE(outraPortal.execute(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=17 WHERE CONTROLLERID=%1").arg(id)));
+                if (auto* g = qobject_cast<frmProgGeral*>(d)) {
+                    g->txtNome->setText(QStringLiteral("GW B"));
+                    EXPECT_FALSE(g->cmdAplicar_Click());
+                } else {
+                    auto* r = qobject_cast<frmProgRelogio*>(d);
+                    r->chkAjusteQuartoHora->setChecked(true);
+                    EXPECT_FALSE(r->cmdAplicar_Click());
+                }
+                qobject_cast<Form*>(d)->unload();
+            });
+            f->AbreProgramacao(QLatin1String(dialogo) == QLatin1String("frmProgGeral") ? QStringLiteral("mnuProgGeral") : QStringLiteral("mnuRelogio"));
+            EXPECT_TRUE(abriu);
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8("O número de série deste gateway foi alterado por outro usuário: nenhum comando foi enviado ao gateway."));
+        });
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), 0);
+        EXPECT_EQ(despejo(dbs.portal(), programacao), antes);
+    }
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 #include "GatewaysTest.h"
 
 #include "core/forms/ControlesTag.h"
+#include "core/text/Runtime.h"
+#include "core/grid/ListaGrid.h"
+#include "portal/gateways/frmDetalhesGW.h"
 #include "portal/gateways/frmHistoricoGW.h"
+#include "portal/gateways/frmQueimados.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -251,3 +255,94 @@ TEST_F(HistoricoGW, ATotalLossWhoseCompanyCouldNotBeReadIsRecordedWithoutItAndSa
 }
 
 } // namespace
+
+// The history takes the serial number its opener read - the defect registry's row, the details
+// window's gateway - and records or withdraws the total loss under it. A gateway another workstation
+// gave another serial number since the opener read it - before the history opened or while it is up -
+// gets neither its defects nor the occurrence changed, and the user is told; the occurrence under the
+// old serial stays. The neighbour gateway keeps its own.
+TEST_F(HistoricoGW, DefectsAndTheTotalLossGoOnlyUnderTheSerialNumberTheOpenerRead)
+{
+    const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, PERDATOTAL"), QStringLiteral("'GW 8', 800, 1"));
+    db::Connection outraPortal;
+    ASSERT_TRUE(outraPortal.open(dbs.connectionString(QStringLiteral("portal"))));
+    const QString agora = rt::Format(rt::Now().addSecs(-3600), u"yyyy-mm-dd hh:nn:ss");
+    enum class Abridor { Registro, Detalhes };
+    for (const Abridor abridor : {Abridor::Registro, Abridor::Detalhes})
+        for (const bool naJanela : {false, true}) {
+            SCOPED_TRACE(std::string(abridor == Abridor::Registro ? "defect registry" : "gateway details")
+                         + (naJanela ? ", while the history is up" : ", before the history opens"));
+            portal(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=900, PERDATOTAL=33 WHERE CONTROLLERID=") + QString::number(gw));
+            portal(QStringLiteral("DELETE FROM OCORRENCIAS"));
+            ocorrencia(10010, agora, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
+            const QString ocorrencias = despejo(dbs.portal(), QStringLiteral("SELECT * FROM OCORRENCIAS"));
+            const QString doVizinho = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(vizinho));
+            const QString muda = QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=901 WHERE CONTROLLERID=") + QString::number(gw);
+            mensagens::clear();
+            bool abriu = false;
+            mensagens::onNextModal(QStringLiteral("frmHistoricoGW"), [&](QDialog* d) {
+                abriu = true;
+                auto* h = static_cast<frmHistoricoGW*>(d);
+                espera([h] { return !h->txtSerialNumber->text().isEmpty(); });
+                EXPECT_EQ(h->txtSerialNumber->text(), QStringLiteral("900"));
+                if (naJanela)
+                    ASSERT_TRUE(outraPortal.execute(muda));
+                for (QCheckBox* c : h->chkDefeito)
+                    c->setChecked(false);
+                h->cmdSalvar_Click();
+                if (Forms::isLoaded(QStringLiteral("frmHistoricoGW")))
+                    h->reject();
+            });
+            if (abridor == Abridor::Registro) {
+                auto* q = Forms::get<frmQueimados>(QStringLiteral("frmQueimados"));
+                q->BuscaGWQueimados();
+                int registro = -1;
+                for (int i = 0; i < q->linhas().size(); ++i)
+                    if (q->linhas()[i].idController == gw)
+                        registro = i;
+                ASSERT_GE(registro, 0);
+                q->grid()->setRegistroAtual(registro);
+                if (!naJanela)
+                    ASSERT_TRUE(outraPortal.execute(muda));
+                q->GridEX1_DblClick();
+                Forms::unload(QStringLiteral("frmQueimados"));
+            } else {
+                auto* g = Forms::get<frmDetalhesGW>(QStringLiteral("frmDetalhesGW"));
+                g->RecebeIdController(gw);
+                g->RecebeIDContrato(0);
+                mensagens::onNextModal(QStringLiteral("frmDetalhesGW"), [&](QDialog* d) {
+                    auto* e = static_cast<frmDetalhesGW*>(d);
+                    ASSERT_TRUE(espera([e] { return e->carregado(); }));
+                    if (!naJanela)
+                        ASSERT_TRUE(outraPortal.execute(muda));
+                    e->cmdHistorico_Click();
+                });
+                g->exec();
+                Forms::unload(QStringLiteral("frmDetalhesGW"));
+            }
+            ASSERT_TRUE(abriu);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O número de série deste gateway foi alterado por outro usuário: nada foi gravado."));
+            EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw)), 33);
+            EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM OCORRENCIAS")), ocorrencias);
+            EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(vizinho)), doVizinho);
+            Forms::unload(QStringLiteral("frmHistoricoGW"));
+        }
+    // Undisturbed, the defects are cleared and the total loss withdrawn under the serial read.
+    portal(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=900, PERDATOTAL=33 WHERE CONTROLLERID=") + QString::number(gw));
+    mensagens::onNextModal(QStringLiteral("frmHistoricoGW"), [&](QDialog* d) {
+        auto* h = static_cast<frmHistoricoGW*>(d);
+        espera([h] { return !h->txtSerialNumber->text().isEmpty(); });
+        for (QCheckBox* c : h->chkDefeito)
+            c->setChecked(false);
+        h->cmdSalvar_Click();
+    });
+    auto* q = Forms::get<frmQueimados>(QStringLiteral("frmQueimados"));
+    q->BuscaGWQueimados();
+    for (int i = 0; i < q->linhas().size(); ++i)
+        if (q->linhas()[i].idController == gw)
+            q->grid()->setRegistroAtual(i);
+    q->GridEX1_DblClick();
+    Forms::unload(QStringLiteral("frmQueimados"));
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw)), 0);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10010")), 0);
+}

@@ -15,6 +15,7 @@
 #include "Despejo.h"
 #include "core/text/Runtime.h"
 #include "TickDoMenu.h"
+#include "AoEnviar.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -234,6 +235,35 @@ TEST_F(ManutencaoGateway, AGatewayAlreadyGoneIsNotDeletedAgain)
     EXPECT_TRUE(DeletaGateway(outro, nullptr, &jaExcluido));
     EXPECT_FALSE(jaExcluido);
     EXPECT_EQ(restos(outro, 556), QList<long long>({0, 0, 0, 0, 0}));
+}
+
+// The user confirmed the deletion; before it runs another workstation moves one of the gateway's points
+// to another gateway and gives the gateway another serial number: the deletion takes the points and
+// the serial number the gateway has when it deletes, so the moved point keeps its data (no deletion
+// task) and the rows of the serial number it had before stay, as for a deletion made after the change.
+TEST_F(ManutencaoGateway, ThePointsAndSerialNumberAreTheGatewaysAsItIsDeleted)
+{
+    QList<long> pontos;
+    const long gw = gateway("555", 3, &pontos);
+    const long outro = gateway("556", 1);
+    insere(dbs.portal(), "INSERT INTO RZ8S (CONTROLLERNS, REGISTRO) VALUES (557, 'r')");
+    contrato(gw);
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    {
+        AoEnviar depoisDaPergunta(QStringLiteral("FROM CONTROLLERS WITH (UPDLOCK, HOLDLOCK) WHERE CONTROLLERID="), [&] {
+            EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=%1 WHERE SUBSTATIONID=%2").arg(outro).arg(pontos[1])));
+            EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=557 WHERE CONTROLLERID=%1").arg(gw)));
+        });
+        EXPECT_TRUE(DeletaGateway(gw));
+        EXPECT_TRUE(depoisDaPergunta.enviado());
+    }
+    EXPECT_EQ(tarefas(), QStringList({QStringLiteral("29:%1").arg(pontos[0]), QStringLiteral("29:%1").arg(pontos[2]), "28:557"}));
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(outro)), 2);
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM RZ8S WHERE CONTROLLERNS=557"), 0);
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM RZ8S WHERE CONTROLLERNS=555"), 1);
+    EXPECT_EQ(restos(outro, 556), QList<long long>({1, 1, 1, 1, 1}));
+    outra.close();
 }
 
 TEST_F(ManutencaoGateway, AWipeWhoseSerialCouldNotBeReadWipesNothing)

@@ -1,0 +1,53 @@
+#pragma once
+// The windows of the program as the failed-read rule over every window tries them
+// (tests/acoes/test_RegraLeituraNasJanelas.cpp): every registered window opened as the program opens
+// it, on one world of rows (companies, contracts, orders, invoices, gateways and points of several
+// franchises, portal users and groups, ...) so that each shows something; and every export the program
+// makes from a window (a list's file, a spreadsheet, a report), as its user makes it. Each window and
+// export is one case; the windows that cannot have one are named with the reason.
+#include "CasosAcoes.h"
+#include "Mundo.h"
+
+#include <QDialog>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace janelas {
+
+using acoes::Mundo;
+
+// One export of a window, as its user makes it once the window shows its rows.
+struct Exportacao {
+    QString nome;         // "CSV", "relatório", ...
+    QStringList lugares;  // the export places it reaches ("<path under src>:<function>", as LugaresDeExportacao names them)
+    std::function<void(Mundo&, QDialog*)> exporta;
+};
+
+struct Janela {
+    QString form;
+    // The rows it is opened on, beyond the world's (run after the world is seeded; may be empty).
+    std::function<void(Mundo&)> semeia;
+    // Opens it as the program opens it; `pronta` runs once it is up, has read what it shows and, for a
+    // list, has run the search its user runs first. Every window and dialog still open afterwards is
+    // closed by the rule.
+    std::function<void(Mundo&, const std::function<void(QDialog*)>& pronta)> abre;
+    QList<Exportacao> exportacoes;
+};
+
+// The world every window's case is seeded with (its ids kept in `m.id`).
+void SemeiaMundo(Mundo& m);
+// The windows with a case.
+QList<Janela> JanelasDaRegra();
+// The registered windows without a case, each with the reason.
+const QMap<QString, QString>& JanelasSemCaso();
+// The folder under src of a registered window's source ("portal/gateways"), "" when none holds it.
+QString PastaDaJanela(const QString& form);
+
+// The places of the source that make an export (a file, a spreadsheet, a report, a queued e-mail, an
+// ERP sales order): the functions that call the export routines, "<path under src>:<function>".
+QStringList LugaresDeExportacao(const QString& raiz);
+
+} // namespace janelas

@@ -1,0 +1,216 @@
+// The table of openers: every place under src/ that opens a window and hands it something besides
+// opening it (tests/support/InventarioEscritas.h, `AbridoresDeJanelas`), with what it hands and why the
+// window's writes may rely on it. A value handed beyond a key is a road into the window that the rules
+// drawn from the data take through the opener (a case with `CasoAcao::caminho`): the opener reads
+// first, another workstation acts, then the window opens through it. The check fails on an opener the
+// table does not hold, on one that hands something the table does not say, and on an entry whose
+// opener is gone; a road of the table has its case, and a case's road is in the table.
+#include "CasosAcoes.h"
+#include "InventarioEscritas.h"
+
+#include "core/forms/FormRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace acoes;
+
+const char* const kChaves =
+    "hands keys only (a record's id, its company, contract, gateway or group, the editor's action, the opener's own name, a "
+    "connection) and what the window only shows: the window reads what it writes from them";
+const char* const kSemEscrita =
+    "the window it opens writes nothing from what it is handed: a picker that answers its opener, a prompt, a search, a "
+    "calculator, a report or history, an e-mail or SMS its user writes, the wait box";
+const char* const kLeCaixas =
+    "reads the boxes of a window already open on its record (a printed sheet, the ERP hand-over of what an editor shows): it "
+    "hands on what that window shows, and hands it nothing";
+const char* const kCarregador = "the window's own loader: fills it from the rows it reads itself";
+const char* const kInstantaneo =
+    "fills a record editor's boxes from its list's copy: the editor keeps them as its snapshot and its save writes only the "
+    "columns its user changed (RegravaRegistro), so a value another workstation changed meanwhile is never written back; the "
+    "editors' table tries the editor opened as its list opens it";
+const char* const kNovo =
+    "opens an editor on a new record with what it is made of (the number reserved for it, the company, the defaults): its save "
+    "creates new rows, and what it was handed is its user's input from then on";
+const char* const kCaminho = "hands values beyond a key that the window's write relies on: a road the rules take (CasoAcao::caminho)";
+const char* const kAberto =
+    "hands values beyond a key that the window's write relies on without reading them again: open, being mended (a value "
+    "handed beyond a key is read again, or checked as handed, inside the write's transaction); its road case comes with the mend";
+
+struct Entrada {
+    const char* lugar;
+    const char* entrega;
+    const char* porque;
+};
+
+const QList<Entrada>& tabela()
+{
+    static const QList<Entrada> r = {
+        {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::abreLinha", "RecebeIdMovCC, box cboTipo, box txtDataFatura, box txtDescricao, box txtNumAnexo, box txtNumContrato, box txtValor, property lngIDSAT", kInstantaneo},
+        {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::cmdEmail_Click", "box txtAssunto, box txtDestinatario", kSemEscrita},
+        {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::cmdFechaConta_Click", "box txtDataFatura, box txtDescricao, box txtDetalhes, box txtNumAnexo, box txtNumContrato, box txtNumFatura, box txtPerFinal, box txtPerInicial, box txtValorFatura, box txtValorNominal, property IDEmpresaFC, property IDFatContrato", kChaves},
+        {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::cmdIncluir_Click", "RecebeIdMovCC, box cboTipo, box txtDataFatura, box txtValor", kNovo},
+        {"billing/accounts/frmFaturaOP.cpp:REGISTRA_EDITOR", "DefineAcaoOP", kChaves},
+        {"billing/accounts/frmFaturaOP.cpp:frmFaturaOP::cmdFaturar_Click", "RecebeDataRescisao", kSemEscrita},
+        {"billing/accounts/modOVBaaN.cpp:GeraOVBaaN", "box cboCondPgto, box lblNumContrato, box txtContrato, box txtDataFatura, box txtNumContrato, box txtNumero, box txtOVL1, box txtOVL2, box txtOVL3, box txtPedidoCliente, box txtRefA, box txtRefB, box txtValor, box txtValorFatura, box txtVencto", kLeCaixas},
+        {"billing/invoices/frmFatContrato.cpp:frmFatContrato::enviaEmails", "box txtAssunto, box txtDestinatario", kSemEscrita},
+        {"billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreFaturaOP", "RecebeIdEmpresaOP", kChaves},
+        {"billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreRegistro", "RecebeEmpresa, property bolFaturar, property lngIDSAT", kAberto},
+        {"billing/invoices/frmHistFaturas.cpp:ExibeFormHistFaturas", "RecebeContrato, RecebeEmpresa", kChaves},
+        {"billing/invoices/frmHistFaturas.cpp:frmHistFaturas::GridEX1_DblClick", "property lngIDSAT", kChaves},
+        {"billing/invoices/modCarregaFatContrato.cpp:AbreFatContratoNoEditor", "CarregaDadosFatContrato, property IDEmpresaFC, property IDFatContrato", kCarregador},
+        {"contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::abreFaturas", "RecebeEmpresa, RecebeParametros", kChaves},
+        {"contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::cmdReajuste_Click", "RecebeDadosReajuste", kSemEscrita},
+        {"contracts/franchise/frmContratoFranquia.cpp:frmContratoFranquia::cmdModelo_Click", "box cboModContrato", kChaves},
+        {"contracts/franchise/frmContratoFranquia.cpp:frmContratoFranquia::cmdSalvar_Click", "CriaFranquia", kChaves},
+        {"contracts/franchise/frmContratoServico.cpp:frmContratoServico::cmdPagtos_Click", "RecebeEmpresa, RecebeParametros", kChaves},
+        {"contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::cmdPagtos_Click", "RecebeContrato, RecebeEmpresa", kChaves},
+        {"contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::cmdReajuste_Click", "RecebeDadosReajuste", kSemEscrita},
+        {"contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick", "RecebeIDContrato, RecebeIdController", kAberto},
+        {"contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click", "DefineAcaoCA, RecebeIdEmpresaContAnexo, box lblControlador, box txtNumAnexo, box txtNumContrato, property ModeloContrato, property lngIdController, property lngIdControllerOriginal", kAberto},
+        {"contracts/registry/frmContratos.cpp:frmContratos::cmdContFranquia_Click", "DefineAcaoCF, RecebeIdEmpresaContFranquia, box txtNumContrato", kNovo},
+        {"contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click", "DefineAcaoCM, RecebeIdEmpresaContMonit, box lblControlador, box txtNumContrato, property lngIdController, property lngIdControllerOriginal", kNovo},
+        {"contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click", "DefineAcaoCS, RecebeIdEmpresaContServico, box txtNumAnexo, box txtNumContrato", kAberto},
+        {"contracts/registry/frmContratos.cpp:frmContratos::cmdTrocaGW_Click", "property IDEmpresa", kChaves},
+        {"contracts/registry/frmContratos.cpp:frmContratos::escolheFranquia", "RecebeEmpresa", kChaves},
+        {"contracts/registry/frmReajustes.cpp:ExibeFormReajustes", "RecebeDadosReajuste", kSemEscrita},
+        {"contracts/registry/modDadosContrato.cpp:BuscaExtrasContrato", "box cboComissao1, box cboComissao2, box cboSuporte, box chkProforma, box txtCodFin, box txtComissao1, box txtComissao2, box txtObs, box txtObsContrato", kCarregador},
+        {"contracts/registry/modTelaContrato.cpp:DataEntregaContrato", "box txtDataBaixa, box txtDataEntrega", kSemEscrita},
+        {"contracts/registry/modTelaContrato.cpp:LinhasServicoContrato::pedeParcelasAdesao", "box txtVezesAdesao", kSemEscrita},
+        {"contracts/registry/modTelaContrato.cpp:NegociaValorContrato", "DefineContrato, DefineFormOrigem, box txtDataBase, box txtValorNegociado", kCaminho},
+        {"contracts/registry/modTelaContrato.cpp:PedeDataEntregaContrato", "box txtDataEntrega", kSemEscrita},
+        {"contracts/registry/modTelaContrato.cpp:PedeEntregaGateway", "DefineEmpresa, property lngIDContrato", kChaves},
+        {"contracts/registry/modTelaContrato.cpp:PedeGatewayLivre", "RecebeFormOrigem, property TipoBusca", kSemEscrita},
+        {"contracts/registry/modTelaContrato.cpp:PedeRescisaoContrato", "RecebeDataRescisao, box txtDataRescisao, box txtNumNF", kSemEscrita},
+        {"core/forms/frmDetalhesTabela.cpp:MostraDetalhesTabela", "box txtCondicao, box txtTabela", kSemEscrita},
+        {"core/forms/modAguarde.cpp:MostraAndamento", "box lblAndamento", kSemEscrita},
+        {"customers/lookup/frmListContatos.cpp:frmListContatos::abreEditor", "RecebeIdEmpresa", kChaves},
+        {"customers/lookup/frmPesquisa.cpp:frmPesquisa::cmdBuscar_Click", "RecebeStrBusca", kSemEscrita},
+        {"customers/lookup/frmResultPesq.cpp:frmResultPesq::abrePonto", "RecebeIDContrato, RecebeIdController", kAberto},
+        {"customers/lookup/frmSearch.cpp:EscolheEmpresa", "RecebeStrBusca", kSemEscrita},
+        {"customers/lookup/frmTransfEmpresa.cpp:frmTransfEmpresa::cmdSalvar_Click", "RecebeStrBusca", kSemEscrita},
+        {"customers/records/DialogoCadastroRapido.cpp:AbreCadastroRapido", "RecebeFormOrigem", kChaves},
+        {"customers/records/frmContatos.cpp:REGISTRA_EDITOR", "DefineAcaoContato", kChaves},
+        {"customers/records/frmEmpresas.cpp:REGISTRA_EDITOR", "DefineAcao", kChaves},
+        {"customers/records/frmEmpresasEdit.cpp:REGISTRA_EDITOR", "DefineAcao", kChaves},
+        {"customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::GridEX1_DblClick", "RecebeIdEmpresa", kChaves},
+        {"customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::cmdNovoContato_Click", "RecebeIdEmpresa", kChaves},
+        {"customers/records/modDadosEmpresa.cpp:CarregaDadosEmpresaAnexo", "box txtInstBairro, box txtInstCEP, box txtInstCNPJ, box txtInstCargo, box txtInstCidade, box txtInstContato, box txtInstEmpresa, box txtInstEndereco, box txtInstFax, box txtInstIEst, box txtInstTelefone", kCarregador},
+        {"market/frmListaParCont.cpp:frmListaParCont::ExibeFormParCont", "DefineIDParameter, box txtNomeParCont", kChaves},
+        {"portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::cmdHistorico_Click", "RecebeControllerID, RecebeSerialNumber", kAberto},
+        {"portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::AbreProgramacao", "SetParam", kChaves},
+        {"portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::abreManutencao", "box lblControlador, box lblSubestacao, property ControllerVersion, property SubstationId", kChaves},
+        {"portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::montaTela", "RecebeNumTelefone, box cboBloqueio, box cboDona, box cboLogotipo, box cboOperadora, box cboPlano, box cboTipoFR, box chkDemo, box chkIsSigfox, box chkProgRemota, box lblNumContrato, box txtCTConc, box txtCTCont, box txtCTFinal, box txtCTInicio, box txtCTMLivre, box txtCTSet, box txtCTUtil, box txtCTVirt, box txtCliente, box txtDeltaTempo, box txtDiasDemo, box txtGw, box txtIP, box txtInsCEP, box txtInsEndNum, box txtInstContato, box txtInstEmail, box txtInstEndereco, box txtInstTelefone, box txtMacAddress, box txtModelo, box txtNomeAlternativo, box txtNomeOriginal, box txtNumAnexo, box txtNumAnexoFR, box txtNumContrato, box txtNumContratoFR, box txtNumSerie, box txtNumTelefone, box txtObsContato, box txtPrimeiraConexao, box txtPrimeiraLeitura, box txtSIMM, box txtSinal, box txtTipo, box txtUltConexao, box txtUltConsolidacao, box txtUltLeitura, box txtVersao, box txtVersion, property ControllerSerialNumber", kSemEscrita},
+        {"portal/gateways/frmQueimados.cpp:frmQueimados::GridEX1_DblClick", "RecebeControllerID, RecebeSerialNumber", kAberto},
+        {"portal/gateways/frmTrocaGateway.cpp:frmTrocaGateway::EscolheGateway", "RecebeFormOrigem", kSemEscrita},
+        {"portal/gateways/modExibeGateways.cpp:ExibeFormDetalhesGW", "RecebeIDContrato, RecebeIdController", kAberto},
+        {"portal/gateways/modExibeGateways.cpp:ExibeFormDetalhesWeb", "RecebeIdController, box txtNumAnexo, box txtNumAnexoFR, box txtNumContrato, box txtNumContratoFR", kChaves},
+        {"portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuAgendaTarefas_Click", "DefineFormOrigem", kChaves},
+        {"portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuConfigurarRateio_Click", "RecebeGrupo", kChaves},
+        {"portal/points/frmLocalizaSub.cpp:frmLocalizaSub::responde", "property cid", kSemEscrita},
+        {"portal/points/frmManutencao.cpp:frmManutencao::mnuAgendaTarefa_Click", "DefineFormOrigem", kChaves},
+        {"portal/points/frmManutencao.cpp:frmManutencao::mnuApagaPonto_Click", "BuscaPontosMedicao", kChaves},
+        {"portal/points/frmManutencao.cpp:frmManutencao::mnuGMM_Click", "SetParam", kChaves},
+        {"portal/points/frmManutencao.cpp:frmManutencao::mnuLigaGateway_Click", "RecebeFormOrigem, RecebeNomeGW", kSemEscrita},
+        {"portal/points/frmManutencao.cpp:frmManutencao::mnuSemanaMAE_Click", "PassaParametros", kChaves},
+        {"portal/points/frmParametros.cpp:frmParametros::cmdOpen_Click", "box lblControlador, box lblSubestacao", kChaves},
+        {"portal/points/frmSubstations.cpp:frmSubstations::GridEX1_DblClick", "box lblControlador, box lblSubestacao", kChaves},
+        {"portal/users/frmListaGruposKPZ.cpp:frmListaGruposKPZ::AbreGrupo", "DefineGrupo", kChaves},
+        {"portal/users/frmListaUsersKPZ.cpp:frmListaUsersKPZ::ButtonBar1_Click", "CarregaHits", kSemEscrita},
+        {"portal/users/frmListaUsersKPZ.cpp:frmListaUsersKPZ::ExibeFormUsuario", "DefineIDUser", kChaves},
+        {"production/frmBaixaOP.cpp:frmBaixaOP::Form_Activate", "box cboProduto, box txtQtdeRestante", kLeCaixas},
+        {"production/frmBaixaOP.cpp:frmBaixaOP::cmdControlador_Click", "RecebeFormOrigem, RecebeNomeGW", kSemEscrita},
+        {"production/frmListAllOrdemProducao.cpp:frmListAllOrdemProducao::GridEX1_DblClick", "RecebeIdEmpresaOP", kChaves},
+        {"production/frmListOrdemProd.cpp:frmListOrdemProd::abreOrdem", "RecebeIdEmpresaOP", kChaves},
+        {"production/frmListOrdemProd.cpp:frmListOrdemProd::novaOrdem", "RecebeIdEmpresaOP", kChaves},
+        {"production/frmOrdemProducao.cpp:REGISTRA_EDITOR", "DefineAcaoOP", kChaves},
+        {"production/frmOrdemProducao.cpp:frmOrdemProducao::cmdBaixar_Click", "DefineEmpresa", kChaves},
+        {"production/frmOrdemProducao.cpp:frmOrdemProducao::criaPasseVIP", "DefineAcaoCM, RecebeIdEmpresaContMonit, box cboAcesso, box cboCondPgto, box cboContato, box cboInstalacao, box cboPropEqptos, box chkDemo, box chkProforma, box lblControlador, box txtDataFinal, box txtDataInicio, box txtDescricao, box txtDiasDemo, box txtNumContrato, box txtNumOP", kNovo},
+        {"production/frmProdutos.cpp:REGISTRA_EDITOR", "DefineAcaoProduto", kChaves},
+        {"production/modCamposOP.cpp:EscolheProdutoOP", "RecebeFormOrigem", kSemEscrita},
+        {"production/rptOrdemProducao.cpp:DadosFolhaDoForm", "box cboCondPgto, box cboFormaPagto, box cboProduto, box txtIPI, box txtISS, box txtLocalEntrega, box txtNumOP, box txtObs, box txtObs01, box txtPedido, box txtPrazo, box txtPrecoProd, box txtPrecoServ, box txtQtde, box txtVendedor", kLeCaixas},
+        {"sales/frmOfertas.cpp:frmOfertas::AbreOferta", "box cboAutor, box cboContato, box cboEnvio, box cboStatus, box cboTipo, box txtDataEmissao, box txtDataPedido, box txtDataUpdate, box txtNumero, box txtNumeroSO, box txtProjeto, box txtValorNegociado, box txtValorOferta", kInstantaneo},
+        {"sales/frmOfertas.cpp:frmOfertas::cmdIncluir_Click", "box cboContato", kNovo},
+        {"service/frmOrdemServico.cpp:frmOrdemServico::escolheGateway", "RecebeFormOrigem, RecebeNomeGW", kSemEscrita},
+        {"service/frmSATs.cpp:frmSATs::AbreEditor", "property lngIDEmpresaSAT, property lngIDSAT", kChaves},
+        {"service/frmTipoSAT.cpp:AbreSATGateway", "RecebeDadosExtrasSAT, RecebeEvento, box txtDescricao, property lngIDEmpresaSAT, property lngIDSAT", kAberto},
+        {"shell/frmDireitos.cpp:ExibeDireitos", "box txtDecimal", kSemEscrita},
+        {"shell/frmDireitos.cpp:frmDireitos::cmdOK_Click", "box txtDireitosUsuario", kSemEscrita},
+        {"shell/frmListaUsers.cpp:frmListaUsers::ExibeFormUsuario", "DefineCodigoEmpresa, DefineIDUser, RecebeConexaoBD, box chkAdmin, box txtCodigoUser, box txtDireitosUsuario, box txtEmail, box txtNomeUsuario, box txtPathOfertas, box txtSenhaUsuario", kInstantaneo},
+        {"shell/frmMenu.cpp:frmMenu::abreJanela", "DefineUsuario, RecebeConexaoBD, property lngIDEmpresa", kChaves},
+        {"shell/frmMenu.cpp:frmMenu::entregaNovaConexao", "RecebeConexaoBD", kChaves},
+        {"shell/frmMenu.cpp:frmMenu::mnuReajustes_Click", "RecebeDadosReajuste", kSemEscrita},
+        {"shell/frmMenu.cpp:frmMenu::mostraLogin", "RecebeConexaoBD", kChaves},
+        {"shell/frmUpdate.cpp:ExibeFormUpdate", "RecebeVersoes", kSemEscrita},
+    };
+    return r;
+}
+
+TEST(Abridores, EveryOpenerThatHandsAWindowSomethingIsInTheTableWithWhatItHands)
+{
+    QMap<QString, QString> achados;
+    for (const Abridor& a : AbridoresDeJanelas(RaizFontes(), Forms::registered()))
+        achados.insert(a.lugar, a.entrega.join(QStringLiteral(", ")));
+    QMap<QString, const Entrada*> porLugar;
+    for (const Entrada& e : tabela()) {
+        EXPECT_FALSE(porLugar.contains(QString::fromUtf8(e.lugar))) << e.lugar << " is twice in the table";
+        porLugar.insert(QString::fromUtf8(e.lugar), &e);
+        EXPECT_TRUE(achados.contains(QString::fromUtf8(e.lugar))) << e.lugar << " opens no window any more: take it off the table";
+    }
+    for (auto it = achados.cbegin(); it != achados.cend(); ++it) {
+        const Entrada* e = porLugar.value(it.key());
+        if (!e)
+            ADD_FAILURE() << it.key().toStdString() << " opens a window and hands it " << it.value().toStdString()
+                          << ": add it to the table with why the window may rely on it (a value beyond a key takes a road case):\n"
+                          << "        {\"" << it.key().toStdString() << "\", \"" << it.value().toStdString() << "\", kChaves},";
+        else
+            EXPECT_EQ(QString::fromUtf8(e->entrega), it.value()) << it.key().toStdString() << " hands something else now: look again at why the window may rely on it";
+    }
+}
+
+TEST(Abridores, EveryRoadOfTheTableHasItsCaseAndEveryRoadCaseItsEntry)
+{
+    QSet<QString> comCaso;
+    for (const CasoAcao& k : CasosDeAcoes())
+        if (!k.caminho.isEmpty()) {
+            comCaso.insert(k.caminho);
+            const auto e = std::find_if(tabela().cbegin(), tabela().cend(), [&](const Entrada& x) { return k.caminho == QLatin1String(x.lugar); });
+            EXPECT_TRUE(e != tabela().cend() && e->porque == kCaminho)
+                << NomeDoCaso(k).toStdString() << " takes a road that is no road of the table";
+        }
+    for (const Entrada& e : tabela())
+        if (e.porque == kCaminho)
+            EXPECT_TRUE(comCaso.contains(QString::fromUtf8(e.lugar))) << e.lugar << " is a road of the table that no case takes";
+}
+
+TEST(Abridores, TheScanFindsTheWindowAndWhatItIsHandedAndLeavesAWindowsOwnBoxesOut)
+{
+    const QString texto = QStringLiteral(
+        "void frmLista::abre()\n"
+        "{\n"
+        "    auto* f = Forms::get<frmEditor>(QStringLiteral(\"frmEditor\"));\n"
+        "    f->RecebeIdRegistro(m_id);\n"
+        "    f->setProperty(\"ValorLido\", m_valor);\n"
+        "    f->txtNome->setText(m_nome);\n"
+        "    f->exec();\n"
+        "}\n"
+        "\n"
+        "void frmLista::frmLista()\n"
+        "{\n"
+        "    Forms::load(\"frmEditor\")->txtNome->setText(QString());\n"
+        "}\n"
+        "\n"
+        "void frmLista::quadro()\n"
+        "{\n"
+        "    auto* q = achaQuadro(\"frmQuadro\");\n"
+        "    q->txtTotal->setText(QString());\n"
+        "}\n");
+    const QList<Abridor> r = AbridoresDoTexto(QStringLiteral("x.cpp"), texto, {QStringLiteral("frmEditor")});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].lugar, QStringLiteral("x.cpp:frmLista::abre"));
+    EXPECT_EQ(r[0].janelas, QStringList{QStringLiteral("frmEditor")});
+    EXPECT_EQ(r[0].entrega, (QStringList{QStringLiteral("RecebeIdRegistro"), QStringLiteral("box txtNome"), QStringLiteral("property ValorLido")}));
+}
+
+} // namespace

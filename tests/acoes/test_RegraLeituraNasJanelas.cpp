@@ -1,0 +1,354 @@
+// The failed-read rule (tests/support/Rodadas.h, LeituraRecusada) over every window and every export:
+// each registered window opened as the program opens it, and each export made from a window as its
+// user makes it (tests/acoes/JanelasDaRegra.h), under each login kind its reads depend on; every
+// distinct read the undisturbed run sends, refused alone. A run passes when the window showed or
+// exported nothing and told (or marked itself as not read whole), with nothing written, or ended as the
+// undisturbed run: the same databases, the same files with the same contents, the same boxes and the
+// same values shown. Each case is one test, named after the source folder of its window, so that ctest
+// runs the folders side by side. What the rule finds that is still open is listed below: the rule
+// expects it to fail, and says when it passes, so the list only shrinks.
+#include "JanelasDaRegra.h"
+#include "ListasDaRegra.h"
+
+#include "InventarioEscritas.h"
+#include "Logins.h"
+
+#include "billing/invoices/modCondPgto.h"
+#include "core/forms/FormRegistry.h"
+
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace acoes;
+using janelas::Janela;
+
+// A window's seeding under a kind of login (tests/support/Logins.h): the session put in that kind, the
+// world and the window's rows seeded, what the kind takes back, and the rows moved into its reach.
+void semeiaSob(const logins::TipoLogin& tipo, const Janela& j, Mundo& m)
+{
+    logins::EntraComo(tipo);
+    janelas::SemeiaMundo(m);
+    if (j.semeia)
+        j.semeia(m);
+    logins::DepoisDaSemeadura(tipo);
+    logins::AdotaLinhas(tipo, m.dbs.business(), m.dbs.portal());
+}
+
+// A window's cases under a kind of login: the window alone when it exports nothing, else each export
+// (its window shown first); named after the window's source folder.
+std::vector<regra::CasoDaRegra> casosDaJanela(const Janela& j, const logins::TipoLogin& tipo)
+{
+    std::vector<regra::CasoDaRegra> r;
+    const QString base = janelas::PastaDaJanela(j.form) + QStringLiteral(": ") + j.form;
+    const auto semeia = [j, tipo](Mundo& m) { semeiaSob(tipo, j, m); };
+    // The payment conditions are read once per run of the program: every run reads them as the window
+    // opens, as the first window of a program does.
+    const auto abre = [j](Mundo& m, const std::function<void(QDialog*)>& pronta) {
+        arrCondPgto.clear();
+        j.abre(m, pronta);
+    };
+    if (j.exportacoes.isEmpty()) {
+        regra::CasoDaRegra k{base, semeia, [abre](Mundo& m, const std::function<void()>& outra) { abre(m, [&](QDialog*) { outra(); }); }};
+        k.janela = true;
+        r.push_back(k);
+    }
+    for (const janelas::Exportacao& e : j.exportacoes) {
+        regra::CasoDaRegra k{base + QStringLiteral(": ") + e.nome, semeia, [abre, e](Mundo& m, const std::function<void()>& outra) {
+                                 abre(m, [&](QDialog* d) {
+                                     const QPointer<QDialog> vivo(d);
+                                     outra();
+                                     // A window that closed itself exports nothing.
+                                     if (vivo && vivo->isVisible())
+                                         e.exporta(m, vivo);
+                                 });
+                             }};
+        k.janela = true;
+        r.push_back(k);
+    }
+    return r;
+}
+
+// A window's case with its variants under the other kinds of login.
+struct CasoDeJanela {
+    regra::CasoDaRegra caso; // under the cases' own login
+    std::function<regra::CasoDaRegra(const logins::TipoLogin&)> sob;
+};
+void PrintTo(const CasoDeJanela& c, std::ostream* os) { *os << c.caso.nome.toStdString(); }
+std::string nomeDoCasoDeJanela(const testing::TestParamInfo<CasoDeJanela>& info) { return nomeDeTeste(info.param.caso.nome).toStdString(); }
+
+std::vector<CasoDeJanela> casosDasJanelas()
+{
+    std::vector<CasoDeJanela> r;
+    for (const Janela& j : janelas::JanelasDaRegra()) {
+        const std::vector<regra::CasoDaRegra> casos = casosDaJanela(j, logins::TiposDeLogin().first());
+        for (size_t i = 0; i < casos.size(); ++i)
+            r.push_back({casos[i], [j, i](const logins::TipoLogin& tipo) {
+                             regra::CasoDaRegra k = casosDaJanela(j, tipo)[i];
+                             k.nome += QStringLiteral(" [login ") + tipo.nome + u']';
+                             return k;
+                         }});
+    }
+    return r;
+}
+
+// What the rule still finds: a read that failed and a window or export that neither showed nothing and
+// told nor ended as the undisturbed run.
+const QList<Aberta> kJanelasAbertas = {
+    {"billing/accounts: frmContasCorrentes: CSV",
+     "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
+    {"billing/accounts: frmContasCorrentes: CSV",
+     "SELECT id,BaaN_Code,description,days, sap_code FROM [BaaN_condicao_pgto] WHERE sap_code <> '' ORDER BY description"},
+    {"billing/accounts: frmFaturaOP", "SELECT * FROM QVR_AUTORES ORDER BY QVR_AUTORES.AUT_Nome"},
+    {"billing/accounts: frmFaturaOP", "SELECT IDFORMAPAGTO, SIGLA_FPG FROM QVR_FORMAS_PAGTO ORDER BY SIGLA_FPG"},
+    {"billing/accounts: frmFaturaOP", "SELECT TIPO_CONTRATO FROM QVR_CONTRATOS WHERE (IDEMPRESA_CONT = 1) AND TIPO_CONTRATO=1"},
+    {"billing/accounts: frmNovaTransacao",
+     "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
+    {"billing/invoices: frmFaturasEmit: CSV [login bloqueios]",
+     "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
+    {"billing/invoices: frmFaturasEmit: CSV", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
+    {"billing/invoices: frmFaturasEmit: CSV", "SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS"},
+    {"billing/invoices: frmHistFaturas: CSV",
+     "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
+    {"billing/invoices: frmHistFaturas: CSV",
+     "SELECT id,BaaN_Code,description,days, sap_code FROM [BaaN_condicao_pgto] WHERE sap_code <> '' ORDER BY description"},
+    {"contracts/franchise: frmContratoAnexo: relatório",
+     "SELECT * FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"contracts/franchise: frmContratoAnexo: relatório", "SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA=1"},
+    {"contracts/franchise: frmContratoAnexo: relatório",
+     "SELECT IDEMPRESA_INST FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5"},
+    {"contracts/franchise: frmContratoFranquia", "SELECT Cont_Telefone, Cont_Celular FROM QVR_CONTATOS WHERE IDCONTATO=1"},
+    {"contracts/franchise: frmContratoFranquia",
+     "SELECT id,BaaN_Code,description,days, sap_code FROM [BaaN_condicao_pgto] WHERE sap_code <> '' ORDER BY description"},
+    {"contracts/franchise: frmContratoServico", "SELECT Cont_Telefone, Cont_Celular FROM QVR_CONTATOS WHERE IDCONTATO=1"},
+    {"contracts/franchise: frmModContratos: CSV",
+     "SELECT Descr_Mod_Contrato, ATIVO, ORDEM, PRESTA_SUPORTE, RECEBE_COMISSAO FROM QVR_MODELOSCONTRATOS WHERE ID_ModeloContrato=1"},
+    {"contracts/franchise: frmModContratos: CSV",
+     "SELECT ID_ModeloContrato, Descr_Mod_Contrato FROM QVR_MODELOSCONTRATOS WHERE ATIVO=1 ORDER BY ORDEM DESC"},
+    {"contracts/franchise: frmModContratos: CSV", "SELECT ID_TipoServico, DescricaoServico FROM QVR_TIPOSSERVICOS WHERE DESATIVADO=0"},
+    {"contracts/franchise: frmModContratos: CSV",
+     "SELECT Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade, ID_PrecoContrato FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=1 AND CodigoServico=1"},
+    {"contracts/franchise: frmModContratos: CSV",
+     "SELECT Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade, ID_PrecoContrato FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=1 AND CodigoServico=2"},
+    {"contracts/monitoring: frmContratoMonit", "SELECT Cont_Telefone, Cont_Celular FROM QVR_CONTATOS WHERE IDCONTATO=1"},
+    {"contracts/monitoring: frmContratoMonit",
+     "SELECT id,BaaN_Code,description,days, sap_code FROM [BaaN_condicao_pgto] WHERE sap_code <> '' ORDER BY description"},
+    {"contracts/registry: frmContratos: CSV",
+     "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
+    {"contracts/registry: frmContratos: CSV",
+     "SELECT id,BaaN_Code,description,days, sap_code FROM [BaaN_condicao_pgto] WHERE sap_code <> '' ORDER BY description"},
+    {"contracts/registry: frmListaContratos: CSV",
+     "SELECT * FROM QVR_AUTORES WHERE (AUT_STATUS=1 AND WEBGERENTEID>0) ORDER BY QVR_AUTORES.AUT_Nome"},
+    {"contracts/registry: frmSuporte: CSV", "SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS"},
+    {"customers/lookup: frmPesquisa", "SELECT GROUPSID, GROUPSNAME FROM GRUPOS ORDER BY GROUPSNAME"},
+    {"customers/lookup: frmResultPesq: CSV [login dona3]", "SELECT GROUPSID, GROUPSNAME FROM GRUPOS ORDER BY GROUPSNAME"},
+    {"customers/lookup: frmResultPesq: CSV [login franquia]", "SELECT GROUPSID, GROUPSNAME FROM GRUPOS ORDER BY GROUPSNAME"},
+    {"customers/lookup: frmResultPesq: CSV", "SELECT GROUPSID, GROUPSNAME FROM GRUPOS ORDER BY GROUPSNAME"},
+    {"customers/records: frmEmpresas", "SELECT * FROM QVR_RAMOATIVIDADE ORDER BY RAMOATIVIDADE"},
+    {"customers/records: frmEmpresas",
+     "SELECT id,BaaN_Code,description,days, sap_code FROM [BaaN_condicao_pgto] WHERE sap_code <> '' ORDER BY description"},
+    {"customers/records: frmEmpresasEdit: ficha",
+     "SELECT * FROM QVR_AUTORES WHERE AUT_STATUS=1 AND WEBGERENTEID>0 ORDER BY QVR_AUTORES.AUT_Nome"},
+    {"customers/records: frmEmpresasEdit: ficha", "SELECT * FROM QVR_RAMOATIVIDADE ORDER BY RAMOATIVIDADE"},
+    {"customers/records: frmEmpresasEdit: ficha",
+     "SELECT QVR_GRUPOS.IDGRUPO, QVR_GRUPOS.NOMEGRUPO FROM QVR_GRUPOS ORDER BY QVR_GRUPOS.NOMEGRUPO"},
+    {"portal/gateways: frmDetalhesGW",
+     "SELECT EMP_RAZAOSOCIAL, EMP_ENDERECO, EMP_Cidade, EMP_Estado, EMP_Telefone, EMP_Fax, EMP_CNPJ, EMP_IE, EMP_NomeFantasia, ISNULL(EMP_Latitude, 0) as EM"},
+    {"portal/gateways: frmDetalhesGW",
+     "SELECT IDCONTATO, Cont_Nome, Cont_Telefone, Cont_Email, Cont_Celular FROM QVR_CONTATOS WHERE IDEMPRESA=2 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"portal/gateways: frmDetalhesGW", "SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS"},
+    {"portal/gateways: frmDetalhesGW", "SELECT OBSERVACOES FROM QVR_CONTRATOS WHERE ID_CONTRATO=1"},
+    {"portal/gateways: frmDetalhesGW", "SELECT TIPO_CONTRATO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=1"},
+    {"portal/gateways: frmDetalhesWeb", "SELECT CodigoFranquia, NomeFranquia FROM Franquias ORDER BY NomeFranquia"},
+    {"portal/gateways: frmDetalhesWeb", "SELECT CodigoFranquia, NomeFranquia FROM Franquias WHERE USAGESTRIX=1 ORDER BY NomeFranquia"},
+    {"portal/gateways: frmHistoricoGW", "SELECT CONTROLLERNAME, NOMEALTERNATIVO FROM CONTROLLERS WHERE CONTROLLERID=6"},
+    {"portal/gateways: frmTrocaCadastroGW: CSV", "SELECT CONTROLLERNAME, NOMEALTERNATIVO FROM CONTROLLERS WHERE CONTROLLERID=2"},
+    {"portal/groups: frmRateioConfig",
+     "SELECT SUBSTATIONS.SUBSTATIONNAME, SUBSTATIONS.NOMEFANTASIA, CONTROLLERS.CONTROLLERNAME, CONTROLLERS.NOMEALTERNATIVO FROM SUBSTATIONS, CONTROLLERS WHE"},
+    {"portal/users: frmContratosWeb: CSV [login dona2]",
+     "SELECT CodigoFranquia, NomeFranquia FROM Franquias WHERE USAGESTRIX=1 ORDER BY NomeFranquia"},
+    {"portal/users: frmContratosWeb: CSV [login dona3]",
+     "SELECT CodigoFranquia, NomeFranquia FROM Franquias WHERE USAGESTRIX=1 ORDER BY NomeFranquia"},
+    {"portal/users: frmContratosWeb: CSV", "SELECT CodigoFranquia, NomeFranquia FROM Franquias WHERE USAGESTRIX=1 ORDER BY NomeFranquia"},
+    {"production: frmBaixaOP",
+     "SELECT NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, DESCRICAO_CONT, ID_CONTRATO FROM QVR_CONTRATOS WHERE (IDEMPRESA_CONT=1 OR IDEMPRESA_INST=1) "},
+    {"production: frmListAllOrdemProducao: CSV", "SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS"},
+    {"production: frmListAllOrdemProducao: CSV", "SELECT IDPRODUTO,COD_QVR_PROD FROM QVR_PRODUTOS"},
+    {"production: frmListOrdemProd: CSV", "SELECT IDPRODUTO,COD_QVR_PROD FROM QVR_PRODUTOS"},
+    {"production: frmOrdemProducao: relatório", "SELECT * FROM QVR_AUTORES ORDER BY QVR_AUTORES.AUT_Nome"},
+    {"production: frmOrdemProducao: relatório",
+     "SELECT PDC_NumOP, PDC_Data_Pedido, PDC_Pedido, PDC_IDProduto, PDC_Vendedor, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Preco_Prod, PDC_IPI, PDC_Preco_Serv"},
+    {"production: frmOrdemProducao: relatório",
+     "SELECT QVR_PRODUTOS.IDPRODUTO, QVR_PRODUTOS.COD_QVR_PROD FROM QVR_PRODUTOS ORDER BY QVR_PRODUTOS.COD_QVR_PROD"},
+    {"production: frmOrdemProducao: relatório",
+     "SELECT id,BaaN_Code,description,days, sap_code FROM [BaaN_condicao_pgto] WHERE sap_code <> '' ORDER BY description"},
+    {"sales: frmFranquias: CSV",
+     "SELECT ID_ModeloContrato, Descr_Mod_Contrato FROM QVR_MODELOSCONTRATOS WHERE ATIVO=1 ORDER BY ORDEM DESC"},
+    {"sales: frmFranquias: e-mails [login restrito]",
+     "SELECT ID_ModeloContrato, Descr_Mod_Contrato FROM QVR_MODELOSCONTRATOS WHERE ATIVO=1 ORDER BY ORDEM DESC"},
+    {"sales: frmFranquias: e-mails [login semDireitos]",
+     "SELECT ID_ModeloContrato, Descr_Mod_Contrato FROM QVR_MODELOSCONTRATOS WHERE ATIVO=1 ORDER BY ORDEM DESC"},
+    {"sales: frmFranquias: e-mails",
+     "SELECT ID_ModeloContrato, Descr_Mod_Contrato FROM QVR_MODELOSCONTRATOS WHERE ATIVO=1 ORDER BY ORDEM DESC"},
+    {"sales: frmOferta", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
+    {"sales: frmOferta", "SELECT AUT_Nome FROM QVR_AUTORES WHERE IDAutor=1"},
+    {"sales: frmOferta",
+     "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"sales: frmOfertas: CSV", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
+    {"sales: frmOfertas: CSV", "SELECT ID_Filial, NomeFilial, DestinatarioEmail FROM QVR_FILIAIS WHERE ATIVA=1"},
+    {"sales: frmOfertas: CSV",
+     "SELECT ID_TipoProduto, DescricaoProduto, DestinatarioEmail, AvisaFilial FROM QVR_TIPO_PRODUTOS WHERE ATIVO=1"},
+    {"service: frmOrdemServico",
+     "SELECT id,BaaN_Code,description,days, sap_code FROM [BaaN_condicao_pgto] WHERE sap_code <> '' ORDER BY description"},
+    {"service: frmSATs: CSV [login semDireitos]", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
+    {"service: frmSATs: CSV [login semDireitos]", "SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS"},
+    {"service: frmSATs: CSV", "SELECT * FROM QVR_AUTORES WHERE QVR_AUTORES.AUT_STATUS=1 ORDER BY QVR_AUTORES.AUT_Nome"},
+    {"service: frmSATs: CSV", "SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS"},
+    {"shell: frmUsuarios [login dona3]", "SELECT CodigoFranquia, NomeFranquia FROM Franquias ORDER BY NomeFranquia"},
+    {"shell: frmUsuarios [login franquia]", "SELECT CodigoFranquia, NomeFranquia FROM Franquias ORDER BY NomeFranquia"},
+    {"shell: frmUsuarios", "SELECT CodigoFranquia, NomeFranquia FROM Franquias ORDER BY NomeFranquia"},
+};
+
+// The reads the rule leaves out, each by a piece of its text, with the reason.
+const QMap<QString, QString>& leiturasDeixadas()
+{
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("SELECT @@IDENTITY"),
+         QStringLiteral("the identity the connection's own insert was just given: it reads no table, nothing a server refuses as a read")},
+    };
+    return r;
+}
+
+class RegraLeituraNasJanelas : public testing::TestWithParam<CasoDeJanela> {};
+class RegraLeituraNasJanelasPorLogin : public testing::TestWithParam<CasoDeJanela> {};
+
+TEST_P(RegraLeituraNasJanelas, NothingShownAndToldOrTheSameEndAsUndisturbed)
+{
+    const regra::CasoDaRegra& caso = GetParam().caso;
+    const regra::Referencia ref = regra::RodaReferencia(caso);
+    ASSERT_TRUE(ref.valida);
+    confere(caso.nome, regra::LeituraRecusada(caso, ref, leiturasDeixadas()), kJanelasAbertas);
+}
+
+// Under each other kind of login whose window reaches its moment and reads otherwise than under the
+// cases' own (a login that reads the same statements refuses the same reads); logins that read alike
+// are tried once. A login that moves no row and writes no KPZ.ini seeds the same databases: probed on the
+// case's seed. Why a kind was not tried is printed with GX_REGRA_DIZ=1.
+TEST_P(RegraLeituraNasJanelasPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
+{
+    const regra::Sonda caso = regra::Sondar(GetParam().caso);
+    ASSERT_TRUE(caso.age) << GetParam().caso.nome.toStdString();
+    QList<QStringList> tentadas = {caso.leituras};
+    for (const logins::TipoLogin& tipo : logins::TiposDeLogin().mid(1)) {
+        const regra::CasoDaRegra variante = GetParam().sob(tipo);
+        regra::Sonda sonda = regra::Sondar(variante, tipo.dono == 1 && !tipo.nomeadoNoIni ? caso.semente.get() : nullptr);
+        const char* porque = !sonda.age                               ? "does not reach the moment (the window refuses that login)"
+                             : sonda.leituras == caso.leituras       ? "reads as under the cases' own login"
+                             : tentadas.contains(sonda.leituras)     ? "reads as a login tried before"
+                                                                     : nullptr;
+        if (porque) {
+            if (!qEnvironmentVariableIsEmpty("GX_REGRA_DIZ"))
+                fprintf(stderr, "%s: not tried: %s\n", qPrintable(variante.nome), porque);
+            continue;
+        }
+        tentadas << sonda.leituras;
+        const regra::Referencia ref = regra::RodaReferencia(variante, std::move(sonda.semente));
+        ASSERT_TRUE(ref.valida) << variante.nome.toStdString();
+        confere(variante.nome, regra::LeituraRecusada(variante, ref, leiturasDeixadas()), kJanelasAbertas);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Janelas, RegraLeituraNasJanelas, testing::ValuesIn(casosDasJanelas()), nomeDoCasoDeJanela);
+INSTANTIATE_TEST_SUITE_P(Janelas, RegraLeituraNasJanelasPorLogin, testing::ValuesIn(casosDasJanelas()), nomeDoCasoDeJanela);
+
+TEST(RegraLeituraNasJanelas_, EveryRegisteredWindowHasACaseOrItsReason)
+{
+    QStringList comCaso;
+    for (const Janela& j : janelas::JanelasDaRegra())
+        comCaso << j.form;
+    for (const QString& nome : Forms::registered()) {
+        // The windows of the program, not those of the tests.
+        if (janelas::PastaDaJanela(nome).isEmpty())
+            continue;
+        if (janelas::JanelasSemCaso().contains(nome))
+            EXPECT_FALSE(comCaso.contains(nome)) << nome.toStdString() << " has a case now: take it off the windows without one";
+        else
+            EXPECT_TRUE(comCaso.contains(nome)) << nome.toStdString()
+                                                << " has no case in the failed-read rule over every window (tests/acoes/JanelasDaRegra.cpp)";
+    }
+    for (auto it = janelas::JanelasSemCaso().cbegin(); it != janelas::JanelasSemCaso().cend(); ++it) {
+        EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString() << " has no case without a reason";
+        EXPECT_TRUE(Forms::exists(it.key())) << it.key().toStdString() << " is no registered window";
+    }
+}
+
+// The export places that make no export of what a window read, or whose export another rule tries,
+// each with the reason.
+const QMap<QString, QString>& exportacoesSemCaso()
+{
+    const QString rotina = QStringLiteral("the export routine itself, which the windows' exports reach");
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("core/grid/modCSV.cpp:ExportaGridCSV"), rotina},
+        {QStringLiteral("core/grid/modCSV.cpp:GeraArquivoCSV"), rotina},
+        {QStringLiteral("core/reports/Relatorio.cpp:GravaPDFRelatorio"), rotina},
+        {QStringLiteral("core/reports/Relatorio.cpp:ImprimeRelatorio"), rotina},
+        {QStringLiteral("core/reports/Relatorio.cpp:VisualizaRelatorio"), rotina},
+        {QStringLiteral("core/files/ExcelFile.cpp:ExcelFile::CreateFile"), rotina},
+        {QStringLiteral("core/charts/modPeriodo.cpp:GeraPlanilhaPeriodo"), rotina},
+        {QStringLiteral("billing/invoices/modDetalhesFatura.cpp:GravaPlanilhaDetalhesFatura"), rotina},
+        {QStringLiteral("core/files/IniFile.cpp:Cria"), QStringLiteral("the settings file, written from what its user sets, not from a read")},
+        {QStringLiteral("core/files/IniFile.cpp:Regrava"), QStringLiteral("the settings file, written from what its user sets, not from a read")},
+        {QStringLiteral("core/files/modLog.cpp:GravaLog"), QStringLiteral("the daily log of the program, for its support, not for its users")},
+        {QStringLiteral("portal/users/frmTarefasKPZ.cpp:frmTarefasKPZ::frmTarefasKPZ"),
+         QStringLiteral("a window opened by nothing (see the windows without a case)")},
+        {QStringLiteral("portal/gateways/frmHistoricoGW.cpp:frmHistoricoGW::frmHistoricoGW"),
+         QStringLiteral("prints the window as it shows itself: the window's case compares what it shows")},
+    };
+    return r;
+}
+
+// The export places an action of the table of actions reaches through a function that does not write
+// itself: the e-mails and ERP sales orders it queues are rows of the databases the failed-read rule over
+// that table compares (test_RegrasDosDados.cpp). Each with the action.
+const QMap<QString, QString>& exportacoesDasAcoes()
+{
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("service/frmOrdemServico.cpp:frmOrdemServico::geraOrdemVenda"), QStringLiteral("os.faturar")},
+    };
+    return r;
+}
+
+TEST(RegraLeituraNasJanelas_, EveryExportHasACaseOrItsReason)
+{
+    QSet<QString> comCaso;
+    for (const Janela& j : janelas::JanelasDaRegra())
+        for (const janelas::Exportacao& e : j.exportacoes)
+            for (const QString& l : e.lugares)
+                comCaso.insert(l);
+    // The e-mails and ERP sales orders an action queues are rows of its databases: the failed-read rule
+    // over the table of actions (test_RegrasDosDados.cpp) compares them.
+    QSet<QString> dasAcoes;
+    for (const AcaoEscrita& a : AcoesDeEscrita()) {
+        for (const QString& l : a.lugares)
+            dasAcoes.insert(l);
+        for (auto it = exportacoesDasAcoes().cbegin(); it != exportacoesDasAcoes().cend(); ++it)
+            if (it.value() == a.id)
+                dasAcoes.insert(it.key());
+    }
+    for (const QString& acao : exportacoesDasAcoes())
+        EXPECT_TRUE(std::any_of(AcoesDeEscrita().cbegin(), AcoesDeEscrita().cend(), [&](const AcaoEscrita& a) { return a.id == acao; }))
+            << acao.toStdString() << " is no action of the table";
+    const QStringList lugares = janelas::LugaresDeExportacao(RaizFontes());
+    for (const QString& l : lugares) {
+        const bool razao = exportacoesSemCaso().contains(l);
+        EXPECT_TRUE(comCaso.contains(l) || dasAcoes.contains(l) || razao)
+            << l.toStdString() << " exports with no case in the failed-read rule over every window (tests/acoes/JanelasDaRegra.cpp)";
+        EXPECT_FALSE(razao && (comCaso.contains(l) || dasAcoes.contains(l))) << l.toStdString() << " has a case now: take its reason off";
+    }
+    for (const QString& l : comCaso + QSet<QString>(exportacoesSemCaso().keyBegin(), exportacoesSemCaso().keyEnd()))
+        EXPECT_TRUE(lugares.contains(l)) << l.toStdString() << " is no export place of the source";
+}
+
+} // namespace
+
