@@ -8,6 +8,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/QuadroLista.h"
@@ -80,7 +81,7 @@ double NumeroConsoleOP(const QVariant& v)
 std::optional<long> NumeroOPDigitado(const QString& texto)
 {
     const QString t = texto.trimmed();
-    if (t.isEmpty())
+    if (TextoEmBranco(t))
         return 0L;
     if (!SoDigitos(t) || t.size() > 10)
         return std::nullopt;
@@ -426,7 +427,7 @@ void frmListAllOrdemProducao::AtualizaLista()
         ConfiguraGridEXOrdemProducao();
         QString condicao = QStringLiteral(" WHERE QVR_PRODUCAO.PDC_Baixa=0 ");
         const QString pedido = txtNPedido->text().trimmed();
-        if (!pedido.isEmpty())
+        if (!TextoEmBranco(pedido))
             condicao += QStringLiteral(" AND PDC_Pedido LIKE ") + SqlQuote(pedido + QLatin1Char('%'));
         if (const auto data = rt::CDate(txtDataOP->text().trimmed()))
             condicao += QStringLiteral(" AND PDC_Data_Pedido=") + FormatDateSQL(*data, intTipoBanco, true);
@@ -516,8 +517,8 @@ void frmListAllOrdemProducao::BuscaOPPendente(const QString& strCondicao)
             o.restante = InteiroConsoleOP(d.value(6));
             o.quantidade = InteiroConsoleOP(d.value(11));
             o.prioridade = short(InteiroConsoleOP(d.value(12)));
-            o.valor = (NumeroConsoleOP(d.value(9)) + NumeroConsoleOP(d.value(8))) * double(vendas ? o.quantidade : o.restante);
-            total += o.valor;
+            o.valor = ArredondaCentavos((NumeroConsoleOP(d.value(9)) + NumeroConsoleOP(d.value(8))) * double(vendas ? o.quantidade : o.restante));
+            total = ArredondaCentavos(total + o.valor);
             lidas.append(std::move(o));
         }
         m_ordens = std::move(lidas);

@@ -12,6 +12,7 @@
 #include "core/grid/ButtonBar.h"
 #include "core/grid/ListaGrid.h"
 #include "core/grid/modCSV.h"
+#include "core/text/modLiterais.h"
 #include "core/text/Runtime.h"
 #include "portal/services/modGateways.h"
 #include "production/frmOrdemProducao.h"
@@ -198,7 +199,7 @@ void frmListOrdemProd::BuscaOrdemProducao(const QString& strOrdemProducao)
                     const QVariant prod = d.value(8), serv = d.value(9), dolar = d.value(10);
                     l.ValorTotal = prod.isNull() || serv.isNull() || dolar.isNull() || dolar.toDouble() == 0
                         ? 0
-                        : (serv.toDouble() + prod.toDouble()) * double(l.Quantidade);
+                        : ArredondaCentavos((serv.toDouble() + prod.toDouble()) * double(l.Quantidade));
                     l.Baixa = d.value(12).toLongLong() != 0;
                     linhas.append(std::move(l));
                 }

@@ -5,6 +5,7 @@
 #include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/monitoring/modGravaContrato.h"
 #include "contracts/registry/modNumeracaoContratos.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/grid/JanelaLista.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/CursorAmpulheta.h"
@@ -514,7 +515,7 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
     if (!qtde || !prazo)
         return false;
     const long quantidade = *qtde;
-    if (cboProduto->currentText().isEmpty() || quantidade == 0 || cboAutor->currentText().isEmpty()) {
+    if (TextoEmBranco(cboProduto->currentText()) || quantidade == 0 || TextoEmBranco(cboAutor->currentText())) {
         MsgBox(QString::fromUtf8(" Os campos Produto, Quantidade e Autor são obrigatórios ! ") + QStringLiteral("\r\n")
                    + QString::fromUtf8(" Favor preenchê-los !!!"),
                vbCritical, QStringLiteral("Gestrix"));
@@ -538,7 +539,7 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
                             "PDC_Local_Entrega, PDC_IDFormaPagto, PDC_IdAutor, PDC_IDProduto, PDC_Data_Pedido, PDC_Dolar, "
                             "PDC_Equip_Rest, PDC_IDEmpresa, PDC_Baixa, PDC_Faturado) VALUES (")
         + valores.join(QStringLiteral(", ")) + QStringLiteral(", 0, 0)");
-    const double valor = double(quantidade) * (numeros[1] + numeros[2]);
+    const double valor = ArredondaCentavos(double(quantidade) * (numeros[1] + numeros[2]));
     const QString textoValor = QStringLiteral("R$ ") + rt::Format(valor, u"##,###,##0.00");
     const QString num = rt::Format(double(numero), u"######0");
     const QString br = QStringLiteral("vbCrLf");
@@ -893,7 +894,7 @@ void frmOrdemProducao::TrataResultadoEntrega()
             // Nothing of the delivery was written: the editor stays, showing the order as it stands.
             Forms::unload(QStringLiteral("frmBaixaOP"));
             intBotaoBaixaOP = 0;
-            if (!entrega.aviso.isEmpty())
+            if (!TextoEmBranco(entrega.aviso))
                 MsgBox(entrega.aviso, vbExclamation);
             preparaModo();
             return;
@@ -1139,7 +1140,7 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
                 sql = QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_EQUIP_REST=") + QString::number(novo);
             } else {
                 sql = QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_EQUIP_REST=0, PDC_BAIXA=1");
-                if (!texto.isEmpty() && dataDigitada)
+                if (!TextoEmBranco(texto) && dataDigitada)
                     sql += QStringLiteral(", PDC_DATA_ENTREGA=") + FormatDateSQL(*dataDigitada, intTipoBanco, false);
             }
             sql += QStringLiteral(", PDC_QTDENTREGUE=") + QString::number(quantidade) + ordem

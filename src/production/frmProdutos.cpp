@@ -5,6 +5,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
@@ -332,7 +333,7 @@ void frmProdutos::cmdCancelar_Click()
 
 bool frmProdutos::camposObrigatorios(const QString& mensagem, bool focaCodigo)
 {
-    if (!txtCodigo->text().isEmpty() && !txtDescricao->text().isEmpty())
+    if (!TextoEmBranco(txtCodigo->text()) && !TextoEmBranco(txtDescricao->text()))
         return true;
     MsgBox(mensagem, vbCritical);
     if (focaCodigo)

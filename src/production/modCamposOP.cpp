@@ -118,7 +118,7 @@ bool CaixasLegiveisOP(Form* form, bool precoVazioEhZero)
         QLineEdit* c = caixaOP(form, nome);
         if (!c || !c->isEnabled())
             continue;
-        if (!precoVazioEhZero && c->text().trimmed().isEmpty()) {
+        if (!precoVazioEhZero && TextoEmBranco(c->text())) {
             MsgBox(QString::fromUtf8("Valor inválido no campo ") + campo + QStringLiteral(" !!!"), vbCritical);
             c->setFocus();
             return false;

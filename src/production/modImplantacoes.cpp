@@ -178,7 +178,7 @@ ResultadoBuscaContratos BuscaContratosPendentes(long tipoLista, const QString& n
                 reg.estado = estado.Estado;
                 reg.valorAdesao = estado.TotalMensal;
                 if (reg.valorAdesao > 0)
-                    r.total += reg.valorAdesao;
+                    r.total = ArredondaCentavos(r.total + reg.valorAdesao);
                 r.linhas.append(reg);
             } catch (const std::invalid_argument& e) {
                 // A contract with a Null where a number is needed cannot be graded: skipped, the others go on.

@@ -1,6 +1,7 @@
 #include "production/modOrdemProducao.h"
 
 #include "core/app/modRegravacao.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 
 #include "core/app/Globals.h"
@@ -134,7 +135,7 @@ long BuscaContratoOP(long numOP, bool* consultou)
 QString FiltroBuscaOrdemProducao(const QString& texto, long idEmpresa)
 {
     const QString empresa = QString::number(idEmpresa);
-    const bool vazio = rt::Trim(texto).isEmpty();
+    const bool vazio = TextoEmBranco(texto);
     if (vazio)
         return QStringLiteral(" WHERE QVR_PRODUCAO.PDC_IDEmpresa=") + empresa + kCrLfOP;
     if (rt::IsNumeric(texto)) {

@@ -5,6 +5,7 @@
 #include "core/app/modEmail.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
@@ -66,7 +67,7 @@ double BuscaValContratos(long numContrato, long& anexos)
         QStringLiteral(" AND (TOTAL_MENSAL_REAJ<>0) "));
     if (!rs->eof()) {
         if (!rs->value(0).isNull())
-            soma = rs->value(0).toDouble();
+            soma = ArredondaCentavos(rs->value(0).toDouble());
         if (!rs->value(1).isNull())
             anexos = long(rs->value(1).toLongLong());
     }
@@ -201,7 +202,7 @@ void frmFranquias::BuscaFranquias()
             int melhorRegistro = -1;
             if (!linhas.isEmpty() && gravaEmails) {
                 const QString arquivo = ArquivoEmailsModelo(descricao);
-                if (!arquivo.isEmpty() && QFile::exists(arquivo))
+                if (!TextoEmBranco(arquivo) && QFile::exists(arquivo))
                     QFile::remove(arquivo);
                 m_emailsGravados.clear();
             }
@@ -215,7 +216,7 @@ void frmFranquias::BuscaFranquias()
                 LinhaFranquia& l = registros.last();
                 l.idEmpresa = empresa;
                 long anexos = 0;
-                l.totalMensal += BuscaValContratos(numero, anexos);
+                l.totalMensal = ArredondaCentavos(l.totalMensal + BuscaValContratos(numero, anexos));
                 l.anexos += anexos;
                 if (bolModoDiscreto)
                     l.totalMensal = 0;
@@ -257,7 +258,7 @@ void frmFranquias::SalvaEmails(const QString& descricaoModelo, long idEmpresa)
 {
     try {
         const QString arquivo = ArquivoEmailsModelo(descricaoModelo);
-        if (arquivo.isEmpty())
+        if (TextoEmBranco(arquivo))
             throw std::runtime_error("nome de arquivo vazio");
         auto rs = cnLocal->openRecordset(QStringLiteral("SELECT CONT_EMAIL FROM  QVR_CONTATOS") +
                                          QStringLiteral(" WHERE IDEMPRESA=") + QString::number(idEmpresa));

@@ -353,7 +353,7 @@ void frmOferta::ativacao()
             defineBotaoPadrao(cmdBusca);
             if (lngIDEmpresa != 0)
                 txtInstEmpresa->setText(QString::number(lngIDEmpresa));
-            if (!rt::Trim(txtInstEmpresa->text()).isEmpty())
+            if (!TextoEmBranco(txtInstEmpresa->text()))
                 cmdBusca_Click();
         }
         if (!txtNumero->isHidden())
@@ -542,7 +542,7 @@ void frmOferta::cmdBusca_Click()
         CarregaEmpresa(long(lngIDEmpresa));
         PreencheCboContatos(this, long(lngIDEmpresa), 0, &bolContatosLidos);
         cboContato->setCurrentIndex(0);
-        if (txtInstEmpresa->text().isEmpty())
+        if (TextoEmBranco(txtInstEmpresa->text()))
             txtInstEmpresa->setFocus();
         defineBotaoPadrao(cmdSalvar);
     } catch (const std::exception& e) {
@@ -773,7 +773,7 @@ bool frmOferta::salva(QString& erro)
     double negociadoLido = 0;
     if (status == soFechada) {
         const QString negociado = rt::Trim(txtValorNegociado->text());
-        if (negociado.isEmpty() || negociado == kSemValorOferta) {
+        if (TextoEmBranco(negociado) || negociado == kSemValorOferta) {
             txtValorNegociado->setText(txtValorOferta->text());
             negociadoLido = *valorLido;
         } else if (const auto lido = NumeroDaCaixa(txtValorNegociado, QStringLiteral("Negociado"))) {

@@ -361,7 +361,7 @@ void frmOfertas::BuscaOfertas()
             l.ID_Pessoa_Contato = longOferta(rs.value(21));
             l.IDCriadaPor = longOferta(rs.value(22));
             l.NumeroSO = rs.value(23).toString();
-            total += l.ValorOferta;
+            total = ArredondaCentavos(total + l.ValorOferta);
             return l;
         },
         QStringLiteral("BuscaOfertas - Erro: "));

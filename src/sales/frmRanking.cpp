@@ -8,6 +8,7 @@
 #include "core/forms/modFormularios.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
 #include "sales/modListasVendas.h"
 
 #include <QApplication>
@@ -181,8 +182,8 @@ void frmRanking::BuscaRanking()
             l.vendas = numeroRanking(rs.value(4));
             l.contratos = numeroRanking(rs.value(5));
             l.sats = numeroRanking(rs.value(6));
-            l.total = l.vendas + l.contratos + l.sats;
-            totalGeral += l.total;
+            l.total = ArredondaCentavos(l.vendas + l.contratos + l.sats);
+            totalGeral = ArredondaCentavos(totalGeral + l.total);
             if (l.total > melhor) {
                 melhor = l.total;
                 melhorRegistro = registro;

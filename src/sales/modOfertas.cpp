@@ -4,6 +4,7 @@
 #include "core/app/modEmail.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
@@ -193,7 +194,7 @@ QVector<AvisoOferta> MontaAvisosOferta(const DadosAvisosOferta& d, bool* leuEnde
                      kQuebra + QStringLiteral("Cidade     : ") + d.cidade + kQuebra + QStringLiteral("Contato    : ") +
                      d.contato + kQuebra + QStringLiteral("Valor      : R$ ") + d.valorTexto + kQuebra +
                      QStringLiteral("Produto    : ") + d.produto + kQuebra;
-    if (!rt::Trim(d.projeto).isEmpty())
+    if (!TextoEmBranco(d.projeto))
         resumo += QStringLiteral("Projeto    : ") + rt::Trim(d.projeto) + kQuebra;
     resumo += kQuebra + kQuebra;
 

@@ -118,7 +118,7 @@ QPlainTextEdit* memoOS(QWidget* pai, const char* nome)
 std::optional<QDateTime> dataDaCaixaOS(const QLineEdit* caixa)
 {
     const QString t = rt::Trim(caixa->text());
-    if (t.isEmpty())
+    if (TextoEmBranco(t))
         return std::nullopt;
     return DataDigitada(t);
 }
@@ -528,7 +528,7 @@ void frmOrdemServico::primeiraAtivacaoNova()
     cmdEscolheGW2->hide();
     if (lngIDEmpresaSAT != 0)
         txtInstEmpresa->setText(QString::number(lngIDEmpresaSAT));
-    if (!rt::Trim(txtInstEmpresa->text()).isEmpty())
+    if (!TextoEmBranco(txtInstEmpresa->text()))
         cmdBusca_Click();
     lblGateway->setVisible(m_gatewayAntigo != 0);
     txtController->setVisible(m_gatewayAntigo != 0);
@@ -787,7 +787,7 @@ void frmOrdemServico::AjustaFaturamento()
     cmdContaCorrente->setEnabled(conta && !m_faturado);
     if (m_faturado)
         cmdFaturar->setEnabled(false);
-    const bool baan = !m_faturado && txtNotaFiscal->text().trimmed().isEmpty() && frmBaaN->isEnabled() && dataDaCaixaOS(txtVencto) &&
+    const bool baan = !m_faturado && TextoEmBranco(txtNotaFiscal->text()) && frmBaaN->isEnabled() && dataDaCaixaOS(txtVencto) &&
                       cboCodServico->currentIndex() >= 0;
     cmdBaaN->setEnabled(baan);
 }
@@ -806,7 +806,7 @@ bool frmOrdemServico::procuraContaCorrente()
         // seen by what bills the order.
         leu = guardaContrato();
         if (leu)
-            m_idEmpresaFatura = RetornaEmpresaContrato(m_numContrato, m_numAnexo, &leu);
+            m_idEmpresaFatura = RetornaEmpresaContrato(m_idContrato, m_numContrato, m_numAnexo, &leu);
         conta = leu && TemContaCorrente(m_idEmpresaFatura, &leu);
         if (conta)
             m_destinoCC = 2;
@@ -838,7 +838,7 @@ bool frmOrdemServico::txtVencto_LostFocus()
     if (const auto d = dataDaCaixaOS(txtVencto)) {
         txtVencto->setText(rt::Format(*d, u"dd/mm/yyyy"));
         cboCodServico_Click();
-    } else if (!rt::Trim(txtVencto->text()).isEmpty()) {
+    } else if (!TextoEmBranco(txtVencto->text())) {
         MsgBox(QString::fromUtf8("Data inválida"), vbCritical);
         QTimer::singleShot(0, txtVencto, [c = txtVencto] { c->setFocus(); });
         return false;
@@ -857,7 +857,7 @@ void frmOrdemServico::cmdBusca_Click()
         bool leuEmpresa = true;
         CarregaDadosEmpresaAnexo(long(lngIDEmpresaSAT), this, &leuEmpresa);
         MarcaLeituraIncompleta(txtInstEmpresa, !leuEmpresa, kLeituraEmpresa);
-        if (rt::Trim(txtInstEmpresa->text()).isEmpty())
+        if (TextoEmBranco(txtInstEmpresa->text()))
             txtInstEmpresa->setFocus();
         else
             txtDataInicio->setFocus();
@@ -1215,9 +1215,9 @@ bool frmOrdemServico::gravaSolucao(db::Connection& c, const QDateTime& em, const
 bool frmOrdemServico::guardaContrato()
 {
     try {
+        // Found by its row key when the order knows it: a contract whose annex number is Null is its contract too.
         m_linhas.carrega(ConexaoAberta(cnLocal), kLinhaContrato, QStringLiteral("QVR_CONTRATOS"),
-                         QStringLiteral("NUM_CONTRATO_CONT=") + QString::number(m_numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=")
-                             + QString::number(m_numAnexo),
+                         CondicaoLinhaContrato(m_idContrato, m_numContrato, m_numAnexo),
                          {QStringLiteral("IDEMPRESA_CONT"), QStringLiteral("IDEMPRESA_INST"), QStringLiteral("FATURA_EMPRESA_INST")});
         return true;
     } catch (const std::exception& e) {
@@ -1322,7 +1322,7 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     if (mudaResponsavel)
         email = BuscaEmailAutor(responsavel, false, &leuEmail);
     const QString notaFiscal = rt::Trim(txtNotaFiscal->text());
-    const bool notaDigitada = !notaFiscal.isEmpty() && notaFiscal != m_notaFiscalOS;
+    const bool notaDigitada = !TextoEmBranco(notaFiscal) && notaFiscal != m_notaFiscalOS;
     // The order is marked billed only while it is still unbilled: another workstation's billing in
     // between takes the whole save back, the sales order with it.
     const QString marcacao = QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, ") + QStringLiteral(" DATA_FATURA=") +
@@ -2360,7 +2360,7 @@ void frmOrdemServico::lblOVBaaN_DblClick()
         m_linhas = novas;
         m_faturamentoCarregado.poeTexto(QStringLiteral("CODIGO_ERP"), codigo);
         txtCodigoBaan->setText(codigo);
-        lblOVBaaN->setText(codigo.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigo);
+        lblOVBaaN->setText(TextoEmBranco(codigo) ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigo);
         cboCodServico_Click();
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".lblOVBaaN_DblClick - Erro: ") + DescricaoErro(e));

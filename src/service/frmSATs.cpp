@@ -320,7 +320,7 @@ void frmSATs::BuscaSATs()
                 l.PRIORIDADE = int(rs.field(8).toLong());
                 l.cliente = RetornaNomeFantasia(l.ID_EMPRESA);
                 l.ultimoRelato = relatos.value(l.ID_SAT);
-                soma += l.VALOR;
+                soma = ArredondaCentavos(soma + l.VALOR);
                 return l;
             });
         },

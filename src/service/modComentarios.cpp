@@ -4,6 +4,7 @@
 #include "core/app/modExecucao.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
@@ -33,7 +34,7 @@ bool IncluiComentario(const QString& tabela, long idRegistro, const QString& tex
     if (semRegistro)
         *semRegistro = false;
     const QString comentario = rt::Trim(texto);
-    if (comentario.isEmpty())
+    if (TextoEmBranco(comentario))
         return true;
     try {
         const QString valores = SqlQuote(rt::Trim(tabela)) + QStringLiteral(", ") + QString::number(idRegistro) + QStringLiteral(", ")

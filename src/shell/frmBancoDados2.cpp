@@ -4,6 +4,7 @@
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
 #include "core/files/IniFile.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/files/modLog.h"
@@ -159,13 +160,13 @@ void frmBancoDados2::mostraLinhaPortal(bool visivel)
 
 void frmBancoDados2::cmdSalvar_Click()
 {
-    if (txtBDqvr->text().trimmed().isEmpty()) {
+    if (TextoEmBranco(txtBDqvr->text())) {
         MsgBox(QString::fromUtf8("Localização inválida !!!"), vbCritical);
         txtBDqvr->setFocus();
         return;
     }
     GravaSecaoSQL(kChaveIPTelvira, txtBDqvr->text().trimmed());
-    if (const QString u = txtUSERqvr->text().trimmed(); !u.isEmpty()) {
+    if (const QString u = txtUSERqvr->text().trimmed(); !TextoEmBranco(u)) {
         GravaSecaoSQL(kChaveUserQVR, u);
         GravaSecaoSQL(kChaveUserLocal, u);
     }
@@ -175,22 +176,22 @@ void frmBancoDados2::cmdSalvar_Click()
         GravaSecaoSQL(kChaveWordLocal, codificada);
     }
     if (m_linhaPortal) {
-        if (txtBDweb->text().trimmed().isEmpty()) {
+        if (TextoEmBranco(txtBDweb->text())) {
             MsgBox(QString::fromUtf8("Localização inválida !!!"), vbCritical);
             txtBDweb->setFocus();
             return;
         }
         GravaSecaoSQL(kChaveLocalizacao, txtBDweb->text().trimmed());
-        if (const QString u = txtUSERweb->text().trimmed(); !u.isEmpty())
+        if (const QString u = txtUSERweb->text().trimmed(); !TextoEmBranco(u))
             GravaSecaoSQL(kChaveUserWeb, u);
         if (const QString s = txtWORDweb->text().trimmed(); !s.isEmpty())
             GravaSecaoSQL(kChaveWordWeb, Base64Encode(s));
     }
     if (m_linhaERP) {
         // Like the other rows: a blank box keeps what the file holds.
-        if (const QString v = txtBDbaan->text().trimmed(); !v.isEmpty())
+        if (const QString v = txtBDbaan->text().trimmed(); !TextoEmBranco(v))
             GravaSecaoSQL(kChaveIPBaaN, v);
-        if (const QString u = txtUSERbaan->text().trimmed(); !u.isEmpty())
+        if (const QString u = txtUSERbaan->text().trimmed(); !TextoEmBranco(u))
             GravaSecaoSQL(kChaveUserBaaN, u);
         if (const QString s = txtWORDbaan->text().trimmed(); !s.isEmpty())
             GravaSecaoSQL(kChaveWordBaaN, Base64Encode(s));

@@ -4,6 +4,7 @@
 #include "core/app/Globals.h"
 #include "core/files/IniFile.h"
 #include "core/files/modLog.h"
+#include "core/forms/LeituraDigitada.h"
 #include "shell/modAtualizaBanco.h"
 #include "shell/modINI.h"
 #include "shell/modLogin.h"
@@ -83,7 +84,7 @@ void frmLoginUsuario::Form_Load()
 
 void frmLoginUsuario::Form_Activate()
 {
-    (txtUsuario->text().isEmpty() ? txtUsuario : txtSenha)->setFocus();
+    (TextoEmBranco(txtUsuario->text()) ? txtUsuario : txtSenha)->setFocus();
 }
 
 bool frmLoginUsuario::eventFilter(QObject* objeto, QEvent* evento)

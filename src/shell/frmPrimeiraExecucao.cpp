@@ -1,6 +1,7 @@
 #include "shell/frmPrimeiraExecucao.h"
 
 #include "core/db/ConnectionString.h"
+#include "core/forms/LeituraDigitada.h"
 
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
@@ -138,7 +139,7 @@ void frmPrimeiraExecucao::cmdOK_Click()
 {
     const QString usuario = NormalizaLogin(txtUsuario->text());
     const QString senha = NormalizaLogin(txtSenha->text());
-    if (usuario.isEmpty()) {
+    if (TextoEmBranco(usuario)) {
         MsgBox(QString::fromUtf8("Informe o nome do usuário administrador."), vbExclamation + vbOKOnly, kTitulo);
         txtUsuario->setFocus();
         return;
@@ -207,7 +208,7 @@ QString CriaInstalacaoInicial(const QString& usuario, const QString& senha, QStr
         bool existe = false;
         QString chave = chaveExistente(*negocio, existe);
         const bool criaAdministrador = ContaUsuariosComTodosDireitos(*negocio) == 0;
-        if (criaAdministrador && (usuario.isEmpty() || senha.isEmpty()))
+        if (criaAdministrador && (TextoEmBranco(usuario) || senha.isEmpty()))
             throw db::DbError(QString::fromUtf8("o administrador precisa de um nome e de uma senha"));
 
         AvisoErroAdiado aviso;

@@ -2,6 +2,7 @@
 
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 #include "core/forms/frmDetalhesTabela.h"
@@ -233,7 +234,7 @@ std::optional<long> frmUsuarios::direitosDigitados() const
 {
     // A mask of the sixteen rights; an empty box is none typed.
     const QString direitos = rt::Trim(txtDireitosUsuario->text());
-    return direitos.isEmpty() ? std::nullopt : InteiroDigitado(direitos, {0, kTodosDireitos});
+    return TextoEmBranco(direitos) ? std::nullopt : InteiroDigitado(direitos, {0, kTodosDireitos});
 }
 
 QString frmUsuarios::SqlNovoUsuario(const QString& digest) const
@@ -261,7 +262,7 @@ QList<ColunaRegistro> frmUsuarios::colunas(const QString& digest) const
     // The digest is made of the name: written, it takes the name in the box with it.
     if (m_senhaDigitada && !rt::Trim(txtSenhaUsuario->text()).isEmpty())
         c.append({QStringLiteral("Senha_User"), SqlQuote(digest), false, false, false, {QStringLiteral("AUT_Nome")}});
-    if (!pasta.isEmpty())
+    if (!TextoEmBranco(pasta))
         c.append({QStringLiteral("Path_Ofertas"), SqlQuote(pasta)});
     // Rights the save has read; a box the window shows that does not read is left out.
     if (const auto direitos = direitosDigitados())
@@ -289,7 +290,7 @@ bool frmUsuarios::ValidaDados()
     const QString nome = rt::Trim(txtNomeUsuario->text());
     const QString senha = rt::Trim(txtSenhaUsuario->text());
     const bool senhaNova = m_idUser == 0 || (m_senhaDigitada && !senha.isEmpty());
-    if (nome.isEmpty())
+    if (TextoEmBranco(nome))
         return recusa(QString::fromUtf8("Digite o nome do usuário !!!"), txtNomeUsuario);
     if (!CabeNoDigest(nome))
         return recusa(QString::fromUtf8(kMsgCaracteresForaDoDigest), txtNomeUsuario);

@@ -3005,6 +3005,68 @@ TEST_F(PassosOS, APostingGoesOnlyFromTheValueRequestAndContractAsLoaded)
     }
 }
 
+// The order's contract is found by its row key: a contract whose annex number is Null bills its
+// installation company as one whose annex is 0 does (not the order's company instead), among a
+// neighbour order; one another workstation deleted after the editor opened gets nothing.
+TEST_F(PassosOS, APostingFindsTheOrdersContractByItsRowKeyWhateverItsAnnexHolds)
+{
+    // Both companies have a current account; contract 77 bills its installation company, Parceiro.
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (2, 91, 0, 1)"));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const auto movimentos = [&] {
+        QStringList r;
+        auto rs = dbs.business().openRecordsetWhole(
+            QStringLiteral("SELECT IDEMPRESA, NUM_CONTRATO, VALOR_MOV FROM QVR_CONTAS_CORRENTES ORDER BY IDMOVTOCC"));
+        for (; !rs->eof(); rs->moveNext())
+            r << QStringLiteral("%1|%2|%3").arg(rs->field(0).toString(), rs->field(1).toString(), QString::number(rs->field(2).value().toDouble()));
+        return r.join(u'/');
+    };
+    const struct {
+        const char* nome;
+        const char* anexo;
+        const char* outra;   // another workstation, once the editor is open
+        const char* aviso;   // nullptr: posted
+        const char* movimento;
+    } casos[] = {
+        {"annex Null", "NULL", nullptr, nullptr, "2|77|250.75"},
+        {"annex 0", "0", nullptr, nullptr, "2|77|250.75"},
+        {"annex Null, the contract deleted", "NULL", "DELETE FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=77",
+         "O contrato desta Ordem de Serviço foi excluído por outro usuário: nada foi lançado na Conta-Corrente.", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=77"));
+        executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (ID_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, FATURA_EMPRESA_INST, CONTROLLERID, "
+                               "NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, TOTAL_MENSAL) VALUES (1, 1, 2, 1, %1, 77, %2, 0, 300)")
+                    .arg(gw501)
+                    .arg(QString::fromLatin1(c.anexo)));
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        executa(QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES"));
+        ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 250.75);
+        const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 250.75);   // a neighbour
+        const QString vizinha = coluna("STATUS", id + 1).toString() + u'|' + coluna("ISNULL(FATURADO, 0)", id + 1).toString();
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        auto* f = abre(id, 0);
+        ASSERT_TRUE(f->cmdContaCorrente->isEnabled());
+        if (c.outra)
+            ASSERT_TRUE(estacao.execute(QString::fromLatin1(c.outra)));
+        clica(f->cmdContaCorrente);
+        EXPECT_EQ(movimentos(), QString::fromLatin1(c.movimento));
+        EXPECT_EQ(coluna("ISNULL(FATURADO, 0)", id).toLongLong(), c.aviso ? 0 : 1);
+        EXPECT_EQ(coluna("STATUS", id + 1).toString() + u'|' + coluna("ISNULL(FATURADO, 0)", id + 1).toString(), vizinha);
+        if (c.aviso)
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        else
+            EXPECT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The save ties the gateways and hands over from the order as stored when it writes: an order another
 // workstation solved keeps no gateway tied, a new gateway it recorded is the one tied, its hand-over
 // stays in the history (this one's follows it) and is not handed over again, and the hand-over notice

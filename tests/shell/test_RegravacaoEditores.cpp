@@ -60,6 +60,7 @@
 
 #include <QCoreApplication>
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -946,3 +947,91 @@ TEST_F(RegravacaoEditores, EveryBoxAnActionReadsRefusesWhatDoesNotReadByNameAndW
 }
 
 } // namespace
+
+namespace {
+
+// The boxes of a window a person types text into: single- and multi-line, shown, enabled, not read
+// only, no password box (a password is taken as typed) and no combo's or spin box's own line.
+QList<QWidget*> caixasDeTexto(QDialog* d)
+{
+    QList<QWidget*> r;
+    for (QWidget* w : d->findChildren<QWidget*>()) {
+        auto* linha = qobject_cast<QLineEdit*>(w);
+        auto* plano = qobject_cast<QPlainTextEdit*>(w);
+        if (!linha && !plano)
+            continue;
+        if (!w->isVisibleTo(d) || !w->isEnabled() || w->objectName().isEmpty())
+            continue;
+        if (linha && (linha->isReadOnly() || linha->echoMode() != QLineEdit::Normal || qobject_cast<QComboBox*>(w->parentWidget())
+                      || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
+            continue;
+        if (plano && plano->isReadOnly())
+            continue;
+        r << w;
+    }
+    return r;
+}
+
+void poeTexto(QWidget* w, const QString& texto)
+{
+    if (auto* linha = qobject_cast<QLineEdit*>(w))
+        linha->setText(texto);
+    else if (auto* plano = qobject_cast<QPlainTextEdit*>(w))
+        plano->setPlainText(texto);
+}
+
+} // namespace
+
+// Every box a record editor's save refuses when it is empty (a required name, a description) refuses a
+// text of blanks, tabs and line breaks alike: with the same words, and nothing written in either
+// database. The boxes are the windows' own: each text box of each editor of the table, emptied and saved.
+TEST_F(RegravacaoEditores, EveryBoxASaveRefusesEmptyRefusesBlanksAlike)
+{
+    QStringList recusadas;
+    for (const CasoEditor& k : casos()) {
+        int total = 0;
+        k.abre(k.semeia(), [&](QDialog* d) { total = int(caixasDeTexto(d).size()); });
+        for (int i = 0; i < total; ++i) {
+            QString nome, recusa, guardado;
+            bool multilinha = false;
+            const auto salvaCom = [&](const QString& texto, QString& mensagem, QString& escrito) {
+                k.abre(k.semeia(), [&](QDialog* d) {
+                    const QList<QWidget*> caixas = caixasDeTexto(d);
+                    ASSERT_EQ(caixas.size(), total);
+                    QWidget* w = caixas[i];
+                    nome = QLatin1String(k.form) + u'.' + w->objectName();
+                    multilinha = qobject_cast<QPlainTextEdit*>(w) != nullptr;
+                    guardado = multilinha ? static_cast<QPlainTextEdit*>(w)->toPlainText() : static_cast<QLineEdit*>(w)->text();
+                    poeTexto(w, texto);
+                    const auto negocioAntes = conteudo(arquivo(Banco::Negocio));
+                    const auto portalAntes = conteudo(arquivo(Banco::Portal));
+                    mensagens::clear();
+                    k.salva(d);
+                    mensagem = mensagens::shown().isEmpty() ? QString() : mensagens::shown().first().prompt;
+                    escrito = diferencas(negocioAntes, conteudo(arquivo(Banco::Negocio)))
+                              + diferencas(portalAntes, conteudo(arquivo(Banco::Portal)));
+                });
+                bolERPBaaN = false;
+            };
+            QString escrito;
+            salvaCom(QString(), recusa, escrito);
+            // A box that takes an empty text, or one that held none (emptied, it is no change, and what
+            // the save says of that is no refusal).
+            if (recusa.isEmpty() || !escrito.isEmpty() || TextoEmBranco(guardado))
+                continue;
+            recusadas << nome;
+            const QStringList brancos = multilinha ? QStringList{QStringLiteral(" \t "), QStringLiteral("\r\n"), QStringLiteral(" \n \t\r\n ")}
+                                                   : QStringList{QStringLiteral(" "), QStringLiteral(" \t ")};
+            for (const QString& branco : brancos) {
+                SCOPED_TRACE((nome + QStringLiteral(" <- \"") + QString(branco).replace(u'\t', QStringLiteral("\\t")).replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r")) + u'"').toStdString());
+                QString mensagem;
+                salvaCom(branco, mensagem, escrito);
+                EXPECT_EQ(mensagem, recusa);
+                EXPECT_EQ(escrito, QString());
+            }
+        }
+    }
+    // The boxes this table is for, found by it among the others.
+    for (const char* caixa : {"frmContatos.txtNome", "frmEmpresasEdit.txtRazaoSocial"})
+        EXPECT_TRUE(recusadas.contains(QLatin1String(caixa))) << caixa << " in " << recusadas.join(QStringLiteral(", ")).toStdString();
+}

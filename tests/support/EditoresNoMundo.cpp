@@ -191,10 +191,10 @@ QList<CasoEditor> EditoresNoMundo::casos()
         CasoEditor k{"frmFatContrato", Banco::Negocio, "QVR_FATCONTRATOS", "ID_REG_FAT"};
         k.semeia = [this] {
             return negocio(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, ID_EMPRESA, VALOR_NOMINAL, "
-                                          "VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DESCRICAO, DETALHES, TIPO_SERVICO, PEDIDO_CLIENTE) "
-                                          "VALUES (72, 0, ")
+                                          "VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DESCRICAO, DETALHES, TIPO_SERVICO, PEDIDO_CLIENTE, "
+                                          "VENCIMENTO) VALUES (72, 0, ")
                            + FormatDateSQL(rt::Now().addDays(-2), 2, true) + QStringLiteral(", ") + n(idEmpresa)
-                           + QStringLiteral(", 1000, 1234.5, '05/01/2024', '05/31/2024', 'Mensalidade', 'Linha 1', 1, 'PC-1')"));
+                           + QStringLiteral(", 1000, 1234.5, '05/01/2024', '05/31/2024', 'Mensalidade', 'Linha 1', 1, 'PC-1', '06/15/2030')"));
         };
         k.outras = {coluna("QVR_FATCONTRATOS", "ID_REG_FAT", "PEDIDO_CLIENTE", QStringLiteral("'PC-2'"), QStringLiteral("PC-2")),
                     coluna("QVR_FATCONTRATOS", "ID_REG_FAT", "DETALHES", QStringLiteral("'da outra'"), QStringLiteral("da outra")),

@@ -345,7 +345,7 @@ void frmContasCorrentes::BuscaCC(long IDEmpresa)
             AplicaRegraSinal(l.Valor, l.Tipo);
             if (l.Tipo == tmDebito && l.NumContrato > 0 && m_contratoFatura == 0)
                 m_contratoFatura = l.NumContrato;
-            m_saldo += l.Tipo == tmCredito ? -l.Valor : l.Valor;
+            m_saldo = ArredondaCentavos(m_saldo + (l.Tipo == tmCredito ? -l.Valor : l.Valor));
             l.Detalhes = rs->value(5).toString().trimmed();
             l.NumFatura = rs->value(7).toString();
             l.IDEmpresa = IDEmpresa;
@@ -448,7 +448,7 @@ bool frmContasCorrentes::PegaHistFats(long numContrato, long numAnexo, QDateTime
                 ultima = l.DataMov;
                 idxUltima = int(m_linhas.size()) - 1;
             }
-            saldo += l.Valor;
+            saldo = ArredondaCentavos(saldo + l.Valor);
         }
         rs->close();
     } catch (const std::exception& e) {
@@ -488,7 +488,7 @@ bool frmContasCorrentes::PegaHistSATs(long idContrato, QDateTime& ultima, int& i
                 ultima = l.DataMov;
                 idxUltima = int(m_linhas.size()) - 1;
             }
-            saldo += l.Valor;
+            saldo = ArredondaCentavos(saldo + l.Valor);
         }
         rs->close();
     } catch (const std::exception& e) {

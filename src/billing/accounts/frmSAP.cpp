@@ -119,7 +119,7 @@ void frmSAP::btnSalvar_Click()
         return;
     }
     const QString codigo = txtSAPId->text();
-    if (codigo.trimmed().isEmpty()) {
+    if (TextoEmBranco(codigo)) {
         MsgBox(QStringLiteral("Codigo SAP nao informado."));
         return;
     }
@@ -128,7 +128,7 @@ void frmSAP::btnSalvar_Click()
         return;
     }
     const QString textoISS = txtISS->text().trimmed();
-    if (textoISS.isEmpty()) {
+    if (TextoEmBranco(textoISS)) {
         MsgBox(QStringLiteral("ISS nao informado."));
         txtISS->setFocus();
         return;

@@ -76,7 +76,7 @@ PropostaFaturaCC MontaPropostaFaturaCC(const QVector<LinhaContaCorrente>& linhas
     for (const LinhaContaCorrente& l : linhas) {
         if (!l.Selecionado)
             continue;
-        p.total += l.Tipo == tmCredito ? -l.Valor : l.Valor;
+        p.total = ArredondaCentavos(p.total + (l.Tipo == tmCredito ? -l.Valor : l.Valor));
         entradas += EntradaExtratoCC(l, p.total);
         if (temPeriodoCC(l.DataInicio) && l.DataInicio < p.inicio)
             p.inicio = l.DataInicio;

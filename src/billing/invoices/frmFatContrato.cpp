@@ -120,7 +120,7 @@ QString dataSQLFC(const std::optional<QDateTime>& d)
 // no date (the column is then left out of what the window says of its row).
 std::optional<std::optional<QDateTime>> dataMostradaFC(const QLineEdit* caixa)
 {
-    if (caixa->text().trimmed().isEmpty())
+    if (TextoEmBranco(caixa->text()))
         return std::optional<QDateTime>();
     if (const auto d = DataDigitada(caixa->text()))
         return std::optional<QDateTime>(*d);
@@ -389,7 +389,7 @@ void frmFatContrato::Form_Activate()
     if (!modoNovo()) {
         cmdExcluir->setEnabled(VerificaPermissaoGerente());
         txtNumContrato->setEnabled(false);
-        if (txtFaturado->text() != QLatin1String("1") && txtNumFatura->text().trimmed().isEmpty()) {
+        if (txtFaturado->text() != QLatin1String("1") && TextoEmBranco(txtNumFatura->text())) {
             bool leuConta = false;
             // acts on nothing: a company whose account could not be read keeps "-> &Conta" off, so nothing is posted.
             cmdContaCorrente->setEnabled(TemContaCorrente(IDEmpresaFC, &leuConta));
@@ -439,13 +439,13 @@ void frmFatContrato::RegraBotaoSAP()
     } else {
         lblBlock->setVisible(false);
         cmdBaaN->setEnabled(txtFaturado->text() != QLatin1String("1") && DataDigitada(txtVencto->text()) && !modoNovo()
-                            && cboCodServico->currentIndex() >= 0 && bolERPBaaN && txtCodigoBaan->text().trimmed().isEmpty());
+                            && cboCodServico->currentIndex() >= 0 && bolERPBaaN && TextoEmBranco(txtCodigoBaan->text()));
     }
 }
 
 void frmFatContrato::regraContrato()
 {
-    if (cboCodServico->currentIndex() < 0 && !txtNumContrato->text().trimmed().isEmpty())
+    if (cboCodServico->currentIndex() < 0 && !TextoEmBranco(txtNumContrato->text()))
         cboCodServico->setCurrentIndex(0);
 }
 
@@ -969,15 +969,18 @@ QList<ColunaRegistro> frmFatContrato::colunasEditadas(const QString& dataFaturaS
         {QStringLiteral("TIPO_SERVICO"), QString::number(cboCodServico->currentIndex() + 1)},
         {QStringLiteral("CondPgtoId"), QString::number(temCondicao ? arrCondPgto.at(indiceCondicao).id : 0)},
     };
+    // The proposal left as shown is stored only over a row that still has no due date.
     if (const auto vencimento = DataDigitada(txtVencto->text()))
-        c.append({QStringLiteral("VENCIMENTO"), dataSQLFC(*vencimento)});
+        c.append({QStringLiteral("VENCIMENTO"), !m_vencimentoProposto.isEmpty() && txtVencto->text() == m_vencimentoProposto
+                                                    ? VencimentoSeNenhumFC(dataSQLFC(*vencimento))
+                                                    : dataSQLFC(*vencimento)});
     c.append({QStringLiteral("DETALHES"), SqlQuote(Texto(txtDetalhes))});
     return c;
 }
 
 QList<ColunaRegistro> frmFatContrato::colunasNumero(const QString& numeroFatura) const
 {
-    if (!numeroFatura.trimmed().isEmpty() || txtFaturado->text() == QLatin1String("1"))
+    if (!TextoEmBranco(numeroFatura) || txtFaturado->text() == QLatin1String("1"))
         return {{QStringLiteral("NUMFATURA"), SqlQuote(numeroFatura.trimmed())}, {QStringLiteral("FATURADO"), QStringLiteral("1")}};
     return {{QStringLiteral("NUMFATURA"), QStringLiteral("''")}, {QStringLiteral("FATURADO"), QStringLiteral("0")}};
 }
@@ -988,15 +991,22 @@ void frmFatContrato::showEvent(QShowEvent* e)
     // What the editor says of a stored row once the loader filled it: a save writes only what the
     // user changes.
     if (const auto data = DataDigitada(txtDataFatura->text()); !e->spontaneous() && !modoNovo() && !m_instantaneo && data) {
+        // A row without a due date shows the condition's proposal, which is not what the row holds: the
+        // snapshot leaves it out, so that a save stores the date the user saw.
+        const bool proposto = m_carregadas.tem(kLinhaFatCarregada)
+                              && !VencimentoGuardadoFC(m_carregadas.linhas(kLinhaFatCarregada).valor(QStringLiteral("VENCIMENTO")));
+        m_vencimentoProposto = proposto ? txtVencto->text() : QString();
         QList<ColunaRegistro> col = colunasEditadas(dataSQLFC(*data));
         col += colunasNumero(txtNumFatura->text());
         m_instantaneo = InstantaneoDe(col);
+        if (proposto)
+            m_instantaneo->remove(QStringLiteral("VENCIMENTO"));
     }
 }
 
 bool frmFatContrato::avisaFaturamento(const QString& numero) const
 {
-    return !numero.isEmpty() && numero != QLatin1String("CC") && m_numeroInicial.isEmpty();
+    return !TextoEmBranco(numero) && numero != QLatin1String("CC") && TextoEmBranco(m_numeroInicial);
 }
 
 int frmFatContrato::enfileiraAvisosFaturamento(const QString& numero, const QDateTime& data, double valor)
@@ -1024,7 +1034,7 @@ int frmFatContrato::enfileiraAvisosFaturamento(const QString& numero, const QDat
     if (m_marcaERP && PoeEmailnaTabela(strEmailFatBaaN, assunto, mensagem, QString()) != reEmailNaFila)
         ++recusados;
     const QString detalhes = Texto(txtDetalhes);
-    if (!detalhes.trimmed().isEmpty())
+    if (!TextoEmBranco(detalhes))
         mensagem += kQuebraFila + detalhes + kQuebraFila;
     mensagem += kQuebraFila;
     if (data > rt::Now().addDays(-30)
@@ -1038,7 +1048,7 @@ void frmFatContrato::enviaEmails(double valor, int avisosRecusados)
     for (int i = 0; i < avisosRecusados; ++i)
         MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando o faturamento do contrato"), vbExclamation);
     const QString numero = txtNumFatura->text().trimmed();
-    if (numero.isEmpty() || numero == QLatin1String("CC"))
+    if (TextoEmBranco(numero) || numero == QLatin1String("CC"))
         return;
     if (MsgBox(QStringLiteral("Deseja enviar email informando o cliente ?"), vbYesNo | vbExclamation) != vbYes)
         return;
@@ -1089,7 +1099,7 @@ void frmFatContrato::lblOVBaaN_DblClick()
     // The code written here is part of what this editor's later writes hold the row to.
     m_faturamentoCarregado.poeTexto(QStringLiteral("CODIGO_ERP"), codigo);
     txtCodigoBaan->setText(codigo);
-    lblOVBaaN->setText(codigo.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigo);
+    lblOVBaaN->setText(TextoEmBranco(codigo) ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigo);
     RegraBotaoSAP();
 }
 

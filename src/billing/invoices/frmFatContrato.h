@@ -137,5 +137,8 @@ private:
     int m_diasVencimento = 0;
     EstadoFaturamento m_faturamentoCarregado;
     std::optional<InstantaneoRegistro> m_instantaneo;   // a stored row as the loader filled the editor
+    // A stored row without a due date shows the payment condition's proposal; the text of it the editor
+    // showed once loaded (empty: the box showed the row's own due date, or none).
+    QString m_vencimentoProposto;
     LinhasCarregadas m_carregadas;                       // the stored row as the loader read it
 };

@@ -10,6 +10,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
@@ -644,7 +645,7 @@ void frmFaturasEmit::AbreRegistro(int registro)
                       QStringLiteral("O bloqueio financeiro da empresa deste faturamento foi alterado"),
                       QString::fromUtf8("A empresa deste faturamento foi excluída")});
         f->CarregaDadosFatContrato(item.IDItem);
-        if (rt::Trim(f->txtDataFatura->text()).isEmpty()) {
+        if (TextoEmBranco(f->txtDataFatura->text())) {
             // A row that could not be read has been told so by the load; one not found was deleted.
             const bool lida = !LeituraIncompleta(f);
             Forms::unload(kFatContratoFE);

@@ -43,7 +43,7 @@ bool SaiDeCaixaData(QLineEdit* caixa)
         caixa->setText(rt::Format(*d, u"dd/mm/yyyy"));
         return true;
     }
-    if (caixa->text().trimmed().isEmpty())
+    if (TextoEmBranco(caixa->text()))
         return true;
     MsgBox(QString::fromUtf8("Data inválida"), vbCritical);
     QTimer::singleShot(0, caixa, [caixa] { caixa->setFocus(); });

@@ -116,6 +116,25 @@ QString MotivoFaturaNaoMovivel(const EstadoFaturamento& e)
     return {};
 }
 
+namespace {
+// The first day a stored due date is one.
+QDateTime primeiroVencimentoFC() { return rt::DataHora(QDate(2000, 1, 1)); }
+} // namespace
+
+bool VencimentoGuardadoFC(const QVariant& vencimento)
+{
+    if (vencimento.isNull())
+        return false;
+    const QDateTime d = db::Field(QString(), vencimento).toDateTime();
+    return d.isValid() && d >= primeiroVencimentoFC();
+}
+
+QString VencimentoSeNenhumFC(const QString& data)
+{
+    return QStringLiteral("CASE WHEN VENCIMENTO>=") + FormatDateSQL(primeiroVencimentoFC(), intTipoBanco, true)
+           + QStringLiteral(" THEN VENCIMENTO ELSE ") + data + QStringLiteral(" END");
+}
+
 void CarregaDadosFatContrato(long idRegFat, QWidget* form, LinhasCarregadas& carregadas)
 {
     carregadas.esquece(kLinhaFatCarregada);
@@ -186,7 +205,7 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form, LinhasCarregadas& car
         }
         if (temCF(form, "txtVencto") && !campo("VENCIMENTO").isNull()) {
             const QDateTime vence = CampoData(campo("VENCIMENTO"));
-            if (vence.date().year() >= 2000)
+            if (VencimentoGuardadoFC(vence))
                 PoeTextoControle(form, "txtVencto", rt::Format(vence, u"dd/mm/yyyy"));
         }
         const QString codigoERP = campo("CODIGO_ERP").toString().trimmed();

@@ -25,6 +25,13 @@ inline const QString kLinhaFatCarregada = QStringLiteral("fatura");
 
 void CarregaDadosFatContrato(long idRegFat, QWidget* form, LinhasCarregadas& carregadas);
 
+// Whether a stored VENCIMENTO is a due date the editor shows: a date from 2000 on. Null and the older
+// placeholders (1900-01-01) are no due date, and the editor's box keeps the payment condition's proposal.
+bool VencimentoGuardadoFC(const QVariant& vencimento);
+// The SQL value of VENCIMENTO that stores `data` (an SQL date literal) only over a row that still holds
+// no due date (as VencimentoGuardadoFC tells it): a date another workstation stored meanwhile stands.
+QString VencimentoSeNenhumFC(const QString& data);
+
 // The company header of the invoice editor (CarregaDadosEmpresa, which also selects the company's
 // payment condition). A header that could not be read marks the editor's frame "Dados da Empresa"
 // (frmEmpresa) as not read (LeituraIncompleta): the save, which names the company in its notices and

@@ -5,6 +5,7 @@
 #include "core/files/ExcelFile.h"
 #include "core/files/modLog.h"
 #include "core/forms/CursorAmpulheta.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 
@@ -25,7 +26,7 @@ namespace {
 // between thousands); nothing when the text is no number.
 std::optional<double> numeroDF(const QString& texto)
 {
-    if (texto.trimmed().isEmpty())
+    if (TextoEmBranco(texto))
         return std::nullopt;
     return rt::CDbl(texto);
 }
@@ -161,7 +162,7 @@ bool GravaPlanilhaDetalhesFatura(const QString& caminho, const CabecalhoDetalhes
                 numero(linha, 1, double(d.contrato));
             if (d.temAnexo)
                 numero(linha, 2, double(d.anexo));
-            if (!d.periodo.isEmpty())
+            if (!TextoEmBranco(d.periodo))
                 texto(linha, 3, d.periodo);
             texto(linha, 4, d.servico);
             if (d.temValor)

@@ -159,7 +159,7 @@ QString SqlSATFaturar(const FiltroFaturas& f)
 double AcumulaValCC(double soma, double valorMov, int tipo)
 {
     const double v = Trunca(valorMov, 2);
-    return tipo == 1 ? soma - v : soma + v;
+    return ArredondaCentavos(tipo == 1 ? soma - v : soma + v);
 }
 
 double BuscaValCC(const QVector<MovimentoCC>& movimentos)
@@ -205,11 +205,11 @@ ResultadoItens LeOPFaturar(db::Connection& cn, const FiltroFaturas& f)
                     i.DataEntrega = d;
             }
             i.QtdEntregue = LongOuZeroFE(rs->value(13));
-            i.ValorOP = (DoubleOuZeroFE(rs->value(8)) + DoubleOuZeroFE(rs->value(9))) * double(i.QtdEntregue);
+            i.ValorOP = ArredondaCentavos((DoubleOuZeroFE(rs->value(8)) + DoubleOuZeroFE(rs->value(9))) * double(i.QtdEntregue));
             i.BloqueioFinanceiro = bloqueio;
             i.CodigoERP = TextoOuVazioFE(rs->value(16));
             i.CodigoSAP = TextoOuVazioFE(rs->value(17));
-            r.total += i.ValorOP;
+            r.total = ArredondaCentavos(r.total + i.ValorOP);
         }
     } catch (...) {
         rs->close();
@@ -243,7 +243,7 @@ ResultadoItens LeContratosFaturar(db::Connection& cn, const FiltroFaturas& f)
             i.CodigoSAP = TextoOuVazioFE(rs->value(13));
             const long nf = LongOuZeroFE(rs->value(14));
             i.NFiscalERP = nf == 0 ? QString() : QString::number(nf);
-            r.total += i.ValorItem;
+            r.total = ArredondaCentavos(r.total + i.ValorItem);
         }
     } catch (...) {
         rs->close();
@@ -277,7 +277,7 @@ ResultadoItens LeContasFaturar(db::Connection& cn, const FiltroFaturas& f, const
             if (saldo == 0)
                 return;
             atual.ValorItem = saldo;
-            r.total += saldo;
+            r.total = ArredondaCentavos(r.total + saldo);
             r.itens.append(atual);
         };
         for (; !rs->eof(); rs->moveNext()) {
@@ -339,7 +339,7 @@ ResultadoSATs LeSATFaturar(db::Connection& cn, const FiltroFaturas& f)
             s.BloqueioFinanceiro = bloqueio;
             s.CodigoERP = TextoOuVazioFE(rs->value(12));
             s.CodigoSAP = TextoOuVazioFE(rs->value(13));
-            r.total += s.ValorItem;
+            r.total = ArredondaCentavos(r.total + s.ValorItem);
         }
     } catch (...) {
         rs->close();

@@ -93,7 +93,7 @@ QString SqlContasFaturar(const FiltroFaturas& f);
 QString SqlSATFaturar(const FiltroFaturas& f);
 
 // The balance rule of a current account: each movement cut to cents, credits (TIPO 1) subtracted,
-// every other type added; a sum below 0 is 0.
+// every other type added, the balance held to the cent; a sum below 0 is 0.
 double AcumulaValCC(double soma, double valorMov, int tipo);
 struct MovimentoCC {
     double valor = 0;

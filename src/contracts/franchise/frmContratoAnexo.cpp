@@ -25,6 +25,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/reports/Relatorio.h"
@@ -469,7 +470,7 @@ void frmContratoAnexo::txtQtde_LostFocus(int linha)
 void frmContratoAnexo::txtInstEmpresa_LostFocus()
 {
     const QString t = txtInstEmpresa->text().trimmed();
-    if (!t.isEmpty() && SoDigitos(t) && !txtInstEmpresa->isReadOnly()) {
+    if (!TextoEmBranco(t) && SoDigitos(t) && !txtInstEmpresa->isReadOnly()) {
         m_idEmpresaInst = long(t.toLongLong());
         carregaInstalacao(m_idEmpresaInst);
     }
@@ -861,7 +862,7 @@ void frmContratoAnexo::cmdSalvar_Click()
         }
         // The difference from what is stored now: a rise another user charged meanwhile is not charged again.
         if (cobraDiferenca && totalAdesao > antes.totalAdesao) {
-            const double diferenca = totalAdesao - antes.totalAdesao;
+            const double diferenca = ArredondaCentavos(totalAdesao - antes.totalAdesao);
             if (nfInstalacao) {
                 if (!IncluiFaturaRetificacaoAdesao(numero, anexo, idFaturada, descricao, diferenca, inicio))
                     throw ErroConversao(QString::fromUtf8("fatura da diferença de adesão recusada"));
@@ -1042,7 +1043,7 @@ bool frmContratoAnexo::MontaAdendoContratual(Relatorio& relatorio) const
             v[QStringLiteral("lblAdesTot") + n] = rt::Format(a * q, u"###,###,##0.00");
             v[QStringLiteral("lblMensUnit") + n] = txtMensal[i]->text();
             v[QStringLiteral("lblMensTot") + n] = rt::Format(m * q, u"###,###,##0.00");
-            somaAdesao += a * q;
+            somaAdesao = ArredondaCentavos(somaAdesao + a * q);
         }
         v[QStringLiteral("lblAdesTotal")] = rt::Format(somaAdesao, u"###,###,##0.00");
         const auto mensal = LeNumeroDigitado(TotalMensal->text().trimmed());
@@ -1051,7 +1052,7 @@ bool frmContratoAnexo::MontaAdendoContratual(Relatorio& relatorio) const
         v[QStringLiteral("lblMensTotal")] = rt::Format(*mensal, u"###,###,##0.00");
         const QString obs = txtObsContrato->toPlainText().trimmed(); // as shown, not stored
         v[QStringLiteral("lblObservacoes")] =
-            obs.isEmpty() ? QStringList(3, QString::fromUtf8("Não há.")).join(u'\n') : obs;
+            TextoEmBranco(obs) ? QStringList(3, QString::fromUtf8("Não há.")).join(u'\n') : obs;
         v[QStringLiteral("lblSignContratante")] = txtRazaoSocial->text().trimmed();
         const auto data = rt::CDate(txtDataInicio->text().trimmed());
         if (!data)

@@ -18,6 +18,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -213,7 +214,7 @@ void frmContratoFranquia::Form_Activate()
         txtRescisao->setVisible(false);
         cboFreqReaj->setCurrentIndex(frAnual);
         cboIndiceReaj->setCurrentIndex(irIGPM);
-        if (txtDescricao->text().isEmpty())
+        if (TextoEmBranco(txtDescricao->text()))
             txtDescricao->setText(kLegendaFranquia);
         cmdRescindir->setEnabled(false);
     }

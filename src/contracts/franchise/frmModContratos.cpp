@@ -312,7 +312,7 @@ bool frmModContratos::AplicaPrecosLinha()
     if (reg < 0 || reg >= arrTiposServicos.size())
         return false;
     for (const QLineEdit* caixa : {txtTaxaAdesao, txtNotaFiscal, txtMensalidade})
-        if (caixa->text().trimmed().isEmpty()) {
+        if (TextoEmBranco(caixa->text())) {
             MsgBox(QString::fromUtf8("Digite os três valores do serviço !!!"), vbExclamation);
             return false;
         }
@@ -337,7 +337,7 @@ void frmModContratos::cmdNovo_Click()
         return;
     }
     const QString nome = InputBox(QString::fromUtf8("Descrição do novo modelo de contrato:"), QStringLiteral("Novo Modelo")).trimmed();
-    if (nome.isEmpty())
+    if (TextoEmBranco(nome))
         return;
     long long id = 0;
     try {
@@ -548,7 +548,7 @@ void frmReajustePrecos::cmdAplicar_Click()
 {
     // A percentage that is no number is named; an empty one, or one that would take every price to
     // nothing, is not a readjustment.
-    if (!txtPercentual->text().trimmed().isEmpty() && !NumeroDaCaixa(txtPercentual, QStringLiteral("Reajuste (%)")))
+    if (!TextoEmBranco(txtPercentual->text()) && !NumeroDaCaixa(txtPercentual, QStringLiteral("Reajuste (%)")))
         return;
     if (fator() <= 0) {
         MsgBox(QString::fromUtf8("Percentual de reajuste inválido !!!"), vbExclamation);

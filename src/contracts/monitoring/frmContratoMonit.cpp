@@ -24,6 +24,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/PerguntaAoFechar.h"
 #include "core/forms/modFormularios.h"
@@ -296,7 +297,7 @@ void frmContratoMonit::aplicaPadroesNovo()
     txtComissao2->setText(QStringLiteral("0,0"));
     txtMulta->setText(QStringLiteral("2,0"));
     txtJuros->setText(QStringLiteral("0,0"));
-    if (txtDescricao->text().isEmpty())
+    if (TextoEmBranco(txtDescricao->text()))
         txtDescricao->setText(QString::fromUtf8("Monitoração "));
     cmdRescindir->setEnabled(false);
     cmdSAT->setVisible(false);

@@ -78,7 +78,7 @@ void DialogoDataContrato::cmdOk_Click()
     if (d)
         caixaData->setText(rt::Format(*d, u"dd/mm/yyyy"));
     // A text that is not a date is never taken for "no date".
-    if (!d && !(m_aceitaVazio && texto.isEmpty())) {
+    if (!d && !(m_aceitaVazio && TextoEmBranco(texto))) {
         MsgBox(QString::fromUtf8("Data inválida !!!"), vbCritical | vbOKOnly);
         caixaData->setFocus();
         return;

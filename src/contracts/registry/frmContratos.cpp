@@ -11,6 +11,7 @@
 #include "core/app/ValoresEntregues.h"
 #include "core/app/modRegravacao.h"
 #include "core/forms/ControlesTag.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "contracts/registry/modCombosContrato.h"
 #include "contracts/registry/modContratos.h"
@@ -240,7 +241,7 @@ void frmContratos::Form_Activate()
     cmdExcluir->setEnabled(false);
     frmEmpresa->setEnabled(false);
     m_total = 0;
-    if (txtNomeFantasia->text().isEmpty())
+    if (TextoEmBranco(txtNomeFantasia->text()))
         CarregaDadosEmpresa(m_idEmpresa, this, &m_cabecalhoLido);
     // While the franchise chooser is open its choice stands; the list is not rebuilt under it.
     if (!VerificaFormCarregado(kChooser)) {
@@ -338,7 +339,7 @@ long frmContratos::BuscaContratos()
                 const QDateTime inicio = campo(d, 3).isNull() ? QDateTime() : CampoData(campo(d, 3));
                 const long diasDemo = inicio.isValid() ? CampoLong(campo(d, 16)) : 0;
                 CalculaEstadoContrato(l, agora, inicio, diasDemo);
-                m_total += l.TotalMensal;
+                m_total = ArredondaCentavos(m_total + l.TotalMensal);
                 l.TipoContrato = CampoInt(campo(d, 12));
                 l.StatusCobrancaGravado = CampoInt(campo(d, 21));
                 l.StatusCobranca = StatusCobrancaEfetivo(l.StatusCobrancaGravado, campo(d, 22).toDouble());
@@ -953,7 +954,7 @@ void frmContratos::GridEX1_DblClick()
         // Billing-status step, for management and for the contract's own account executive, on a row
         // still the company's.
         if (coluna == ccCobranca
-            && PassoStatusCobranca(l.NumContrato, l.NumAnexo, l.StatusCobrancaGravado, l.StatusCobranca, l.IDGerente,
+            && PassoStatusCobranca(l.IDContrato, l.StatusCobrancaGravado, l.StatusCobranca, l.IDGerente,
                                    kNomeFormContratos + QStringLiteral(".GridEX1_DblClick"), [this] { BuscaContratos(); }, m_idEmpresa))
             return;
         AbreContrato(l.TipoContrato, l.NumContrato, l.NumAnexo);

@@ -504,7 +504,7 @@ void frmListaContratos::BuscaListaContratos()
                     const long diasDemo = dataInicio.isValid() ? CampoLong(campo(cpDiasDemo)) : 0;
                     CalculaEstadoContrato(l, agora, dataInicio, diasDemo);
                     if (l.TotalMensal > 0)
-                        total += l.TotalMensal;
+                        total = ArredondaCentavos(total + l.TotalMensal);
                     l.TipoContrato = int(CampoLong(campo(cpTipo)));
                     l.ModeloContrato = CampoLong(campo(cpModelo));
                     l.IDGerente = CampoLong(campo(cpGerente));
@@ -580,7 +580,7 @@ void frmListaContratos::GridEX1_DblClick()
     if (m_selecionado >= 0) {
         const LinhaContrato l = m_linhas[m_selecionado];
         if (g->view()->currentIndex().column() == clCobranca) {
-            if (!PassoStatusCobranca(l.NumContrato, l.NumAnexo, l.StatusCobrancaGravado, l.StatusCobranca, l.IDGerente,
+            if (!PassoStatusCobranca(l.IDContrato, l.StatusCobrancaGravado, l.StatusCobranca, l.IDGerente,
                                      kNomeFormLista + QStringLiteral(".GridEX1_DblClick"), [this] { BuscaListaContratos(); }))
                 MsgBox(QString::fromUtf8("Você não pode alterar o status de cobrança desse contrato"), vbExclamation);
         } else {

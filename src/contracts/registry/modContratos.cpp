@@ -7,11 +7,7 @@
 
 namespace {
 
-QString porNumero(long numContrato, long numAnexo)
-{
-    return QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato)
-           + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo);
-}
+QString porNumero(long numContrato, long numAnexo) { return QStringLiteral(" WHERE ") + CondicaoLinhaContrato(0, numContrato, numAnexo); }
 
 QString porId(long idContrato) { return QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(idContrato); }
 
@@ -29,6 +25,14 @@ long longOuZero(const db::Field& f) { return f.isNull() ? 0 : CampoLong(f); }
 
 QDateTime DataNaoDefinida() { return rt::DataHora(QDate(1900, 1, 1)); }
 
+QString CondicaoLinhaContrato(long idContrato, long numContrato, long numAnexo)
+{
+    if (idContrato > 0)
+        return QStringLiteral("ID_CONTRATO=") + QString::number(idContrato);
+    return QStringLiteral("NUM_CONTRATO_CONT=") + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=")
+           + QString::number(numAnexo);
+}
+
 long RetornaEmpresaInst(long numContrato, long numAnexo, bool* consultou)
 {
     long r = 0;
@@ -37,12 +41,11 @@ long RetornaEmpresaInst(long numContrato, long numAnexo, bool* consultou)
     return r;
 }
 
-long RetornaEmpresaContrato(long numContrato, long numAnexo, bool* consultou)
+long RetornaEmpresaContrato(long idContrato, long numContrato, long numAnexo, bool* consultou)
 {
     long r = 0;
     consultaContrato(QStringLiteral("SELECT IDEMPRESA_CONT, IDEMPRESA_INST, FATURA_EMPRESA_INST ")
-                         + QStringLiteral(" FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato)
-                         + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo),
+                         + QStringLiteral(" FROM QVR_CONTRATOS WHERE ") + CondicaoLinhaContrato(idContrato, numContrato, numAnexo),
                      "RetornaEmpresaContrato", consultou, [&](db::Recordset& rs) {
                          // A Null FATURA_EMPRESA_INST is not 0: the installation company is invoiced.
                          const db::Field fatura = rs[QStringLiteral("FATURA_EMPRESA_INST")];
@@ -140,16 +143,12 @@ QString RetornaDescricaoContratoEmpresa(long idEmpresa, long& numContrato, bool*
 long RetornaIdEmpresaInst(long idContrato, long numContrato, long numAnexo, bool* consultou)
 {
     long r = 0;
-    QString chave;
-    if (idContrato > 0)
-        chave = porId(idContrato);
-    else if (numContrato > 0)
-        chave = porNumero(numContrato, numAnexo);
-    else {
+    if (idContrato <= 0 && numContrato <= 0) {
         Consultou(consultou); // nothing asked: the guard answered
         return r;
     }
-    consultaContrato(QStringLiteral("SELECT IDEMPRESA_INST  ") + QStringLiteral(" FROM  QVR_CONTRATOS ") + chave,
+    consultaContrato(QStringLiteral("SELECT IDEMPRESA_INST  ") + QStringLiteral(" FROM  QVR_CONTRATOS  WHERE ")
+                         + CondicaoLinhaContrato(idContrato, numContrato, numAnexo),
                      "RetornaIdEmpresaInst", consultou, [&](db::Recordset& rs) { r = CampoLong(rs[0]); });
     return r;
 }

@@ -23,10 +23,16 @@ enum TiposContrato : short {
 // The date lookups answer when there is no date.
 QDateTime DataNaoDefinida();   // 1900-01-01 00:00:00
 
+// The condition (without "WHERE") that finds one contract row again: by its row key when the caller
+// has it (above 0), so that a row whose contract or annex number is Null, which the lists show as 0,
+// is found as any other; else by its contract and annex number.
+QString CondicaoLinhaContrato(long idContrato, long numContrato, long numAnexo);
+
 // Installation company (IDEMPRESA_INST).
 long RetornaEmpresaInst(long numContrato, long numAnexo, bool* consultou);
-// The company to invoice: IDEMPRESA_CONT when FATURA_EMPRESA_INST is 0, else IDEMPRESA_INST.
-long RetornaEmpresaContrato(long numContrato, long numAnexo, bool* consultou);
+// The company to invoice: IDEMPRESA_CONT when FATURA_EMPRESA_INST is 0, else IDEMPRESA_INST; the row
+// found as CondicaoLinhaContrato finds it.
+long RetornaEmpresaContrato(long idContrato, long numContrato, long numAnexo, bool* consultou);
 // Demonstration days; a Null value is a failure.
 long RetornaDiasDemo(long numContrato, long numAnexo, bool* consultou);
 // Delivery date of the equipment; DataNaoDefinida() when none.

@@ -52,11 +52,9 @@ int ProximoStatusCobranca(int status)
 }
 
 // could not ask: a row that could not be read again, or a connection lost, is NaoLido, which the caller tells.
-GravacaoStatusCobranca GravaStatusCobranca(long numContrato, long numAnexo, int lido, int mostrado, int status, const QString& origemLog,
-                                           long idEmpresa)
+GravacaoStatusCobranca GravaStatusCobranca(long idContrato, int lido, int mostrado, int status, const QString& origemLog, long idEmpresa)
 {
-    const QString onde = QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=")
-        + QString::number(numAnexo);
+    const QString onde = QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(idContrato);
     const QString empresa = QString::number(idEmpresa);
     const QString daEmpresa = idEmpresa > 0 ? QStringLiteral(" AND (IDEMPRESA_CONT=") + empresa + QStringLiteral(" OR IDEMPRESA_INST=") + empresa + u')'
                                             : QString();
@@ -100,7 +98,7 @@ QString AvisoStatusCobranca(GravacaoStatusCobranca r)
     }
 }
 
-bool PassoStatusCobranca(long numContrato, long numAnexo, int gravado, int mostrado, long idGerente, const QString& origemLog,
+bool PassoStatusCobranca(long idContrato, int gravado, int mostrado, long idGerente, const QString& origemLog,
                          const std::function<void()>& recarrega, long idEmpresa)
 {
     bool leu = true;
@@ -113,7 +111,7 @@ bool PassoStatusCobranca(long numContrato, long numAnexo, int gravado, int mostr
         return false;
     // Stepped from the status shown, written over the status the list read.
     const GravacaoStatusCobranca r =
-        GravaStatusCobranca(numContrato, numAnexo, gravado, mostrado, ProximoStatusCobranca(mostrado), origemLog, idEmpresa);
+        GravaStatusCobranca(idContrato, gravado, mostrado, ProximoStatusCobranca(mostrado), origemLog, idEmpresa);
     recarrega();
     if (const QString aviso = AvisoStatusCobranca(r); !aviso.isEmpty())
         MsgBox(aviso, vbExclamation);

@@ -17,7 +17,8 @@ QString MsgStatusCobrancaNaoLido();
 // The next status on a double-click: 0 -> 1, 1 -> 2, anything above 1 -> 0; a negative one stays.
 int ProximoStatusCobranca(int status);
 
-// Writes the status of one contract row (number and annex) through the audited write, over the status
+// Writes the status of one contract row (its row key ID_CONTRATO, so that a row whose contract or annex
+// number is Null is found as the list showed it) through the audited write, over the status
 // the list read (`lido`, Null as 0) and showed (`mostrado`: StatusCobrancaEfetivo of the row as read):
 // a row another workstation stepped, billed into another shown status or deleted since is left as it
 // stands (Alterado, Excluido), and the caller tells the user with AvisoStatusCobranca. A write the
@@ -27,16 +28,16 @@ int ProximoStatusCobranca(int status);
 // (a company's own list) only a row that still names the company, contracting or installed, takes it:
 // one another workstation gave to another company is left as it stands too (Transferido).
 enum class GravacaoStatusCobranca { Gravado, Alterado, Excluido, NaoLido, Falhou, Transferido };
-[[nodiscard]] GravacaoStatusCobranca GravaStatusCobranca(long numContrato, long numAnexo, int lido, int mostrado, int status,
+[[nodiscard]] GravacaoStatusCobranca GravaStatusCobranca(long idContrato, int lido, int mostrado, int status,
                                                          const QString& origemLog, long idEmpresa = 0);
 // The user's words for a status not written because of another workstation or a read that failed;
 // empty for the others.
 QString AvisoStatusCobranca(GravacaoStatusCobranca r);
 
-// The double-click of a contract list's "Cobrança" column on one row (number, annex, the status stored
+// The double-click of a contract list's "Cobrança" column on one row (its row key, the status stored
 // as the list read it, the status it shows, the row's account executive): for a user who may change
 // it, the next status written over the one read (GravaStatusCobranca), the list read again
 // (`recarrega`), then what another workstation did told; whether the user may could not be read:
 // told, nothing written. False when the user may not: nothing done or told, each list says it its way.
-bool PassoStatusCobranca(long numContrato, long numAnexo, int gravado, int mostrado, long idGerente, const QString& origemLog,
+bool PassoStatusCobranca(long idContrato, int gravado, int mostrado, long idGerente, const QString& origemLog,
                          const std::function<void()>& recarrega, long idEmpresa = 0);

@@ -278,8 +278,8 @@ void LinhasServicoContrato::totaisServico(double valorNegociado, double& adesao,
     mensal = 0;
     for (int i = 0; i < txtQtde.size(); ++i) {
         const double q = NumeroCaixaContrato(txtQtde[i]->text());
-        adesao += q * NumeroCaixaContrato(txtAdesao[i]->text());
-        mensal += q * NumeroCaixaContrato(txtMensal[i]->text());
+        adesao = ArredondaCentavos(adesao + q * NumeroCaixaContrato(txtAdesao[i]->text()));
+        mensal = ArredondaCentavos(mensal + q * NumeroCaixaContrato(txtMensal[i]->text()));
     }
     if (valorNegociado > 0 && valorNegociado != mensal)
         mensal = valorNegociado;
@@ -297,7 +297,7 @@ void LinhasServicoContrato::somaTotaisServico(double valorNegociado) const
 {
     const auto reescreve = [](QLineEdit* t, QStringView mascara) {
         const QString texto = t->text().trimmed();
-        if (texto.isEmpty() || LeNumeroDigitado(texto))
+        if (TextoEmBranco(texto) || LeNumeroDigitado(texto))
             t->setText(rt::Format(NumeroCaixaContrato(texto), mascara));
     };
     for (int i = 0; i < txtQtde.size(); ++i) {
@@ -379,7 +379,7 @@ void LinhasServicoContrato::confereQtde(int linha) const
     // An emptied quantity is none; one typed wrong ("2-", "1e1", "(2)") stays as typed for the save to
     // refuse by name, never taken as 0.
     QLineEdit* t = txtQtde[linha];
-    if (t->text().trimmed().isEmpty()) {
+    if (TextoEmBranco(t->text())) {
         t->setText(QStringLiteral("0"));
         QApplication::beep();
     } else if (!NumeroDigitado(t->text())) {
@@ -654,7 +654,7 @@ QDateTime DataEntregaContrato(bool comGateway)
 double NumeroCaixaContrato(const QString& texto)
 {
     const QString t = texto.trimmed();
-    return t.isEmpty() ? 0 : LeNumeroDigitado(t).value_or(0);
+    return TextoEmBranco(t) ? 0 : LeNumeroDigitado(t).value_or(0);
 }
 
 QDateTime DataCaixaContrato(const QString& texto) { return rt::CDate(texto.trimmed()).value_or(QDateTime()); }

@@ -1,5 +1,6 @@
 #include "core/app/modRede.h"
 
+#include "core/forms/LeituraDigitada.h"
 #include "core/text/CodePage1252.h"
 
 #include <netdb.h>
@@ -20,7 +21,7 @@ QString TextoIPv4(const in_addr& endereco)
 QString GetIPFromHostName(const QString& nomeHost)
 {
     const QByteArray nome = ToAnsi(nomeHost);
-    if (nome.isEmpty() || nome.contains('\0'))
+    if (TextoEmBranco(nome) || nome.contains('\0'))
         return QString();
 
     addrinfo pedido{};

@@ -41,7 +41,7 @@ std::optional<double> numeroLido(const QString& texto)
 
 std::optional<long> inteiroLido(const QString& texto, FaixaInteira faixa)
 {
-    if (texto.trimmed().isEmpty())
+    if (TextoEmBranco(texto))
         return 0L;
     const std::optional<double> valor = numeroLido(texto);
     if (!valor || *valor != std::floor(*valor) || *valor < double(faixa.minimo) || *valor > double(faixa.maximo))
@@ -91,6 +91,14 @@ QString dataInvalida(const TextoDigitado& d, const QString& mensagem)
 
 TextoDigitado DaCaixa(QLineEdit* caixa, const QString& campo) { return {caixa->text(), campo, caixa}; }
 
+bool TextoEmBranco(const QString& texto)
+{
+    for (const QChar c : texto)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
 std::optional<double> NumeroDigitado(const QString& texto)
 {
     return relataSilenciosa(texto, TipoLeitura::Numero, numeroLido(texto));
@@ -98,7 +106,7 @@ std::optional<double> NumeroDigitado(const QString& texto)
 
 std::optional<double> NumeroMostrado(const QString& texto)
 {
-    return relataSilenciosa(texto, TipoLeitura::Numero, texto.trimmed().isEmpty() ? std::optional<double>(0.0) : numeroLido(texto));
+    return relataSilenciosa(texto, TipoLeitura::Numero, TextoEmBranco(texto) ? std::optional<double>(0.0) : numeroLido(texto));
 }
 
 std::optional<long> InteiroDigitado(const QString& texto, FaixaInteira faixa)
@@ -110,7 +118,7 @@ std::optional<QDateTime> DataDigitada(const QString& texto) { return relataSilen
 
 std::optional<double> LeNumero(const TextoDigitado& d, const QString& mensagem)
 {
-    const std::optional<double> valor = d.texto.trimmed().isEmpty() ? std::optional<double>(0.0) : numeroLido(d.texto);
+    const std::optional<double> valor = TextoEmBranco(d.texto) ? std::optional<double>(0.0) : numeroLido(d.texto);
     relataLeitura(d, TipoLeitura::Numero, false, !valor);
     if (!valor)
         recusaDigitado(d, mensagem.isEmpty() ? valorInvalido(d.campo) : mensagem);
@@ -137,7 +145,7 @@ std::optional<long> LeInteiro(const TextoDigitado& d, FaixaInteira faixa, const 
 
 std::optional<std::optional<QDateTime>> LeDataOpcional(const TextoDigitado& d, const QString& mensagem)
 {
-    if (d.texto.trimmed().isEmpty()) {
+    if (TextoEmBranco(d.texto)) {
         relataLeitura(d, TipoLeitura::Data, false, false);
         return std::optional<QDateTime>();
     }

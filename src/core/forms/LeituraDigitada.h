@@ -44,6 +44,15 @@ inline constexpr FaixaInteira kFaixaRegistro16{-32768, 32767};          // a gat
 // A date column (DATETIME) holds the years 1753 to 9999.
 inline constexpr int kPrimeiroAnoData = 1753;
 
+// ---- text ---------------------------------------------------------------------------------------
+// Whether what a person typed is no text: empty, or nothing but blanks, tabs and line breaks (a
+// non-breaking space too). Wherever a text is required or an empty one skipped (a name, a recipient,
+// a description, a box left for "no date"), a text of blanks is empty; what is not blank is taken as
+// typed. A typed password is taken exactly as typed and is never asked this. Code under src/ tells
+// an empty text from a control only here: the ctest check "leitura_digitada" fails on any other test
+// of a control's text for emptiness, except in the places it lists with their reasons.
+bool TextoEmBranco(const QString& texto);
+
 // ---- silent readings ------------------------------------------------------------------------------
 
 // The number a text holds, as a number box reads it (LeNumeroDigitado: "1.234,50" is 1234,5; no

@@ -117,7 +117,7 @@ bool ehNumeroSQL(const QString& texto)
 // value that is not a plain number is written as 0.
 QString valorCoordenada(QWidget* caixa, bool acertaTela)
 {
-    if (Texto(caixa).trimmed().isEmpty())
+    if (TextoEmBranco(Texto(caixa)))
         return QStringLiteral("0");
     const QString comPontos = Texto(caixa).replace(QLatin1Char(','), QLatin1Char('.'));
     if (acertaTela)
@@ -170,7 +170,7 @@ bool Criar_String_Gravacao(QWidget* form, const QString& tabela, QString& coluna
                     acrescenta(c, SqlQuote(Texto(c)));
         } else if (tab == QLatin1String("QVR_PRODUTOS")) {
             for (QWidget* c : controles) {
-                if (TipoDe(c) != TipoControle::CaixaTexto || Tag(c).isEmpty() || Texto(c).isEmpty())
+                if (TipoDe(c) != TipoControle::CaixaTexto || Tag(c).isEmpty() || TextoEmBranco(Texto(c)))
                     continue;
                 acrescenta(c, ehTextoProduto(c) ? SqlQuote(Texto(c)) : DblToStr(numeroDaCaixa(c)));
             }
@@ -215,7 +215,7 @@ QList<ItemAtualizacao> itensAtualizacao(QWidget* form, const QString& tabela, bo
                 if (ehCaixaData(c)) {
                     // An empty company date box stores the 1900 placeholder; one that is no date is
                     // refused, never stored as that placeholder.
-                    valor = Texto(c).trimmed().isEmpty() ? FormatDateSQL(rt::DataHora(QDate(1900, 1, 1)), intTipoBanco, true)
+                    valor = TextoEmBranco(Texto(c)) ? FormatDateSQL(rt::DataHora(QDate(1900, 1, 1)), intTipoBanco, true)
                                                          : dataDaCaixa(c);
                 } else if (tagMaiuscula == QLatin1String("EMP_LATITUDE")
                            || tagMaiuscula == QLatin1String("EMP_LONGITUDE")) {
@@ -235,7 +235,7 @@ QList<ItemAtualizacao> itensAtualizacao(QWidget* form, const QString& tabela, bo
             QString valor;
             if (ehTextoProduto(c)) {
                 valor = SqlQuote(Texto(c));
-            } else if (Texto(c).isEmpty()) {
+            } else if (TextoEmBranco(Texto(c))) {
                 if (acertaTela)
                     DefineTexto(c, QStringLiteral("0"));
                 valor = DblToStr(0);

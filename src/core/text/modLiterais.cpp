@@ -174,6 +174,14 @@ double Trunca(double valor, int casas)
     return inteiro / p + 0.0;
 }
 
+double ArredondaCentavos(double valor)
+{
+    const double centavos = valor * 100.0;
+    if (!std::isfinite(centavos))
+        return valor;
+    return std::round(centavos) / 100.0 + 0.0;
+}
+
 QString EscapaTextoSQL(QString& texto)
 {
     QString r = DobraApostrofos(rt::Trim(texto));

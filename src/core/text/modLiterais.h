@@ -36,6 +36,11 @@ std::optional<double> LeNumeroDigitado(const QString& texto);
 std::optional<QString> NumeroDigitadoComoCaixa(const QString& texto);
 QDateTime SoData(const QDateTime& data);
 double Trunca(double valor, int casas);
+// An amount of money to the cent: the nearest cent, a half cent away from zero; -0 is 0. Every sum of
+// money is held so (each step of a running total: `soma = ArredondaCentavos(soma + valor)`), so that
+// amounts that cancel out are 0 and two equal totals compare equal, however the binary sum fell
+// (1,10 + 2,20 - 3,30 is 4,4e-16 before). The ctest check "centavos" fails on a sum that is not.
+double ArredondaCentavos(double valor);
 QString EscapaTextoSQL(QString& texto);
 QString LimpaTextoSQL(const QString& texto);
 QString RemoveSinais(const QString& texto);

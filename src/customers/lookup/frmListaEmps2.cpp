@@ -1,5 +1,6 @@
 #include "customers/lookup/frmListaEmps2.h"
 
+#include "core/forms/LeituraDigitada.h"
 #include "core/grid/JanelaLista.h"
 #include "core/grid/ButtonBar.h"
 #include "core/forms/FormRegistry.h"
@@ -194,7 +195,7 @@ BuscaEmpresasSQL MontaBuscaEmpresas(const QString& texto, const QString& cidade)
             if (copia.size() == 14)
                 copia.prepend(u'0');
             const QString mascara = FormataBuscaCNPJ(copia);
-            if (!mascara.isEmpty()) {
+            if (!TextoEmBranco(mascara)) {
                 busca.tipo = BuscaEmpresasSQL::CNPJ;
                 procura = mascara;
             }

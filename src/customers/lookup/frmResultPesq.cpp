@@ -8,6 +8,7 @@
 #include "core/forms/modFormularios.h"
 #include "core/grid/ListaGrid.h"
 #include "core/grid/modCSV.h"
+#include "core/text/modLiterais.h"
 #include "core/text/Runtime.h"
 #include "customers/lookup/frmPesquisa.h"
 #include "portal/gateways/modExibeGateways.h"
@@ -71,8 +72,8 @@ bool FaturaAtendeCriterios(const FaturaPesquisa& f, const LimitesPesquisa& l)
     x[4] = 400 * f.consumoPonta / divPonta;
     x[5] = 400 * f.consumoForaPonta / divFora;
     x[6] = 400 * consumo / (d * intervalos);
-    x[7] = 1000 * (f.valorDemandaPonta + f.multaDemandaPonta + f.multaFPPonta + f.valorConsumoPonta) / f.consumoPonta;
-    x[8] = 1000 * (f.valorDemandaForaPonta + f.multaDemandaForaPonta + f.multaFPForaPonta + f.valorConsumoForaPonta)
+    x[7] = 1000 * ArredondaCentavos(f.valorDemandaPonta + f.multaDemandaPonta + f.multaFPPonta + f.valorConsumoPonta) / f.consumoPonta;
+    x[8] = 1000 * ArredondaCentavos(f.valorDemandaForaPonta + f.multaDemandaForaPonta + f.multaFPForaPonta + f.valorConsumoForaPonta)
            / f.consumoForaPonta;
     x[9] = 1000 * f.valorFatura / consumo;
     x[10] = f.valorFatura;

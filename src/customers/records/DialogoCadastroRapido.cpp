@@ -2,6 +2,7 @@
 
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
 #include "core/db/DbError.h"
@@ -137,7 +138,7 @@ void DialogoCadastroRapido::devolve(long chave, const QString& nome)
 void DialogoCadastroRapido::cmdSalvar_Click()
 {
     const QString nome = LimpaNomeCadastro(m_def.maiusculas ? caixaNome->text().toUpper() : caixaNome->text());
-    if (nome.isEmpty() || nome == QLatin1String("OUTROS...")) {
+    if (TextoEmBranco(nome) || nome == QLatin1String("OUTROS...")) {
         if (MsgBox(m_def.perguntaEmBranco, vbYesNo | vbCritical) != vbYes)
             return;
     }

@@ -281,7 +281,7 @@ void frmContatos::cmdSalvar_Click()
 
 frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(long idEmpresa, bool copia)
 {
-    if (txtNome->text().isEmpty()) {
+    if (TextoEmBranco(txtNome->text())) {
         MsgBox(QString::fromUtf8(" O campo Nome do Contato é obrigatório ! ") + kCrLfContatos
                    + QString::fromUtf8(" Favor preenchê-lo !!!"),
                vbCritical);
@@ -379,7 +379,7 @@ frmContatos::Resultado frmContatos::Atualiza_Dados_Contato()
         GravaLog(Name() + QString::fromUtf8(".Atualiza_Dados_Contato - Erro: o contato não foi carregado"));
         return Resultado::Recusou;
     }
-    if (txtNome->text().isEmpty()) {
+    if (TextoEmBranco(txtNome->text())) {
         MsgBox(QString::fromUtf8(" O campo Nome do Contato é obrigatório ! ") + kCrLfContatos
                    + QString::fromUtf8(" Favor preenchê-lo !!!"),
                vbCritical);

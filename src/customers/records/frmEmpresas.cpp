@@ -10,6 +10,7 @@
 #include "core/forms/CabeNaTela.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
@@ -383,7 +384,7 @@ bool frmEmpresas::Salvar_Dados_Empresa()
         if (RecusaGravarLeituraIncompleta(this))
             return false;
 
-        if (txtRazaoSocial->text().isEmpty()) {
+        if (TextoEmBranco(txtRazaoSocial->text())) {
             MsgBox(QString::fromUtf8(" O campo Razão Social é obrigatório ! ") + kCrLfNovaEmpresa
                        + QString::fromUtf8(" Favor preenchê-lo !!!"),
                    vbCritical);
@@ -394,7 +395,7 @@ bool frmEmpresas::Salvar_Dados_Empresa()
             return false;
         // A company the user gave no group is stored with the blank group; without one (or left on
         // "Outros...") it would be stored under no group, which no list of companies shows.
-        const bool grupoEscolhido = cboGrupo->currentIndex() >= 0 && !cboGrupo->currentText().trimmed().isEmpty();
+        const bool grupoEscolhido = cboGrupo->currentIndex() >= 0 && !TextoEmBranco(cboGrupo->currentText());
         if (!grupoEscolhido) {
             for (int i = 0; i < cboGrupo->count(); ++i)
                 if (cboGrupo->itemText(i).trimmed().isEmpty()) {
@@ -507,7 +508,7 @@ bool frmEmpresas::SalvarContatos(long idEmpresa)
                            + QStringLiteral(".CONT_CELULAR, ") + kCrLfNovaEmpresa + t + QStringLiteral(".CONT_EMAIL, ")
                            + kCrLfNovaEmpresa + t + QStringLiteral(".IDEMPRESA) VALUES (") + kCrLfNovaEmpresa;
     for (int i = 0; i < 3; ++i) {
-        if (txtContato[i]->text().isEmpty())
+        if (TextoEmBranco(txtContato[i]->text()))
             continue;
         QString valores;
         for (QLineEdit* c : {txtContato[i], txtCargo[i], txtTel[i], txtCel[i]})

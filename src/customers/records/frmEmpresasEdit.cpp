@@ -6,6 +6,7 @@
 #include "core/forms/CabeNaTela.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/app/Globals.h"
 #include "core/grid/ListaGrid.h"
@@ -524,10 +525,10 @@ void frmEmpresasEdit::BuscaEmpresaEdicao(long id)
                 const db::Field f = rs->field(QLatin1String(coluna));
                 if (f.isNull())
                     presentes = false;
-                somas[p] += f.toDouble();
+                somas[p] = ArredondaCentavos(somas[p] + f.toDouble());
             }
         }
-        if (presentes && somas[0] + somas[1] + somas[2] > 0) {
+        if (presentes && ArredondaCentavos(somas[0] + somas[1] + somas[2]) > 0) {
             const bool financas = VerificaDireito(dirFinancas);
             for (int p = 0; p < 3; ++p) {
                 lblVendas[p]->setText(QStringLiteral("R$ ") + rt::Format(somas[p], u"###,###,##0.00"));
@@ -579,7 +580,7 @@ void frmEmpresasEdit::habilitaBotoes()
 void frmEmpresasEdit::defineLegenda(const QString& codigo)
 {
     QString titulo = kTitulo + QStringLiteral(": ") + txtNomeFantasia->text().trimmed();
-    if (!codigo.isEmpty())
+    if (!TextoEmBranco(codigo))
         titulo += QStringLiteral(" - Código SAP: '") + codigo + QLatin1Char('\'');
     setWindowTitle(titulo);
 }
@@ -766,7 +767,7 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
         return false;
     }
     try {
-        if (Texto(Controle(this, QStringLiteral("txtRazaoSocial"))).isEmpty()) {
+        if (TextoEmBranco(Texto(Controle(this, QStringLiteral("txtRazaoSocial"))))) {
             MsgBox(QString::fromUtf8(" O campo Razão Social é obrigatório ! ") + kQuebraLinha
                        + QString::fromUtf8(" Favor preenchê-lo !!!"),
                    vbCritical);
@@ -897,7 +898,7 @@ void frmEmpresasEdit::lblIDEmpresa_DblClick()
     const QString proposto = RetornaCodigoEmpresaBaaN(m_idEmpresa, &leuCodigo);
     const QString codigo = InputBox(QString::fromUtf8("Digite o código da empresa no SAP:"), QString::fromUtf8("Código SAP"), proposto)
                                .trimmed();
-    if (codigo.isEmpty()) {
+    if (TextoEmBranco(codigo)) {
         MsgBox(QString::fromUtf8("Código inválido!"));
         return;
     }

@@ -3,6 +3,7 @@
 #include "billing/invoices/modCondPgto.h"
 #include "core/app/Globals.h"
 #include "core/forms/ControlesTag.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/modFuncoesComuns.h"
 #include "core/files/modLog.h"
 #include "core/text/Runtime.h"
@@ -140,7 +141,7 @@ QString coordenada(const QVariant& valor)
 QWidget* descricaoVazia(QWidget* form)
 {
     QWidget* d = Controle(form, QStringLiteral("txtDescricao"));
-    return d && rt::Trim(Texto(d)).isEmpty() ? d : nullptr;
+    return d && TextoEmBranco(Texto(d)) ? d : nullptr;
 }
 
 } // namespace

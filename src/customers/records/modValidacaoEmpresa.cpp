@@ -1,6 +1,7 @@
 #include "customers/records/modValidacaoEmpresa.h"
 
 #include "core/app/Globals.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
@@ -126,7 +127,7 @@ QString FormataCNPJ(const QString& texto)
     // digits either); anything longer does not fit the stored layout.
     while (t.size() > 15 && t.startsWith(u'0'))
         t.remove(0, 1);
-    if (t.isEmpty() || t.size() > 15)
+    if (TextoEmBranco(t) || t.size() > 15)
         return QString();
     t = t.rightJustified(15, u'0');
     return t.mid(0, 3) + u'.' + t.mid(3, 3) + u'.' + t.mid(6, 3) + u'/' + t.mid(9, 4) + u'-' + t.mid(13, 2);
@@ -134,7 +135,7 @@ QString FormataCNPJ(const QString& texto)
 
 bool SaiCaixaCNPJ(QLineEdit* txtCNPJ)
 {
-    if (txtCNPJ->text().isEmpty())
+    if (TextoEmBranco(txtCNPJ->text()))
         return true;
     // A person's CPF (eleven digits) keeps its own layout: laid out as a CNPJ its check digits would
     // no longer agree and the company could never be saved.
@@ -148,7 +149,7 @@ bool SaiCaixaCNPJ(QLineEdit* txtCNPJ)
         return true;
     }
     const QString layout = ValidaCNPJ_CPF(txtCNPJ->text()) ? FormataCNPJ(txtCNPJ->text()) : QString();
-    if (layout.isEmpty()) {
+    if (TextoEmBranco(layout)) {
         MsgBox(QStringLiteral(" CNPJ inválido, verifique! "), vbCritical);
         txtCNPJ->setSelection(0, int(txtCNPJ->text().size()));
         txtCNPJ->setFocus();
@@ -183,7 +184,7 @@ QString MsgCNPJNaoVerificado()
 bool CNPJAceitoNaGravacao(QLineEdit* txtCNPJ, long idEmpresa)
 {
     const QString cnpj = txtCNPJ->text();
-    if (cnpj.isEmpty())
+    if (TextoEmBranco(cnpj))
         return true;
     QString recusa;
     bool leu = true;

@@ -91,7 +91,7 @@ void frmCmdAnalise::cmdSalvar_Click()
         return;
     }
     DefineTexto(txtEmail, rt::Trim(Texto(txtEmail)));
-    if (Texto(txtEmail).isEmpty()) {
+    if (TextoEmBranco(Texto(txtEmail))) {
         MsgBox(QStringLiteral("Por favor, insira um endereço eletrônico para o envio dos relatórios"), vbCritical);
         return;
     }

@@ -1,5 +1,6 @@
 #include "portal/commands/frmProgGeral.h"
 #include "core/app/ValoresEntregues.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
@@ -131,7 +132,7 @@ bool frmProgGeral::cmdAplicar_Click()
         return false;
     txtNome->setText(txtNome->text().trimmed());
     const QString nome = txtNome->text();
-    if (nome.isEmpty() || nome.size() > 32) {
+    if (TextoEmBranco(nome) || nome.size() > 32) {
         RecusaCampo(txtNome);
         return false;
     }

@@ -271,7 +271,7 @@ bool frmProgLinha::cmdOK_Click()
     // ---- validation -----------------------------------------------------------------------------
     txtNome->setText(txtNome->text().trimmed());
     const QString nome = txtNome->text();
-    if (nome.isEmpty() || nome.size() > 32)
+    if (TextoEmBranco(nome) || nome.size() > 32)
         return recusa(txtNome);
     const std::optional<qint32> demFP = inteiroDaLinha(txtDemFP->text());
     if (!demFP || *demFP < 0)
@@ -290,7 +290,7 @@ bool frmProgLinha::cmdOK_Click()
     // other number. A typed 0.0.0.0 is an address: it clears the gateway's.
     QVector<long> octetos(5, 0);
     const QString ip = txtIP->text().trimmed();
-    const bool nomeDeHost = !ip.isEmpty() && !ip.at(0).isDigit();
+    const bool nomeDeHost = !TextoEmBranco(ip) && !ip.at(0).isDigit();
     if (!DesmontaIP(ip, octetos) || (nomeDeHost && octetos.mid(1) == QVector<long>(4, 0))) {
         MsgBox(nomeDeHost ? QString::fromUtf8("O nome \"%1\" não corresponde a nenhum endereço IP.").arg(ip)
                           : QString::fromUtf8("Endereço IP inválido: informe quatro números de 0 a 255 separados por pontos."),
@@ -298,7 +298,7 @@ bool frmProgLinha::cmdOK_Click()
         return recusa(txtIP);
     }
     const QString textoModBus = txtEndModBus->text();
-    const std::optional<qint32> modBus = inteiroDaLinha(textoModBus.trimmed().isEmpty() ? QStringLiteral("0") : textoModBus);
+    const std::optional<qint32> modBus = inteiroDaLinha(TextoEmBranco(textoModBus) ? QStringLiteral("0") : textoModBus);
     if (!modBus || *modBus < 0)
         return recusa(txtEndModBus);
     const std::optional<double> k = NumeroDigitado(txtConstMedidor->text());

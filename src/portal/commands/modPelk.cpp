@@ -127,11 +127,11 @@ bool DesmontaIP(QString Texto, QVector<long>& Octetos)
 {
     if (Octetos.size() < 5)
         Octetos.resize(5);
-    if (!Texto.isEmpty() && !Texto.at(0).isDigit())
+    if (!TextoEmBranco(Texto) && !Texto.at(0).isDigit())
         Texto = GetIPFromHostName(Texto);
     for (int i = 0; i <= 4; ++i)
         Octetos[i] = 0;
-    if (Texto.isEmpty())
+    if (TextoEmBranco(Texto))
         return true;
     for (int i = 4; i >= 1; --i) {
         QString parte;

@@ -607,7 +607,7 @@ bool frmDetalhesGW::salvaData(QLineEdit* caixa, const char* coluna)
 {
     // "N.D." (or an emptied box) is no date: nothing to store. Any other text that is no date is refused
     // by name, never dropped without a word.
-    if (const QString t = caixa->text().trimmed(); t.isEmpty() || t == kNDDetalhes)
+    if (const QString t = caixa->text().trimmed(); TextoEmBranco(t) || t == kNDDetalhes)
         return true;
     const auto digitada = DataOpcionalDaCaixa(caixa, caixa == txtDataEntrega ? QStringLiteral("Entrega") : QString::fromUtf8("Cobrança"));
     if (!digitada)

@@ -6,6 +6,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/BotaoFigura.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/ControlesTag.h"
@@ -695,7 +696,7 @@ void frmDetalhesWeb::BuscaCadGW(long IDController)
 
             texto(txtNumTelefone, "Linha_Tel_Gat");
             const db::Field numero = campo("NumeroTelefone");
-            if (txtNumTelefone->text().trimmed().isEmpty() && !numero.isNull() && numero.toDouble() > 0)
+            if (TextoEmBranco(txtNumTelefone->text()) && !numero.isNull() && numero.toDouble() > 0)
                 txtNumTelefone->setText(rt::Format(numero.toDouble(), u"0"));
             if (!strNumeroTelefone.trimmed().isEmpty())
                 txtNumTelefone->setText(strNumeroTelefone);
@@ -720,7 +721,7 @@ void frmDetalhesWeb::BuscaCadGW(long IDController)
 
             if (!campo("CT_Empresa").isNull())
                 txtCliente->setText(campo("CT_Empresa").toString().trimmed());
-            if (txtCliente->text().trimmed().isEmpty())
+            if (TextoEmBranco(txtCliente->text()))
                 txtCliente->setText(nomeGW.trimmed().left(50));
 
             const db::Field inicio = campo("CT_DataInicio");

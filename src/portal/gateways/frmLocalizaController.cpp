@@ -4,6 +4,7 @@
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
 #include "core/forms/frmDetalhesTabela.h"
@@ -71,7 +72,7 @@ QString MontaBuscaControladores(long tipoBusca, const QString& texto)
                                  "NumeroTelefone, ID_SAT, NOMEALTERNATIVO  FROM CONTROLLERS WHERE (PERDATOTAL=0) ");
     if (tipoBusca == tbLivres)
         sql += QStringLiteral(" AND ID_CONTRATO=0 ");
-    if (!t.isEmpty()) {
+    if (!TextoEmBranco(t)) {
         const QString padrao = SqlQuote(u'%' + t + u'%');
         const QString nomes = QStringLiteral("UPPER(CONTROLLERNAME) LIKE UPPER(") + padrao +
                               QStringLiteral(")  OR UPPER(NOMEALTERNATIVO) LIKE UPPER(") + padrao + QStringLiteral(")");

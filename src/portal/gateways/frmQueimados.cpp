@@ -5,6 +5,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/frmDetalhesTabela.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/JanelaLista.h"
 #include "core/grid/ListaGrid.h"
@@ -50,7 +51,7 @@ QString MontaBuscaQueimados(const QString& nome, const QString& serial)
                                  "CONTROLLERS  WHERE PERDATOTAL>0 ");
     if (numeroSerie > 0 && numeroSerie <= 2147483647.0)
         return sql + QStringLiteral(" AND SERIALNUMBER=") + QString::number(qint64(numeroSerie));
-    if (!n.isEmpty()) {
+    if (!TextoEmBranco(n)) {
         const QString padrao = SqlQuote(n + u'%');
         const QString nomes = QStringLiteral("UPPER(CONTROLLERNAME) LIKE UPPER(") + padrao +
                               QStringLiteral(")  OR UPPER(NOMEALTERNATIVO) LIKE UPPER(") + padrao + QStringLiteral(")");

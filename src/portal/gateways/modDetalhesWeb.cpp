@@ -39,7 +39,7 @@ QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 // column is then left out (the window refuses it before it saves).
 std::optional<QString> dataSQL(const QString& texto)
 {
-    if (texto.trimmed().isEmpty())
+    if (TextoEmBranco(texto))
         return FormatDateSQL(rt::DateSerial(1900, 1, 1), intTipoBanco, true);
     const auto data = DataDigitada(texto);
     return data ? std::optional<QString>(FormatDateSQL(*data, intTipoBanco, true)) : std::nullopt;
@@ -88,7 +88,7 @@ bool LeTiposSigfox(QVector<TipoSigfox>& tipos)
 int BuscaIdSigfox(const QVector<TipoSigfox>& tipos, const QString& texto)
 {
     const QString procurado = texto.trimmed();
-    if (procurado.isEmpty())
+    if (TextoEmBranco(procurado))
         return -1;
     for (int i = 0; i < tipos.size(); ++i)
         if (tipos[i].tipo.trimmed().compare(procurado, Qt::CaseInsensitive) == 0)
@@ -159,7 +159,7 @@ std::optional<long> ContagemPontos(const QString& texto)
 long NumeroTelefoneGateway(const QString& texto)
 {
     const QString t = texto.trimmed();
-    if (t.isEmpty())
+    if (TextoEmBranco(t))
         return 0;
     const double v = ValorNumerico(t);
     // NumeroTelefone is a 32-bit column: a mobile number with its area code does not fit and is kept
@@ -213,7 +213,7 @@ CampoInstalacao ValidaDadosInstalacao(const LocalInstalacao& local, QString& men
         mensagem = QString::fromUtf8(texto);
         return campo;
     };
-    if (endereco.isEmpty())
+    if (TextoEmBranco(endereco))
         return falha(ciEndereco, "O logradouro não pode ser vazio");
     if (endereco.size() < 3)
         return falha(ciEndereco, "O logradou não tem um nome válido");
@@ -221,13 +221,13 @@ CampoInstalacao ValidaDadosInstalacao(const LocalInstalacao& local, QString& men
         return falha(ciCEP, "O CEP não é válido");
     if (!ValidaEmail(local.email.trimmed()))
         return falha(ciEmail, "O endereço de email não é válido");
-    if (local.contato.trimmed().isEmpty())
+    if (TextoEmBranco(local.contato))
         return falha(ciContato, "O campo 'Contato' precisa conter uma valor");
     const QString fone = local.telefone.trimmed();
-    if (fone.isEmpty() || !ValidaTelefone(fone))
+    if (TextoEmBranco(fone) || !ValidaTelefone(fone))
         return falha(ciTelefone,
                      "O campo 'Telefone' precisa conter uma valor. Ex.: (99) 9999-9999 ou (99) 99999-9999");
-    if (local.numero.trimmed().isEmpty())
+    if (TextoEmBranco(local.numero))
         return falha(ciNumero, "O número do endereço precisa conter uma valor.");
     if (local.indiceCidade < 1)
         return falha(ciCidade, "Escolha uma Cidade para salvar o registro.");

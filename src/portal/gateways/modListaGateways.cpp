@@ -1,6 +1,7 @@
 #include "portal/gateways/modListaGateways.h"
 
 #include "core/app/Globals.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 
@@ -115,7 +116,7 @@ QString MontaSelecaoPortal(short codigo, const QString& texto)
         sql = kBaseSelecao;
         break;
     }
-    if (!texto.isEmpty()) {
+    if (!TextoEmBranco(texto)) {
         const QString padrao = SqlQuote(u'%' + texto + u'%');
         const QString nomes = QStringLiteral("UPPER(CONTROLLERNAME) LIKE UPPER(") + padrao +
                               QStringLiteral(")  OR UPPER(NOMEALTERNATIVO) LIKE UPPER(") + padrao + QStringLiteral(")");

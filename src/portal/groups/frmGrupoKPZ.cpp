@@ -866,7 +866,7 @@ void frmGrupoKPZ::BuscaRateio(long idGrupo)
     for (const RateioPontoGrupo& r : linhas) {
         totais.ConsumoFP += r.ConsumoFP;
         totais.ConsumoP += r.ConsumoP;
-        totais.ValorRateio += r.ValorRateio;
+        totais.ValorRateio = ArredondaCentavos(totais.ValorRateio + r.ValorRateio);
         totais.DemandaFP += r.DemandaFP;
         totais.DemandaP += r.DemandaP;
     }
@@ -1144,7 +1144,7 @@ void frmGrupoKPZ::mnuAgendaTarefas_Click()
 void frmGrupoKPZ::mnuAnaliseMedicoes_Click()
 {
     const QString email = rt::Trim(strEmailUsuario);
-    if (email.isEmpty()) {
+    if (TextoEmBranco(email)) {
         MsgBox(NomeProprioGrupoKPZ(strNomeUsuario) +
                    QStringLiteral(", seu cadastro no sistema está incompleto. Por favor, edite seu endereço eletrônico "
                                   "no Gestrix para receber a análise."),
@@ -1168,7 +1168,7 @@ void frmGrupoKPZ::mnuAnaliseMedicoes_Click()
 
     long agendadas = 0, semPonto = 0, retirados = 0;
     QString recusa;
-    if (di.isValid() && df.isValid() && di < df && !destino.isEmpty()) {
+    if (di.isValid() && df.isValid() && di < df && !TextoEmBranco(destino)) {
         try {
             CursorAmpulheta ampulheta;
             db::Connection& web = ConexaoAberta(cnWeb);

@@ -2,16 +2,27 @@
 
 #include "core/files/modLog.h"
 #include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
 #include "core/text/modUtilitarios.h"
 #include "customers/records/modCombosEmpresa.h"
 #include "portal/services/modCombosPortal.h"
 #include "portal/services/modGateways.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
 
 using G = GrandezasPontoGrupo;
+
+// The quantities in money: the bills' values and the potential savings, last bill and next. Their sums
+// are held to the cent.
+double G::* const kEmDinheiro[] = {
+    &G::ValorUltFatura,       &G::PotencialDemandaUlt,  &G::PotencialFPotUlt,       &G::PotencialTarifaUlt,
+    &G::PotencialGeracaoUlt,  &G::PotencialICMSUlt,     &G::PotencialMercLivreUlt,  &G::ValorPrevisto,
+    &G::PotencialDemandaProx, &G::PotencialFPotProx,    &G::PotencialTarifaProx,    &G::PotencialGeracaoProx,
+    &G::PotencialICMSProx,    &G::PotencialMercLivreProx};
+bool EmDinheiro(double G::* campo) { return std::find(std::begin(kEmDinheiro), std::end(kEmDinheiro), campo) != std::end(kEmDinheiro); }
 
 // The summed quantities by code.
 double G::* CampoSomado(long codigo)
@@ -146,7 +157,11 @@ QString SqlGrandezasOnLineDoGrupo(long idGrupo, int agrupamento)
 void AplicaGrandeza(GrandezasPontoGrupo& r, long codigo, const QVariant& valor, int agrupamento)
 {
     if (double G::* campo = CampoSomado(codigo)) {
-        r.*campo += NumeroObrigatorio(valor, codigo);
+        const double v = NumeroObrigatorio(valor, codigo);
+        if (EmDinheiro(campo))
+            r.*campo = ArredondaCentavos(r.*campo + v);
+        else
+            r.*campo += v;
         return;
     }
     switch (codigo) {
@@ -193,22 +208,8 @@ void TotalizaGrupo(QVector<GrandezasPontoGrupo>& registros)
     for (const GrandezasPontoGrupo& r : registros) {
         t.DemandaUltFatura1 += RetornaMaiorValor(r.DemandaUltFatura1, r.DemandaUltFatura2);
         t.ConsumoUltFatura1 += r.ConsumoUltFatura1 + r.ConsumoUltFatura2;
-        t.ValorUltFatura += r.ValorUltFatura;
-        t.PotencialDemandaUlt += r.PotencialDemandaUlt;
-        t.PotencialFPotUlt += r.PotencialFPotUlt;
-        t.PotencialTarifaUlt += r.PotencialTarifaUlt;
-        t.PotencialGeracaoUlt += r.PotencialGeracaoUlt;
-        t.PotencialICMSUlt += r.PotencialICMSUlt;
-        t.PotencialMercLivreUlt += r.PotencialMercLivreUlt;
         t.DemandaPrevista1 += RetornaMaiorValor(r.DemandaPrevista1, r.DemandaPrevista2);
         t.ConsumoProjetado1 += r.ConsumoProjetado1 + r.ConsumoProjetado2;
-        t.ValorPrevisto += r.ValorPrevisto;
-        t.PotencialDemandaProx += r.PotencialDemandaProx;
-        t.PotencialFPotProx += r.PotencialFPotProx;
-        t.PotencialTarifaProx += r.PotencialTarifaProx;
-        t.PotencialGeracaoProx += r.PotencialGeracaoProx;
-        t.PotencialICMSProx += r.PotencialICMSProx;
-        t.PotencialMercLivreProx += r.PotencialMercLivreProx;
         t.ConsumoMedido1 += r.ConsumoMedido1 + r.ConsumoMedido2;
         t.ConsumoFPVespera += r.ConsumoFPVespera;
         t.ConsumoPVespera += r.ConsumoPVespera;
@@ -220,6 +221,8 @@ void TotalizaGrupo(QVector<GrandezasPontoGrupo>& registros)
         t.ConsumoFPMesAnterior += r.ConsumoFPMesAnterior;
         t.ConsumoPMesAnterior += r.ConsumoPMesAnterior;
         t.ErrosMesAnterior += r.ErrosMesAnterior;
+        for (double G::* campo : kEmDinheiro)
+            t.*campo = ArredondaCentavos(t.*campo + r.*campo);
     }
     t.CustoUnitUltFatura = -1;
     t.CustoUnitPrevisto = -1;

@@ -5,6 +5,7 @@
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/frmDetalhesTabela.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/ListaGrid.h"
 #include "core/text/Runtime.h"
@@ -35,7 +36,7 @@ QString MontaBuscaPontosTransf(const QString& texto, long codigoDono)
                   + QStringLiteral(" WHERE CONTROLLERS.CONTROLLERID=SUBSTATIONS.CONTROLLERID ")
                   + QStringLiteral(" AND ") + CondicaoPontoTransferivel(codigoDono) + u' ';
     const QString t = texto.trimmed().toUpper();
-    if (!t.isEmpty()) {
+    if (!TextoEmBranco(t)) {
         const QString padrao = QStringLiteral("UPPER(") + SqlQuote(t + u'%') + QStringLiteral("))");
         sql += QStringLiteral(" AND ((UPPER(CONTROLLERS.CONTROLLERNAME) LIKE ") + padrao + QStringLiteral(" ")
                + QStringLiteral(" OR (UPPER(CONTROLLERS.NOMEALTERNATIVO) LIKE ") + padrao + QStringLiteral(" ")

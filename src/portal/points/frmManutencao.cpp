@@ -708,7 +708,7 @@ void frmManutencao::cmdSalvar_Click()
             break;
         }
         case pnRenomeia: {
-            if (txtNomePonto->text().trimmed().isEmpty()) {
+            if (TextoEmBranco(txtNomePonto->text())) {
                 unload();
                 return;
             }

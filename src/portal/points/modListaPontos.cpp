@@ -1,5 +1,6 @@
 #include "portal/points/modListaPontos.h"
 
+#include "core/forms/LeituraDigitada.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/gateways/modListaGateways.h"
@@ -176,7 +177,7 @@ QString MontaBuscaPontos(const QString& texto, int tipoPonto, long codigoDono)
         sql += QStringLiteral(" AND ") + QStringLiteral(" (SUBSTATIONS.CODIGODONO=") + digitosPonto(codigoDono) +
                QStringLiteral(") ");
     const QString t = texto.trimmed().toUpper();
-    if (!t.isEmpty()) {
+    if (!TextoEmBranco(t)) {
         // A number as the old run time read one: digits with an optional sign, a decimal comma and an
         // exponent. Its whole part before the comma is the point id.
         static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)(E[+-]?\\d+)?$"));

@@ -197,7 +197,7 @@ QDate frmAgendaTarefa::SabadoDaSemana(const QDate& dia) { return dia.addDays(7 -
 bool frmAgendaTarefa::ValidaListaEmails(const QString& texto)
 {
     QString t = rt::Trim(texto);
-    if (t.isEmpty())
+    if (TextoEmBranco(t))
         return true;
     t.replace(u',', u';');
     const QStringList enderecos = t.split(u';');

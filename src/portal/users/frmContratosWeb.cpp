@@ -6,6 +6,7 @@
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/frmDetalhesTabela.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/ListaGrid.h"
@@ -382,7 +383,7 @@ QString frmContratosWeb::SqlBuscaGateways(const FiltroContratosWeb& filtro, cons
     const QString texto = TextoBusca(filtro.texto);
 
     QString clausulaTexto;
-    if (!texto.isEmpty()) {
+    if (!TextoEmBranco(texto)) {
         const QString nomes = QStringLiteral(" UPPER(CONTROLLERS.CONTROLLERNAME) LIKE UPPER(") +
                               SqlQuote(texto + u'%') + QStringLiteral(") ") +
                               QStringLiteral(" OR UPPER(CONTROLLERS.NOMEALTERNATIVO) LIKE UPPER(") +

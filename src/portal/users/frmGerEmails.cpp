@@ -5,6 +5,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
@@ -143,7 +144,7 @@ std::optional<QString> frmGerEmails::ReescreveListaEmails(const QString& valor, 
         const QString e = entradas.at(i).trimmed();
         // A piece that is no address is half of a name cut at a comma ("Silva, João <j@x.com>"):
         // rewriting the list would store the halves apart.
-        if (!e.isEmpty() && !e.contains(u'@'))
+        if (!TextoEmBranco(e) && !e.contains(u'@'))
             return std::nullopt;
         if (achada >= 0)
             continue;
@@ -159,7 +160,7 @@ std::optional<QString> frmGerEmails::ReescreveListaEmails(const QString& valor, 
         return std::nullopt;
     if (!substitui)
         entradas.removeAt(achada);
-    else if (nomeAchado.isEmpty())
+    else if (TextoEmBranco(nomeAchado))
         entradas[achada] = novo;
     else
         entradas[achada] = nomeAchado + QStringLiteral(" <") + novo + u'>';
@@ -175,7 +176,7 @@ std::optional<QString> frmGerEmails::ReescreveListaEmails(const QString& valor, 
         } else {
             e.remove(u' ');
         }
-        if (!e.isEmpty())
+        if (!TextoEmBranco(e))
             limpas << e;
     }
     return limpas.join(QStringLiteral("; "));
@@ -188,7 +189,7 @@ bool frmGerEmails::ContemEnderecoInteiro(const QString& valor, const QString& an
         return c.isLetterOrNumber() || QStringLiteral("._%+-@'!#$&*/=?^`{|}~").contains(c);
     };
     const QString procurado = rt::Trim(antigo);
-    if (procurado.isEmpty())
+    if (TextoEmBranco(procurado))
         return false;
     for (qsizetype i = valor.indexOf(procurado, 0, Qt::CaseInsensitive); i >= 0;
          i = valor.indexOf(procurado, i + 1, Qt::CaseInsensitive)) {

@@ -269,7 +269,7 @@ namespace {
 std::optional<QDateTime> limiteMostrado(const QLineEdit* caixa)
 {
     const QString t = rt::Trim(caixa->text());
-    if (t.isEmpty() || t == QLatin1String(kSemValorUsuarioKPZ))
+    if (TextoEmBranco(t) || t == QLatin1String(kSemValorUsuarioKPZ))
         return rt::DataHora(QDate(1900, 1, 1));
     return DataDigitada(t);
 }

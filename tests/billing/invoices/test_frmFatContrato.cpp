@@ -24,6 +24,7 @@
 #include "core/files/IniFile.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/frmEmail.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/text/modLiterais.h"
 #include "customers/records/modCacheEmpresas.h"
 #include "customers/records/modDadosEmpresa.h"
@@ -1264,6 +1265,72 @@ TEST_F(FatContrato, AChangedFieldIsStoredAsShownAndTheRestOfTheRowIsLeftAlone)
         }
         EXPECT_EQ(guardadas, esperado);
         EXPECT_TRUE(mensagens::shown().isEmpty());
+    }
+    EXPECT_EQ(retrato(vizinha), vizinhaAntes);
+}
+
+// A row without a due date shows the payment condition's proposal; saved as shown, the row stores it.
+// A row that holds a due date, saved untouched, changes nothing. Another workstation's due date stored
+// meanwhile stands over the proposal (the user typed none), while a date the user typed is stored; an
+// emptied box stores none. The neighbour row stays as it was.
+TEST_F(FatContrato, TheProposedDueDateLeftAsShownIsStoredWithTheRow)
+{
+    const long vizinha = fatura();
+    const QString vizinhaAntes = retrato(vizinha);
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const auto vencimento = [&](long id) {
+        const QVariant v = linha(id, "VENCIMENTO");
+        return v.isNull() ? QStringLiteral("Null") : v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    };
+    // Every column but the due date, to see that nothing else moves.
+    const auto semVencimento = [&](long id) {
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT * FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id));
+        QStringList r;
+        for (int i = 0; !rs->eof() && i < rs->fieldCount(); ++i)
+            if (rs->field(i).name().toUpper() != QLatin1String("VENCIMENTO"))
+                r << rs->field(i).value().toString();
+        return r.join(u'|');
+    };
+    struct Caso {
+        const char* nome;
+        const char* guardado;   // VENCIMENTO as stored when the editor opens
+        const char* outra;      // another workstation while it is open (on %1), or nullptr
+        const char* digitado;   // what the user types into the due date box, or nullptr: left as shown
+        const char* esperado;   // VENCIMENTO afterwards; "proposta": the date the box proposed
+    };
+    const Caso casos[] = {
+        {"no due date (the 1900 placeholder)", "'01/01/1900'", nullptr, nullptr, "proposta"},
+        {"a day before 2000 is no due date", "'12/31/1999'", nullptr, nullptr, "proposta"},
+        {"the first day a due date is one", "'01/01/2000'", nullptr, nullptr, "01/01/2000"},
+        {"a due date, untouched", "'06/15/2030'", nullptr, nullptr, "15/06/2030"},
+        {"no due date, another workstation stores one", "'01/01/1900'",
+         "UPDATE QVR_FATCONTRATOS SET VENCIMENTO='01/20/2031' WHERE ID_REG_FAT=%1", nullptr, "20/01/2031"},
+        {"no due date, the user types one over another workstation's", "'01/01/1900'",
+         "UPDATE QVR_FATCONTRATOS SET VENCIMENTO='01/20/2031' WHERE ID_REG_FAT=%1", "10/10/2032", "10/10/2032"},
+        {"no due date, the box emptied", "'01/01/1900'", nullptr, "", "01/01/1900"},
+    };
+
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = fatura();
+        executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET VENCIMENTO=%1 WHERE ID_REG_FAT=%2").arg(QString::fromLatin1(c.guardado)).arg(id));
+        const QString resto = semVencimento(id);
+        QString proposta;
+        mensagens::clear();
+        abre(id, [&](frmFatContrato* f) {
+            proposta = f->txtVencto->text();
+            EXPECT_TRUE(DataDigitada(proposta)) << proposta.toStdString();
+            if (c.outra)
+                ASSERT_TRUE(estacao.execute(QString::fromLatin1(c.outra).arg(id)));
+            if (c.digitado)
+                f->txtVencto->setText(QString::fromLatin1(c.digitado));
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(Forms::isLoaded(kEditor));
+        });
+        EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(vencimento(id), QLatin1String(c.esperado) == QLatin1String("proposta") ? proposta : QString::fromLatin1(c.esperado));
+        EXPECT_EQ(semVencimento(id), resto);
     }
     EXPECT_EQ(retrato(vizinha), vizinhaAntes);
 }

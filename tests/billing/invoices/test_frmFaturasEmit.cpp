@@ -81,12 +81,16 @@ TEST(FaturasEmitRegras, BalanceOfOpenMovements)
         {"0,29 stays", {{0.29, 0}}, 0.29},
         {"credits above debits", {{20, 0}, {50, 1}}, 0},
         {"cancel out", {{50, 0}, {50, 1}}, 0},
+        // Cents that cancel out are 0, not the 4,4e-16 their binary sum leaves; a cent left is a cent.
+        {"1,10 + 2,20 - 3,30", {{1.10, 0}, {2.20, 0}, {3.30, 1}}, 0},
+        {"0,10 + 0,20 - 0,30", {{0.10, 0}, {0.20, 0}, {0.30, 1}}, 0},
+        {"a true 0,01 left", {{1.10, 0}, {2.20, 0}, {3.29, 1}}, 0.01},
         {"any other type is a debit", {{5, 2}, {1, 7}}, 6},
         {"no movement", {}, 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        EXPECT_NEAR(BuscaValCC(c.movimentos), c.saldo, 1e-9);
+        EXPECT_EQ(BuscaValCC(c.movimentos), c.saldo);
     }
 }
 
@@ -458,6 +462,27 @@ TEST_F(Faturas, CurrentAccountsListCompaniesWithABalance)
     EXPECT_EQ(ids, (QList<long>{idGama, epsilon}));
     EXPECT_EQ(ruim.saldosNaoLidos, QStringList{QStringLiteral("Acme")});
     EXPECT_NEAR(ruim.total, 16.28, 1e-9);
+}
+
+// Open movements that cancel out to the cent leave nothing to invoice: the company is not listed (never
+// with R$ 0,00) and adds nothing to the total, in either order of its movements; a true cent is listed.
+TEST_F(Faturas, MovementsThatCancelOutToTheCentAreNotListed)
+{
+    movimento(idAcme, 1.10, 0);
+    movimento(idAcme, 2.20, 0);
+    movimento(idAcme, 3.30, 1);
+    movimento(idBeta, 0.30, 1);
+    movimento(idBeta, 0.10, 0);
+    movimento(idBeta, 0.20, 0);
+    movimento(idGama, 1.10, 0);
+    movimento(idGama, 2.20, 0);
+    movimento(idGama, 3.29, 1);
+    FiltroFaturas f;
+    const ResultadoItens r = LeContasFaturar(dbs.business(), f);
+    ASSERT_EQ(r.itens.size(), 1);
+    EXPECT_EQ(r.itens[0].IDEmpresaItem, idGama);
+    EXPECT_EQ(r.itens[0].ValorItem, 0.01);
+    EXPECT_EQ(r.total, 0.01);
 }
 
 // The current accounts are summed company by company, a pump at each company while the movements are

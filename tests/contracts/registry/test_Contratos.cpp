@@ -18,7 +18,7 @@ TEST_F(LookupsContrato, MissingContractGivesEveryDefaultAndAskedTrue)
     bool consultou = false;
     EXPECT_EQ(RetornaEmpresaInst(9, 0, &consultou), 0);
     EXPECT_TRUE(consultou);
-    EXPECT_EQ(RetornaEmpresaContrato(9, 0, ConsultaFeita()), 0);
+    EXPECT_EQ(RetornaEmpresaContrato(0, 9, 0, ConsultaFeita()), 0);
     EXPECT_EQ(RetornaDiasDemo(9, 0, ConsultaFeita()), 0);
     EXPECT_EQ(RetornaDataEntrega(9, 0, ConsultaFeita()), rt::DataHora(QDate(1900, 1, 1)));
     EXPECT_EQ(RetornaControllerID(9, 0, ConsultaFeita()), 0);
@@ -83,10 +83,10 @@ TEST_F(LookupsContrato, CompanyToInvoiceFollowsFaturaEmpresaInst)
     insere({{"NUM_CONTRATO_CONT", "2"}, {"IDEMPRESA_CONT", "10"}, {"IDEMPRESA_INST", "20"}, {"FATURA_EMPRESA_INST", "1"}});
     insere({{"NUM_CONTRATO_CONT", "3"}, {"IDEMPRESA_CONT", "10"}, {"IDEMPRESA_INST", "20"}, {"FATURA_EMPRESA_INST", "NULL"}});
     insere({{"NUM_CONTRATO_CONT", "4"}, {"IDEMPRESA_CONT", "10"}, {"IDEMPRESA_INST", "NULL"}, {"FATURA_EMPRESA_INST", "1"}});
-    EXPECT_EQ(RetornaEmpresaContrato(1, 0, ConsultaFeita()), 10);
-    EXPECT_EQ(RetornaEmpresaContrato(2, 0, ConsultaFeita()), 20);
-    EXPECT_EQ(RetornaEmpresaContrato(3, 0, ConsultaFeita()), 20);
-    EXPECT_EQ(RetornaEmpresaContrato(4, 0, ConsultaFeita()), 0);
+    EXPECT_EQ(RetornaEmpresaContrato(0, 1, 0, ConsultaFeita()), 10);
+    EXPECT_EQ(RetornaEmpresaContrato(0, 2, 0, ConsultaFeita()), 20);
+    EXPECT_EQ(RetornaEmpresaContrato(0, 3, 0, ConsultaFeita()), 20);
+    EXPECT_EQ(RetornaEmpresaContrato(0, 4, 0, ConsultaFeita()), 0);
 }
 
 TEST_F(LookupsContrato, NullsAndNonPositiveValues)

@@ -174,12 +174,12 @@ TEST_F(AcoesContratos, BillingStatusOfOneAnnexAmongSeveral)
     const QString resto = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
                                                       + QStringLiteral(" ORDER BY ID_CONTRATO"));
     const QString linha = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id));
-    EXPECT_EQ(GravaStatusCobranca(120, 3, 1, 1, 2, QStringLiteral("teste")), GravacaoStatusCobranca::Gravado);
+    EXPECT_EQ(GravaStatusCobranca(id, 1, 1, 2, QStringLiteral("teste")), GravacaoStatusCobranca::Gravado);
     const QString gravada = QString(linha).replace(QStringLiteral("STATUS_COBRANCA=1"), QStringLiteral("STATUS_COBRANCA=2"));
     EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gravada);
     // A status read before that step is written over nothing; a contract that is not there neither.
-    EXPECT_EQ(GravaStatusCobranca(120, 3, 1, 1, 2, QStringLiteral("teste")), GravacaoStatusCobranca::Alterado);
-    EXPECT_EQ(GravaStatusCobranca(999, 3, 0, 0, 1, QStringLiteral("teste")), GravacaoStatusCobranca::Excluido);
+    EXPECT_EQ(GravaStatusCobranca(id, 1, 1, 2, QStringLiteral("teste")), GravacaoStatusCobranca::Alterado);
+    EXPECT_EQ(GravaStatusCobranca(id + 999, 0, 0, 1, QStringLiteral("teste")), GravacaoStatusCobranca::Excluido);
     EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gravada);
     EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
                                           + QStringLiteral(" ORDER BY ID_CONTRATO")),
@@ -210,13 +210,68 @@ TEST_F(AcoesContratos, BillingStatusIsSteppedOnlyFromTheStatusTheListShowed)
         SCOPED_TRACE(c.nome);
         ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET STATUS_COBRANCA=0, FAT_ULT3MESES=") + QString::number(c.faturado)
                                            + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
-        EXPECT_EQ(GravaStatusCobranca(120, 3, 0, c.mostrado, ProximoStatusCobranca(c.mostrado), QStringLiteral("teste")), c.esperado);
+        EXPECT_EQ(GravaStatusCobranca(id, 0, c.mostrado, ProximoStatusCobranca(c.mostrado), QStringLiteral("teste")), c.esperado);
         EXPECT_EQ(valor(QStringLiteral("SELECT STATUS_COBRANCA FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toLongLong(), c.fica);
         EXPECT_EQ(AvisoStatusCobranca(c.esperado).isEmpty(), c.esperado == GravacaoStatusCobranca::Gravado);
     }
     EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
                                           + QStringLiteral(" ORDER BY ID_CONTRATO")),
               resto);
+}
+
+// The list shows a Null contract or annex number as 0: the step finds the row the user clicked by its
+// row key, whatever its numbers hold, and changes no other row, not the one that really holds those
+// numbers nor another annex of the contract. A row another workstation deleted is told as deleted.
+TEST_F(AcoesContratos, BillingStatusStepFindsTheRowClickedWhateverItsNumbersHold)
+{
+    const QString a = n(acme), aberta = QStringLiteral("'2030-01-01 00:00:00'");
+    const auto linhaDaAcme = [&](const char* numero, const char* anexo) {
+        return insere({{"NUM_CONTRATO_CONT", QString::fromLatin1(numero)}, {"NUM_ANEXO_CONT", QString::fromLatin1(anexo)},
+                       {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_CONT", a}, {"DATA_RESCISAO_CONT", aberta}, {"TOTAL_MENSAL_REAJ", "10"},
+                       {"STATUS_COBRANCA", "1"}});
+    };
+    const long anexoNulo = linhaDaAcme("70", "NULL");
+    linhaDaAcme("70", "2");   // another annex of the same contract
+    const long ambosNulos = linhaDaAcme("NULL", "NULL");
+    const long zeros = linhaDaAcme("0", "0");   // listed with the same numbers as the row above
+    const long anexoZero = linhaDaAcme("71", "0");
+    linhaDaAcme("71", "1");
+
+    const auto selecionaId = [](frmContratos* f, long id) {
+        for (int r = 0; r < f->linhas().size(); ++r)
+            if (f->linhas()[r].IDContrato == id) {
+                f->grid()->view()->setCurrentIndex(f->grid()->modelo()->index(f->grid()->modelo()->linhaDoRegistro(r), 9));
+                return true;
+            }
+        return false;
+    };
+    for (const long id : {anexoNulo, ambosNulos, zeros, anexoZero}) {
+        SCOPED_TRACE(id);
+        const QString resto = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
+                                                          + QStringLiteral(" ORDER BY ID_CONTRATO"));
+        frmContratos* f = abre(acme);
+        ASSERT_TRUE(selecionaId(f, id));
+        mensagens::clear();
+        f->GridEX1_DblClick();
+        EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(conta(QStringLiteral("SELECT STATUS_COBRANCA FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 2);
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
+                                              + QStringLiteral(" ORDER BY ID_CONTRATO")),
+                  resto);
+    }
+
+    // Deleted by another workstation while the list shows it: told, and nothing else changes.
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    frmContratos* f = abre(acme);
+    ASSERT_TRUE(selecionaId(f, ambosNulos));
+    ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(ambosNulos)));
+    const QString antes = contratos();
+    mensagens::clear();
+    f->GridEX1_DblClick();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este contrato foi excluído por outro usuário: nada foi gravado."));
+    EXPECT_EQ(contratos(), antes);
 }
 
 TEST_F(AcoesContratos, BlockingComboWritesBothDatabasesForThisCompanyOnly)
@@ -504,7 +559,7 @@ TEST_F(AcoesContratos, BillingStatusStepOverARowAnotherWorkstationChangedIsToldA
     const QString logAntes = log();
     {
         LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS"), {QStringLiteral("QVR_CONTRATOS")});
-        EXPECT_EQ(GravaStatusCobranca(120, 3, 1, 1, 2, QStringLiteral("teste")), GravacaoStatusCobranca::NaoLido);
+        EXPECT_EQ(GravaStatusCobranca(anexo, 1, 1, 2, QStringLiteral("teste")), GravacaoStatusCobranca::NaoLido);
         EXPECT_TRUE(negada.recusou());
     }
     EXPECT_EQ(AvisoStatusCobranca(GravacaoStatusCobranca::NaoLido),

@@ -8,6 +8,8 @@
 // toInt and toDouble family, a date parsed from a string) and on a silent reading whose "no value" is
 // turned into a default on the spot (`.value_or(...)`). The few places that may convert a control's
 // text otherwise are listed below with their reasons; a listed place that no longer converts fails too.
+#include "CodigoFonte.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,6 +19,8 @@
 #include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -87,6 +91,37 @@ const Isenta kIsentas[] = {
      "the label window's sender key is read by its leading digits after a confirmation"},
 };
 
+// The places that may test a control's text for emptiness otherwise than through TextoEmBranco.
+const Isenta kVaziosIsentos[] = {
+    // A typed password (and the digest made of it) is taken exactly as typed.
+    {"shell/frmMudaSenha.cpp", "txtSenhaNova", "a typed password is taken exactly as typed"},
+    {"shell/frmBancoDados2.cpp", "txtWORD", "a typed password: a blank box keeps the one the file holds"},
+    {"shell/frmUsuarios.cpp", "txtSenhaUsuario", "a typed password is taken exactly as typed"},
+    {"shell/frmUsuarios.cpp", "senha.isEmpty()", "a typed password is taken exactly as typed"},
+    {"shell/frmUsuarios.cpp", "digest.isEmpty()", "the digest of a typed password"},
+    {"shell/frmPrimeiraExecucao.cpp", "senha.isEmpty()", "a typed password is taken exactly as typed"},
+    {"shell/frmPrimeiraExecucao.cpp", "digest.isEmpty()", "the digest of a typed password"},
+    {"shell/frmPrimeiraExecucao.cpp", "CriaInstalacaoInicial(usuario, senha", "the installation key the first start hands back"},
+    {"shell/modLogin.cpp", "(senhaConfere)", "the digest of a typed password against the stored one"},
+    {"portal/users/frmUsuariosKPZ.cpp", "senha.isEmpty()", "a typed password is taken exactly as typed"},
+    {"portal/users/frmUsuariosKPZ.cpp", "digest.isEmpty()", "the digest of a typed password"},
+    // What is made of the text, not the text itself.
+    {"customers/records/frmEmpresas.cpp", "e->text()", "the text of a key pressed"},
+    {"customers/records/frmEmpresasEdit.cpp", "e->text()", "the text of a key pressed"},
+    {"production/frmBaixaOP.cpp", "(eventFilter)", "the text of a key pressed"},
+    {"shell/frmUsuarios.cpp", "guarda.isEmpty()", "an SQL condition made of the name as loaded"},
+    {"portal/users/frmUsuariosKPZ.cpp", "guarda.isEmpty()", "an SQL condition made of the name as loaded"},
+    {"billing/invoices/frmFatContrato.cpp", "motivo.isEmpty()", "a message the save composed"},
+    {"portal/points/frmParametros.cpp", "erro.isEmpty()", "a failure's description"},
+    {"core/app/modExecucao.cpp", "a.limpo.isEmpty()", "a statement's text, which may hold a typed value: an empty statement is none"},
+    {"core/files/modLog.cpp", "(GravaLog)", "a log line, which may name a typed value"},
+    {"core/files/IniFile.cpp", "(WritePrivateProfileString)", "the INI file's own rules for keys and lines"},
+    // A search filter: a number of blanks searches every offer's number, the other filters left aside.
+    {"sales/modOfertas.cpp", "(MontaBuscaOfertas): if (!numero.isEmpty())", "a search filter whose blanks search every number"},
+    // An input box whose empty answer is its Cancel: blanks typed there are an answer (they clear the code).
+    {"billing/invoices/frmFatContrato.cpp", "resposta.isEmpty()", "the input box's Cancel; blanks typed clear the code"},
+};
+
 // This file's path as compiled: absolute, or (a compiler cache that rewrites paths) relative to the
 // build folder, the one above the test program's.
 QString pastaFontes()
@@ -97,120 +132,12 @@ QString pastaFontes()
     return QFileInfo(arquivo).absoluteDir().filePath(QStringLiteral("../../../src"));
 }
 
-// The code of a source file: comments blanked, string and character literals emptied, every line
-// break kept so that positions keep their line.
-QString codigoDe(const QString& texto)
-{
-    QString r;
-    r.reserve(texto.size());
-    enum { Codigo, Linha, Bloco, Texto, Caractere } estado = Codigo;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        const QChar p = i + 1 < texto.size() ? texto[i + 1] : QChar();
-        switch (estado) {
-        case Codigo:
-            if (c == u'/' && p == u'/') {
-                estado = Linha;
-                r += u' ';
-            } else if (c == u'/' && p == u'*') {
-                estado = Bloco;
-                r += u' ';
-            } else if (c == u'"') {
-                // A raw string literal is left whole: none of this program's holds code.
-                estado = Texto;
-                r += c;
-            } else if (c == u'\'') {
-                estado = Caractere;
-                r += c;
-            } else {
-                r += c;
-            }
-            break;
-        case Linha:
-            if (c == u'\n') {
-                estado = Codigo;
-                r += c;
-            }
-            break;
-        case Bloco:
-            if (c == u'*' && p == u'/') {
-                estado = Codigo;
-                ++i;
-            } else if (c == u'\n') {
-                r += c;
-            }
-            break;
-        case Texto:
-        case Caractere:
-            if (c == u'\\') {
-                ++i;
-            } else if ((estado == Texto && c == u'"') || (estado == Caractere && c == u'\'')) {
-                r += c;
-                estado = Codigo;
-            } else if (c == u'\n') {
-                r += c;
-            }
-            break;
-        }
-    }
-    return r;
-}
-
-// What is written between the parenthesis at `abre` and its match.
-QString entreParenteses(const QString& codigo, qsizetype abre)
-{
-    int nivel = 0;
-    for (qsizetype i = abre; i < codigo.size(); ++i) {
-        if (codigo[i] == u'(')
-            ++nivel;
-        else if (codigo[i] == u')' && --nivel == 0)
-            return codigo.mid(abre + 1, i - abre - 1);
-    }
-    return codigo.mid(abre + 1);
-}
-
-// The arguments of an argument list, split at its own commas.
-QStringList argumentos(const QString& lista)
-{
-    QStringList r;
-    int nivel = 0;
-    QString atual;
-    for (const QChar c : lista) {
-        if (c == u'(' || c == u'[' || c == u'{' || c == u'<')
-            ++nivel;
-        else if (c == u')' || c == u']' || c == u'}' || c == u'>')
-            --nivel;
-        if (c == u',' && nivel == 0) {
-            r << atual;
-            atual.clear();
-        } else {
-            atual += c;
-        }
-    }
-    if (!atual.trimmed().isEmpty())
-        r << atual;
-    return r;
-}
-
-// The expression a member call is made on: "m.captured(1)" before ".toInt(".
-QString receptor(const QString& codigo, qsizetype ponto)
-{
-    qsizetype i = ponto;
-    int nivel = 0;
-    while (i > 0) {
-        const QChar c = codigo[i - 1];
-        if (c == u')' || c == u']')
-            ++nivel;
-        else if (nivel > 0 && (c == u'(' || c == u'['))
-            --nivel;
-        else if (nivel == 0 && c == u'>' && i >= 2 && codigo[i - 2] == u'-')
-            --i;
-        else if (nivel == 0 && !(c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u':'))
-            break;
-        --i;
-    }
-    return codigo.mid(i, ponto - i);
-}
+using fonte::argumentos;
+using fonte::codigoDe;
+using fonte::entreParenteses;
+using fonte::Funcao;
+using fonte::funcoesDe;
+using fonte::receptor;
 
 // A control's text: what a person typed into the program. A label's is what the program wrote there.
 const QRegularExpression& textoDeControle()
@@ -239,75 +166,6 @@ const QRegularExpression& conversaoDeMembro()
 const QRegularExpression& leituraSilenciosa()
 {
     static const QRegularExpression r(QStringLiteral(R"(\b(NumeroDigitado|InteiroDigitado|DataDigitada)\s*\()"));
-    return r;
-}
-
-struct Funcao {
-    QString arquivo; // under src/
-    QString nome;
-    QStringList parametros; // names of its text parameters, by position ("" for another type)
-    QString corpo;          // its code, signature included
-    int primeiraLinha = 0;  // 1-based line of the corpo's first line
-};
-
-// The functions of a file's code: a body opened by a "{" alone at the line's start and closed by a "}"
-// at the line's start, with the signature above it; a function written on one line outside them too.
-QList<Funcao> funcoesDe(const QString& arquivo, const QString& codigo)
-{
-    QList<Funcao> r;
-    const QStringList linhas = codigo.split(u'\n');
-    static const QRegularExpression umaLinha(QStringLiteral(R"(^\s*[\w:<>,*&~ ]+\(.*\)\s*(?:const\s*)?(?:override\s*)?(?:noexcept\s*)?\{.*\}\s*;?\s*$)"));
-    int inicio = -1;
-    for (int i = 0; i < linhas.size(); ++i) {
-        const QString& l = linhas[i];
-        if (inicio < 0 && l == u"{") {
-            inicio = i;
-            continue;
-        }
-        if (inicio < 0) {
-            if (umaLinha.match(l).hasMatch()) {
-                Funcao f;
-                f.arquivo = arquivo;
-                f.corpo = l;
-                f.primeiraLinha = i + 1;
-                r << f;
-            }
-            continue;
-        }
-        if (!l.startsWith(u'}'))
-            continue;
-        // The signature: the lines above the "{" up to one that ends a declaration or is empty.
-        int s = inicio;
-        while (s > 0) {
-            const QString acima = linhas[s - 1].trimmed();
-            if (acima.isEmpty() || acima.endsWith(u';') || acima.endsWith(u'}') || acima.endsWith(u'{') || acima.startsWith(u'#'))
-                break;
-            --s;
-        }
-        Funcao f;
-        f.arquivo = arquivo;
-        f.corpo = linhas.mid(s, i - s + 1).join(u'\n');
-        f.primeiraLinha = s + 1;
-        r << f;
-        inicio = -1;
-    }
-    // Name and text parameters, from the signature (what comes before the body's first "{").
-    static const QRegularExpression nome(QStringLiteral(R"(([A-Za-z_]\w*)\s*\($)"));
-    static const QRegularExpression textoParam(QStringLiteral(R"(\b(?:QString|QStringView)\b[\s&*]*(\w+)\s*(?:=.*)?$)"));
-    for (Funcao& f : r) {
-        const qsizetype chave = f.corpo.indexOf(u'{');
-        const QString assinatura = f.corpo.left(chave);
-        const qsizetype abre = assinatura.indexOf(u'(');
-        if (abre < 0)
-            continue;
-        const auto m = nome.match(assinatura.left(abre + 1));
-        if (m.hasMatch())
-            f.nome = m.captured(1);
-        for (const QString& p : argumentos(entreParenteses(assinatura, abre))) {
-            const auto t = textoParam.match(p.trimmed());
-            f.parametros << (t.hasMatch() ? t.captured(1) : QString());
-        }
-    }
     return r;
 }
 
@@ -401,18 +259,21 @@ struct Conversao {
     QString texto;   // "path:line (function): code"
 };
 
+// The place of a position in a function's code: "path:line (function): code".
+Conversao lugarDe(const Funcao& f, qsizetype pos)
+{
+    const int linha = f.primeiraLinha + int(f.corpo.left(pos).count(u'\n'));
+    const qsizetype ini = f.corpo.lastIndexOf(u'\n', pos) + 1;
+    const qsizetype fim = f.corpo.indexOf(u'\n', pos);
+    return Conversao{f.arquivo, f.arquivo + u':' + QString::number(linha) + QStringLiteral(" (") + f.nome + QStringLiteral("): ")
+                                    + f.corpo.mid(ini, fim < 0 ? -1 : fim - ini).trimmed()};
+}
+
 // The conversions of a control's text in one function.
 QList<Conversao> conversoesDe(const Funcao& f, const QSet<QString>& nomes, const Membros& membros)
 {
     QList<Conversao> r;
-    const auto anota = [&](qsizetype pos) {
-        const int linha = f.primeiraLinha + int(f.corpo.left(pos).count(u'\n'));
-        const qsizetype ini = f.corpo.lastIndexOf(u'\n', pos) + 1;
-        const qsizetype fim = f.corpo.indexOf(u'\n', pos);
-        r << Conversao{f.arquivo,
-                       f.arquivo + u':' + QString::number(linha) + QStringLiteral(" (") + f.nome + QStringLiteral("): ")
-                           + f.corpo.mid(ini, fim < 0 ? -1 : fim - ini).trimmed()};
-    };
+    const auto anota = [&](qsizetype pos) { r << lugarDe(f, pos); };
     for (auto it = conversaoDeChamada().globalMatch(f.corpo); it.hasNext();) {
         const auto m = it.next();
         if (tocaTexto(entreParenteses(f.corpo, m.capturedEnd() - 1), nomes, membros))
@@ -436,7 +297,11 @@ QList<Conversao> conversoesDe(const Funcao& f, const QSet<QString>& nomes, const
 
 // Every conversion of a control's text under `raiz`, following the text into the parameters of the
 // functions it is handed to (by position, by the function's name) until nothing more is handed on.
-QList<Conversao> conversoesSob(const QString& raiz, const QStringList& mecanismos)
+// Every function under `raiz` (but the mechanisms) with the names that hold a control's text in it,
+// following the text into the parameters of the functions it is handed to (by position, by the
+// function's name) until nothing more is handed on.
+void percorreSob(const QString& raiz, const QStringList& mecanismos,
+                 const std::function<void(const Funcao&, const QSet<QString>&, const Membros&)>& porFuncao)
 {
     QList<Funcao> funcoes;
     QDirIterator it(raiz, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
@@ -493,12 +358,58 @@ QList<Conversao> conversoesSob(const QString& raiz, const QStringList& mecanismo
             }
         }
     }
-    QList<Conversao> r;
     for (int i = 0; i < funcoes.size(); ++i) {
         Membros& m = membros[funcoes[i].arquivo];
         m.qualificados = &qualificados;
-        r += conversoesDe(funcoes[i], nomes[i], m);
+        porFuncao(funcoes[i], nomes[i], m);
     }
+}
+
+QList<Conversao> conversoesSob(const QString& raiz, const QStringList& mecanismos)
+{
+    QList<Conversao> r;
+    percorreSob(raiz, mecanismos, [&](const Funcao& f, const QSet<QString>& nomes, const Membros& m) { r += conversoesDe(f, nomes, m); });
+    return r;
+}
+
+// The tests of a control's text for emptiness in one function: "x.isEmpty()", "x.isNull()",
+// "x != QString()", "x.size() == 0", "rt::Len(x) == 0", whatever x does to the text first (trimmed,
+// rt::Trim, ...).
+QList<Conversao> vaziosDe(const Funcao& f, const QSet<QString>& nomes, const Membros& membros)
+{
+    QList<Conversao> r;
+    const auto anota = [&](qsizetype pos) { r << lugarDe(f, pos); };
+    // The operand written left of `pos`, over the blanks before it.
+    const auto operando = [&](qsizetype pos) {
+        while (pos > 0 && f.corpo[pos - 1].isSpace())
+            --pos;
+        return receptor(f.corpo, pos);
+    };
+    static const QRegularExpression vazio(QStringLiteral(R"((?:\.|->)\s*(?:isEmpty|isNull)\s*\(\s*\))"));
+    static const QRegularExpression tamanho(QStringLiteral(R"((?:\.|->)\s*(?:size|length|count)\s*\(\s*\)\s*(?:==|!=|<=|<|>)\s*[01]\b)"));
+    // A literal's text is gone from the code read, so an empty one is told only as "QString()".
+    static const QRegularExpression textoVazio(QStringLiteral(R"((?:==|!=)\s*QString\s*\(\s*\))"));
+    static const QRegularExpression len(QStringLiteral(R"(\brt::Len\s*\()"));
+    static const QRegularExpression comparaZero(QStringLiteral(R"(^\s*(?:==|!=|<=|<|>)\s*[01]\b)"));
+    for (const QRegularExpression* padrao : {&vazio, &tamanho, &textoVazio})
+        for (auto it = padrao->globalMatch(f.corpo); it.hasNext();) {
+            const auto m = it.next();
+            if (tocaTexto(operando(m.capturedStart()), nomes, membros))
+                anota(m.capturedStart());
+        }
+    for (auto it = len.globalMatch(f.corpo); it.hasNext();) {
+        const auto m = it.next();
+        const QString arg = entreParenteses(f.corpo, m.capturedEnd() - 1);
+        if (tocaTexto(arg, nomes, membros) && comparaZero.match(f.corpo.mid(m.capturedEnd() + arg.size() + 1)).hasMatch())
+            anota(m.capturedStart());
+    }
+    return r;
+}
+
+QList<Conversao> vaziosSob(const QString& raiz, const QStringList& mecanismos)
+{
+    QList<Conversao> r;
+    percorreSob(raiz, mecanismos, [&](const Funcao& f, const QSet<QString>& nomes, const Membros& m) { r += vaziosDe(f, nomes, m); });
     return r;
 }
 
@@ -506,19 +417,17 @@ QList<Conversao> conversoesSob(const QString& raiz, const QStringList& mecanismo
 const QStringList kMecanismos = {QStringLiteral("core/forms/LeituraDigitada.cpp"), QStringLiteral("core/text/Runtime.cpp"),
                                  QStringLiteral("core/text/modLiterais.cpp")};
 
-} // namespace
-
-TEST(RegraLeituraDigitada, EveryControlsTextBecomesANumberOrDateOnlyThroughTheOneReading)
+// The places found that no exemption covers fail, and so does an exemption that covers none of them.
+template <std::size_t N>
+void confereIsentas(const QList<Conversao>& achadas, const Isenta (&isentas)[N], const char* oQue, const char* sobra)
 {
-    const QString raiz = pastaFontes();
-    ASSERT_TRUE(QFileInfo(raiz + QStringLiteral("/core/forms/LeituraDigitada.cpp")).exists()) << raiz.toStdString();
-    QList<int> usadas;
+    QList<std::size_t> usadas;
     QStringList violacoes;
-    for (const Conversao& c : conversoesSob(raiz, kMecanismos)) {
+    for (const Conversao& c : achadas) {
         const QString onde = c.texto.mid(c.texto.indexOf(u' '));
         bool isenta = false;
-        for (int i = 0; i < int(std::size(kIsentas)); ++i) {
-            if (c.arquivo == QLatin1String(kIsentas[i].arquivo) && onde.contains(QLatin1String(kIsentas[i].trecho))) {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (c.arquivo == QLatin1String(isentas[i].arquivo) && onde.contains(QLatin1String(isentas[i].trecho))) {
                 isenta = true;
                 usadas << i;
             }
@@ -527,11 +436,32 @@ TEST(RegraLeituraDigitada, EveryControlsTextBecomesANumberOrDateOnlyThroughTheOn
             violacoes << c.texto;
     }
     violacoes.removeDuplicates();
-    EXPECT_TRUE(violacoes.isEmpty()) << violacoes.size()
-                                     << " conversion(s) of a control's text outside the one reading "
-                                        "(core/forms/LeituraDigitada.h):\n"
+    EXPECT_TRUE(violacoes.isEmpty()) << violacoes.size() << " " << oQue << " (core/forms/LeituraDigitada.h):\n"
                                      << violacoes.join(u'\n').toStdString();
-    for (int i = 0; i < int(std::size(kIsentas)); ++i)
-        EXPECT_TRUE(usadas.contains(i)) << kIsentas[i].arquivo << " \"" << kIsentas[i].trecho
-                                        << "\": listed as exempt, converts no control's text any more";
+    for (std::size_t i = 0; i < N; ++i)
+        EXPECT_TRUE(usadas.contains(i)) << isentas[i].arquivo << " \"" << isentas[i].trecho << "\": listed as exempt, " << sobra;
+}
+
+} // namespace
+
+TEST(RegraLeituraDigitada, EveryControlsTextBecomesANumberOrDateOnlyThroughTheOneReading)
+{
+    const QString raiz = pastaFontes();
+    ASSERT_TRUE(QFileInfo(raiz + QStringLiteral("/core/forms/LeituraDigitada.cpp")).exists()) << raiz.toStdString();
+    confereIsentas(conversoesSob(raiz, kMecanismos), kIsentas, "conversion(s) of a control's text outside the one reading",
+                   "converts no control's text any more");
+}
+
+// One reading of blank text: code under src/ tells an empty text from what a person typed (a box's, a
+// combo's, a multi-line box's, a grid cell's, an input box's answer, followed as above) only through
+// TextoEmBranco, so that a text of blanks, tabs and line breaks is empty wherever an empty one is
+// refused or skipped; a test of the text for emptiness any other way ("isEmpty()", "!= QString()",
+// "size() == 0", whatever was done to the text first) fails, except in the places listed with their reasons.
+TEST(RegraLeituraDigitada, EveryControlsTextIsFoundEmptyOnlyThroughTheOneReading)
+{
+    const QString raiz = pastaFontes();
+    ASSERT_TRUE(QFileInfo(raiz + QStringLiteral("/core/forms/LeituraDigitada.cpp")).exists()) << raiz.toStdString();
+    confereIsentas(vaziosSob(raiz, kMecanismos), kVaziosIsentos,
+                   "test(s) of a control's text for emptiness outside the one reading (TextoEmBranco)",
+                   "tests no control's text for emptiness any more");
 }

@@ -134,11 +134,16 @@ TEST_F(CmdGrupo, AnalysisPeriodRecipientsOrCancel)
     mensagens::onNextModal(QStringLiteral("frmCmdAnalise"), [&](QDialog* x) {
         d->txtdataInicial->setText(QStringLiteral("01/02/2024"));
         d->txtDataFinal->setText(QStringLiteral("29/02/2024"));
-        // An emptied recipient box: the message, and the dialog stays.
-        d->txtEmail->setPlainText(QStringLiteral("   "));
-        QTest::mouseClick(d->cmdSalvar, Qt::LeftButton);
-        EXPECT_TRUE(x->isVisible());
-        EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Por favor, insira um endereço eletrônico para o envio dos relatórios"));
+        // An emptied recipient box, or one of blanks, tabs and line breaks: the message, and the dialog stays.
+        for (const char* vazio : {"", "   ", " \n ", "\r\n", "\t", "\r\n\t \r\n"}) {
+            SCOPED_TRACE(vazio);
+            mensagens::clear();
+            d->txtEmail->setPlainText(QString::fromLatin1(vazio));
+            QTest::mouseClick(d->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(x->isVisible());
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Por favor, insira um endereço eletrônico para o envio dos relatórios"));
+        }
         d->txtEmail->setPlainText(QStringLiteral("  outro@x.com; mais@x.com "));
         QTest::mouseClick(d->cmdSalvar, Qt::LeftButton);
     });

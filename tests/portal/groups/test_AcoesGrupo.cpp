@@ -438,8 +438,28 @@ TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)
     EXPECT_TRUE(tarefas().isEmpty());
     EXPECT_TRUE(mensagens::last().prompt.startsWith(QStringLiteral("0 tarefa(s) agendada(s).")));
 
-    // Without the user's own address the dialog does not open.
-    strEmailUsuario = QStringLiteral("  ");
+    // A recipient of line breaks and blanks is no recipient: the dialog refuses it and stays; closed, it
+    // queues nothing.
+    mensagens::clear();
+    naJanela(QStringLiteral("frmCmdAnalise"), [](QDialog* d) {
+        auto* a = static_cast<frmCmdAnalise*>(d);
+        a->txtdataInicial->setText(QStringLiteral("01/02/2024"));
+        a->txtDataFinal->setText(QStringLiteral("29/02/2024"));
+        a->txtEmail->setPlainText(QStringLiteral("\r\n"));
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(a->isVisible());
+        a->txtEmail->setPlainText(QStringLiteral(" \n "));
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(a->isVisible());
+        a->close();
+    });
+    f->mnuAnaliseMedicoes->trigger();
+    EXPECT_TRUE(tarefas().isEmpty());
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Por favor, insira um endereço eletrônico para o envio dos relatórios"));
+
+    // Without the user's own address (blanks and a line break are none) the dialog does not open.
+    strEmailUsuario = QStringLiteral(" \r\n ");
     f->mnuAnaliseMedicoes->trigger();
     EXPECT_EQ(mensagens::last().prompt,
               QStringLiteral("Maria Da Silva, seu cadastro no sistema está incompleto. Por favor, edite seu endereço "
