@@ -48,6 +48,21 @@ constexpr qint64 kIntervaloAndamentoMs = 100;
 
 QVariant valorOuNulo(const QVector<QVariant>& linha, int i) { return i < linha.size() ? linha[i] : QVariant(); }
 
+// The extra column of a row that asks the portal (2: the first point's name, 4: the upload frequency).
+// A point that could not be read raises: the list fails as one read and is told, never listed (nor
+// exported) with "N.D." standing for what could not be asked.
+void leColunaExtra(int extra, frmGateways::LinhaGateway& l)
+{
+    bool leu = true;
+    if (extra == 2)
+        l.NomePonto = RetornaNomePrimeiraSubstacao(l.IDController, &leu);
+    else if (extra == 4)
+        l.FreqUpload = RetornaFrequenciaUpload(l.IDController, &leu);
+    if (!leu)
+        throw db::DbError(QString::fromUtf8("os pontos do gateway ") + QString::number(l.IDController)
+                          + QString::fromUtf8(" não puderam ser lidos"));
+}
+
 // A row of a contract selection: the contract's dates decide, the portal gives the gateway, and a
 // link missing on one side is written from the other; a gateway the portal could not be asked about
 // writes no link and counts in `naoLidos`, one the portal no longer has writes none either and counts
@@ -81,12 +96,9 @@ bool linhaDeContrato(const QVector<QVariant>& d, short codigo, const QDateTime& 
     if (modelo == 1002 || !PassaFiltroMidia(midia, modelo, l.SIM))
         return false;
     l.Modelo = RotuloModelo(modelo, l.Versao);
-    if (extra == 2)
-        l.NomePonto = RetornaNomePrimeiraSubstacao(l.IDController);
-    else if (extra == 3)
+    if (extra == 3)
         l.Telefone = telefone.trimmed();
-    else if (extra == 4)
-        l.FreqUpload = RetornaFrequenciaUpload(l.IDController);
+    leColunaExtra(extra, l);
     return true;
 }
 
@@ -101,12 +113,9 @@ bool linhaDoPortal(const QVector<QVariant>& d, int midia, int extra, frmGateways
     const QString alternativo = valorOuNulo(d, 9).toString().trimmed();
     if (!alternativo.isEmpty())
         l.Nome = alternativo;
-    if (extra == 2)
-        l.NomePonto = RetornaNomePrimeiraSubstacao(l.IDController);
-    else if (extra == 3)
+    if (extra == 3)
         l.Telefone = valorOuNulo(d, 7).toString().trimmed();
-    else if (extra == 4)
-        l.FreqUpload = RetornaFrequenciaUpload(l.IDController);
+    leColunaExtra(extra, l);
     l.IDContrato = long(valorOuNulo(d, 2).toLongLong());
     l.Versao = valorOuNulo(d, 3).toString();
     l.SIM = sim;
@@ -398,16 +407,20 @@ void frmGateways::cboColuna_Click()
     }
     if (indice == 2 || indice == 4) {
         bool cancelada = false;
+        bool lida = true;
         {
             OperacaoLonga op(QString(), true);
             if (!op)
                 return;
             QApplication::setOverrideCursor(Qt::WaitCursor);
             for (int i = 0; i < m_linhas.size(); ++i) {
-                if (indice == 2)
-                    m_linhas[i].NomePonto = RetornaNomePrimeiraSubstacao(m_linhas[i].IDController);
-                else
-                    m_linhas[i].FreqUpload = RetornaFrequenciaUpload(m_linhas[i].IDController);
+                try {
+                    leColunaExtra(indice, m_linhas[i]);
+                } catch (const db::DbError&) {
+                    // Logged by the lookup; the list is emptied and told once the wait is over.
+                    lida = false;
+                    break;
+                }
                 if (indice == 2 || i == 0 || (i + 1) % 30 == 0)
                     MostraAndamento(QString::number(i + 1));
                 if (op.cancelada()) {
@@ -420,6 +433,12 @@ void frmGateways::cboColuna_Click()
         if (cancelada) {
             if (Forms::isLoaded(kNomeBrowser))
                 unload();
+            return;
+        }
+        if (!lida) {
+            m_linhas.clear();
+            Label8->setText(QStringLiteral("Gateways"));
+            GridEX1->falhaLeitura(QString());
             return;
         }
     }
