@@ -339,11 +339,6 @@ void SemeiaMundo(Mundo& m)
                 + FormatDateSQL(rt::DataHora(QDate::currentDate().addMonths(-i)), 2, true) + QStringLiteral(", 1.1, 0.5, 5.2, 1.3, 0.4)"));
     }
     m.negocio(QStringLiteral("INSERT INTO CCEE_LISTA_PAR_CONTRATUAIS (NomeParametro) VALUES ('Preço base')"));
-    // The ERP's payment conditions the payment-condition combos offer.
-    m.negocio(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (901, 'D28', "
-                             "'28 dias', 28, 'Z028')"));
-    m.negocio(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (902, 'AV', "
-                             "'A vista', 0, 'Z000')"));
     m.portal(QStringLiteral("INSERT INTO DEL_ASSET (ASSET_ID, ASSET_TYPE, CREATED_ON, DEL_STATUS, MESSAGE) VALUES (77, 1, ") + mesPassado
              + QStringLiteral(", 1, 'ok')"));
 }

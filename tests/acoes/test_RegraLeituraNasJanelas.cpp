@@ -29,6 +29,9 @@ using janelas::Janela;
 void semeiaSob(const logins::TipoLogin& tipo, const Janela& j, Mundo& m)
 {
     logins::EntraComo(tipo);
+    // The payment conditions are read once per run of the program: every run reads them, as the first
+    // window of a program does.
+    DescartaCondicoesPgto();
     janelas::SemeiaMundo(m);
     if (j.semeia)
         j.semeia(m);
@@ -43,20 +46,14 @@ std::vector<regra::CasoDaRegra> casosDaJanela(const Janela& j, const logins::Tip
     std::vector<regra::CasoDaRegra> r;
     const QString base = janelas::PastaDaJanela(j.form) + QStringLiteral(": ") + j.form;
     const auto semeia = [j, tipo](Mundo& m) { semeiaSob(tipo, j, m); };
-    // The payment conditions are read once per run of the program: every run reads them as the window
-    // opens, as the first window of a program does.
-    const auto abre = [j](Mundo& m, const std::function<void(QDialog*)>& pronta) {
-        DescartaCondicoesPgto();
-        j.abre(m, pronta);
-    };
     if (j.exportacoes.isEmpty()) {
-        regra::CasoDaRegra k{base, semeia, [abre](Mundo& m, const std::function<void()>& outra) { abre(m, [&](QDialog*) { outra(); }); }};
+        regra::CasoDaRegra k{base, semeia, [j](Mundo& m, const std::function<void()>& outra) { j.abre(m, [&](QDialog*) { outra(); }); }};
         k.janela = true;
         r.push_back(k);
     }
     for (const janelas::Exportacao& e : j.exportacoes) {
-        regra::CasoDaRegra k{base + QStringLiteral(": ") + e.nome, semeia, [abre, e](Mundo& m, const std::function<void()>& outra) {
-                                 abre(m, [&](QDialog* d) {
+        regra::CasoDaRegra k{base + QStringLiteral(": ") + e.nome, semeia, [j, e](Mundo& m, const std::function<void()>& outra) {
+                                 j.abre(m, [&](QDialog* d) {
                                      const QPointer<QDialog> vivo(d);
                                      outra();
                                      // A window that closed itself exports nothing.
