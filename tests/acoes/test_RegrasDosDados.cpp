@@ -113,12 +113,11 @@ std::string nomeDaBase(const testing::TestParamInfo<BaseDaRegra>& info) { return
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
 const QList<Aberta> kJanelaAbertas = {
-    // Through the monitoring contract's editor: the negotiation dialog is handed the editor's copy of
-    // the negotiated value and base date, and writes it over another workstation's (being mended).
-    {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.DATABASE_NEGOCIADA"},
+    // Through the monitoring contract's editor: the negotiation's save refuses a negotiation stored
+    // since the editor read its row; the contract's number and annex the other workstation changes are
+    // still the editor's copy.
     {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.VALOR_NEGOCIADO"},
     // Under a login whose lists hold only its own rows: a user or portal user another franchise took
     // meanwhile is deleted, or pulled back into this one by the editor's save (being mended).
     {"CasosUsuarios: usuarios.excluir [login dona3]", "QVR_AUTORES.CodigoEmpresa"},
@@ -129,14 +128,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"Editores: frmUsuarios [login franquia]", "QVR_AUTORES.CodigoEmpresa"},
     {"CasosPortalGateways: usuarioskpz.excluir [login dona3]", "Usuarios.CODIGODONO"},
     {"CasosPortalGateways: usuarioskpz.excluir [login franquia]", "Usuarios.CODIGODONO"},
-    // With the company in one role of the contract alone: the contracts window's steps and deletion and
-    // the production delivery act on a row whose role moved to another company meanwhile (being mended).
-    {"CasosContratos: contratos.lista.cobranca [papel contratante]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
-    {"CasosContratos: contratos.lista.cobranca [papel instalação]", "QVR_CONTRATOS.IDEMPRESA_INST"},
-    {"CasosContratos: contratos.lista.excluir [papel contratante]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
-    {"CasosContratos: contratos.lista.excluir [papel instalação]", "QVR_CONTRATOS.IDEMPRESA_INST"},
-    {"CasosProducao: producao.entregar [papel contratante]", "QVR_CONTRATOS.IDEMPRESA_CONT"},
-    {"CasosProducao: producao.entregar [papel instalação]", "QVR_CONTRATOS.IDEMPRESA_INST"},
     // In the middle of the gateway browser's run: a link undone during the listing is written back
     // (being mended).
     {"CasosPortalGateways: gateways.lista [no meio da ação]", "CONTROLLERS (row deleted)"},

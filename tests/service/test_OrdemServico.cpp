@@ -2057,8 +2057,9 @@ TEST_F(PassosOS, TheReceiptReleasesTheOldGatewayOnlyFromTheOrdersContract)
     EXPECT_EQ(contratosPortal(), "501:2 502:0 503:2");
 }
 
-// The ties of a save that reach the portal late - after an older statement the portal refused held
-// the queue, or with the portal away - go to no gateway moved meanwhile to another contract. The
+// The ties of a save that reach the portal late - with the portal away - go to no gateway moved
+// meanwhile to another contract; an older statement the portal refuses holds them back no more: they
+// go at the save, to the gateways as they stood then. The
 // portal read at the save says each gateway's contract (503, the partner's spare, is tied on the
 // partner's contract); without it, a gateway is tied only on no contract or on the order's.
 TEST_F(PassosOS, TiesSentLateReachNoGatewayMovedToAnotherContract)
@@ -2073,7 +2074,7 @@ TEST_F(PassosOS, TiesSentLateReachNoGatewayMovedToAnotherContract)
         const char* contratos;
     };
     const Caso casos[] = {
-        {"an older statement holds the queue", false, 503, "UPDATE CONTROLLERS SET ID_CONTRATO=9 WHERE SERIALNUMBER=501", {503}, "501:9 502:0 503:2"},
+        {"an older refused statement holds nothing back", false, 503, "UPDATE CONTROLLERS SET ID_CONTRATO=9 WHERE SERIALNUMBER=501", {501, 503}, "501:9 502:0 503:2"},
         {"the portal away", true, 502, "UPDATE CONTROLLERS SET ID_CONTRATO=2 WHERE SERIALNUMBER=502", {501}, "501:1 502:2 503:2"},
         {"the portal away, nothing moved", true, 503, "UPDATE CONTROLLERS SET ID_CONTRATO=1 WHERE SERIALNUMBER=501", {501}, "501:1 502:0 503:2"},
     };

@@ -638,6 +638,7 @@ const QMap<QString, QString>& LugaresIsentos()
         {QStringLiteral("core/app/modExecucao.cpp:ExecutaSQL"), QStringLiteral("the audited write itself")},
         {QStringLiteral("core/app/modExecucao.cpp:ExecutaSQL_Web"), QStringLiteral("the portal write queue itself")},
         {QStringLiteral("core/app/modExecucao.cpp:transfereUm"), QStringLiteral("the replay of the portal write queue")},
+        {QStringLiteral("core/app/modExecucao.cpp:recusaNaFila"), QStringLiteral("the replay of the portal write queue: a refused row moves behind")},
         {QStringLiteral("core/app/modExecucao.cpp:anotaDevido"),
          QStringLiteral("the portal's share of an action, noted in the portal write queue (DevePortal, PortalDaAcao)")},
         {QStringLiteral("core/app/modExecucao.cpp:PortalDaAcao::deve"),

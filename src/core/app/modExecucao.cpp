@@ -165,14 +165,14 @@ const QString kAindaNaoRecusada = QStringLiteral("(PRIORIDADE IS NULL OR PRIORID
 // Pending statements of the portal queue the portal has not refused: while there are any, a new
 // portal write goes behind them so that it cannot overtake what was written before it. A statement
 // the portal refused holds nothing back: it waits behind whatever comes after it. -1 when the queue
-// cannot be read.
-long long pendentesNaFila()
+// cannot be read. With `tambemRecusadas`, every pending statement, refused ones included.
+long long pendentesNaFila(bool tambemRecusadas = false)
 {
     if (!cnLocal)
         return -1;
     try {
-        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB WHERE STATUS>=10 AND ")
-                                         + kAindaNaoRecusada);
+        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB WHERE STATUS>=10")
+                                         + (tambemRecusadas ? QString() : QStringLiteral(" AND ") + kAindaNaoRecusada));
         return rs->eof() ? 0 : rs->field(0).toLong();
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("ExecutaSQL_Web - Erro: ") + e.message());
@@ -347,6 +347,7 @@ enum class Passo {
     Vazia,    // nothing pending (or no portal, or no business database)
     Enviado,  // the head was sent, found sent, or dropped
     Recusado, // the portal refused the head: it went behind the others
+    RecusadoDeNovo, // refused again, as it was before: still behind the others
     Falhou,   // the portal or the queue could not be reached: the head stays where it is
 };
 
@@ -388,7 +389,8 @@ bool recusaNaFila(long long id, long long prioridade, const QString& comando, co
 }
 
 // One step of the replay, on the head of the queue. A queue that could not be read stays as it is and
-// is replayed at the next tick.
+// is replayed at the next tick; a step that could not ask (a read or a write of the queue that failed)
+// answers Falhou, and its row stays where it is for that tick.
 Passo transfereUm()
 {
     if (!bolConectadoWeb || !cnWeb || !cnLocal)
@@ -464,7 +466,9 @@ Passo transfereUm()
     if (recusou) {
         GravaLog(QStringLiteral("TransfereSQLWeb - Erro: o portal recusou o comando ") + chave + QStringLiteral(" da fila: ")
                  + motivo + QStringLiteral(" - SQL: ") + comando);
-        return recusaNaFila(id, prioridade, comando, motivo) ? Passo::Recusado : Passo::Falhou;
+        if (!recusaNaFila(id, prioridade, comando, motivo))
+            return Passo::Falhou;
+        return prioridade > 0 ? Passo::RecusadoDeNovo : Passo::Recusado;
     }
 
     return executaLocal(QStringLiteral("UPDATE LOGSQL_WEB SET STATUS=1, ") + QStringLiteral(" DATATRANSFER=")
@@ -636,15 +640,17 @@ bool GravaComPortal(const QString& origem, const std::function<bool(db::Connecti
 
 bool EnviaDevidoPortal()
 {
-    // What was pending when the action committed, its own rows among them; rows that other
+    // What was pending when the action committed, its own rows among them, and the rows the portal
+    // refused before, behind them (one the portal takes now is sent too); rows that other
     // workstations add meanwhile do not keep this loop going. A statement the portal refuses goes
-    // behind and the rest goes on; it stays queued, and the person is told so.
+    // behind and the rest goes on; it stays queued, and the person is told so. One it had refused
+    // before and refuses again is no news of this action: it was told at its first refusal.
     bool recusou = false;
-    for (long long pendentes = pendentesNaFila(); pendentes > 0; --pendentes) {
+    for (long long pendentes = pendentesNaFila(true); pendentes > 0; --pendentes) {
         const Passo passo = transfereUm();
         if (passo == Passo::Recusado)
             recusou = true;
-        else if (passo != Passo::Enviado)
+        else if (passo != Passo::Enviado && passo != Passo::RecusadoDeNovo)
             break;
     }
     if (!recusou && pendentesNaFila() == 0)

@@ -447,6 +447,41 @@ TEST_F(Execucao, ThePriorityOfARefusedStatementAndWhatItHoldsBack)
     }
 }
 
+// An action's replay sends what the portal takes, rows it refused before included (they wait behind,
+// not out of the queue). One the portal still refuses moves one step further behind; it was told at
+// its first refusal and is no news of this action, whose own rows went on.
+TEST_F(Execucao, AnActionsReplayAlsoSendsWhatThePortalRefusedBefore)
+{
+    struct Caso {
+        const char* nome;
+        bool portalAceita; // the portal takes the refused statement now
+    };
+    for (const Caso& c : {Caso{"aceita agora", true}, Caso{"ainda recusa", false}}) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(dbs.business().execute("DELETE FROM LogSQL_Web"));
+        ASSERT_TRUE(dbs.portal().execute("DELETE FROM CONTROLLERS"));
+        sqliteDireto(QStringLiteral("portal"), "CREATE TABLE IF NOT EXISTS RECUSADA (ID INTEGER);"
+                                               "CREATE TRIGGER recusa BEFORE INSERT ON RECUSADA BEGIN SELECT RAISE(ABORT, 'recusado'); END;");
+        enfileira("INSERT INTO RECUSADA (ID) VALUES (7)");
+        TransfereSQLWeb();
+        ASSERT_EQ(conta(dbs.business(), "SELECT PRIORIDADE FROM LogSQL_Web WHERE StringSQL LIKE '%RECUSADA%'"), 1);
+        enfileira("INSERT INTO CONTROLLERS (ID) VALUES (1)");
+        if (c.portalAceita)
+            sqliteDireto(QStringLiteral("portal"), "DROP TRIGGER recusa;");
+        mensagens::clear();
+        EXPECT_TRUE(EnviaDevidoPortal());
+        EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), 1);
+        EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM RECUSADA"), c.portalAceita ? 1 : 0);
+        EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10"), c.portalAceita ? 0 : 1);
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+        if (!c.portalAceita) {
+            EXPECT_EQ(conta(dbs.business(), "SELECT PRIORIDADE FROM LogSQL_Web WHERE STATUS>=10"), 2);
+            sqliteDireto(QStringLiteral("portal"), "DROP TRIGGER recusa;");
+        }
+        sqliteDireto(QStringLiteral("portal"), "DROP TABLE RECUSADA;");
+    }
+}
+
 // Another workstation deals with the head while this one waits for the portal's refusal of it: it
 // refused it first (the row already moved) or the portal took it from it (the row sent). This one
 // then moves the row no further and tells nobody, so a refusal is told once and a sent row stays sent.
