@@ -170,7 +170,9 @@ void frmBaixaOP::Form_Load()
 void frmBaixaOP::DefineEmpresa(long lngIDEmpresa)
 {
     m_idEmpresa = lngIDEmpresa;
-    m_palavraBusca = RetornaNomeFantasia(lngIDEmpresa).trimmed();
+    // acts on nothing: the name only proposes the gateway picker's search, which the user reads and changes.
+    bool leuNome = true;
+    m_palavraBusca = RetornaNomeFantasia(lngIDEmpresa, &leuNome).trimmed();
     const qsizetype branco = m_palavraBusca.indexOf(u' ');
     if (branco >= 1)
         m_palavraBusca = m_palavraBusca.left(branco);

@@ -508,10 +508,10 @@ void frmListAllOrdemProducao::BuscaOPPendente(const QString& strCondicao)
             o.idOP = InteiroConsoleOP(d.value(0));
             o.numOP = InteiroConsoleOP(d.value(1));
             o.idEmpresa = InteiroConsoleOP(d.value(2));
-            o.empresa = RetornaNomeEmpresa(o.idEmpresa);
+            o.empresa = NomeEmpresaDaLinha(o.idEmpresa);
             if (!d.value(3).isNull())
                 o.dataPedido = db::Field(QString(), d.value(3)).toDateTime();
-            o.produto = RetornaNomeProdutoOP(InteiroConsoleOP(d.value(4)));
+            o.produto = CodigoProdutoDaLinha(InteiroConsoleOP(d.value(4)));
             if (!d.value(5).isNull())
                 o.prazoEntrega = qlonglong(InteiroConsoleOP(d.value(5)));
             o.restante = InteiroConsoleOP(d.value(6));

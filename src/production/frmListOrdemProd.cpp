@@ -192,7 +192,7 @@ void frmListOrdemProd::BuscaOrdemProducao(const QString& strOrdemProducao)
                     l.IDOP = long(d.value(0).toLongLong());
                     l.NumOP = long(d.value(1).toLongLong());
                     l.DataPedido = d.value(3);
-                    l.Produto = RetornaNomeProdutoOP(long(d.value(4).toLongLong()));
+                    l.Produto = CodigoProdutoDaLinha(long(d.value(4).toLongLong()));
                     l.PrazoEntrega = d.value(5);
                     l.DataEntrega = d.value(7);
                     l.Quantidade = long(d.value(11).toLongLong());

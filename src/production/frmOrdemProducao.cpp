@@ -231,13 +231,13 @@ void frmOrdemProducao::Form_Load()
     intBotaoBaixaOP = 0;
     Limpar_Dados(this);
     PreencheCboUF(this);
-    PreencheCboAutor(this, m_acao);
-    for (QComboBox* c : {cboCondPgto, cboCondPgtoOp}) {
-        try {
+    m_autoresLidos = PreencheCboAutor(this, m_acao);
+    try {
+        for (QComboBox* c : {cboCondPgto, cboCondPgtoOp})
             PreencheCboCondPgto(c);
-        } catch (const std::exception& e) {
-            GravaLog(kNomeOP + QStringLiteral(".Form_Load - Erro: ") + DescricaoErro(e));
-        }
+    } catch (const std::exception& e) {
+        GravaLog(kNomeOP + QStringLiteral(".Form_Load - Erro: ") + DescricaoErro(e));
+        AvisaCondicoesNaoLidas({cboCondPgto, cboCondPgtoOp});
     }
     adjustSize();
     CentralizaForm(this);
@@ -256,7 +256,7 @@ void frmOrdemProducao::DefineAcaoOP(long Acao, long lngIdOP)
     m_preparar = true;
     m_produtosLidos = true;
     PreencheCboProduto(this, Acao == aeEditar, &m_produtosLidos);
-    PreencheCboAutor(this, m_acao);
+    m_autoresLidos = PreencheCboAutor(this, m_acao);
 }
 
 void frmOrdemProducao::RecebeIdEmpresaOP(long lngIdEmp)
@@ -317,16 +317,17 @@ void frmOrdemProducao::preparaModo()
         QList<ColunaRegistro> carregadas;
         if (achou && colunas(carregadas, false))
             m_instantaneo = InstantaneoDe(carregadas);
-        // An order shown without its row, its product list or its company: its boxes, written or
-        // announced, would replace what is stored.
-        MarcaLeituraIncompleta(this, !m_instantaneo || !m_produtosLidos || !m_empresaLida);
+        // An order shown without its row, its product list, its author list or its company: its boxes,
+        // written or announced, would replace what is stored.
+        MarcaLeituraIncompleta(this, !m_instantaneo || !m_produtosLidos || !m_autoresLidos || !m_empresaLida);
     } else {
         Label3->setVisible(false);
         txtNumOP->setVisible(false);
         m_empresaLida = true;
         MostraEmpresaOP(m_idEmpresa, this, &m_empresaLida);
-        // A new order whose product list or company could not be read stores and announces neither.
-        MarcaLeituraIncompleta(this, !m_produtosLidos || !m_empresaLida);
+        // A new order whose product list, author list or company could not be read stores and announces
+        // neither.
+        MarcaLeituraIncompleta(this, !m_produtosLidos || !m_autoresLidos || !m_empresaLida);
         dtpDataPedido->setDate(QDate::currentDate());
         cmdPrinter->setEnabled(false);
         cboCondPgto->setEnabled(true);
@@ -629,6 +630,13 @@ bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
 
 void frmOrdemProducao::cmdPrinter_Click()
 {
+    // The sheet names the company's payment condition: without the conditions it would print none.
+    if (LeituraIncompleta(cboCondPgto)) {
+        MsgBox(QString::fromUtf8("Não foi possível ler as condições de pagamento do banco de dados: a ordem de produção não foi "
+                                 "impressa."),
+               vbExclamation);
+        return;
+    }
     ImprimeOrdemProducao(this, m_idEmpresa, kNomeOP + QStringLiteral(".cmdPrinter_Click - Erro: "));
 }
 

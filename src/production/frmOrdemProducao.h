@@ -166,6 +166,7 @@ private:
     bool m_preparar = false;
     // Whether the product list and the company block were read whole (false: the editor is marked unread).
     bool m_produtosLidos = true;
+    bool m_autoresLidos = true;
     bool m_empresaLida = true;
     // What the editor said of the row once loaded: the save writes only what the user changed.
     std::optional<InstantaneoRegistro> m_instantaneo;

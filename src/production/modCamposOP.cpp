@@ -208,7 +208,11 @@ void EscolheAutorOP(QWidget* form, QComboBox* cboAutor, long acao, const Cadastr
                 dialogo->exec();
             return true;
         },
-        [form, acao] { PreencheCboAutor(form, acao); });
+        [form, acao] {
+            // A list refilled in part offers no author to keep or choose: the order is no longer read whole.
+            if (!PreencheCboAutor(form, acao))
+                MarcaLeituraIncompleta(form, true, QStringLiteral("a lista de autores"));
+        });
 }
 
 void EscolheProdutoOP(QWidget* form, QComboBox* cboProduto, short origem, const CadastroDevolvido& produtoNovo)

@@ -55,18 +55,29 @@ QString BuscaProdutoCache(long idProduto)
     return textoFaltaProduto(idProduto);
 }
 
-QString RetornaNomeProdutoOP(long idProduto)
+QString RetornaNomeProdutoOP(long idProduto, bool* consultou)
 {
+    Consultou(consultou);
     if (!bolCacheProdutos) {
         try {
             carregaCacheProdutos();
         } catch (const std::exception& e) {
             GravaLog(QStringLiteral(" :: modFuncoesComuns :: RetornaNomeProdutoOP :: Erro: ") + DescricaoErro(e));
+            Consultou(consultou, false);
             return QString();
         }
         bolCacheProdutos = true;
     }
     return BuscaProdutoCache(idProduto);
+}
+
+QString CodigoProdutoDaLinha(long idProduto)
+{
+    bool leu = true;
+    const QString codigo = RetornaNomeProdutoOP(idProduto, &leu);
+    if (!leu)
+        throw db::DbError(QString::fromUtf8("o código do produto ") + QString::number(idProduto) + QString::fromUtf8(" não pôde ser lido"));
+    return codigo;
 }
 
 void DescartaCacheProdutos()

@@ -22,8 +22,11 @@ extern QVector<CacheProduto> arrProdutos;
 
 // The product code of the id, loading the copy first when it is stale. An id that no product has
 // (an empty catalogue included) gives "? " + id + " ?" and marks the copy stale; a failed load gives
-// "" and a log line, and the next call tries again.
-QString RetornaNomeProdutoOP(long idProduto);
+// "", a log line and `consultou` false, and the next call tries again.
+QString RetornaNomeProdutoOP(long idProduto, bool* consultou);
+// The product code for a list's row reader, whose rows are read as a whole: a code that could not be
+// read raises (db::DbError), so the list fails as one read and is told, never listed with a blank code.
+QString CodigoProdutoDaLinha(long idProduto);
 // The code in the loaded copy, without loading; a miss marks the copy stale and gives the miss text.
 QString BuscaProdutoCache(long idProduto);
 // Forgets the loaded copy altogether (tests, a switch to another business database).

@@ -51,6 +51,7 @@ namespace {
 
 const QString kSemValorOferta = QStringLiteral("-x-x-");
 const QString kMascaraValorOferta = QStringLiteral("###,###,##0.00");
+const QString kLeituraAutoresOferta = QString::fromUtf8("a lista de responsáveis");
 
 QString agoraOferta() { return rt::Format(rt::Now(), u"dd/mm/yyyy hh:nn"); }
 
@@ -283,11 +284,12 @@ frmOferta::frmOferta() : Form(QStringLiteral("frmOferta"))
 
 void frmOferta::Form_Load()
 {
-    PreencheCboAutor(this, 1);
     // The product and branch a save stores, and whom its notices go to. The company's boxes are read by
     // "Busca" or the opener.
     for (QWidget* lido : {static_cast<QWidget*>(txtInstEmpresa), static_cast<QWidget*>(cboProduto), static_cast<QWidget*>(cboFilial)})
         MarcaLeituraIncompleta(lido, false);
+    // A responsible list that could not be read shows the offer's as none, and a save would store none.
+    MarcaLeituraIncompleta(cboAutor, !PreencheCboAutor(this, 1), kLeituraAutoresOferta);
     bool leuProdutos = true, leuFiliais = true;
     PreencheCboTipoProduto(this, &leuProdutos);
     cboProduto->setCurrentIndex(0);
@@ -585,7 +587,7 @@ void frmOferta::cboAutor_Click()
         cboAutor->setCurrentIndex(-1);
         return;
     }
-    PreencheCboAutor(this, 1);
+    MarcaLeituraIncompleta(cboAutor, !PreencheCboAutor(this, 1), kLeituraAutoresOferta);
     selecionaAutorPorNome(cboAutor, m_nomeAutorNovo);
 }
 
@@ -712,7 +714,8 @@ bool frmOferta::salva(QString& erro)
     }
     // What the editor could not read (the company's boxes, the product or branch list) would go into the
     // offer and its notices as empty.
-    for (QWidget* lido : {static_cast<QWidget*>(txtInstEmpresa), static_cast<QWidget*>(cboProduto), static_cast<QWidget*>(cboFilial)})
+    for (QWidget* lido : {static_cast<QWidget*>(txtInstEmpresa), static_cast<QWidget*>(cboProduto), static_cast<QWidget*>(cboFilial),
+                          static_cast<QWidget*>(cboAutor)})
         if (RecusaGravarLeituraIncompleta(lido)) {
             GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + lido->objectName() + QString::fromUtf8(" não pôde ser lido"));
             return false;

@@ -272,7 +272,7 @@ QVariant frmOfertas::celula(int registro, int coluna) const
         }
         case coCliente:
             return l.IDClienteFinal >= 1
-                       ? l.NomeFantasia + QStringLiteral("(") + RetornaNomeFantasia(l.IDClienteFinal) + QStringLiteral(")")
+                       ? l.NomeFantasia + QStringLiteral("(") + l.NomeClienteFinal + QStringLiteral(")")
                        : l.NomeFantasia;
         case coProduto: return RetornaNomeTipoProduto(l.TipoProduto);
         case coValor: return l.ValorOferta;
@@ -296,9 +296,12 @@ void frmOfertas::Form_Activate()
     const bool modoEmpresa = lngIDEmpresa != 0;
     frmSelecao->setVisible(!modoEmpresa);
     frmEmpresa->setVisible(modoEmpresa);
-    if (modoEmpresa)
-        lblNomeEmpresa->setText(RetornaNomeEmpresa(long(lngIDEmpresa)) + QStringLiteral(" (") +
-                                RetornaNomeFantasia(long(lngIDEmpresa)) + QStringLiteral(")"));
+    if (modoEmpresa) {
+        // acts on nothing: the names only title the company's offers.
+        bool leuNomes = true;
+        lblNomeEmpresa->setText(RetornaNomeEmpresa(long(lngIDEmpresa), &leuNomes) + QStringLiteral(" (") +
+                                RetornaNomeFantasia(long(lngIDEmpresa), &leuNomes) + QStringLiteral(")"));
+    }
     if (m_ativadoAntes || modoEmpresa)
         BuscaOfertas();
     m_ativadoAntes = true;
@@ -342,6 +345,10 @@ void frmOfertas::BuscaOfertas()
             l.TipoOferta = longOferta(rs.value(2));
             l.IDEmpresa = longOferta(rs.value(3));
             l.IDClienteFinal = longOferta(rs.value(4));
+            // Read with the row: a list (and its export) never names a final customer as blank
+            // because the company copy could not be read.
+            if (l.IDClienteFinal >= 1)
+                l.NomeClienteFinal = NomeFantasiaDaLinha(l.IDClienteFinal);
             l.RamoAtividade = longOferta(rs.value(5));
             l.CanalVenda = longOferta(rs.value(6));
             l.Estado = rs.value(7).toString();

@@ -106,6 +106,7 @@ QString NumeroProximaOferta(const QDateTime& data)
         }
         GravaLog(QStringLiteral("NumeroProximaOferta - Erro: ") + c.errors().join(QLatin1Char(' ')));
     } catch (const std::exception& e) {
+        // could not ask: "", which the offer's save refuses and tells.
         GravaLog(QStringLiteral("NumeroProximaOferta - Erro: ") + DescricaoErro(e));
     }
     return {};

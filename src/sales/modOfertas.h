@@ -52,6 +52,7 @@ struct LinhaOferta {
     double ValorNegociado = 0;
     QString Observacao;
     QString NomeFantasia;
+    QString NomeClienteFinal;   // trade name of the final customer, as the search read it
     long TipoProduto = 0;
     long Filial = 0;
     long ID_Pessoa_Contato = 0;

@@ -413,6 +413,7 @@ void frmOrdemServico::Form_Load()
         PreencheCboCondPgto(cboCondPgto);
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".Form_Load - Erro: ") + DescricaoErro(e));
+        AvisaCondicoesNaoLidas({cboCondPgto});
     }
     cboCondPgto_Click();
     cboCodServico->setCurrentIndex(-1);
@@ -780,8 +781,10 @@ void frmOrdemServico::AjustaFaturamento()
 {
     const bool atendido = cboStatus->currentIndex() == soAtendido;
     frmBaaN->setEnabled(atendido);
+    // An account that could not be looked for offers nothing ("Conta-Corrente" stays disabled) and is
+    // looked for again at the next adjustment.
     if (atendido)
-        procuraContaCorrente();
+        (void)procuraContaCorrente();
     const bool conta = m_destinoCC > 0;
     // An order billed already (by any of the three ways) is not billed again.
     cmdContaCorrente->setEnabled(conta && !m_faturado);
@@ -880,7 +883,7 @@ void frmOrdemServico::cboAutor_Click()
         cboAutor->setCurrentIndex(-1);
         return;
     }
-    PreencheCboAutor(this, 1);
+    MarcaLeituraIncompleta(cboAutor, !PreencheCboAutor(this, 1), kLeituraResponsaveis);
     const QString procurado = rt::UCase(m_autorNovo);
     cboAutor->setCurrentIndex(-1);
     for (int i = 0; i < cboAutor->count(); ++i)
@@ -1033,7 +1036,7 @@ bool frmOrdemServico::validaGravacao(QDateTime& dataEvento, std::optional<long>&
 
 bool frmOrdemServico::recusaLeituraIncompleta()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{this, txtInstEmpresa, txtContrato, txtController, cboAutor, cboProduto})
+    for (QWidget* w : std::initializer_list<QWidget*>{this, txtInstEmpresa, txtContrato, txtController, cboAutor, cboProduto, cboCondPgto})
         if (RecusaGravarLeituraIncompleta(w))
             return true;
     return false;
@@ -1557,7 +1560,9 @@ int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP, const LinhasLidas
     DadosFaturamentoSAT d;
     d.numero = rt::Format(double(ordem.valor(QStringLiteral("NUMERO")).toLongLong()), u"#####0");
     d.agora = rt::Now();
-    d.nomeFantasia = RetornaNomeFantasia(m_idEmpresaOV);
+    // A notice without the company's name is not queued: it counts as refused, and is told.
+    bool leuNome = true;
+    d.nomeFantasia = RetornaNomeFantasia(m_idEmpresaOV, &leuNome);
     d.localInstalacao = txtInstEmpresa->text();
     d.cidade = txtInstCidade->text();
     d.valor = ordem.valor(QStringLiteral("VALOR")).toDouble();
@@ -1566,14 +1571,14 @@ int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP, const LinhasLidas
     QString corpo = CorpoFaturamentoSAT(d);
     const QString assunto = AssuntoFaturamentoSAT(d.numero, d.valor);
     int recusados = 0;
-    if (listaERP && PoeEmailnaTabela(strEmailFatBaaN, assunto, corpo, QString()) != reEmailNaFila)
+    if (listaERP && (!leuNome || PoeEmailnaTabela(strEmailFatBaaN, assunto, corpo, QString()) != reEmailNaFila))
         ++recusados;
     const QString observacoes = textoLido(ordem, "OBSERVACOES");
     if (!rt::Trim(observacoes).isEmpty())
         corpo += QStringLiteral("vbCrLf") + observacoes + QStringLiteral("vbCrLf");
     corpo += QStringLiteral("vbCrLf");
     if (m_dtaSolucao > rt::Now().addDays(-30) &&
-        PoeEmailnaTabela(strEmailGerencia, assunto, corpo, QString()) != reEmailNaFila)
+        (!leuNome || PoeEmailnaTabela(strEmailGerencia, assunto, corpo, QString()) != reEmailNaFila))
         ++recusados;
     return recusados;
 }
@@ -1832,7 +1837,9 @@ void frmOrdemServico::cmdSendGW_Click()
                 return;
             }
         } else {
-            nome = rt::Trim(RetornaNomeFantasia(m_idEmpresaOS));
+            // acts on nothing: the name only proposes the picker's search, which the user reads and changes.
+            bool leuNome = true;
+            nome = rt::Trim(RetornaNomeFantasia(m_idEmpresaOS, &leuNome));
             const int espaco = nome.indexOf(QLatin1Char(' '));
             if (espaco >= 0)
                 nome = nome.left(espaco);
@@ -2317,6 +2324,7 @@ bool frmOrdemServico::lancaNaConta(db::Connection& c, long empresa, const std::o
         GravaLog(QStringLiteral("PoeSATNaCC - Erro: ") + DescricaoErro(e));
         r.recusada = true;
     } catch (const std::exception& e) {
+        // could not ask: false with nothing else set, which the caller tells as an operation not done.
         GravaLog(QStringLiteral("PoeSATNaCC - Erro: ") + DescricaoErro(e));
     }
     return r.postou;

@@ -180,7 +180,10 @@ frmSATs::frmSATs() : Form(QStringLiteral("frmSATs"))
 void frmSATs::Form_Load()
 {
     ConfiguraGridEXSATs();
-    PreencheCboAutor(this, 1);
+    // A responsible missing from a list read in part would look like one without orders.
+    if (!PreencheCboAutor(this, 1))
+        MsgBox(QString::fromUtf8("Não foi possível ler os responsáveis no banco de dados: a lista de responsáveis está incompleta."),
+               vbExclamation);
     PreencheCboStatus(this);
     PreencheCboEvento(this, true);
     const QString todos = QStringLiteral("-- Todos --");
@@ -223,8 +226,11 @@ void frmSATs::Form_Activate()
     const bool modoEmpresa = m_idEmpresa > 0;
     frmSelecao->setVisible(!modoEmpresa);
     frmEmpresa->setVisible(modoEmpresa);
-    if (modoEmpresa)
-        lblNomeEmpresa->setText(RetornaNomeEmpresa(long(m_idEmpresa)));
+    if (modoEmpresa) {
+        // acts on nothing: the name only titles the company's orders.
+        bool leuNome = true;
+        lblNomeEmpresa->setText(RetornaNomeEmpresa(long(m_idEmpresa), &leuNome));
+    }
     if (m_ativadoUmaVez || modoEmpresa)
         BuscaSATs();
     else
@@ -318,7 +324,7 @@ void frmSATs::BuscaSATs()
                 l.STATUS = int(rs.field(6).toLong());
                 l.VALOR = rs.field(7).toDouble();
                 l.PRIORIDADE = int(rs.field(8).toLong());
-                l.cliente = RetornaNomeFantasia(l.ID_EMPRESA);
+                l.cliente = NomeFantasiaDaLinha(l.ID_EMPRESA);
                 l.ultimoRelato = relatos.value(l.ID_SAT);
                 soma = ArredondaCentavos(soma + l.VALOR);
                 return l;

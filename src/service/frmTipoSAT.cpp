@@ -103,6 +103,18 @@ bool AbreSATGateway(const OrigemSATGateway& o, const QString& quemAbre)
     } else {
         return false;
     }
+    // The order is described by the installation company's name: one that could not be read would be
+    // stored as a description without it.
+    QString nomeInstalacao;
+    if (tipo == tsSobressalente) {
+        bool leuNome = true;
+        nomeInstalacao = RetornaNomeFantasia(o.idEmpresaInst, &leuNome).trimmed().toUpper();
+        if (!leuNome) {
+            MsgBox(QString::fromUtf8("Não foi possível ler o nome da empresa de instalação: a Ordem de Serviço não foi aberta."),
+                   vbCritical);
+            return false;
+        }
+    }
     Form* os = Forms::load(kEditorSATGateway);
     if (!os)
         return false;
@@ -120,7 +132,7 @@ bool AbreSATGateway(const OrigemSATGateway& o, const QString& quemAbre)
     }
     if (tipo == tsSobressalente) {
         if (auto* descricao = os->findChild<QLineEdit*>(QStringLiteral("txtDescricao")))
-            descricao->setText(QStringLiteral("Sobressalente para ") + RetornaNomeFantasia(o.idEmpresaInst).trimmed().toUpper());
+            descricao->setText(QStringLiteral("Sobressalente para ") + nomeInstalacao);
     }
     os->exec();
     Forms::unload(kEditorSATGateway);

@@ -92,6 +92,7 @@ long BuscaNumProxSAT()
         }
         GravaLog(QStringLiteral("BuscaNumProxSAT - Erro: ") + c.errors().join(QLatin1Char(' ')));
     } catch (const std::exception& e) {
+        // could not ask: 0, which every caller takes for no number and stores no order.
         GravaLog(QStringLiteral("BuscaNumProxSAT - Erro: ") + DescricaoErro(e));
     }
     return 0;

@@ -188,6 +188,8 @@ bool PrecisaAdministrador()
     try {
         return ContaUsuariosComTodosDireitos(*c) == 0;
     } catch (const db::DbError&) {
+        // could not ask: true; the dialog asks for an administrator, and the installation reads the
+        // users again before it makes one.
         return true;
     }
 }

@@ -204,6 +204,8 @@ QStringList CriaTabelasPrograma(db::Connection& cn, const QString& banco, bool c
             if (TabelaExiste(cn, t.nome))
                 continue;
         } catch (const std::exception& e) {
+            // could not ask: the table is not counted missing (a refused read is no missing table) and
+            // nothing is made over it; the log line names it.
             GravaLog(QStringLiteral("CriaTabelasPrograma - Erro: ") + QString::fromUtf8(e.what()));
             continue;
         }

@@ -68,7 +68,7 @@ bool PreencheCboAutor(QWidget* form, long modo, const QString& clausula)
     return true;
 }
 
-void PreencheCboGerWeb(QWidget* form)
+bool PreencheCboGerWeb(QWidget* form)
 {
     std::unique_ptr<db::Recordset> rs;
     try {
@@ -85,7 +85,9 @@ void PreencheCboGerWeb(QWidget* form)
         GravaLog(QStringLiteral("PreencheCboGerWeb - Erro: ") + descricao(e));
         if (rs)
             rs->close();
+        return false;
     }
+    return true;
 }
 
 int RetornaAutorIndex(QWidget* form, long idAutor)

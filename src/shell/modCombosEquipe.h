@@ -17,8 +17,9 @@ class Connection;
 bool PreencheCboAutor(QWidget* form, long modo, const QString& clausula = QString());
 
 // Fills the form's cboAutor with "Não definido" (ItemData 0) followed by the active account
-// executives that have a portal identity, ItemData their portal id (WEBGERENTEID).
-void PreencheCboGerWeb(QWidget* form);
+// executives that have a portal identity, ItemData their portal id (WEBGERENTEID). False when they
+// could not be read (the list may then be in part).
+[[nodiscard]] bool PreencheCboGerWeb(QWidget* form);
 
 // The position of the first entry of the form's cboAutor whose ItemData is the id; -1 when none or
 // the id is below 1.

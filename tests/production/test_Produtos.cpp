@@ -10,6 +10,7 @@
 #include "production/frmListaProds.h"
 #include "production/frmProdutos.h"
 #include "production/modOrdemProducao.h"
+#include "core/db/DbError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,21 +30,36 @@ using ProdutosTeste = ProducaoTeste;
 TEST_F(ProdutosTeste, CodeLookupAnswersFromTheCacheAndReloadsAfterAMiss)
 {
     // An empty catalogue answers with the miss text, not an error.
-    EXPECT_EQ(RetornaNomeProdutoOP(5), QStringLiteral("? 5 ?"));
+    EXPECT_EQ(RetornaNomeProdutoOP(5, ConsultaFeita()), QStringLiteral("? 5 ?"));
     EXPECT_FALSE(bolCacheProdutos);
 
     const long gw = produto(QStringLiteral("GW-01"), QStringLiteral("Gateway"));
     const long velho = produto(QStringLiteral("OLD"), QStringLiteral("Antigo"), 0);
-    EXPECT_EQ(RetornaNomeProdutoOP(gw), QStringLiteral("GW-01"));
-    EXPECT_EQ(RetornaNomeProdutoOP(velho), QStringLiteral("OLD"));   // discontinued products too
+    EXPECT_EQ(RetornaNomeProdutoOP(gw, ConsultaFeita()), QStringLiteral("GW-01"));
+    EXPECT_EQ(RetornaNomeProdutoOP(velho, ConsultaFeita()), QStringLiteral("OLD"));   // discontinued products too
     EXPECT_TRUE(bolCacheProdutos);
 
     // A product added behind the cache's back: the first lookup misses, the next reloads and finds it.
     const long novo = produto(QStringLiteral("NEW"), QStringLiteral("Novo"));
     EXPECT_EQ(BuscaProdutoCache(novo), QStringLiteral("? %1 ?").arg(novo));
     EXPECT_FALSE(bolCacheProdutos);
-    EXPECT_EQ(RetornaNomeProdutoOP(novo), QStringLiteral("NEW"));
-    EXPECT_EQ(RetornaNomeProdutoOP(0), QStringLiteral("? 0 ?"));
+    EXPECT_EQ(RetornaNomeProdutoOP(novo, ConsultaFeita()), QStringLiteral("NEW"));
+    EXPECT_EQ(RetornaNomeProdutoOP(0, ConsultaFeita()), QStringLiteral("? 0 ?"));
+}
+
+// A catalogue that could not be read answers "" and says it could not ask; a list's row reader raises,
+// and the next lookup reads again.
+TEST_F(ProdutosTeste, ACodeThatCouldNotBeReadSaysSo)
+{
+    const long gw = produto(QStringLiteral("GW-01"), QStringLiteral("Gateway"));
+    {
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_PRODUTOS")});
+        EXPECT_EQ(RetornaNomeProdutoOP(gw, ConsultaFeita(false)), QString());
+        EXPECT_THROW(CodigoProdutoDaLinha(gw), db::DbError);
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_FALSE(bolCacheProdutos);
+    EXPECT_EQ(CodigoProdutoDaLinha(gw), QStringLiteral("GW-01"));
 }
 
 TEST_F(ProdutosTeste, ComboListsCodesWithTheQuickAddEntryForRightSeven)

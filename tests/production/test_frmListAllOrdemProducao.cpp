@@ -1,6 +1,7 @@
 // The production and sales console: the order views with their ERP filter, period and searches, the
 // contract views over the pending-contract search, titles, cells, opening rows in their editors,
 // the export and the cancelled search.
+#include "ArquivoBanco.h"
 #include "ProducaoTeste.h"
 
 #include "contracts/monitoring/frmContratoMonit.h"
@@ -420,6 +421,40 @@ TEST_F(ConsoleOP, ExportWritesTheGridUnderItsPrefix)
     EXPECT_TRUE(texto.startsWith(QStringLiteral("OP;Data Pedido;Quant.;Produto;Empresa;Prazo;Total (R$);PR"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("51;"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral(";23;"))) << texto.toStdString();
+}
+
+// A product code or company name that could not be read fails the list as one read: no order is
+// listed (nor exported) with an empty code or name, and the user is told; read again, both are back.
+TEST_F(ConsoleOP, AProductCodeOrCompanyNameThatCouldNotBeReadFailsTheListAndItsExport)
+{
+    ordem(51, QStringLiteral("PDC_Baixa, PDC_Equip_Rest, PDC_Preco_Prod, PDC_Preco_Serv"), QStringLiteral("0, 2, 10.5, 1"));
+    const struct {
+        const char* trecho;
+        const char* tabela;
+    } leituras[] = {{"COD_QVR_PROD FROM QVR_PRODUTOS", "QVR_PRODUTOS"}, {"EMP_NOMEFANTASIA FROM QVR_EMPRESAS", "QVR_EMPRESAS"}};
+    for (const auto& l : leituras) {
+        SCOPED_TRACE(l.tabela);
+        auto* f = console();
+        DescartaCacheProdutos();
+        DescartaCacheEmpresas();
+        mensagens::clear();
+        {
+            LeituraNegadaNoComando negada(cnLocal, QLatin1String(l.trecho), {QLatin1String(l.tabela)});
+            clica(f, "OPPENDE");
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_TRUE(f->ordens().isEmpty());
+        EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível ler a lista")));
+        mensagens::queueAnswer(vbYes);
+        f->quadro()->imgExcel->click();
+        EXPECT_TRUE(QDir(dbs.folder()).entryList({QStringLiteral("ORDEM_PRODUCAO_*.csv")}).isEmpty());
+        clica(f, "OPPENDE");
+        ASSERT_EQ(numeros(f), QStringLiteral("51"));
+        EXPECT_EQ(celula(f, 0, "PRODUTO"), QStringLiteral("GW-01"));
+        Forms::unload(QStringLiteral("frmListAllOrdemProducao"));
+    }
 }
 
 TEST_F(ConsoleOP, SairEndsTheContractSearchWithAnEmptyListAndTheProgressCountsEveryRow)

@@ -572,29 +572,38 @@ TEST_F(Ofertas, ListSearchesShowsCellsAndTitle)
 
 // A search that could not be read leaves no count of the search before in the heading: the list is
 // emptied, its heading bare, the user told; read again, the count is back.
+// A search that could not be read (the offers, or the name of an offer's final customer, which no row
+// shows nor exports as blank) lists nothing and leaves no count of the search before; read again, it is
+// back.
 TEST_F(Ofertas, ASearchThatCouldNotBeReadLeavesNoCountOfTheSearchBefore)
 {
     cenario();
-    oferta("M3.09.24.01.0001", 1, 0, 100, SoData(rt::Now()).addSecs(60));
+    oferta("M3.09.24.01.0001", 1, 0, 100, SoData(rt::Now()).addSecs(60), D(1900, 1, 1), D(1900, 1, 1), 1, 0, 0, 1);
     auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
-    ASSERT_EQ(f->linhas().size(), 1);
-    EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Ofertas (1) - R$ 100,00"));
-    mensagens::clear();
-    mensagens::setScripted(true);
-    {
-        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_OFERTAS")});
+    for (const char* leitura : {"QVR_OFERTAS", "EMP_NOMEFANTASIA FROM QVR_EMPRESAS"}) {
+        SCOPED_TRACE(leitura);
         QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
-        EXPECT_TRUE(negada.recusou());
+        ASSERT_EQ(f->linhas().size(), 1);
+        EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Ofertas (1) - R$ 100,00"));
+        mensagens::clear();
+        mensagens::setScripted(true);
+        bolCacheEmpresas = false;
+        {
+            LeituraNegadaNoComando negada(dbs.business(), QLatin1String(leitura),
+                                          {QLatin1String(leitura).endsWith(u"QVR_EMPRESAS") ? QStringLiteral("QVR_EMPRESAS")
+                                                                                            : QStringLiteral("QVR_OFERTAS")});
+            QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_TRUE(f->linhas().isEmpty());
+        EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
+        EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Ofertas"));
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
     }
-    EXPECT_TRUE(f->linhas().isEmpty());
-    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
-    EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Ofertas"));
-    ASSERT_EQ(mensagens::shown().size(), 1);
-    EXPECT_EQ(mensagens::last().prompt,
-              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
     QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
     EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Ofertas (1) - R$ 100,00"));
 }
@@ -981,6 +990,7 @@ TEST_F(Ofertas, WhatTheEditorCouldNotReadNeverGoesIntoAnOfferOrItsNotices)
         {"the company's boxes of a new offer", false, false, "SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA=", "QVR_EMPRESAS", "a empresa da oferta"},
         {"the editor's product list", false, false, "FROM QVR_TIPO_PRODUTOS", "QVR_TIPO_PRODUTOS", "os tipos de produto"},
         {"the editor's branch list", true, false, "FROM QVR_FILIAIS", "QVR_FILIAIS", "as filiais"},
+        {"the editor's responsible list", false, false, "QVR_AUTORES", "QVR_AUTORES", "a lista de responsáveis"},
         {"the list's product types", false, true, "FROM QVR_TIPO_PRODUTOS", "QVR_TIPO_PRODUTOS", "os tipos de produto"},
         {"the list's branches", true, true, "FROM QVR_FILIAIS", "QVR_FILIAIS", "as filiais"},
     };

@@ -101,14 +101,14 @@ TEST_F(CombosEquipe, NoUserLeavesOnlyOthers)
     autor("INATIVO", 0, 5);
     EXPECT_TRUE(PreencheCboAutor(&form, 1));
     EXPECT_EQ(entradas(), (QList<Entrada>{{"Outros...", 0}}));
-    PreencheCboGerWeb(&form);
+    EXPECT_TRUE(PreencheCboGerWeb(&form));
     EXPECT_EQ(entradas(), (QList<Entrada>{{QString::fromUtf8("Não definido"), 0}}));
 }
 
 TEST_F(CombosEquipe, AccountExecutiveComboCarriesPortalIds)
 {
     povoa();
-    PreencheCboGerWeb(&form);
+    EXPECT_TRUE(PreencheCboGerWeb(&form));
     EXPECT_EQ(entradas(),
               (QList<Entrada>{{QString::fromUtf8("Não definido"), 0}, {"BEATRIZ", 73}, {"CARLOS", 71}}));
     // The search looks at portal ids on this combo, not at user ids.
@@ -135,7 +135,7 @@ TEST_F(CombosEquipe, FailuresAreLoggedAndLeaveTheComboAsFilledSoFar)
     EXPECT_FALSE(PreencheCboAutor(&semCombo, 1));
     EXPECT_EQ(RetornaAutorIndex(&semCombo, 3), -1);
     ASSERT_TRUE(dbs.business().execute("DROP TABLE QVR_AUTORES"));
-    PreencheCboGerWeb(&form);
+    EXPECT_FALSE(PreencheCboGerWeb(&form));
     EXPECT_EQ(entradas(), (QList<Entrada>{{QString::fromUtf8("Não definido"), 0}}));
     EXPECT_FALSE(PreencheCboAutor(&form, 1));
     EXPECT_TRUE(entradas().isEmpty());

@@ -162,6 +162,7 @@ void frmContasCorrentes::Form_Load()
         PreencheCboCondPgto(cboCondPgto);
     } catch (const std::exception& e) {
         GravaLog(kNomeLedger + QStringLiteral(".Form_Load - Erro: ") + DescricaoErro(e));
+        AvisaCondicoesNaoLidas({cboCondPgto});
     }
     m_contratoFatura = 0;
     m_contratosFiltro = QStringLiteral("--");

@@ -151,6 +151,7 @@ void frmFatBaaN::Form_Load()
         PreencheCboCondPgto(cboCondPgto);
     } catch (const std::exception& e) {
         GravaLog(kNomeFatBaaN + QStringLiteral(".Form_Load - Erro: ") + DescricaoErro(e));
+        AvisaCondicoesNaoLidas({cboCondPgto});
     }
     adjustSize();
     CentralizaForm(this);

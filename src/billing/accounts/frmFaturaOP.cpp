@@ -249,8 +249,8 @@ void frmFaturaOP::Form_Load()
     m_numContrato = 0;
     Limpar_Dados(this);
     PreencheCboUF(this);
-    PreencheCboPagto(this);
-    PreencheCboAutor(this, aeEditar);
+    m_pagtosLidos = PreencheCboPagto(this);
+    m_autoresLidos = PreencheCboAutor(this, aeEditar);
     cboFormPagtoOP->clear();
     for (int i = 0; i < cboFormaPagto->count(); ++i)
         AdicionaItem(cboFormPagtoOP, cboFormaPagto->itemText(i), ItemData(cboFormaPagto, i));
@@ -371,10 +371,13 @@ void frmFaturaOP::preparaEntrega()
     // A delivery shown without its row: its boxes, written, would replace what is stored, and
     // billing it would bill what the form never read. So is one whose product list or customer could
     // not be read: its product box, its sheet and its invoice would name no product or no customer.
-    MarcaLeituraIncompleta(this, !m_instantaneo || !leuProdutos || !leuEmpresa,
-                           !m_instantaneo ? QString()
-                           : !leuProdutos ? QStringLiteral("a lista de produtos")
-                                          : QString::fromUtf8("a empresa da Ordem de Produção"));
+    // So is one whose authors or payment forms could not be read: its box shows none and would store none.
+    MarcaLeituraIncompleta(this, !m_instantaneo || !leuProdutos || !leuEmpresa || !m_autoresLidos || !m_pagtosLidos,
+                           !m_instantaneo  ? QString()
+                           : !leuProdutos  ? QStringLiteral("a lista de produtos")
+                           : !leuEmpresa   ? QString::fromUtf8("a empresa da Ordem de Produção")
+                           : !m_autoresLidos ? QStringLiteral("a lista de autores")
+                                             : QStringLiteral("as formas de pagamento"));
 }
 
 bool frmFaturaOP::colunas(QList<ColunaRegistro>& col, bool acertaTela)
@@ -682,7 +685,10 @@ void frmFaturaOP::cboFormaPagto_Click()
             AbreCadastroRapido(QStringLiteral("frmFormaPagamento"), ofFaturaOP);
             return true;
         },
-        [this] { PreencheCboPagto(this); });
+        [this] {
+            if (!PreencheCboPagto(this))
+                MarcaLeituraIncompleta(this, true, QStringLiteral("as formas de pagamento"));
+        });
 }
 
 bool frmFaturaOP::eventFilter(QObject* alvo, QEvent* e)

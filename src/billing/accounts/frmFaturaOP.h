@@ -142,6 +142,9 @@ private:
     long m_numContrato = 0;
     QString m_notaFiscal;
     bool m_preparar = false;
+    // Whether the author list could be read: an order loaded without it is not read whole.
+    bool m_autoresLidos = true;
+    bool m_pagtosLidos = true;
     EstadoFaturamento m_faturamentoCarregado;
     std::optional<InstantaneoRegistro> m_instantaneo;
     // The delivery as its load read it, which billing and posting read again when they write.

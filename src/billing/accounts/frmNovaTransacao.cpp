@@ -162,6 +162,7 @@ void frmNovaTransacao::Form_Load()
         PreencheCboCondPgto(cboCondPgto);
     } catch (const std::exception& e) {
         GravaLog(kNomeNovaTransacao + QStringLiteral(".Form_Load - Erro: ") + DescricaoErro(e));
+        AvisaCondicoesNaoLidas({cboCondPgto});
     }
     PreencheCboTipoMov(this);
     m_tipoContrato = -1;

@@ -185,7 +185,13 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
         dlg->txtVencto->setText(textoChamadorOV(chamador, "txtVencto"));
         dlg->txtPedidoCliente->setText(textoChamadorOV(chamador, "txtPedidoCliente"));
         refA = refContrato;
-        nome = RetornaNomeFantasia(idEmpresa2 > 0 ? idEmpresa2 : idEmpresa).toUpper();
+        // The name goes into the order's text: an order is not handed over without it.
+        bool leuNome = true;
+        nome = RetornaNomeFantasia(idEmpresa2 > 0 ? idEmpresa2 : idEmpresa, &leuNome).toUpper();
+        if (!leuNome) {
+            MsgBox(QString::fromUtf8("Não foi possível ler o nome da empresa: a ordem de venda não foi gerada."), vbCritical);
+            return termina(ovNaoGerada);
+        }
     }
     dlg->txtRefA->setText(refA);
     dlg->txtRefB->setText(refB);

@@ -54,8 +54,8 @@ MarcaEnvioOV MarcaEnvioPorUpdate(const QString& update, bool& jaFaturado);
 // shown). 4 (nothing shown) when the interface table already holds the order of this reference, so a
 // record is never handed over twice, whoever asks and whenever. Otherwise the dialog is preset from the
 // billing company and the caller's boxes and shown: cancelled gives 3; a company that cannot be read
-// or has no order type, a service type without ERP code, or no payment condition chosen give 2 after
-// a message. Then, after the dialog closed, one transaction: the reference read again (another
+// (its name for a contract's order text included) or has no order type, a service type without ERP
+// code, or no payment condition chosen give 2 after a message. Then, after the dialog closed, one transaction: the reference read again (another
 // workstation may have sent it meanwhile: 4), header and line through the audited execution, and
 // `marca` when given: 1 when all of it is stored; 2 when a row was refused and 5 when `marca`
 // answered false, with nothing stored either way. A refusal of the database is told after the

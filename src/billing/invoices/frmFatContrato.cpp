@@ -343,6 +343,7 @@ void frmFatContrato::Form_Load()
         PreencheCboCondPgto(cboCondPgto);
     } catch (const std::exception& e) {
         GravaLog(kNomeFatContrato + QStringLiteral(".Form_Load - Erro: ") + DescricaoErro(e));
+        AvisaCondicoesNaoLidas({cboCondPgto2, cboCondPgto});
     }
     condicaoEscolhida(cboCondPgto->currentIndex());
     m_numeroInicial.clear();
@@ -724,7 +725,8 @@ void frmFatContrato::cmdSalvar_Click()
 {
     // A company header not read: a new row would take the wrong payment condition, the notices no
     // customer.
-    if (RecusaGravarLeituraIncompleta(this) || RecusaGravarLeituraIncompleta(frmEmpresa))
+    // Without the conditions the row would take none (0) for its own.
+    if (RecusaGravarLeituraIncompleta(this) || RecusaGravarLeituraIncompleta(frmEmpresa) || RecusaGravarLeituraIncompleta(cboCondPgto))
         return;
     if (Form* ledger = Forms::find(kLedgerFC))
         ledger->setProperty("MudouTransacao", true);

@@ -142,6 +142,7 @@ void frmFaturamentoLote::Form_Load()
         PreencheCboCondPgto(cbxFormaPagto);
     } catch (const std::exception& e) {
         GravaLog(kNomeLote + QStringLiteral(".Form_Load - Erro: ") + DescricaoErro(e));
+        AvisaCondicoesNaoLidas({cbxFormaPagto});
     }
     cbxFormaPagto_Click();
     AlargaColunasAoConteudo(grdFaturas);

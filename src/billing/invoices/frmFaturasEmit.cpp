@@ -201,7 +201,9 @@ void frmFaturasEmit::Form_Load()
                           U("Itens faturados no último mês"), U("Itens faturados no penúltimo mês"),
                           U("Itens faturados no antepenúltimo mês")});
     cboSelecao->setCurrentIndex(0);
-    PreencheCboAutor(this, 0);
+    // A responsible missing from a list read in part would look like one without items to bill.
+    if (!PreencheCboAutor(this, 0))
+        MsgBox(U("Não foi possível ler os responsáveis no banco de dados: a lista de responsáveis está incompleta."), vbExclamation);
     AdicionaItem(cboAutor, kTodosFE, 0);
     cboAutor->setCurrentIndex(cboAutor->count() - 1);
     // The batch billing screen is a window of its own: its button works once it is part of the program.

@@ -83,6 +83,7 @@ void frmHistFaturas::Form_Load()
         PreencheCboCondPgto(cboCondPgto);
     } catch (const std::exception& e) {
         GravaLog(kNomeHist + QStringLiteral(".Form_Load - Erro: ") + DescricaoErro(e));
+        AvisaCondicoesNaoLidas({cboCondPgto});
     }
     resize(qMax(sizeHint().width(), 760), qMax(sizeHint().height(), 520));
     CentralizaForm(this);

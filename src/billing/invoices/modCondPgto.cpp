@@ -3,6 +3,8 @@
 #include "core/app/Globals.h"
 #include "core/db/DbError.h"
 #include "core/forms/ControlesTag.h"
+#include "core/forms/LeituraIncompleta.h"
+#include "core/forms/Mensagens.h"
 
 #include <QComboBox>
 
@@ -45,6 +47,21 @@ void PreencheCboCondPgto(QComboBox* combo)
         }
     }
     combo->setCurrentIndex(-1);
+}
+
+void DescartaCondicoesPgto()
+{
+    arrCondPgto.clear();
+    g_carregado = false;
+}
+
+void AvisaCondicoesNaoLidas(std::initializer_list<QComboBox*> combos)
+{
+    for (QComboBox* c : combos)
+        MarcaLeituraIncompleta(c, true, QString::fromUtf8("as condições de pagamento"));
+    MsgBox(QString::fromUtf8("Não foi possível ler as condições de pagamento do banco de dados: nenhuma condição pode "
+                             "ser mostrada ou escolhida nesta janela."),
+           vbExclamation);
 }
 
 CondicaoPgto CondicaoParaGravar(int indice)

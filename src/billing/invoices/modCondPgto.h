@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include <initializer_list>
+
 class QComboBox;
 
 struct CondicaoPagamento {
@@ -20,6 +22,13 @@ extern QVector<CondicaoPagamento> arrCondPgto;
 // order and selects the condition whose id is 1 (nothing when there is none). Throws db::DbError
 // when the first load fails.
 void PreencheCboCondPgto(QComboBox* combo);
+// Forgets the loaded conditions (tests, a switch to another business database): the next fill reads
+// them again.
+void DescartaCondicoesPgto();
+// What a window's load does once it has logged that failure: its payment combos are marked unread
+// (naming the conditions), so that a save or an action that takes a condition from one of them
+// refuses and says so, and the user is told now that no condition can be shown or chosen there.
+void AvisaCondicoesNaoLidas(std::initializer_list<QComboBox*> combos);
 
 // What a save does with the payment condition at position `indice` of a combo filled above.
 enum class CondicaoPgto {

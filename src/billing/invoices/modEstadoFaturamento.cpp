@@ -91,6 +91,7 @@ std::optional<EstadoFaturamento> EstadoFaturamento::releituraParaAviso(const QSt
     try {
         return releitura(ConexaoAberta(cnLocal), tabela, onde);
     } catch (const std::exception& e) {
+        // could not ask: the state as loaded, so the message says only that the record changed.
         GravaLog(origem + QStringLiteral(".avisoMudanca - Erro: ") + DescricaoErro(e));
         return *this;
     }

@@ -196,8 +196,8 @@ ResultadoItens LeOPFaturar(db::Connection& cn, const FiltroFaturas& f)
             i.IDItem = LongObrigatorioFE(rs->value(0));
             i.NumeroOP = LongOuZeroFE(rs->value(1));
             i.IDEmpresaItem = LongOuZeroFE(rs->value(2));
-            i.NomeEmpresa = rt::Trim(RetornaNomeFantasia(i.IDEmpresaItem));
-            i.CodigoProduto = rt::Trim(RetornaNomeProdutoOP(LongOuZeroFE(rs->value(4))));
+            i.NomeEmpresa = rt::Trim(NomeFantasiaDaLinha(i.IDEmpresaItem));
+            i.CodigoProduto = rt::Trim(CodigoProdutoDaLinha(LongOuZeroFE(rs->value(4))));
             const QVariant entrega = rs->value(7);
             if (!entrega.isNull()) {
                 const QDateTime d = db::Field(QString(), entrega).toDateTime();
@@ -232,7 +232,7 @@ ResultadoItens LeContratosFaturar(db::Connection& cn, const FiltroFaturas& f)
             ItemFaturar& i = r.itens.emplaceBack();
             i.IDItem = LongObrigatorioFE(rs->value(8));
             i.IDEmpresaItem = LongOuZeroFE(rs->value(3));
-            i.NomeEmpresa = rt::Trim(RetornaNomeFantasia(i.IDEmpresaItem));
+            i.NomeEmpresa = rt::Trim(NomeFantasiaDaLinha(i.IDEmpresaItem));
             i.NumeroContrato = LongOuZeroFE(rs->value(0));
             i.DataFatura = DataOuInvalidaFE(rs->value(2));
             i.ValorItem = DoubleOuZeroFE(rs->value(5));
@@ -330,7 +330,7 @@ ResultadoSATs LeSATFaturar(db::Connection& cn, const FiltroFaturas& f)
             SATFaturar& s = r.sats.emplaceBack();
             s.IDSAT = LongObrigatorioFE(rs->value(0));
             s.NumeroSAT = LongOuZeroFE(rs->value(1));
-            s.NomeEmpresa = rt::Trim(RetornaNomeFantasia(LongOuZeroFE(rs->value(2))));
+            s.NomeEmpresa = rt::Trim(NomeFantasiaDaLinha(LongOuZeroFE(rs->value(2))));
             s.ValorItem = DoubleOuZeroFE(rs->value(7));
             s.Prioridade = CurtoOuZeroFE(rs->value(8));
             s.DataSolucao = DataOuInvalidaFE(rs->value(9));

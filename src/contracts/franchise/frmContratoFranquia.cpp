@@ -163,6 +163,7 @@ void frmContratoFranquia::Form_Load()
         PreencheCboCondPgto(cboCondPgto);
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("frmContratoFranquia.Form_Load - Erro: ") + DescricaoErro(e));
+        AvisaCondicoesNaoLidas({cboCondPgto});
     }
     PreencheCboFreqReaj(this);
     PreencheCboIndiceReaj(this);
@@ -240,10 +241,11 @@ void frmContratoFranquia::cmdMostraGerente_Click()
 
 void frmContratoFranquia::cmdMostraGrupo_Click()
 {
-    PreencheCboGrupoKPZ(this);
+    // Groups that could not be read show the contract's as none: the contract is not read whole.
+    const bool leuGrupos = PreencheCboGrupoKPZ(this);
     bool leu = true;
     const long grupo = BuscaGrupoKPZ(long(NumeroCaixaContrato(txtNumContrato->text())), 0, &leu);
-    MarcaLeituraContrato(this, leu);
+    MarcaLeituraContrato(this, leu && leuGrupos);
     cboGrupo->setCurrentIndex(qMax(0, RetornaGrupoIndex(this, grupo)));
     cboGrupo->setEnabled(true);
     if (m_instantaneo)

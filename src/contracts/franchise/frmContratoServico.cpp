@@ -168,6 +168,7 @@ void frmContratoServico::Form_Load()
         PreencheCboCondPgto(cboCondPgto);
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("frmContratoServico.Form_Load - Erro: ") + DescricaoErro(e));
+        AvisaCondicoesNaoLidas({cboCondPgto});
     }
     PreencheCboInstalacao(this);
     cboInstalacao->setCurrentIndex(0);

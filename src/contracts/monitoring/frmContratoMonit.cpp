@@ -247,6 +247,7 @@ void frmContratoMonit::Form_Load()
         PreencheCboCondPgto(cboCondPgto);
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("frmContratoMonit.Form_Load - Erro: ") + DescricaoErro(e));
+        AvisaCondicoesNaoLidas({cboCondPgto});
     }
     // A line chosen afterwards (by the user or by code) takes its prices; connected after the fill.
     for (int i = 0; i < kLinhasServicoCM; ++i)

@@ -472,8 +472,9 @@ ContratoGravado LeContratoGravado(long idContrato)
 
 bool FaturaPrimeiroGatewayGravado(long idContrato, const ContratoGravado& gravado)
 {
-    // Whether it had been invoiced before only words the editors' notices; it is never invoiced twice.
-    FaturaAdesaoPrimeiroGateway(gravado.numContrato, gravado.numAnexo, gravado.empresaFaturada, gravado.descricao, gravado.totalAdesao,
+    // Whether it had been invoiced before only words the editors' notices; it is never invoiced twice,
+    // and what cannot be known raises.
+    (void)FaturaAdesaoPrimeiroGateway(gravado.numContrato, gravado.numAnexo, gravado.empresaFaturada, gravado.descricao, gravado.totalAdesao,
                                 gravado.vezesAdesao, gravado.inicio);
     if (IncluiSATStartup(gravado.empresaInst, idContrato, gravado.descricao) > 0)
         return true;

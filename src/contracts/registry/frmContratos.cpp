@@ -209,6 +209,7 @@ void frmContratos::Form_Load()
         PreencheCboCondPgto(cboCondPgto);
     } catch (const std::exception& e) {
         GravaLog(kNomeFormContratos + QStringLiteral(".Form_Load - Erro: ") + DescricaoErro(e));
+        AvisaCondicoesNaoLidas({cboCondPgto});
     }
     cboBloqueio->setCurrentIndex(0);
     // So that the first choice the user makes, "Nenhum" included, is applied.

@@ -305,7 +305,10 @@ void frmListaContratos::Form_Load()
     cboPagtos->clear();
     AdicionaItens(cboPagtos, {QStringLiteral("Todos"), QStringLiteral("Pagantes"), QString::fromUtf8("Não Pagantes")});
     cboPagtos->setCurrentIndex(0);
-    PreencheCboGerWeb(this);
+    // An executive missing from a list read in part would look like one without contracts.
+    if (!PreencheCboGerWeb(this))
+        MsgBox(QString::fromUtf8("Não foi possível ler os gerentes no banco de dados: a lista de gerentes está incompleta."),
+               vbExclamation);
     cboAutor->setCurrentIndex(0);
     ConfiguraGridEXOrdemProducao();
     m_total = 0;

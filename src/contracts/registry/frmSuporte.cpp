@@ -140,18 +140,18 @@ QVariant frmSuporte::celula(int registro, int coluna) const
 {
     if (registro < 0 || registro >= m_linhas.size())
         return {};
-    const LinhaContrato& l = m_linhas[registro];
+    const LinhaSuporte& l = m_linhas[registro];
     switch (coluna) {
     case csNumero:
         return qlonglong(l.NumContrato);
     case csAnexo:
         return qlonglong(l.NumAnexo);
     case csSuporte:
-        return rt::Trim(RetornaNomeFantasia(l.IDEmpresaSuporte));
+        return rt::Trim(l.NomeSuporte);
     case csContratante:
         return rt::Trim(l.NomeFantasia);
     case csInstalacao:
-        return rt::Trim(RetornaNomeFantasia(l.IDEmpresaInst));
+        return rt::Trim(l.NomeInstalacao);
     default:
         return {};
     }
@@ -164,7 +164,7 @@ void frmSuporte::BuscaSuporte()
         cnLocal.get(), MontaBuscaSuporte(idSuporte), m_linhas,
         [](db::Recordset& rs) {
             auto campo = [&rs](int i) { return db::Field(QString(), rs.value(i)); };
-            LinhaContrato l;
+            LinhaSuporte l;
             l.IDContrato = numeroOuZeroSuporte(campo(cspIdContrato));
             l.NumContrato = numeroOuZeroSuporte(campo(cspNumContrato));
             l.NumAnexo = numeroOuZeroSuporte(campo(cspNumAnexo));
@@ -172,7 +172,9 @@ void frmSuporte::BuscaSuporte()
             const db::Field inst = campo(cspIdEmpresaInst);
             // No installation company (Null, or the column's default 0): the contracting one.
             l.IDEmpresaInst = inst.isNull() || CampoLong(inst) <= 0 ? l.IDEmpresa : CampoLong(inst);
-            l.NomeFantasia = RetornaNomeFantasia(l.IDEmpresa);
+            // The names are read with the row: a list (and its export) never shows a name as blank
+            // because the company copy could not be read.
+            l.NomeFantasia = NomeFantasiaDaLinha(l.IDEmpresa);
             const db::Field descricao = campo(cspDescricao);
             if (!descricao.isNull())
                 l.Descricao = descricao.toString();
@@ -186,6 +188,8 @@ void frmSuporte::BuscaSuporte()
             l.IDController = numeroOuZeroSuporte(campo(cspController));
             l.TipoContrato = int(CampoLong(campo(cspTipo)));
             l.IDEmpresaSuporte = CampoLong(campo(cspIdSuporte));
+            l.NomeSuporte = NomeFantasiaDaLinha(l.IDEmpresaSuporte);
+            l.NomeInstalacao = NomeFantasiaDaLinha(l.IDEmpresaInst);
             return l;
         },
         QStringLiteral("BuscaSuporte - Erro: "));
@@ -199,7 +203,7 @@ void frmSuporte::GridEX1_DblClick()
     const int registro = g->registroAtual();
     if (g->numeroRegistros() <= 0 || registro < 0 || registro >= m_linhas.size())
         return;
-    const LinhaContrato l = m_linhas[registro];
+    const LinhaSuporte l = m_linhas[registro];
     // The list shows what the editor saved.
     if (AbreContrato(l.TipoContrato, l.NumContrato, l.NumAnexo))
         BuscaSuporte();

@@ -12,19 +12,26 @@ class QuadroLista;
 class QComboBox;
 class QPushButton;
 
+// A row of the list: the contract, with the trade names of its support and installation companies as
+// the search read them.
+struct LinhaSuporte : LinhaContrato {
+    QString NomeSuporte;
+    QString NomeInstalacao;
+};
+
 class frmSuporte : public Form {
     Q_OBJECT
 public:
     frmSuporte();
 
     // The search with the partner chosen: rows, grid and title ("Total de Pontos = n"). A search
-    // that fails leaves the list as it was (one log line).
+    // that fails, a company name that could not be read included, empties the list and tells.
     void BuscaSuporte();
     // The statement of a search: every partner (idSuporte 0) or one.
     static QString MontaBuscaSuporte(long idSuporte);
 
     QuadroLista* quadro() const { return m_quadro; }
-    const QVector<LinhaContrato>& linhas() const { return m_linhas; }
+    const QVector<LinhaSuporte>& linhas() const { return m_linhas; }
     // The double-click on the grid's current row.
     void GridEX1_DblClick();
 
@@ -40,5 +47,5 @@ private:
     QVariant celula(int registro, int coluna) const;
 
     QuadroLista* m_quadro;
-    QVector<LinhaContrato> m_linhas;
+    QVector<LinhaSuporte> m_linhas;
 };

@@ -548,6 +548,8 @@ void frmListaEmps2::Excluir_Empresa()
             MsgBox(aviso, vbCritical);
         BuscaEmpresas(txtEmpresa->text().trimmed().toUpper(), QString());
     } catch (const std::exception& e) {
+        // What the deletion read again inside its transaction could not be read: nothing was deleted.
         GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: ") + descricaoFalhaLista(e));
+        MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical);
     }
 }

@@ -4,6 +4,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "customers/lookup/frmResultPesq.h"
@@ -168,7 +169,9 @@ void frmPesquisa::Form_Load()
     for (const char* t : kTarifas)
         AdicionaItem(cboTarifa, QString::fromUtf8(t));
     cboTarifa->setCurrentIndex(0);
-    PreencheCboGrupoKPZ(this);
+    // A group missing from a list read in part would look like one without customers.
+    if (!PreencheCboGrupoKPZ(this))
+        MsgBox(QString::fromUtf8("Não foi possível ler os grupos no portal: a lista de grupos está incompleta."), vbExclamation);
     cboGrupo->setCurrentIndex(-1);
 }
 

@@ -1,6 +1,7 @@
 #include "customers/lookup/frmResultPesq.h"
 
 #include "core/app/Globals.h"
+#include "core/db/DbError.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -36,19 +37,20 @@ bool foraDaFaixa(double x, double minimo, double maximo)
     return (minimo != 0 && x < minimo) || (maximo != 0 && x > maximo);
 }
 
-// The executive's name; "" when the point has none or the portal cannot say.
-// acts on nothing: the name is a cell of the result list only.
+// The executive's name; "" when the point has none. A name the portal could not say raises: the list
+// (and its export) fails as one read rather than showing the executive as none.
 QString nomeGerente(long idGerente)
 {
     QString nome;
     if (idGerente <= 0)
         return nome;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT GERNOME FROM GERENTES ") + QStringLiteral(" WHERE GERENTEID=")
-                                     + QString::number(idGerente),
-                          QStringLiteral("RetornaNomeGerente"), [&](db::Recordset& rs) {
-                              const db::Field f = rs.field(0);
-                              nome = f.isNull() ? QString() : f.toString();
-                          });
+    if (!ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT GERNOME FROM GERENTES ") + QStringLiteral(" WHERE GERENTEID=")
+                                          + QString::number(idGerente),
+                               QStringLiteral("RetornaNomeGerente"), [&](db::Recordset& rs) {
+                                   const db::Field f = rs.field(0);
+                                   nome = f.isNull() ? QString() : f.toString();
+                               }))
+        throw db::DbError(QString::fromUtf8("o gerente ") + QString::number(idGerente) + QString::fromUtf8(" não pôde ser lido"));
     return nome;
 }
 

@@ -46,6 +46,7 @@ namespace {
 
 const QString kTabelaNovaEmpresa = QStringLiteral("QVR_EMPRESAS");
 const QString kCrLfNovaEmpresa = QStringLiteral("\r\n");
+const QString kLeituraRamos = QStringLiteral("a lista de ramos de atividade");
 
 QLineEdit* neCaixa(const char* nome, const char* tag, QWidget* pai, int tamanho = 0)
 {
@@ -281,11 +282,13 @@ void frmEmpresas::Form_Load()
     // The group a new company is stored under comes from this list: unread, nothing is saved.
     MarcaLeituraIncompleta(this, !PreencheCboGrupo(this), QStringLiteral("a lista de grupos"));
     PreencheCbosEstados(this);
-    PreencheCboRamoAtiv(this);
+    // So does its line of business: a list that could not be read offers none to choose.
+    MarcaLeituraIncompleta(cboRamoAtividade, !PreencheCboRamoAtiv(this), kLeituraRamos);
     try {
         PreencheCboCondPgto(cboCondPgto);
     } catch (const db::DbError& e) {
         GravaLog(Name() + QStringLiteral(".Form_Load - Erro: ") + e.message());
+        AvisaCondicoesNaoLidas({cboCondPgto});
     }
     RestauraPosicaoForm(this);
 }
@@ -322,7 +325,7 @@ void frmEmpresas::cboRamoAtividade_Click()
     // This dialog starts empty at each use.
     if (TrataOutros(cboRamoAtividade, m_ramoNovo,
                     [] { return AbreCadastroRapido(QStringLiteral("frmRamoAtividade"), ofEmpresas); },
-                    [this] { PreencheCboRamoAtiv(this); }))
+                    [this] { MarcaLeituraIncompleta(cboRamoAtividade, !PreencheCboRamoAtiv(this), kLeituraRamos); }))
         Forms::unload(QStringLiteral("frmRamoAtividade"));
 }
 
@@ -381,7 +384,8 @@ bool frmEmpresas::Salvar_Dados_Empresa()
         // contacts are still missing.
         if (m_idInserida > 0)
             return SalvarContatos(m_idInserida);
-        if (RecusaGravarLeituraIncompleta(this))
+        if (RecusaGravarLeituraIncompleta(this) || RecusaGravarLeituraIncompleta(cboRamoAtividade)
+            || RecusaGravarLeituraIncompleta(cboCondPgto))
             return false;
 
         if (TextoEmBranco(txtRazaoSocial->text())) {

@@ -430,19 +430,22 @@ void frmEmpresasEdit::Form_Load()
 
     Limpar_Dados(this);
 
-    // A list of groups that could not be read leaves the stored group as it is: the save writes the
-    // group only when the user picks one.
+    // A list of groups or lines of business that could not be read leaves the stored one as it is: the
+    // save writes it only when the user picks one.
     static_cast<void>(PreencheCboGrupo(this));
     PreencheCbosEstados(this);
-    PreencheCboRamoAtiv(this);
+    static_cast<void>(PreencheCboRamoAtiv(this));
     try {
         PreencheCboCondPgto(cboCondPgto);
     } catch (const db::DbError& e) {
         GravaLog(Name() + QStringLiteral(".Form_Load - Erro: ") + e.message());
+        AvisaCondicoesNaoLidas({cboCondPgto});
     }
     ConfiguraGridEXContatos();
     RestauraPosicaoForm(this);
-    PreencheCboAutor(this, 1, QStringLiteral("WHERE AUT_STATUS=1 AND WEBGERENTEID>0"));
+    // A responsible list that could not be read shows the company's as none: a save would store none.
+    MarcaLeituraIncompleta(cboAutor, !PreencheCboAutor(this, 1, QStringLiteral("WHERE AUT_STATUS=1 AND WEBGERENTEID>0")),
+                           QString::fromUtf8("a lista de responsáveis"));
     for (QComboBox* c : {cboGrupo, cboRamoAtividade, cboUFEmp, cboUFCob, cboAutor})
         c->setCurrentIndex(-1);
 
@@ -679,7 +682,7 @@ void frmEmpresasEdit::cboRamoAtividade_Click()
     // This dialog starts empty at each use.
     if (TrataOutros(cboRamoAtividade, m_ramoNovo,
                     [] { return AbreCadastroRapido(QStringLiteral("frmRamoAtividade"), ofEmpresasEdit); },
-                    [this] { PreencheCboRamoAtiv(this); }))
+                    [this] { static_cast<void>(PreencheCboRamoAtiv(this)); }))
         Forms::unload(QStringLiteral("frmRamoAtividade"));
 }
 
@@ -766,6 +769,10 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
         GravaLog(Name() + QString::fromUtf8(".Atualizar_Dados_Empresa - Erro: a empresa não foi carregada"));
         return false;
     }
+    // Without the conditions the company's would be taken for none offered; without the responsibles,
+    // its responsible for none.
+    if (RecusaGravarLeituraIncompleta(cboCondPgto) || RecusaGravarLeituraIncompleta(cboAutor))
+        return false;
     try {
         if (TextoEmBranco(Texto(Controle(this, QStringLiteral("txtRazaoSocial"))))) {
             MsgBox(QString::fromUtf8(" O campo Razão Social é obrigatório ! ") + kQuebraLinha

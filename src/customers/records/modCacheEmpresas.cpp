@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
 #include "core/db/DbError.h"
+#include "core/app/modConsulta.h"
 
 #include <QHash>
 #include <QVector>
@@ -74,8 +75,9 @@ QString ProcuraNomeFantasiaCache(long idEmpresa)
     return textoFalta(idEmpresa);
 }
 
-QString RetornaNomeEmpresa(long idEmpresa)
+QString RetornaNomeEmpresa(long idEmpresa, bool* consultou)
 {
+    Consultou(consultou);
     try {
         if (!bolCacheEmpresas) {
             carrega();
@@ -84,21 +86,42 @@ QString RetornaNomeEmpresa(long idEmpresa)
         return ProcuraNomeEmpresaCache(idEmpresa);
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral(" :: modFuncoesComuns :: RetornaNomeEmpresa :: Erro: ") + QString::fromUtf8(e.what()));
+        Consultou(consultou, false);
         return QString();
     }
 }
 
-QString RetornaNomeFantasia(long idEmpresa)
+QString RetornaNomeFantasia(long idEmpresa, bool* consultou)
 {
+    Consultou(consultou);
     try {
+        // A failed load answers from the copy at hand, if any: a name, but not one this call could ask.
         if (!bolCacheEmpresas)
-            RetornaNomeEmpresa(0);
+            RetornaNomeEmpresa(0, consultou);
         return ProcuraNomeFantasiaCache(idEmpresa);
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("RetornaNomeFantasia - Erro: ") + QString::fromUtf8(e.what()));
+        Consultou(consultou, false);
         return QString();
     }
 }
+
+namespace {
+
+QString nomeDaLinha(long idEmpresa, QString (*consulta)(long, bool*))
+{
+    bool leu = true;
+    const QString nome = consulta(idEmpresa, &leu);
+    if (!leu)
+        throw db::DbError(QString::fromUtf8("o nome da empresa ") + QString::number(idEmpresa) + QString::fromUtf8(" não pôde ser lido"));
+    return nome;
+}
+
+} // namespace
+
+QString NomeEmpresaDaLinha(long idEmpresa) { return nomeDaLinha(idEmpresa, RetornaNomeEmpresa); }
+
+QString NomeFantasiaDaLinha(long idEmpresa) { return nomeDaLinha(idEmpresa, RetornaNomeFantasia); }
 
 void DescartaCacheEmpresas()
 {

@@ -5,7 +5,8 @@
 // cleared: by start-up, the idle reconnect, every company save or deletion of this program, and by a
 // lookup that misses. The next lookup then reloads it.
 //
-// A key that no company has gives "? " + key + " ?". A failed load gives "" and a log line.
+// A key that no company has gives "? " + key + " ?". A failed load gives "" and a log line, and says
+// "could not ask" (`consultou` false) to its caller.
 #include <QString>
 
 struct CacheEmpresa {
@@ -14,9 +15,17 @@ struct CacheEmpresa {
     QString NomeFantasia;  // as stored; Null reads as ""
 };
 
-// The corporate name / trade name of the company, loading the copy first when it is stale.
-QString RetornaNomeEmpresa(long idEmpresa);
-QString RetornaNomeFantasia(long idEmpresa);
+// The corporate name / trade name of the company, loading the copy first when it is stale. When that
+// load fails, `consultou` is false: the corporate name is "", the trade name is "" or, when an earlier
+// load is still at hand, that load's name (a name since changed, or "? key ?" for a company created
+// since); neither is the company's name as stored.
+QString RetornaNomeEmpresa(long idEmpresa, bool* consultou);
+QString RetornaNomeFantasia(long idEmpresa, bool* consultou);
+// The corporate name / trade name for a list's row reader, whose rows are read as a whole: a name that
+// could not be read raises (db::DbError), so the list fails as one read and is told, never listed with
+// blanks.
+QString NomeEmpresaDaLinha(long idEmpresa);
+QString NomeFantasiaDaLinha(long idEmpresa);
 
 // Searches of the loaded copy, without loading. A miss marks the copy stale (the corporate-name
 // search only for keys above 0) and gives the miss text.

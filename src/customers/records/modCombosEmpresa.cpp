@@ -94,7 +94,7 @@ bool PreencheCboGrupo(QWidget* form)
     return true;
 }
 
-void PreencheCboRamoAtiv(QWidget* form)
+bool PreencheCboRamoAtiv(QWidget* form)
 {
     try {
         QComboBox* combo = comboDoForm(form, QStringLiteral("cboRamoAtividade"));
@@ -104,10 +104,12 @@ void PreencheCboRamoAtiv(QWidget* form)
         preencheLista(combo, QStringLiteral("SELECT * FROM QVR_RAMOATIVIDADE ORDER BY RAMOATIVIDADE"));
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral(" :: modFuncoesComuns :: PreencheCboRamoAtiv :: Erro: ") + descricaoCombo(e));
+        return false;
     }
+    return true;
 }
 
-void PreencheCboPagto(QWidget* form)
+bool PreencheCboPagto(QWidget* form)
 {
     try {
         QComboBox* combo = comboDoForm(form, QStringLiteral("cboFormaPagto"));
@@ -116,7 +118,9 @@ void PreencheCboPagto(QWidget* form)
         preencheLista(combo, QStringLiteral("SELECT IDFORMAPAGTO, SIGLA_FPG FROM QVR_FORMAS_PAGTO ORDER BY SIGLA_FPG "));
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PreencheCboPagto - Erro: ") + descricaoCombo(e));
+        return false;
     }
+    return true;
 }
 
 const QStringList& SiglasEstados()

@@ -13,8 +13,10 @@ class QWidget;
 
 // False when the groups could not be read (the combo then offers only "Outros...").
 [[nodiscard]] bool PreencheCboGrupo(QWidget* form);
-void PreencheCboRamoAtiv(QWidget* form);
-void PreencheCboPagto(QWidget* form);
+// False when the lines of business / the payment forms could not be read (the combo then holds what
+// was added before the failure).
+[[nodiscard]] bool PreencheCboRamoAtiv(QWidget* form);
+[[nodiscard]] bool PreencheCboPagto(QWidget* form);
 void PreencheCbosEstados(QWidget* form);
 
 // Selects the first entry whose ItemData is the key / whose text is blank; with no match the

@@ -424,7 +424,9 @@ void frmDetalhesGW::preenche()
     m_numTelefone = RetornaNumeroCelular(m_sim, &leuTelefone);
     txtNumTelefone->setText(m_numTelefone);
 
-    setWindowTitle(RetornaNomeFantasia(m_idEmpresaCont) + QStringLiteral(" - ") + m_descricao);
+    // acts on nothing: the name only titles the window.
+    bool leuNome = true;
+    setWindowTitle(RetornaNomeFantasia(m_idEmpresaCont, &leuNome) + QStringLiteral(" - ") + m_descricao);
 
     const bool temGateway = m_controllerId != 0;
     cmdServicos->setEnabled(temGateway && Forms::exists(kEditorOS) && Forms::exists(kTipoSAT));

@@ -474,7 +474,7 @@ void frmDetalhesWeb::Form_Load()
     strNumeroTelefone.clear();
     for (const char* p : {"Standard", "Advanced", "Special", "Merc.Livre"})
         AdicionaItem(cboPlano, QLatin1String(p));
-    PreencheCboFranquias(this);
+    m_franquiasLidas = PreencheCboFranquias(this);
     ConfiguraGridEXSubes();
     PreencheCboOperadora(this);
     cboOperadora->setCurrentIndex(-1);
@@ -486,7 +486,10 @@ void frmDetalhesWeb::Form_Load()
     AdicionaItem(cboTipoFR, QStringLiteral("Direto"));
     AdicionaItem(cboTipoFR, QStringLiteral("Franquia"));
     cboTipoFR->setCurrentIndex(0);
-    PreencheCboEmpresaDona(this);
+    // An owner list that could not be read offers no owner to change to: the save keeps the stored one.
+    m_donasLidas = PreencheCboEmpresaDona(this);
+    if (!m_donasLidas)
+        cboDona->setEnabled(false);
     PreencheCbmSigfoxContrato();
     m_ativacoes = 1;
     resize(qMax(sizeHint().width(), 1180), qMax(sizeHint().height(), 640));
@@ -563,7 +566,7 @@ void frmDetalhesWeb::Form_Activate()
         cmdSMS->setEnabled(false);
     if (!VerificaDireito(dirContratosClientes))
         frmZentrova->setEnabled(false);
-    if (cboDona->currentIndex() == 1 && lngCodigoDonoSessao > 2)
+    if (lngCodigoDonoSessao > 2 && (!donoLido() || cboDona->currentIndex() == 1))
         cmdExcluir->setVisible(false);
 
     VerificaErroConexao(cnWeb.get(), this);
@@ -582,7 +585,17 @@ void frmDetalhesWeb::Form_Activate()
         MsgBox(QString::fromUtf8("Não foi possível ler todos os dados do gateway no portal. "
                                  "Os dados podem ser consultados, mas não serão salvos."),
                vbExclamation, QStringLiteral("Informações do Gateway"));
+    } else if (!m_donasLidas) {
+        MsgBox(QString::fromUtf8("Não foi possível ler as franquias no portal: a empresa do gateway não pode ser mudada")
+                   + (lngCodigoDonoSessao > 2 ? QString::fromUtf8(" e a manutenção dos pontos não pode ser aberta.")
+                                              : QStringLiteral(".")),
+               vbExclamation, QStringLiteral("Informações do Gateway"));
     }
+}
+
+bool frmDetalhesWeb::donoLido() const
+{
+    return m_donasLidas && m_carregado.lido;
 }
 
 bool frmDetalhesWeb::Form_Unload()
@@ -795,7 +808,11 @@ void frmDetalhesWeb::PreencheCbmSigfoxContrato()
 {
     cmbSigfoxContrato->clear();
     AdicionaItem(cmbSigfoxContrato, QString());
-    LeTiposSigfox(m_tiposSigfox);
+    // Types that could not be read show a gateway's stored type as none: the gateway is not read whole.
+    if (!LeTiposSigfox(m_tiposSigfox)) {
+        m_cargaFalhou = true;
+        MarcaLeituraIncompleta(this, true);
+    }
     for (const TipoSigfox& t : m_tiposSigfox)
         AdicionaItem(cmbSigfoxContrato, t.tipo.trimmed().toUpper());
 }
@@ -911,8 +928,9 @@ void frmDetalhesWeb::mostraDatasPonto(long ponto, bool primeiraVez)
     bool leu = true;
     const long achou =
         RetornaDatasSubestacao(ponto, ultimaAtualizacao, ultimaLeitura, primeiraAtualizacao, franquia, consolidada, &leu);
-    // A logo that could not be read shows none, and its icon writes nothing until a point is read.
-    MarcaLeituraIncompleta(cboLogotipo, !leu);
+    // A logo that could not be read shows none, and its icon writes nothing until a point is read; nor
+    // does a list of logos that could not be read.
+    MarcaLeituraIncompleta(cboLogotipo, !leu || !m_franquiasLidas);
     if (achou < 1) {
         // A point without a row shows nothing of the point shown before.
         for (QLineEdit* c : {txtUltConexao, txtUltLeitura, txtPrimeiraConexao, txtUltConsolidacao})
@@ -986,8 +1004,14 @@ void frmDetalhesWeb::guardaFlagsAtuais()
 
 void frmDetalhesWeb::abreManutencao(int registro)
 {
-    if ((lngCodigoDonoSessao > 2 && cboDona->currentIndex() == 1) || !VerificaDireito(dirCadastroGateways))
+    if ((lngCodigoDonoSessao > 2 && donoLido() && cboDona->currentIndex() == 1) || !VerificaDireito(dirCadastroGateways))
         return;
+    // A partner's login is let near a point only once the gateway's owner is known not to forbid it.
+    if (lngCodigoDonoSessao > 2 && !donoLido()) {
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal a empresa dona do gateway: a manutenção do ponto não foi aberta."),
+               vbExclamation);
+        return;
+    }
     if (registro < 0 || registro >= m_idsPontos.size())
         return;
     const QString nome = QStringLiteral("frmManutencao");

@@ -87,6 +87,8 @@ private:
     void lembraLogoEPlano();
     void mostraFlags(long ponto);
     void abreManutencao(int registro);
+    // Whether the gateway's owner is known: the franchises listed and the gateway row read.
+    bool donoLido() const;
     static void PosicionaCboItemData(QComboBox* lista, long codigo);
 
 public:
@@ -180,6 +182,10 @@ private:
     long m_deltaTempo = 0;
     short m_ativacoes = 0;
     bool m_cargaFalhou = false;
+    // Whether cboDona lists the franchises: the partner's guard and the owner's choice need them.
+    bool m_donasLidas = true;
+    // Whether cboLogotipo lists the franchises: a point's logo is written only from a list read.
+    bool m_franquiasLidas = true;
     // What the load read and showed, so that the save keeps what the boxes could not show.
     GatewayCarregado m_carregado;
     // Logo and plan entries shown for the current point: the save writes them only when changed.

@@ -56,6 +56,21 @@ struct VinculosNaoAcertados {
     int falharam = 0;   // repairs a database could not read for or refused (logged)
 };
 
+// The extra column of a row that asks the portal (2: the first point's name, 4: the upload frequency).
+// A point that could not be read raises: the list fails as one read and is told, never listed (nor
+// exported) with "N.D." standing for what could not be asked.
+void leColunaExtra(int extra, frmGateways::LinhaGateway& l)
+{
+    bool leu = true;
+    if (extra == 2)
+        l.NomePonto = RetornaNomePrimeiraSubstacao(l.IDController, &leu);
+    else if (extra == 4)
+        l.FreqUpload = RetornaFrequenciaUpload(l.IDController, &leu);
+    if (!leu)
+        throw db::DbError(QString::fromUtf8("os pontos do gateway ") + QString::number(l.IDController)
+                          + QString::fromUtf8(" não puderam ser lidos"));
+}
+
 // A row of a contract selection: the contract's dates decide, the portal gives the gateway, and a
 // link missing on one side is written from the other, only over both sides as they stand when it is
 // written; a gateway the portal could not be asked about, or no longer has, writes no link and is
@@ -94,12 +109,9 @@ bool linhaDeContrato(const QVector<QVariant>& d, short codigo, const QDateTime& 
     if (modelo == 1002 || !PassaFiltroMidia(midia, modelo, l.SIM))
         return false;
     l.Modelo = RotuloModelo(modelo, l.Versao);
-    if (extra == 2)
-        l.NomePonto = RetornaNomePrimeiraSubstacao(l.IDController);
-    else if (extra == 3)
+    if (extra == 3)
         l.Telefone = telefone.trimmed();
-    else if (extra == 4)
-        l.FreqUpload = RetornaFrequenciaUpload(l.IDController);
+    leColunaExtra(extra, l);
     return true;
 }
 
@@ -114,12 +126,9 @@ bool linhaDoPortal(const QVector<QVariant>& d, int midia, int extra, frmGateways
     const QString alternativo = valorOuNulo(d, 9).toString().trimmed();
     if (!alternativo.isEmpty())
         l.Nome = alternativo;
-    if (extra == 2)
-        l.NomePonto = RetornaNomePrimeiraSubstacao(l.IDController);
-    else if (extra == 3)
+    if (extra == 3)
         l.Telefone = valorOuNulo(d, 7).toString().trimmed();
-    else if (extra == 4)
-        l.FreqUpload = RetornaFrequenciaUpload(l.IDController);
+    leColunaExtra(extra, l);
     l.IDContrato = long(valorOuNulo(d, 2).toLongLong());
     l.Versao = valorOuNulo(d, 3).toString();
     l.SIM = sim;
@@ -420,16 +429,20 @@ void frmGateways::cboColuna_Click()
     }
     if (indice == 2 || indice == 4) {
         bool cancelada = false;
+        bool lida = true;
         {
             OperacaoLonga op(QString(), true);
             if (!op)
                 return;
             QApplication::setOverrideCursor(Qt::WaitCursor);
             for (int i = 0; i < m_linhas.size(); ++i) {
-                if (indice == 2)
-                    m_linhas[i].NomePonto = RetornaNomePrimeiraSubstacao(m_linhas[i].IDController);
-                else
-                    m_linhas[i].FreqUpload = RetornaFrequenciaUpload(m_linhas[i].IDController);
+                try {
+                    leColunaExtra(indice, m_linhas[i]);
+                } catch (const db::DbError&) {
+                    // Logged by the lookup; the list is emptied and told once the wait is over.
+                    lida = false;
+                    break;
+                }
                 if (indice == 2 || i == 0 || (i + 1) % 30 == 0)
                     MostraAndamento(QString::number(i + 1));
                 if (op.cancelada()) {
@@ -442,6 +455,12 @@ void frmGateways::cboColuna_Click()
         if (cancelada) {
             if (Forms::isLoaded(kNomeBrowser))
                 unload();
+            return;
+        }
+        if (!lida) {
+            m_linhas.clear();
+            Label8->setText(QStringLiteral("Gateways"));
+            GridEX1->falhaLeitura(QString());
             return;
         }
     }

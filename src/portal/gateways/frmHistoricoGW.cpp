@@ -77,11 +77,11 @@ QString TextoOcorrenciaLogistica(long codigo, const QString& nomeEmpresa, long s
     }
 }
 
-// acts on nothing: the history is only shown.
-QString BuscaHistGW(long serialNumber)
+QString BuscaHistGW(long serialNumber, bool* consultou)
 {
     QString texto;
-    ConsultaPrimeiraLinha(
+    bool nomesLidos = true;
+    const bool lida = ConsultaPrimeiraLinha(
         cnWeb,
         QStringLiteral("SELECT DATAOCORRENCIA, CODOCORRENCIA, P1, P2, P3  FROM OCORRENCIAS  WHERE (CODOCORRENCIA>10000) "
                        " AND (CONTROLLERNS=") +
@@ -95,12 +95,15 @@ QString BuscaHistGW(long serialNumber)
                 // The total loss names no company: it is listed whatever its P1 holds.
                 if (data.isNull() || (codigo != coPerdaTotal && (p1.isNull() || empresa == 0)))
                     continue;
-                const QString nome = codigo == coPerdaTotal ? QString() : RetornaNomeFantasia(empresa);
+                bool leuNome = true;
+                const QString nome = codigo == coPerdaTotal ? QString() : RetornaNomeFantasia(empresa, &leuNome);
+                nomesLidos = nomesLidos && leuNome;
                 texto += rt::Format(CampoData(data), u"dd/mm/yyyy hh:nn") + u' ' +
                          TextoOcorrenciaLogistica(codigo, nome, numeroParametro(p2), p1, p2, p3) +
                          QStringLiteral("\r\n");
             }
         });
+    Consultou(consultou, lida && nomesLidos);
     return texto;
 }
 
@@ -169,6 +172,12 @@ frmHistoricoGW::frmHistoricoGW() : Form(kNomeHistorico)
 
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
     connect(cmdPrinter, &QPushButton::clicked, this, [this] {
+        // A history read in part printed as the gateway's would leave out what could not be read.
+        if (!m_historicoLido) {
+            MsgBox(QString::fromUtf8("Não foi possível ler todo o histórico do gateway: ele não foi impresso."), vbExclamation,
+                   QString::fromUtf8("Histórico do Gateway"));
+            return;
+        }
         QPrinter impressora;
         QPrintDialog dialogo(&impressora, this);
         if (dialogo.exec() == QDialog::Accepted && !ImprimeJanela(impressora))
@@ -197,7 +206,7 @@ void frmHistoricoGW::Form_Activate()
     // Boxes that could not show the stored defects would store 0 over them, and the total loss would
     // be recorded or withdrawn on a guess.
     MarcaLeituraIncompleta(this, !m_leuAbertura || !m_leuAtual);
-    DefineTexto(txtHistorico, BuscaHistGW(m_serialNumber));
+    DefineTexto(txtHistorico, BuscaHistGW(m_serialNumber, &m_historicoLido));
     for (int i = 0; i < chkDefeito.size(); ++i) {
         if (chkDefeito[i]->text() == u"Check1")
             chkDefeito[i]->setVisible(false);

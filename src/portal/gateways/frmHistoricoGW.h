@@ -24,7 +24,9 @@ enum DefeitoGateway : long { dgFonte = 1, dgRS485 = 2, dgEthernet = 4, dgIntermi
 QString TextoOcorrenciaLogistica(long codigo, const QString& nomeEmpresa, long serialOutro, const QVariant& p1,
                                  const QVariant& p2, const QVariant& p3);
 // The whole history of a gateway by serial number, oldest first, one line (CR LF) per occurrence.
-QString BuscaHistGW(long serialNumber);
+// `consultou` false when the occurrences, or the name of a company one of them names, could not be
+// read: the text is then what could be read.
+QString BuscaHistGW(long serialNumber, bool* consultou);
 
 class frmHistoricoGW : public Form {
     Q_OBJECT
@@ -59,4 +61,6 @@ private:
     // Whether each code could be read: a save over a code that could not stores nothing.
     bool m_leuAbertura = false;
     bool m_leuAtual = false;
+    // Whether the history shown was read whole: one that was not is not printed.
+    bool m_historicoLido = false;
 };

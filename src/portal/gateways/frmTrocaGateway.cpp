@@ -153,7 +153,7 @@ void frmTrocaGateway::AtualizaTela(bool avisa)
         if (id != 0) {
             // acts on nothing: the labels only show the gateways; the swap reads the serial numbers again.
             bool leu = true;
-            nome->setText(RetornaControllerName(id, &leu) + QStringLiteral(" - ") + RetornaNomePrimeiraSubstacao(id));
+            nome->setText(RetornaControllerName(id, &leu) + QStringLiteral(" - ") + RetornaNomePrimeiraSubstacao(id, &leu));
             serie->setText(QStringLiteral("Serial Number: ") + QString::number(BuscaSerialNumber(id, &leu)));
         } else {
             nome->setText(kCliqueParaSelecionar);

@@ -364,8 +364,12 @@ void frmManutencao::Form_Load()
     dona->setVisible(false);
     if (VerificaDireito(dirApagarDadosMedicao)) {
         if (lngCodigoDonoSessao <= 2) {
-            dona->setVisible(true);
-            PreencheCboFranquias(this);
+            // Without the franchises there is no owner to choose: the entry stays away, and that is said.
+            const bool leuFranquias = PreencheCboFranquias(this);
+            dona->setVisible(leuFranquias);
+            if (!leuFranquias)
+                MsgBox(QString::fromUtf8("Não foi possível ler as franquias no portal: a empresa dona não pode ser mudada."),
+                       vbExclamation);
         }
     } else {
         entrada(QStringLiteral("mnuRenomeia"))->setEnabled(false);

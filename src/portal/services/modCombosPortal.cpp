@@ -81,7 +81,7 @@ int RetornaLogotipoIndex(QWidget* frm, long CodigoFranquia)
     return -1;
 }
 
-void PreencheCboEmpresaDona(QWidget* frm)
+bool PreencheCboEmpresaDona(QWidget* frm)
 {
     try {
         QComboBox* cbo = Combo(frm, "cboDona");
@@ -90,8 +90,16 @@ void PreencheCboEmpresaDona(QWidget* frm)
         cbo->setCurrentIndex(-1);
         const auto linhas = LeLinhasPortal(QStringLiteral("SELECT CodigoFranquia, NomeFranquia ") +
                                            QStringLiteral(" FROM Franquias WHERE USAGESTRIX=1 ORDER BY NomeFranquia "));
-        if (linhas.isEmpty())
-            return;
+        const bool donoListado = lngCodigoDonoSessao == 2 || lngCodigoDonoSessao == 3;
+        const auto semDono = [] {
+            return std::runtime_error("Franquia do dono da sessão não encontrada: " + std::to_string(lngCodigoDonoSessao));
+        };
+        // No franchise uses the program: nothing to choose, the session's owner included.
+        if (linhas.isEmpty()) {
+            if (donoListado)
+                throw semDono();
+            return true;
+        }
 
         QVector<FranquiaDona> lidas;
         for (const auto& l : linhas)
@@ -101,19 +109,20 @@ void PreencheCboEmpresaDona(QWidget* frm)
             AdicionaItem(cbo, f.nome, qlonglong(f.codigo));
 
         // The owner's own franchise is found by its code, whatever its place in the name order.
-        if (lngCodigoDonoSessao == 2 || lngCodigoDonoSessao == 3) {
+        if (donoListado) {
             const int indice = cbo->findData(qlonglong(lngCodigoDonoSessao));
             if (indice < 1)
-                throw std::runtime_error("Franquia do dono da sessão não encontrada: " +
-                                         std::to_string(lngCodigoDonoSessao));
+                throw semDono();
             cbo->setCurrentIndex(indice);
             cbo->setEnabled(lngCodigoDonoSessao != 3);
         } else {
             cbo->setCurrentIndex(0);
         }
+        return true;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PreencheCboEmpresaDona - Erro: ") + DescricaoErro(e));
     }
+    return false;
 }
 
 long RetornaEmpresaDonaIndex(long CodigoFranquia)

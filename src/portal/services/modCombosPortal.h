@@ -28,9 +28,12 @@ int RetornaLogotipoIndex(QWidget* frm, long CodigoFranquia);
 // cboDona: "Não definida" (code 0), then the franchises that use this program by name. The entry is
 // preselected by the session's owner code: owner 2 selects the franchise of code 2 and leaves the
 // combo enabled; owner 3 selects the franchise of code 3 and disables the combo, so that the owner
-// cannot be changed; any other owner selects "Não definida". An owner whose franchise is not listed
-// gets no selection and a log line. Also keeps the rows read (arrFranquias) for RetornaEmpresaDonaIndex.
-void PreencheCboEmpresaDona(QWidget* frm);
+// cannot be changed; any other owner selects "Não definida". Also keeps the rows read (arrFranquias)
+// for RetornaEmpresaDonaIndex. False, after a log line, when the franchises could not be read or the
+// owner's franchise is not among them: nothing is selected then, and "no selection" is no owner the
+// caller may filter by (a partner's login would see every franchise's gateways), so the caller shows
+// nothing it would have filtered and tells the user.
+[[nodiscard]] bool PreencheCboEmpresaDona(QWidget* frm);
 // Index in cboDona of a franchise code according to the rows of the last fill that read any: the
 // franchise's entry, or 0 ("Não definida") when the code is not among them.
 long RetornaEmpresaDonaIndex(long CodigoFranquia);

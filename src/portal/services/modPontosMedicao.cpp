@@ -130,35 +130,33 @@ long RetornaSubstationID(long controllerId, bool* consultou)
     return r;
 }
 
-// acts on nothing: the name is a cell of the gateway lists and a caption only.
-QString RetornaNomePrimeiraSubstacao(long controllerId)
+QString RetornaNomePrimeiraSubstacao(long controllerId, bool* consultou)
 {
     QString r;
-    ConsultaPrimeiraLinha(cnWeb,
-                          QStringLiteral("SELECT SUBSTATIONNAME, NOMEFANTASIA FROM SUBSTATIONS ")
-                              + QStringLiteral(" WHERE (CONTROLLERID=") + QString::number(controllerId) + QStringLiteral(") ")
-                              + QStringLiteral(" AND (SUBDEVICEID>0) ") + QStringLiteral(" ORDER BY SUBSTATIONS.SUBDEVICEID "),
-                          QStringLiteral("RetornaNomePrimeiraSubstacao: "), [&](db::Recordset& rs) {
-                              if (!rs[QStringLiteral("SUBSTATIONNAME")].isNull())
-                                  r = rt::Trim(rs[QStringLiteral("SUBSTATIONNAME")].toString());
-                              if (const QString f = preenchido(rs[QStringLiteral("NOMEFANTASIA")]); !f.isEmpty())
-                                  r = f;
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
+                                               QStringLiteral("SELECT SUBSTATIONNAME, NOMEFANTASIA FROM SUBSTATIONS ")
+                                                   + QStringLiteral(" WHERE (CONTROLLERID=") + QString::number(controllerId) + QStringLiteral(") ")
+                                                   + QStringLiteral(" AND (SUBDEVICEID>0) ") + QStringLiteral(" ORDER BY SUBSTATIONS.SUBDEVICEID "),
+                                               QStringLiteral("RetornaNomePrimeiraSubstacao: "), [&](db::Recordset& rs) {
+                                                   if (!rs[QStringLiteral("SUBSTATIONNAME")].isNull())
+                                                       r = rt::Trim(rs[QStringLiteral("SUBSTATIONNAME")].toString());
+                                                   if (const QString f = preenchido(rs[QStringLiteral("NOMEFANTASIA")]); !f.isEmpty())
+                                                       r = f;
+                                               }));
     return r;
 }
 
-// acts on nothing: the frequency is a cell of the gateway list only.
-short RetornaFrequenciaUpload(long controllerId)
+short RetornaFrequenciaUpload(long controllerId, bool* consultou)
 {
     short r = -1;
-    ConsultaPrimeiraLinha(cnWeb,
-                          QStringLiteral("SELECT Frequencia FROM SUBSTATIONS ") + QStringLiteral(" WHERE (SUBSTATIONS.CONTROLLERID=")
-                              + QString::number(controllerId) + QStringLiteral(") ") + QStringLiteral(" AND (SUBSTATIONS.SUBDEVICEID>0) ")
-                              + QStringLiteral(" ORDER BY SUBSTATIONS.SUBDEVICEID "),
-                          QStringLiteral("RetornaFrequenciaUpload: "), [&](db::Recordset& rs) {
-                              if (!rs[QStringLiteral("Frequencia")].isNull())
-                                  r = CampoInt(rs[QStringLiteral("Frequencia")]);
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
+                                               QStringLiteral("SELECT Frequencia FROM SUBSTATIONS ") + QStringLiteral(" WHERE (SUBSTATIONS.CONTROLLERID=")
+                                                   + QString::number(controllerId) + QStringLiteral(") ") + QStringLiteral(" AND (SUBSTATIONS.SUBDEVICEID>0) ")
+                                                   + QStringLiteral(" ORDER BY SUBSTATIONS.SUBDEVICEID "),
+                                               QStringLiteral("RetornaFrequenciaUpload: "), [&](db::Recordset& rs) {
+                                                   if (!rs[QStringLiteral("Frequencia")].isNull())
+                                                       r = CampoInt(rs[QStringLiteral("Frequencia")]);
+                                               }));
     return r;
 }
 

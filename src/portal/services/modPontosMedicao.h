@@ -20,10 +20,12 @@ QDateTime RetornaPrimeiraLeitura(long substationId, bool* consultou);
 // The measurement point of a gateway: among its points with a positive device address that are not
 // control outputs, the only one, or the last (highest address) with a positive last reading.
 long RetornaSubstationID(long controllerId, bool* consultou);
-// Name (trade name preferred) of the gateway's first point, by device address.
-QString RetornaNomePrimeiraSubstacao(long controllerId);
-// Upload frequency of the gateway's first point; -1 when none.
-short RetornaFrequenciaUpload(long controllerId);
+// Name (trade name preferred) of the gateway's first point, by device address; "" when none or when
+// the portal could not be asked (then `consultou` false).
+QString RetornaNomePrimeiraSubstacao(long controllerId, bool* consultou);
+// Upload frequency of the gateway's first point; -1 when none or when the portal could not be asked
+// (then `consultou` false).
+short RetornaFrequenciaUpload(long controllerId, bool* consultou);
 // The point's dates and franchise code: returns the point id when the row exists, else 0. The franchise
 // code is set to 0 first; the dates keep what the caller passed when their column is Null or there is
 // no row.

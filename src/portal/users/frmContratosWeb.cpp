@@ -5,6 +5,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/LeituraDigitada.h"
 #include "core/forms/modAguarde.h"
@@ -271,7 +272,18 @@ void frmContratosWeb::Form_Load()
     arrContratosWeb.clear();
     ConfiguraGridEXPontosMed();
     GridEX1->setNumeroRegistros(0);
-    PreencheCboEmpresaDona(this);
+    m_donasLidas = PreencheCboEmpresaDona(this);
+    if (!m_donasLidas) {
+        // Without its own franchise selected a partner's login would be shown every franchise's
+        // gateways: its list stays empty, and the owner cannot be chosen.
+        const bool parceiro = lngCodigoDonoSessao > 2;
+        if (parceiro)
+            cboDona->setEnabled(false);
+        MsgBox(QString::fromUtf8("Não foi possível ler as franquias no portal: ")
+                   + (parceiro ? QString::fromUtf8("os contratos não podem ser mostrados.")
+                               : QString::fromUtf8("a lista de empresas está incompleta.")),
+               vbExclamation, windowTitle());
+    }
     cboTipo->clear();
     for (const char* t : {"Contratos em vigor", "Contratos vencidos", "Todos os contratos", "Todos os gateways",
                           "Gateways sem contrato", "GWs ativos e sem contrato"})
@@ -327,7 +339,7 @@ void frmContratosWeb::Form_Activate()
     if (VerificaFormCarregado(QStringLiteral("frmAguarde")) && !aguarde::operacaoEmAndamento())
         Forms::unload(QStringLiteral("frmAguarde"));
     // A login whose owner is fixed sees its own list at once, and again on every return.
-    if (!cboDona->isEnabled())
+    if (!cboDona->isEnabled() && m_donasLidas)
         cmdOK_Click();
 }
 
@@ -439,6 +451,13 @@ void frmContratosWeb::BuscaGateways()
     // The search pumps window events; a second one started from them would mix two lists.
     if (m_buscando)
         return;
+    if (!m_donasLidas && lngCodigoDonoSessao > 2) {
+        arrContratosWeb.clear();
+        lngQtdeContratos = 0;
+        Label8->setText(QStringLiteral("Contratos Zentrova"));
+        GridEX1->falhaLeitura(QString());
+        return;
+    }
     m_buscando = true;
     QPointer<frmContratosWeb> vivo(this);
     QString falha;

@@ -105,4 +105,6 @@ private:
     long lngQtdeContratos = 0;
     long lngUltimoController = -1;
     bool m_buscando = false;
+    // Whether cboDona holds the owner the login must see; a partner's list is not shown without it.
+    bool m_donasLidas = true;
 };

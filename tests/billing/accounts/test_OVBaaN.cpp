@@ -2,6 +2,7 @@
 // rows written into the interface tables, the argument checks, the refusals and the cancellations,
 // and the dialog's own boxes.
 #include "../../customers/records/EditorEmpresaTeste.h"
+#include "ArquivoBanco.h"
 
 #include "billing/accounts/frmFatBaaN.h"
 #include "billing/accounts/modERP.h"
@@ -426,6 +427,26 @@ TEST_F(OVBaaN, CancelStopsAndRefusalsAskAgainWithNothingWritten)
             executa(r.depois);
     }
     mensagens::clear();
+    EXPECT_EQ(linhas(QStringLiteral("TSCINT992150")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("TSCINT993150")), 0);
+}
+
+// A contract's order text names its company: a name that could not be read hands nothing to the ERP
+// (2 after a message, before the dialog), and nothing is written.
+TEST_F(OVBaaN, ACompanyNameThatCouldNotBeReadHandsNoOrderToTheErp)
+{
+    editorFatura();
+    bolCacheEmpresas = false;
+    mensagens::clear();
+    Preset p;
+    {
+        LeituraNegadaNoComando negada(cnLocal, QStringLiteral("EMP_NOMEFANTASIA FROM QVR_EMPRESAS"), {QStringLiteral("QVR_EMPRESAS")});
+        EXPECT_EQ(gera(1, 7, 0, 100, &p), 2);
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_FALSE(p.mostrou);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, U("Não foi possível ler o nome da empresa: a ordem de venda não foi gerada."));
     EXPECT_EQ(linhas(QStringLiteral("TSCINT992150")), 0);
     EXPECT_EQ(linhas(QStringLiteral("TSCINT993150")), 0);
 }

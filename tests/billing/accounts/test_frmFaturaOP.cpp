@@ -25,6 +25,7 @@
 #include "production/rptOrdemProducao.h"
 #include "core/text/modLiterais.h"
 #include "core/text/Runtime.h"
+#include "customers/records/modCacheEmpresas.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -52,6 +53,9 @@ protected:
     void SetUp() override
     {
         ProducaoTeste::SetUp();
+        // The company copy as an earlier test may have left it (marked fresh, never loaded): the
+        // console's list names its rows from this database's companies.
+        DescartaCacheEmpresas();
         strEmailGerencia = QStringLiteral("gerencia@quorvane.com");
         strEmailUsuario = QStringLiteral("gerencia@quorvane.com");
         vip = bolUsaPasseVip;

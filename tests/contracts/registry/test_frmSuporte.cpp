@@ -82,21 +82,47 @@ TEST_F(Suporte, ListsEveryPartnersContractsOrOnePartners)
 }
 
 // A search that fails shows no rows and no count (neither the partner's earlier rows nor "0" stand for
-// its answer), logs and tells.
+// its answer), logs, tells and exports nothing: a value that does not convert, or a company name that
+// could not be read (no row is listed with a blank name). Read again, the list is back.
 TEST_F(Suporte, ASearchThatFailsEmptiesTheListAndTells)
 {
     frmSuporte* f = abre();
     ASSERT_EQ(f->linhas().size(), 3);
-    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_CONTRATO=NULL WHERE NUM_CONTRATO_CONT=60")));
-    mensagens::clear();
-    mensagens::setScripted(true);
-    f->cmdBuscaContrato->click();
-    EXPECT_EQ(f->linhas().size(), 0);
-    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
-    EXPECT_EQ(f->quadro()->lblTitulo->text(), QString::fromUtf8("Suporte Técnico"));
-    ASSERT_EQ(mensagens::shown().size(), 1);
-    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível ler a lista")));
-    EXPECT_TRUE(log().contains(QStringLiteral("BuscaSuporte - Erro: ")));
+    const struct {
+        const char* caso;
+        std::function<void()> busca;
+    } falhas[] = {
+        {"a Null type",
+         [&] {
+             ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_CONTRATO=NULL WHERE NUM_CONTRATO_CONT=60")));
+             f->cmdBuscaContrato->click();
+             ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_CONTRATO=0 WHERE NUM_CONTRATO_CONT=60")));
+         }},
+        {"a company name unread",
+         [&] {
+             bolCacheEmpresas = false;
+             LeituraNegadaNoComando negada(cnLocal, QStringLiteral("EMP_NOMEFANTASIA FROM QVR_EMPRESAS"), {QStringLiteral("QVR_EMPRESAS")});
+             f->cmdBuscaContrato->click();
+             EXPECT_TRUE(negada.recusou());
+         }},
+    };
+    for (const auto& k : falhas) {
+        SCOPED_TRACE(k.caso);
+        mensagens::clear();
+        mensagens::setScripted(true);
+        k.busca();
+        EXPECT_EQ(f->linhas().size(), 0);
+        EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
+        EXPECT_EQ(f->quadro()->lblTitulo->text(), QString::fromUtf8("Suporte Técnico"));
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível ler a lista")));
+        mensagens::queueAnswer(vbYes);
+        f->quadro()->imgExcel->click();
+        EXPECT_FALSE(QDirIterator(dbs.folder(), {QStringLiteral("SUPORTE_*.csv")}).hasNext());
+        f->cmdBuscaContrato->click();
+        EXPECT_EQ(linha(f, 42, 0), (QStringList{"0042", "-", "Gama", "Acme", "Acme"}));
+    }
+    EXPECT_EQ(log().count(QStringLiteral("BuscaSuporte - Erro: ")), 2);
 }
 
 // The partners' list that could not be read is told: a partner missing from it is no partner without

@@ -6,6 +6,7 @@
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
 
+#include "billing/invoices/modCondPgto.h"
 #include "core/text/CodePage1252.h"
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
@@ -14,6 +15,7 @@
 #include "customers/records/frmEmpresasEdit.h"
 #include "shell/modDireitos.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QDialog>
 #include <QFile>
@@ -54,6 +56,30 @@ inline void DigitaNaCaixa(QPlainTextEdit* caixa, const QString& texto, bool noIn
             QTest::keyClicks(caixa, QString(ch));
     }
 }
+
+// The payment conditions the run has loaded, forgotten while it lives (the next fill reads them) and
+// put back.
+class EsqueceCondicoes {
+public:
+    EsqueceCondicoes()
+    {
+        QComboBox carga;
+        PreencheCboCondPgto(&carga);
+        m_antes = arrCondPgto;
+        DescartaCondicoesPgto();
+    }
+    ~EsqueceCondicoes()
+    {
+        QComboBox carga;
+        PreencheCboCondPgto(&carga);
+        arrCondPgto = m_antes;
+    }
+    EsqueceCondicoes(const EsqueceCondicoes&) = delete;
+    EsqueceCondicoes& operator=(const EsqueceCondicoes&) = delete;
+
+private:
+    QVector<CondicaoPagamento> m_antes;
+};
 
 class EditorEmpresaTeste : public ::testing::Test {
 protected:

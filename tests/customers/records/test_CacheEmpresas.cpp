@@ -1,8 +1,10 @@
 // The company name cache: load on first use, answers without queries, stale marks and failures.
+#include "ConsultaFeita.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 
 #include "core/app/Globals.h"
+#include "core/db/DbError.h"
 #include "customers/records/modCacheEmpresas.h"
 
 #include <gtest/gtest.h>
@@ -39,45 +41,45 @@ TEST_F(CacheEmpresas, AnswersFromTheCopyUntilMarkedStale)
 {
     ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia) VALUES "
                                  "('ACME Indústria Ltda ', 'ACME'), (NULL, NULL), ('Beta SA', '')"));
-    EXPECT_EQ(RetornaNomeFantasia(1), "ACME");
+    EXPECT_EQ(RetornaNomeFantasia(1, ConsultaFeita()), "ACME");
     EXPECT_TRUE(bolCacheEmpresas);
-    EXPECT_EQ(RetornaNomeEmpresa(1), "ACME Indústria Ltda ");   // as stored
-    EXPECT_EQ(RetornaNomeEmpresa(2), "");
-    EXPECT_EQ(RetornaNomeFantasia(2), "");                      // Null is "", not the miss text
-    EXPECT_EQ(RetornaNomeFantasia(3), "");
-    EXPECT_EQ(RetornaNomeEmpresa(3), "Beta SA");
+    EXPECT_EQ(RetornaNomeEmpresa(1, ConsultaFeita()), "ACME Indústria Ltda ");   // as stored
+    EXPECT_EQ(RetornaNomeEmpresa(2, ConsultaFeita()), "");
+    EXPECT_EQ(RetornaNomeFantasia(2, ConsultaFeita()), "");                      // Null is "", not the miss text
+    EXPECT_EQ(RetornaNomeFantasia(3, ConsultaFeita()), "");
+    EXPECT_EQ(RetornaNomeEmpresa(3, ConsultaFeita()), "Beta SA");
 
     // A change made behind the program's back is not seen: no query while the copy is valid.
     renomeia(1, "Nova Razão", "NOVA");
-    EXPECT_EQ(RetornaNomeFantasia(1), "ACME");
-    EXPECT_EQ(RetornaNomeEmpresa(1), "ACME Indústria Ltda ");
+    EXPECT_EQ(RetornaNomeFantasia(1, ConsultaFeita()), "ACME");
+    EXPECT_EQ(RetornaNomeEmpresa(1, ConsultaFeita()), "ACME Indústria Ltda ");
 
     // A miss gives the miss text and makes the next lookup reload.
-    EXPECT_EQ(RetornaNomeEmpresa(57), "? 57 ?");
+    EXPECT_EQ(RetornaNomeEmpresa(57, ConsultaFeita()), "? 57 ?");
     EXPECT_FALSE(bolCacheEmpresas);
-    EXPECT_EQ(RetornaNomeFantasia(1), "NOVA");
-    EXPECT_EQ(RetornaNomeFantasia(-4), "? -4 ?");
+    EXPECT_EQ(RetornaNomeFantasia(1, ConsultaFeita()), "NOVA");
+    EXPECT_EQ(RetornaNomeFantasia(-4, ConsultaFeita()), "? -4 ?");
     EXPECT_FALSE(bolCacheEmpresas);
-    EXPECT_EQ(RetornaNomeEmpresa(1), "Nova Razão");
+    EXPECT_EQ(RetornaNomeEmpresa(1, ConsultaFeita()), "Nova Razão");
 
     // Key 0: the corporate-name search keeps the copy, the trade-name search marks it stale.
-    EXPECT_EQ(RetornaNomeEmpresa(0), "? 0 ?");
+    EXPECT_EQ(RetornaNomeEmpresa(0, ConsultaFeita()), "? 0 ?");
     EXPECT_TRUE(bolCacheEmpresas);
-    EXPECT_EQ(RetornaNomeFantasia(0), "? 0 ?");
+    EXPECT_EQ(RetornaNomeFantasia(0, ConsultaFeita()), "? 0 ?");
     EXPECT_FALSE(bolCacheEmpresas);
 
     // A save or deletion elsewhere in the program clears the flag: the next lookup sees the change.
-    EXPECT_EQ(RetornaNomeEmpresa(3), "Beta SA");
+    EXPECT_EQ(RetornaNomeEmpresa(3, ConsultaFeita()), "Beta SA");
     renomeia(3, "Gama SA", "GAMA");
     bolCacheEmpresas = false;
-    EXPECT_EQ(RetornaNomeFantasia(3), "GAMA");
+    EXPECT_EQ(RetornaNomeFantasia(3, ConsultaFeita()), "GAMA");
     EXPECT_TRUE(logDoDia().isEmpty());
 }
 
 TEST_F(CacheEmpresas, SearchesOfTheLoadedCopy)
 {
     ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia) VALUES ('A', 'a')"));
-    EXPECT_EQ(RetornaNomeEmpresa(1), "A");
+    EXPECT_EQ(RetornaNomeEmpresa(1, ConsultaFeita()), "A");
     EXPECT_EQ(ProcuraNomeEmpresaCache(1), "A");
     EXPECT_EQ(ProcuraNomeFantasiaCache(1), "a");
     EXPECT_TRUE(bolCacheEmpresas);
@@ -89,11 +91,12 @@ TEST_F(CacheEmpresas, SearchesOfTheLoadedCopy)
 
 TEST_F(CacheEmpresas, FailedLoads)
 {
-    // Empty table and no earlier load: "" with one log line, and two for the trade name.
-    EXPECT_EQ(RetornaNomeEmpresa(1), "");
+    // Empty table and no earlier load: "" with one log line, and two for the trade name; neither could
+    // ask.
+    EXPECT_EQ(RetornaNomeEmpresa(1, ConsultaFeita(false)), "");
     EXPECT_EQ(linhasDeLog(), 1);
     EXPECT_TRUE(logDoDia().contains(" :: modFuncoesComuns :: RetornaNomeEmpresa :: Erro: "));
-    EXPECT_EQ(RetornaNomeFantasia(1), "");
+    EXPECT_EQ(RetornaNomeFantasia(1, ConsultaFeita(false)), "");
     EXPECT_EQ(linhasDeLog(), 3);
     EXPECT_TRUE(logDoDia().contains("RetornaNomeFantasia - Erro: "));
     EXPECT_FALSE(bolCacheEmpresas);
@@ -101,11 +104,23 @@ TEST_F(CacheEmpresas, FailedLoads)
     // After a good load, a failed reload: the corporate name is "", the trade name comes from the
     // previous copy.
     ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia) VALUES ('A', 'a')"));
-    EXPECT_EQ(RetornaNomeEmpresa(1), "A");
+    EXPECT_EQ(RetornaNomeEmpresa(1, ConsultaFeita()), "A");
     EXPECT_EQ(linhasDeLog(), 3);
     bolCacheEmpresas = false;
     ASSERT_TRUE(cnLocal->execute("DROP TABLE QVR_EMPRESAS"));
-    EXPECT_EQ(RetornaNomeEmpresa(1), "");
-    EXPECT_EQ(RetornaNomeFantasia(1), "a");
+    EXPECT_EQ(RetornaNomeEmpresa(1, ConsultaFeita(false)), "");
+    EXPECT_EQ(RetornaNomeFantasia(1, ConsultaFeita(false)), "a");
     EXPECT_FALSE(bolCacheEmpresas);
+    // A list's row reader raises instead: its list fails as one read.
+    EXPECT_THROW(NomeFantasiaDaLinha(1), db::DbError);
+    EXPECT_THROW(NomeEmpresaDaLinha(1), db::DbError);
+}
+
+TEST_F(CacheEmpresas, ARowReaderHasTheNameOrTheMissText)
+{
+    ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia) VALUES ('A', 'a')"));
+    EXPECT_EQ(NomeFantasiaDaLinha(1), "a");
+    EXPECT_EQ(NomeEmpresaDaLinha(1), "A");
+    EXPECT_EQ(NomeFantasiaDaLinha(2), "? 2 ?");
+    EXPECT_TRUE(logDoDia().isEmpty());
 }

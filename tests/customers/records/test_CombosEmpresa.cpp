@@ -57,8 +57,8 @@ TEST_F(CombosEmpresa, TableListsAndTheOutrosEntry)
     // Empty tables: "Outros..." alone, whatever the rights.
     lngDireitosUsuario = 0;
     EXPECT_TRUE(PreencheCboGrupo(&form));
-    PreencheCboRamoAtiv(&form);
-    PreencheCboPagto(&form);
+    EXPECT_TRUE(PreencheCboRamoAtiv(&form));
+    EXPECT_TRUE(PreencheCboPagto(&form));
     for (auto* c : {cboGrupo, cboRamoAtividade, cboFormaPagto}) {
         EXPECT_EQ(entradas(c), QList<Entrada>({{"Outros...", 0}})) << c->objectName().toStdString();
         EXPECT_EQ(c->currentIndex(), -1);
@@ -87,8 +87,8 @@ TEST_F(CombosEmpresa, TableListsAndTheOutrosEntry)
         lngDireitosUsuario = c.direitos;
         cboGrupo->setCurrentIndex(0);
         EXPECT_TRUE(PreencheCboGrupo(&form));
-        PreencheCboRamoAtiv(&form);
-        PreencheCboPagto(&form);
+        EXPECT_TRUE(PreencheCboRamoAtiv(&form));
+        EXPECT_TRUE(PreencheCboPagto(&form));
         EXPECT_EQ(entradas(cboGrupo), c.grupos);
         EXPECT_EQ(entradas(cboRamoAtividade), c.ramos);
         EXPECT_EQ(entradas(cboFormaPagto), c.pagtos);
@@ -102,8 +102,8 @@ TEST_F(CombosEmpresa, FailuresAreLoggedNeverShown)
     lngDireitosUsuario = kComDireito7;
     // A form without the combo: one log line per filler.
     EXPECT_FALSE(PreencheCboGrupo(&form));
-    PreencheCboRamoAtiv(&form);
-    PreencheCboPagto(&form);
+    EXPECT_FALSE(PreencheCboRamoAtiv(&form));
+    EXPECT_FALSE(PreencheCboPagto(&form));
     PreencheCbosEstados(&form);
     const QString log = logDoDia();
     EXPECT_TRUE(log.contains("PreencheCboGrupo - Erro: "));
@@ -118,7 +118,8 @@ TEST_F(CombosEmpresa, FailuresAreLoggedNeverShown)
     AdicionaItem(cboFormaPagto, "velho", 9);
     ASSERT_TRUE(cnLocal->execute("DROP TABLE QVR_GRUPOS; DROP TABLE QVR_FORMAS_PAGTO; DROP TABLE QVR_RAMOATIVIDADE"));
     EXPECT_FALSE(PreencheCboGrupo(&form));
-    PreencheCboPagto(&form);
+    EXPECT_FALSE(PreencheCboPagto(&form));
+    EXPECT_FALSE(PreencheCboRamoAtiv(&form));
     EXPECT_EQ(entradas(cboGrupo), QList<Entrada>({{"Outros...", 0}}));
     EXPECT_TRUE(entradas(cboFormaPagto).isEmpty());
     bool consultou = true;

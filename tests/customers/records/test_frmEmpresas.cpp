@@ -179,6 +179,27 @@ TEST_F(NovaEmpresa, ACnpjThatCouldNotBeCheckedIsNotSaved)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("VerificaExistenciaCNPJ - Erro: ")));
 }
 
+// A line-of-business list that could not be read offers none to choose: the new company is not saved,
+// and the user is told what could not be read; read when refilled, it is.
+TEST_F(NovaEmpresa, ALineOfBusinessListThatCouldNotBeReadSavesNothing)
+{
+    const long antes = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS"));
+    {
+        LeituraNegadaNoComando negada(cnLocal, QStringLiteral("FROM QVR_RAMOATIVIDADE"), {QStringLiteral("QVR_RAMOATIVIDADE")});
+        abreNova([&](frmEmpresas* f) {
+            EXPECT_TRUE(negada.recusou());
+            f->txtRazaoSocial->setText(QStringLiteral("X Ltda"));
+            mensagens::clear();
+            QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8("Não foi possível ler a lista de ramos de atividade do banco de dados.\rNada foi gravado."));
+            EXPECT_TRUE(f->isVisible());
+            f->close();
+        });
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS")), antes);
+}
+
 TEST_F(NovaEmpresa, AfterContactsFailTheCompanyShowsSavedAndTheNextSaveWritesOnlyTheContacts)
 {
     const long antes = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS"));

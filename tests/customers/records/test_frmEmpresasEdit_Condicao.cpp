@@ -1,5 +1,7 @@
 // The company editor's save and the payment condition: a fresh installation has no ERP and no
 // conditions, and its companies must still be saved; every refused save says why.
+#include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "EditorEmpresaTeste.h"
 
 #include "billing/invoices/modCondPgto.h"
@@ -111,4 +113,39 @@ TEST_F(EscritaEmpresa, ASaveWithoutTheDatabaseSaysSo)
         f->hide();
     });
     EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme"));
+}
+
+// The company editor whose payment conditions or responsibles could not be read saves nothing,
+// untouched or edited, and says what it could not read; the other company is untouched too.
+TEST_F(EscritaEmpresa, ACompanyWhoseConditionsOrResponsiblesCouldNotBeReadIsNotSaved)
+{
+    const struct {
+        const char* trecho;
+        const char* tabela;
+        const char* leitura;
+    } listas[] = {{"BaaN_condicao_pgto", "BaaN_condicao_pgto", "as condições de pagamento"},
+                  {"WEBGERENTEID>0", "QVR_AUTORES", "a lista de responsáveis"}};
+    const QString sql = QStringLiteral("SELECT * FROM QVR_EMPRESAS ORDER BY IDEMPRESA");
+    for (const auto& l : listas) {
+        SCOPED_TRACE(l.tabela);
+        EsqueceCondicoes esquece;
+        const QString antes = despejo(dbs.business(), sql);
+        LeituraNegadaNoComando negada(cnLocal, QLatin1String(l.trecho), {QLatin1String(l.tabela)});
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            EXPECT_TRUE(negada.recusou());
+            for (const bool edita : {false, true}) {
+                if (edita)
+                    f->txtNomeFantasia->setText(QStringLiteral("Acme Nova"));
+                mensagens::clear();
+                QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+                EXPECT_TRUE(f->isVisible());
+                ASSERT_FALSE(mensagens::shown().isEmpty());
+                EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler ") + QString::fromUtf8(l.leitura)
+                                                        + QString::fromUtf8(" do banco de dados.\rNada foi gravado."));
+            }
+            f->hide();
+        });
+        EXPECT_EQ(despejo(dbs.business(), sql), antes);
+        EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0);
+    }
 }

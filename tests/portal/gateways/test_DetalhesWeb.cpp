@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -1036,6 +1037,45 @@ TEST_F(DetalhesWeb, AFailedLoadDisablesTheSave)
 
 // The save reached all the same after a failed load writes nothing and tells why; the button being
 // disabled is not the only guard.
+// The Sigfox types or the logos' franchises that could not be read as the editor opens: a type cannot
+// be shown, so the gateway is not read whole and nothing of it is saved (the user is told); a logo list
+// unread writes no logo from its icon. The stored row stays as it was.
+TEST_F(DetalhesWeb, SigfoxTypesOrLogosThatCouldNotBeReadWriteNothing)
+{
+    const long id = gatewayCompleto();
+    ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGOFRANQUIA"), QString::number(id) + QStringLiteral(", 1, 'P1', 2"));
+    const QString antes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS"));
+    const QString pontos = despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID"));
+    {
+        mensagens::clear();
+        LeituraNegadaNoComando negada(cnWeb, QStringLiteral("TbSigfoxCfg"), {QStringLiteral("TbSigfoxCfg")});
+        abre(id, [&](frmDetalhesWeb* f) {
+            EXPECT_TRUE(negada.recusou());
+            EXPECT_FALSE(f->cmdSalvar->isEnabled());
+            ASSERT_FALSE(mensagens::shown().isEmpty());
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler todos os dados do gateway no portal. "
+                                                                  "Os dados podem ser consultados, mas não serão salvos."));
+            f->txtCliente->setText(QStringLiteral("Outro"));
+            mensagens::clear();
+            mensagens::queueAnswer(vbYes);
+            f->cmdSalvar_Click();
+        });
+    }
+    EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS")), antes);
+    {
+        LeituraNegadaNoComando negada(cnWeb, QStringLiteral("Franquias ORDER BY"), {QStringLiteral("Franquias")});
+        abre(id, [&](frmDetalhesWeb* f) {
+            EXPECT_TRUE(negada.recusou());
+            EXPECT_EQ(f->cboLogotipo->count(), 0);
+            mensagens::clear();
+            f->pctSalvaLogo_Click();
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não pôde ser lido por inteiro")));
+        });
+    }
+    EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID")), pontos);
+}
+
 TEST_F(DetalhesWeb, AFailedLoadRefusesTheSaveAndSaysSo)
 {
     const QString colunas = QStringLiteral("CONTROLLERNAME, Bloqueio, DeltaTempo, Programacao, Ende_Instalacao");
@@ -1291,6 +1331,67 @@ TEST_F(DetalhesWeb, FlagsOrANameThatCouldNotBeReadAreNotActedOn)
         f->cmdSalvar_Click();
     });
     EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT FILTRAPICOS FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p2)).toLongLong(), 0);
+}
+
+// The owners that could not be read (or a partner's franchise not among them): the owner cannot be
+// changed and a save keeps the stored one; the user is told; a partner's login is kept away from the
+// point maintenance as from a gateway of the main owners, the head office's is not. Read, the partner's
+// maintenance opens.
+TEST_F(DetalhesWeb, OwnersThatCouldNotBeReadNeverOpenThePointMaintenanceToAPartner)
+{
+    portal(QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (3, 'Delta', 1)"));
+    const long id = gatewayCompleto();  // owned by 'Sul'
+    ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME"), QString::number(id) + QStringLiteral(", 1, 'P1'"));
+    const QString antes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS"));
+    const QString semManutencao =
+        QString::fromUtf8("Não foi possível ler no portal a empresa dona do gateway: a manutenção do ponto não foi aberta.");
+    const struct {
+        long dono;
+        bool recusada;  // the owners' read refused
+        bool semDelta;  // the partner's franchise no longer uses the program
+        bool abre;
+    } casos[] = {{3, true, false, false}, {3, false, true, false}, {2, true, false, true}, {3, false, false, true}};
+    for (const auto& c : casos) {
+        lngCodigoDonoSessao = c.dono;
+        portal(QStringLiteral("UPDATE Franquias SET USAGESTRIX=%1 WHERE CodigoFranquia=3").arg(c.semDelta ? 0 : 1));
+        const bool lidas = !c.recusada && !c.semDelta;
+        mensagens::clear();
+        mensagens::setScripted(true);
+        std::optional<LeituraNegadaNoComando> negada;
+        if (c.recusada)
+            negada.emplace(cnWeb, QStringLiteral("USAGESTRIX=1"), QStringList{QStringLiteral("Franquias")});
+        abre(id, [&](frmDetalhesWeb* f) {
+            EXPECT_TRUE(!negada || negada->recusou());
+            EXPECT_EQ(f->cboDona->isEnabled(), lidas && c.dono != 3) << c.dono;  // owner 3 is locked when read
+            if (lidas) {
+                EXPECT_TRUE(mensagens::shown().isEmpty());
+            } else {
+                ASSERT_EQ(mensagens::shown().size(), 1);
+                EXPECT_EQ(mensagens::last().prompt,
+                          QString::fromUtf8("Não foi possível ler as franquias no portal: a empresa do gateway não pode ser mudada")
+                              + (c.dono > 2 ? QString::fromUtf8(" e a manutenção dos pontos não pode ser aberta.") : QStringLiteral(".")));
+            }
+            bool abriu = false;
+            mensagens::clear();
+            if (c.abre)
+                mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
+                    abriu = true;
+                    static_cast<Form*>(d)->unload();
+                });
+            emit f->grid()->abreLinha(0);
+            EXPECT_EQ(abriu, c.abre) << c.dono;
+            if (!c.abre) {
+                ASSERT_EQ(mensagens::shown().size(), 1);
+                EXPECT_EQ(mensagens::last().prompt, semManutencao);
+                EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmManutencao")));
+            }
+            mensagens::queueAnswer(vbYes);
+            f->cmdSalvar_Click();
+        });
+        negada.reset();
+        portal(QStringLiteral("UPDATE Franquias SET USAGESTRIX=1 WHERE CodigoFranquia=3"));
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS")), antes) << c.dono;
+    }
 }
 
 // The dates of the current point show as stored, to the minute (the consolidation to the day); a last

@@ -418,6 +418,50 @@ TEST_F(Gateways, AGatewayThePortalNoLongerHasGetsNoLinkAndTheUserIsTold)
     EXPECT_EQ(f->grid()->modelo()->texto(linha, 3), QString::fromUtf8("Não definido"));
 }
 
+// A point whose name or upload frequency could not be read fails the list as one read: no row shows
+// (nor is exported with) "N.D." for what could not be asked, and the user is told. In a search, the
+// portal's refusal closes the window, as for the list itself.
+TEST_F(Gateways, APointThatCouldNotBeReadFailsTheListAndItsExport)
+{
+    const long a = gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL"), QStringLiteral("'Norte', 0, 0"));
+    ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, Frequencia"), QString::number(a) + QStringLiteral(", 1, 'P1', 15"));
+    auto* f = abre();
+    seleciona(f, 0);
+    for (const int coluna : {2, 4}) {
+        f->cboColuna->setCurrentIndex(1);
+        f->cboColuna_Click();
+        f->BuscaGateways();
+        ASSERT_EQ(ids(f), QList<long>{a});
+        mensagens::clear();
+        {
+            LeituraNegadaNoComando negada(cnWeb, QStringLiteral("FROM SUBSTATIONS"), {QStringLiteral("SUBSTATIONS")});
+            f->cboColuna->setCurrentIndex(coluna);
+            f->cboColuna_Click();
+            EXPECT_TRUE(negada.recusou()) << coluna;
+        }
+        EXPECT_TRUE(f->arrGateways().isEmpty()) << coluna;
+        EXPECT_EQ(f->grid()->numeroRegistros(), 0);
+        EXPECT_EQ(f->Label8->text(), "Gateways");
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+        mensagens::queueAnswer(vbYes);
+        EXPECT_EQ(ExportaGridCSV(*f->grid(), QStringLiteral("GATEWAY")), QString());
+        // Read whole, the cell is the point's.
+        f->BuscaGateways();
+        EXPECT_EQ(f->grid()->modelo()->texto(0, 5), coluna == 2 ? QStringLiteral("P1") : QStringLiteral("15 minutos"));
+    }
+    mensagens::clear();
+    {
+        LeituraNegadaNoComando negada(cnWeb, QStringLiteral("FROM SUBSTATIONS"), {QStringLiteral("SUBSTATIONS")});
+        f->BuscaGateways();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmGateways")));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro na conexão com o banco de dados.\rEssa janela será fechada !!!"));
+}
+
 TEST_F(Gateways, DoubleClickOpensThePortalEditorAndExportWritesTheFile)
 {
     const long a = gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL, Bloqueio, DeltaTempo, Programacao"),

@@ -1,11 +1,13 @@
 // The logistic history and the defect marking of a gateway.
 #include "ArquivoBanco.h"
+#include "ConsultaFeita.h"
 #include "Despejo.h"
 #include "GatewaysTest.h"
 
 #include "core/forms/ControlesTag.h"
 #include "core/text/Runtime.h"
 #include "core/grid/ListaGrid.h"
+#include "customers/records/modCacheEmpresas.h"
 #include "portal/gateways/frmDetalhesGW.h"
 #include "portal/gateways/frmHistoricoGW.h"
 #include "portal/gateways/frmQueimados.h"
@@ -94,8 +96,8 @@ TEST_F(HistoricoGW, HistoryLinesFromOccurrences)
             esperado += QStringLiteral("%1/03/2024 14:05 ").arg(dia, 2, 10, QLatin1Char('0')) + c.texto + QStringLiteral("\r\n");
         ++dia;
     }
-    EXPECT_EQ(BuscaHistGW(900), esperado);
-    EXPECT_EQ(BuscaHistGW(901), QString());
+    EXPECT_EQ(BuscaHistGW(900, ConsultaFeita()), esperado);
+    EXPECT_EQ(BuscaHistGW(901, ConsultaFeita()), QString());
     // The window shows those lines.
     QString mostrado;
     abre([&](frmHistoricoGW* h) { mostrado = Texto(h->txtHistorico); });
@@ -136,7 +138,7 @@ TEST_F(HistoricoGW, DefectBitsRoundTripAndTotalLoss)
     });
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10010 AND ControllerNS=900")), 1);
     // The total loss shows in the history.
-    EXPECT_TRUE(BuscaHistGW(900).contains(QStringLiteral("Registrada PERDA TOTAL do equipamento ")));
+    EXPECT_TRUE(BuscaHistGW(900, ConsultaFeita()).contains(QStringLiteral("Registrada PERDA TOTAL do equipamento ")));
     // Cleared again within twelve hours: the occurrence is withdrawn.
     abre([&](frmHistoricoGW* h) {
         h->chkDefeito[3]->setChecked(false);
@@ -147,6 +149,35 @@ TEST_F(HistoricoGW, DefectBitsRoundTripAndTotalLoss)
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(semDefeito)), 0);
     EXPECT_TRUE(valor(dbs.portal(), QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(semCodigo))
                     .isNull());
+}
+
+// A history whose company names (or occurrences) could not be read says so, and is not printed as
+// the gateway's: the print button tells and opens no printer.
+TEST_F(HistoricoGW, AHistoryReadInPartIsNotPrinted)
+{
+    ocorrencia(10001, QStringLiteral("2024-03-01 14:05:00"), u'\'' + QString::number(empresa) + u'\'', QStringLiteral("NULL"),
+               QStringLiteral("NULL"));
+    for (const char* tabela : {"QVR_EMPRESAS", "OCORRENCIAS"}) {
+        SCOPED_TRACE(tabela);
+        DescartaCacheEmpresas();
+        const bool portal = QLatin1String(tabela) == u"OCORRENCIAS";
+        {
+            LeituraNegadaNoComando negada(portal ? cnWeb : cnLocal, QLatin1String(tabela), {QLatin1String(tabela)});
+            EXPECT_EQ(BuscaHistGW(900, ConsultaFeita(false)), portal ? QString() : QStringLiteral("01/03/2024 14:05 Enviado para \r\n"));
+            EXPECT_TRUE(negada.recusou());
+        }
+        DescartaCacheEmpresas();
+        LeituraNegadaNoComando negada(portal ? cnWeb : cnLocal, portal ? QStringLiteral("FROM OCORRENCIAS") : QStringLiteral("FROM QVR_EMPRESAS"),
+                                      {QLatin1String(tabela)});
+        abre([&](frmHistoricoGW* h) {
+            EXPECT_TRUE(negada.recusou());
+            mensagens::clear();
+            h->cmdPrinter->click();
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler todo o histórico do gateway: ele não foi impresso."));
+            h->unload();
+        });
+    }
 }
 
 TEST_F(HistoricoGW, WithoutRightNineNothingChangesButItPrints)

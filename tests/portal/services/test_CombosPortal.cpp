@@ -103,7 +103,7 @@ TEST_F(CombosPortal, OwnerEntryChosenByTheSessionOwnerCode)
         QComboBox* c = combo("cboDona");
         c->setEnabled(true);
         lngCodigoDonoSessao = k.dono;
-        PreencheCboEmpresaDona(&form);
+        EXPECT_TRUE(PreencheCboEmpresaDona(&form)) << k.dono;
         EXPECT_EQ(textos(c), (QStringList{"Não definida", "Alfa Telemetria", "Gama Medicao", "Zeta Energia"}));
         EXPECT_EQ(codigos(c), (QList<long long>{0, 3, 5, 2}));
         EXPECT_EQ(c->currentText(), QString::fromUtf8(k.selecionado)) << k.dono;
@@ -123,7 +123,8 @@ TEST_F(CombosPortal, OwnerWhoseFranchiseIsNotListedGetsNoSelection)
 {
     executa("UPDATE Franquias SET USAGESTRIX=0 WHERE CodigoFranquia=3");
     lngCodigoDonoSessao = 3;
-    PreencheCboEmpresaDona(&form);
+    // No owner entry to select: "could not ask" which entry the login may see.
+    EXPECT_FALSE(PreencheCboEmpresaDona(&form));
     QComboBox* c = combo("cboDona");
     EXPECT_EQ(c->count(), 3);
     EXPECT_EQ(c->currentIndex(), -1);
@@ -134,15 +135,24 @@ TEST_F(CombosPortal, OwnerWhoseFranchiseIsNotListedGetsNoSelection)
 TEST_F(CombosPortal, NoOwnerFranchiseKeepsThePreviousRows)
 {
     lngCodigoDonoSessao = 1;
-    PreencheCboEmpresaDona(&form);
+    EXPECT_TRUE(PreencheCboEmpresaDona(&form));
     executa("UPDATE Franquias SET USAGESTRIX=0");
-    PreencheCboEmpresaDona(&form);
+    EXPECT_TRUE(PreencheCboEmpresaDona(&form));
     QComboBox* c = combo("cboDona");
     EXPECT_EQ(textos(c), QStringList{QStringLiteral("Não definida")});
     EXPECT_EQ(c->currentIndex(), -1);
     EXPECT_EQ(RetornaEmpresaDonaIndex(5), 2);
     ASSERT_EQ(FranquiasDonas().size(), 3);
     EXPECT_EQ(FranquiasDonas().first().nome, QStringLiteral("Alfa Telemetria"));
+    EXPECT_EQ(logDoDia(), QString());
+    // A login whose owner is one of them finds none to select: it is told, the rows stay.
+    for (const long dono : {2L, 3L}) {
+        lngCodigoDonoSessao = dono;
+        EXPECT_FALSE(PreencheCboEmpresaDona(&form)) << dono;
+        EXPECT_EQ(c->currentIndex(), -1);
+    }
+    EXPECT_EQ(logDoDia().count(QStringLiteral("PreencheCboEmpresaDona - Erro: ")), 2);
+    EXPECT_EQ(FranquiasDonas().size(), 3);
 }
 
 TEST_F(CombosPortal, GroupsAfterTheUndefinedEntry)
@@ -173,7 +183,7 @@ TEST_F(CombosPortal, WithoutThePortalTheCombosKeepTheirFirstEntryAndLog)
 {
     semPortal();
     EXPECT_FALSE(PreencheCboFranquias(&form));
-    PreencheCboEmpresaDona(&form);
+    EXPECT_FALSE(PreencheCboEmpresaDona(&form));
     // The placeholder alone is not "no group": the caller is told the list could not be read.
     EXPECT_FALSE(PreencheCboGrupoKPZ(&form));
     EXPECT_EQ(combo("cboLogotipo")->count(), 0);
@@ -193,7 +203,7 @@ TEST_F(CombosPortal, APortalMarkedDownByAFailedWriteIsStillRead)
     bolConectadoWeb = false;
     lngCodigoDonoSessao = 2;
     EXPECT_TRUE(PreencheCboFranquias(&form));
-    PreencheCboEmpresaDona(&form);
+    EXPECT_TRUE(PreencheCboEmpresaDona(&form));
     PreencheCboGrupoKPZ(&form);
     EXPECT_EQ(combo("cboLogotipo")->count(), 4);
     EXPECT_EQ(combo("cboDona")->count(), 4);

@@ -123,11 +123,11 @@ TEST_F(PontosMedicao, FirstPointNameAndUploadFrequency)
     ponto(gw, 0, "SUBSTATIONNAME, Frequencia", "'Zero', 1");
     ponto(gw, 3, "SUBSTATIONNAME, NOMEFANTASIA, Frequencia", "'Tres', NULL, 30");
     ponto(gw, 2, "SUBSTATIONNAME, NOMEFANTASIA, SUBSTATIONTYPE, Frequencia", "' Dois ', ' Fantasia ', 8300, 15");
-    EXPECT_EQ(RetornaNomePrimeiraSubstacao(gw), "Fantasia"); // control outputs count here
-    EXPECT_EQ(RetornaFrequenciaUpload(gw), 15);
+    EXPECT_EQ(RetornaNomePrimeiraSubstacao(gw, ConsultaFeita()), "Fantasia"); // control outputs count here
+    EXPECT_EQ(RetornaFrequenciaUpload(gw, ConsultaFeita()), 15);
     const long semPontos = gateway("'H'", "NULL");
-    EXPECT_EQ(RetornaNomePrimeiraSubstacao(semPontos), "");
-    EXPECT_EQ(RetornaFrequenciaUpload(semPontos), -1);
+    EXPECT_EQ(RetornaNomePrimeiraSubstacao(semPontos, ConsultaFeita()), "");
+    EXPECT_EQ(RetornaFrequenciaUpload(semPontos, ConsultaFeita()), -1);
 }
 
 TEST_F(PontosMedicao, DatesOfThePointKeepTheCallersWhenMissing)
@@ -270,12 +270,13 @@ TEST_F(PontosMedicao, PortalDownGivesDefaults)
     tiraPortal(Queda::Ausente);
     EXPECT_EQ(RetornaNomePontoMedicao(p, ConsultaFeita(false)), "");
     EXPECT_EQ(RetornaEmailRelSemanal(p, ConsultaFeita(false)), "");
-    EXPECT_EQ(RetornaFrequenciaUpload(1), -1);
+    EXPECT_EQ(RetornaFrequenciaUpload(1, ConsultaFeita(false)), -1);
+    EXPECT_EQ(RetornaNomePrimeiraSubstacao(1, ConsultaFeita(false)), "");
     EXPECT_FALSE(PontoAtivo(p, ConsultaFeita(false)));
     EXPECT_FALSE(PontoValidado(p, ConsultaFeita(false)));
     EXPECT_FALSE(PontoOnLine(p, ConsultaFeita(false)));
     EXPECT_EQ(RetornaSubstationID(1, ConsultaFeita(false)), 0);
-    for (const char* texto : {"RetornaNomePontoMedicao - Erro: ", "RetornaEmailRelSemanal - Erro: ", "RetornaFrequenciaUpload: ",
+    for (const char* texto : {"RetornaNomePontoMedicao - Erro: ", "RetornaEmailRelSemanal - Erro: ", "RetornaFrequenciaUpload: ", "RetornaNomePrimeiraSubstacao: ",
                               "PontoAtivo - Erro: ", "PontoValidado - Erro: ", "PontoOnLine - Erro: ", "RetornaSubstationID: "})
         EXPECT_EQ(logDoDia().count(QString::fromLatin1(texto)), 1) << texto;
 }

@@ -1,3 +1,4 @@
+#include "ArquivoBanco.h"
 #include "PortalTest.h"
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
@@ -18,6 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -427,6 +430,64 @@ TEST_F(ContratosWeb, FixedOwnerListsAtEveryActivation)
     EXPECT_TRUE(QTest::qWaitForWindowActive(f));
     EXPECT_TRUE(QTest::qWaitFor([&] { return f->Contratos().size() == 2; }));
     EXPECT_EQ(ids(f), QList<long>({30, 3}));
+}
+
+// The owners that could not be read, or a partner's franchise not among them, never widen a partner's
+// list: it stays empty and is told, and its export writes nothing; the head office is told and searches
+// every owner as its "Não definida" does.
+TEST_F(ContratosWeb, OwnersThatCouldNotBeReadNeverWidenAPartnersList)
+{
+    exec("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (3, 'Delta', 1)");
+    semeia();
+    gateway({30, "GW TRINTA", nullptr, 3, "0", nullptr, Dia(-2), Dia(30), 0, 0, 2, 0, 0, 0, 0, 0});
+    ponto(30, 3, 0);
+    const QString parceiro = QString::fromUtf8("Não foi possível ler as franquias no portal: os contratos não podem ser mostrados.");
+    const QString matriz = QString::fromUtf8("Não foi possível ler as franquias no portal: a lista de empresas está incompleta.");
+    const struct {
+        long dono;
+        bool semDelta;  // the partner's franchise no longer uses the program, instead of a refused read
+        QString aviso;
+        QList<long> listados;
+    } casos[] = {
+        {3, false, parceiro, {}},
+        {3, true, parceiro, {}},
+        {2, false, matriz, {30, 3, 1, 9}},
+        {1, false, matriz, {30, 3, 1, 9}},
+    };
+    const QDir pasta(ProgramFolder());
+    for (const auto& c : casos) {
+        lngCodigoDonoSessao = c.dono;
+        exec(QStringLiteral("UPDATE Franquias SET USAGESTRIX=%1 WHERE CodigoFranquia=3").arg(c.semDelta ? 0 : 1));
+        mensagens::clear();
+        mensagens::setScripted(true);
+        frmContratosWeb* f = nullptr;
+        {
+            std::optional<LeituraNegadaNoComando> negada;
+            if (!c.semDelta)
+                negada.emplace(cnWeb, QStringLiteral("USAGESTRIX=1"), QStringList{QStringLiteral("Franquias")});
+            f = abre();
+            ASSERT_TRUE(f);
+            EXPECT_TRUE(!negada || negada->recusou());
+        }
+        ASSERT_EQ(mensagens::shown().size(), 1) << c.dono;
+        EXPECT_EQ(mensagens::last().prompt, c.aviso);
+        EXPECT_EQ(f->cboDona->isEnabled(), c.dono <= 2);
+        EXPECT_TRUE(ids(f).isEmpty());  // a partner's is not searched at the activation either
+        mensagens::clear();
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(ids(f), c.listados) << c.dono;
+        if (c.dono > 2) {
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+            mensagens::queueAnswer(vbYes);
+            QTest::mouseClick(f->imgExcel, Qt::LeftButton);
+            EXPECT_TRUE(pasta.entryList({QStringLiteral("CONTRATOS_WEB_*.csv")}, QDir::Files).isEmpty());
+        } else {
+            EXPECT_TRUE(mensagens::shown().isEmpty());
+        }
+        Forms::unloadAll();
+    }
 }
 
 TEST_F(ContratosWeb, DoubleClickOpensThePortalEditorOfTheGateway)
