@@ -35,9 +35,6 @@ void carrega()
         QStringLiteral("SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS"));
     const auto linhas = rs->getRows();
     rs->close();
-    // An empty table is a failed load, so the copy stays stale and the next lookup tries again.
-    if (linhas.isEmpty())
-        throw std::runtime_error("nenhuma empresa em QVR_EMPRESAS");
     QVector<CacheEmpresa> novo;
     novo.reserve(linhas.size());
     QHash<long, qsizetype> indice;
@@ -81,7 +78,9 @@ QString RetornaNomeEmpresa(long idEmpresa, bool* consultou)
     try {
         if (!bolCacheEmpresas) {
             carrega();
-            bolCacheEmpresas = true;
+            // A table with no company answered: no name is found, and the copy stays stale so that the
+            // next lookup reads it again.
+            bolCacheEmpresas = !arrEmpresas.isEmpty();
         }
         return ProcuraNomeEmpresaCache(idEmpresa);
     } catch (const std::exception& e) {

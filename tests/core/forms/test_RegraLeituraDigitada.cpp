@@ -109,8 +109,6 @@ const Isenta kVaziosIsentos[] = {
     {"customers/records/frmEmpresas.cpp", "e->text()", "the text of a key pressed"},
     {"customers/records/frmEmpresasEdit.cpp", "e->text()", "the text of a key pressed"},
     {"production/frmBaixaOP.cpp", "(eventFilter)", "the text of a key pressed"},
-    {"shell/frmUsuarios.cpp", "guarda.isEmpty()", "an SQL condition made of the name as loaded"},
-    {"portal/users/frmUsuariosKPZ.cpp", "guarda.isEmpty()", "an SQL condition made of the name as loaded"},
     {"billing/invoices/frmFatContrato.cpp", "motivo.isEmpty()", "a message the save composed"},
     {"portal/points/frmParametros.cpp", "erro.isEmpty()", "a failure's description"},
     {"core/app/modExecucao.cpp", "a.limpo.isEmpty()", "a statement's text, which may hold a typed value: an empty statement is none"},

@@ -91,15 +91,26 @@ TEST_F(CacheEmpresas, SearchesOfTheLoadedCopy)
 
 TEST_F(CacheEmpresas, FailedLoads)
 {
-    // Empty table and no earlier load: "" with one log line, and two for the trade name; neither could
-    // ask.
+    // A table with no company answered: no company is found (the miss text, as for any company not
+    // there, and no log line), and the copy stays stale so that the next lookup reads it again; a list
+    // of rows naming a company deleted since reads whole.
+    EXPECT_EQ(RetornaNomeEmpresa(1, ConsultaFeita()), "? 1 ?");
+    EXPECT_EQ(RetornaNomeFantasia(1, ConsultaFeita()), "? 1 ?");
+    EXPECT_EQ(NomeFantasiaDaLinha(1), "? 1 ?");
+    EXPECT_EQ(linhasDeLog(), 0);
+    EXPECT_FALSE(bolCacheEmpresas);
+
+    // No table to read: "" with one log line; the trade name answers from the (empty) copy at hand,
+    // with the reload's log line; neither could ask.
+    ASSERT_TRUE(cnLocal->execute("ALTER TABLE QVR_EMPRESAS RENAME TO QVR_EMPRESAS_FORA"));
     EXPECT_EQ(RetornaNomeEmpresa(1, ConsultaFeita(false)), "");
     EXPECT_EQ(linhasDeLog(), 1);
     EXPECT_TRUE(logDoDia().contains(" :: modFuncoesComuns :: RetornaNomeEmpresa :: Erro: "));
-    EXPECT_EQ(RetornaNomeFantasia(1, ConsultaFeita(false)), "");
-    EXPECT_EQ(linhasDeLog(), 3);
-    EXPECT_TRUE(logDoDia().contains("RetornaNomeFantasia - Erro: "));
+    EXPECT_EQ(RetornaNomeFantasia(1, ConsultaFeita(false)), "? 1 ?");
+    EXPECT_EQ(linhasDeLog(), 2);
+    EXPECT_THROW(NomeFantasiaDaLinha(1), db::DbError);
     EXPECT_FALSE(bolCacheEmpresas);
+    ASSERT_TRUE(cnLocal->execute("ALTER TABLE QVR_EMPRESAS_FORA RENAME TO QVR_EMPRESAS"));
 
     // After a good load, a failed reload: the corporate name is "", the trade name comes from the
     // previous copy.
