@@ -1,5 +1,6 @@
 #include "JanelasDaRegra.h"
 
+#include "FechaModaisAlheios.h"
 #include "InventarioEscritas.h"
 #include "ListasDaRegra.h"
 #include "TextoPDF.h"
@@ -61,33 +62,6 @@ using acoes::Banco;
 using acoes::EditoresDaRegra;
 using acoes::n;
 using acoes::U;
-
-// Closes at once every modal window shown while a case runs that the case does not expect (a window
-// the one under test opens by itself): nobody is there to answer it.
-class FechaModaisAlheios : public QObject {
-public:
-    explicit FechaModaisAlheios(QStringList esperadas) : m_esperadas(std::move(esperadas)) { qApp->installEventFilter(this); }
-    ~FechaModaisAlheios() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* alvo, QEvent* e) override
-    {
-        if (e->type() != QEvent::Show)
-            return false;
-        auto* d = qobject_cast<QDialog*>(alvo);
-        if (!d || !d->isModal() || m_esperadas.contains(d->objectName()))
-            return false;
-        QPointer<QDialog> p(d);
-        QTimer::singleShot(0, d, [p] {
-            if (p)
-                p->reject();
-        });
-        return false;
-    }
-
-private:
-    QStringList m_esperadas;
-};
 
 // Lets the window finish what its showing started (its activation, timers of zero).
 void assenta()

@@ -2,6 +2,7 @@
 // Fixture of the tests that go through every registered window in turn: a user with every right and
 // every module offered (every button in sight), scripted messages, fresh databases, and the loop that
 // loads each window, hands it to the test and unloads everything after it.
+#include "FechaModaisAlheios.h"
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
 
@@ -21,33 +22,6 @@
 
 // However busy the machine, a window manager frames or activates a window within this time.
 constexpr int kEsperaJanelaMs = 20000;
-
-// A modal window some other window opens while it loads or shows (a login, a question of its own)
-// is closed at once: nobody is there to answer it.
-class FechaModaisAlheios : public QObject {
-public:
-    explicit FechaModaisAlheios(QPointer<QWidget>& emTeste) : m_emTeste(emTeste) { qApp->installEventFilter(this); }
-    ~FechaModaisAlheios() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* alvo, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show) {
-            auto* d = qobject_cast<QDialog*>(alvo);
-            if (d && d != m_emTeste && d->isModal()) {
-                QPointer<QDialog> p(d);
-                QTimer::singleShot(0, d, [p] {
-                    if (p)
-                        p->reject();
-                });
-            }
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget>& m_emTeste;
-};
 
 class TodasAsJanelas : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 // (a quantity, a count of days) reads the same keys and refuses a number with a fraction by the
 // field's name instead of storing another number. The product and production-order editors, whose
 // boxes carry the key filter, store what was typed: see the production tests.
+#include "FechaModaisAlheios.h"
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
 
@@ -49,33 +50,6 @@ int caracteresQueEntram(const QString& texto)
         n += c.isDigit() || c == u'.' || c == u',';
     return n;
 }
-
-// A modal window another window opens while it loads or shows is closed at once: nobody is there to
-// answer it.
-class FechaModaisAlheios : public QObject {
-public:
-    explicit FechaModaisAlheios(QPointer<QWidget>& emTeste) : m_emTeste(emTeste) { qApp->installEventFilter(this); }
-    ~FechaModaisAlheios() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* alvo, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show) {
-            auto* d = qobject_cast<QDialog*>(alvo);
-            if (d && d != m_emTeste && d->isModal()) {
-                QPointer<QDialog> p(d);
-                QTimer::singleShot(0, d, [p] {
-                    if (p)
-                        p->reject();
-                });
-            }
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget>& m_emTeste;
-};
 
 class CaixasDeNumero : public ::testing::Test {
 protected:
