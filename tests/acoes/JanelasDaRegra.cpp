@@ -160,6 +160,24 @@ std::function<void(Mundo&, const std::function<void(QDialog*)>&)> porNome(const 
     };
 }
 
+// A window the program shows without waiting for it (no modal loop): loaded, prepared as its opener
+// does, shown, and handed over once its showing settled.
+std::function<void(Mundo&, const std::function<void(QDialog*)>&)> mostrada(const QString& nome, Passo prepara = {})
+{
+    return [=](Mundo& m, const std::function<void(QDialog*)>& pronta) {
+        Form* f = Forms::load(nome);
+        ASSERT_NE(f, nullptr) << nome.toStdString();
+        if (prepara)
+            prepara(m, f);
+        const QPointer<Form> vivo(f);
+        if (vivo)
+            vivo->show();
+        assenta();
+        if (vivo)
+            pronta(vivo);
+    };
+}
+
 // A window a routine of the program opens modal (the routine loads it and hands it its values).
 std::function<void(Mundo&, const std::function<void(QDialog*)>&)> porFuncao(const QString& nome, std::function<void(Mundo&)> abre,
                                                                             Passo busca = {})
@@ -527,27 +545,10 @@ QList<Janela> JanelasDaRegra()
     janela("frmDetalhesTabela", porFuncao(QStringLiteral("frmDetalhesTabela"), [](Mundo& m) {
                MostraDetalhesTabela(cnWeb.get(), QStringLiteral("CONTROLLERS"), QStringLiteral("CONTROLLERID=") + n(m.id.value(QStringLiteral("gw.norte"))));
            }));
-    janela("frmHits", [](Mundo&, const std::function<void(QDialog*)>& pronta) {
-        Form* hits = Forms::load(QStringLiteral("frmHits"));
-        ASSERT_NE(hits, nullptr);
-        QMetaObject::invokeMethod(hits, "CarregaHits", Qt::DirectConnection);
-        const QPointer<Form> vivo(hits);
-        if (vivo)
-            vivo->show();
-        assenta();
-        if (vivo)
-            pronta(vivo);
-    }, {csv(lugar("core/grid/QuadroLista.cpp:QuadroLista::exporta"))});
-    janela("frmCaveira", [](Mundo&, const std::function<void(QDialog*)>& pronta) {
-        Form* f = Forms::load(QStringLiteral("frmCaveira"));
-        ASSERT_NE(f, nullptr);
-        const QPointer<Form> vivo(f);
-        if (vivo)
-            vivo->show();
-        assenta();
-        if (vivo)
-            pronta(vivo);
-    }, {csv(lugar("core/grid/QuadroLista.cpp:QuadroLista::exporta"))});
+    janela("frmHits", mostrada(QStringLiteral("frmHits"), [](Mundo&, Form* hits) {
+               QMetaObject::invokeMethod(hits, "CarregaHits", Qt::DirectConnection);
+           }), {csv(lugar("core/grid/QuadroLista.cpp:QuadroLista::exporta"))});
+    janela("frmCaveira", mostrada(QStringLiteral("frmCaveira")), {csv(lugar("core/grid/QuadroLista.cpp:QuadroLista::exporta"))});
     janela("frmEmpresas", [](Mundo& m, const std::function<void(QDialog*)>& pronta) {
         lngContextoTela = ctEmpresas;
         AbreEditorRegistro(aeNovo, 0);
