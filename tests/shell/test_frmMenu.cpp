@@ -601,6 +601,51 @@ TEST_F(FrmMenuTest, APortalRefusalIsToldOnceByTheTimerAtTheTopLevel)
     EXPECT_EQ(avisos(2), 1);
 }
 
+// The timer keeps ticking while its own refusal box is up (the person has not answered it yet), each
+// tick with a replay due: nothing is replayed or told inside it, the box is not shown again, and the
+// next refusal waits for the first tick after it, told in a box of its own.
+TEST_F(FrmMenuTest, TheTimerTickingInsideItsRefusalBoxNeitherReplaysNorTellsAgain)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    for (int id : {1, 2})
+        ASSERT_TRUE(cnLocal->execute(
+            QStringLiteral("INSERT INTO LogSQL_Web (DataEvento, UserID, Tabela, Comando, StringSQL) VALUES (GETDATE(), 1, "
+                           "'NOVA', 'INSERT', 'INSERT INTO NOVA (ID) VALUES (%1)')")
+                .arg(id)));
+    const auto recusa = [](const mensagens::Shown& m) { return m.prompt.startsWith(QStringLiteral("O portal recusou")); };
+    int ticksNaCaixa = 0;
+    int caixasAbertas = 0, maisFundo = 0;
+    mensagens::clear();
+    mensagens::onShown([&](const mensagens::Shown& m) {
+        if (!recusa(m))
+            return;
+        maisFundo = std::max(maisFundo, ++caixasAbertas);
+        for (int i = 0; i < 3; ++i, ++ticksNaCaixa) {
+            lngTempoOcioso = 194; // a replay due at each
+            menu->tmrUpdate_Timer();
+        }
+        --caixasAbertas;
+    });
+    lngTempoOcioso = 194;
+    menu->tmrUpdate_Timer();
+    EXPECT_EQ(ticksNaCaixa, 3);
+    EXPECT_EQ(maisFundo, 1);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("VALUES (1)"))) << mensagens::last().prompt.toStdString();
+    EXPECT_FALSE(mensagens::last().prompt.contains(QStringLiteral("VALUES (2)")));
+    // The second statement was not tried under the box.
+    EXPECT_EQ(contaFila(QStringLiteral("PRIORIDADE=1")), 1);
+    EXPECT_EQ(contaFila(QStringLiteral("ISNULL(PRIORIDADE, 0)=0")), 1);
+
+    // The replay that came due inside the box runs at the next tick, and its refusal is told once.
+    menu->tmrUpdate_Timer();
+    mensagens::onShown({});
+    EXPECT_EQ(contaFila(QStringLiteral("PRIORIDADE=1")), 2);
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("VALUES (2)"))) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(maisFundo, 1);
+}
+
 // The login holds nothing across its loop and is handed the new connection: a reconnection due while it
 // waits, modal at the first activation, happens there, and the login then works on the new connection. A
 // box shown over it holds the reconnection back like any other.
