@@ -776,18 +776,21 @@ void semeiaFilaComRecusa(TestDatabases& dbs)
         ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO LogSQL_Web (StringSQL) VALUES (") + SqlQuote(QLatin1String(sql)) + u')'));
 }
 
-} // namespace
-
-// Run by the test below in a child process: the replay of that queue, killed before the write named.
-TEST(ExecucaoFilho, DISABLED_ReplayComRecusa)
+// In a child process: `replays` replays of that queue, killed before the write its parent named.
+void replaysNoFilho(int replays)
 {
     TestDatabases dbs;
     semeiaFilaComRecusa(dbs);
     ImprimeParaOPai("pasta", dbs.folder());
     ArmaQueda();
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < replays; ++i)
         TransfereSQLWeb();
 }
+
+} // namespace
+
+// Run by the test below in a child process: the replay of that queue, killed before the write named.
+TEST(ExecucaoFilho, DISABLED_ReplayComRecusa) { replaysNoFilho(6); }
 
 // Killed anywhere in a replay that meets a refusal, then started again and replayed: every statement
 // the portal accepts took effect once, in the order written; the refused one waits behind, moved.
@@ -809,6 +812,38 @@ TEST_F(Execucao, KilledDuringAReplayWithARefusalEveryStatementTakesEffectOnce)
                   1);
     });
     EXPECT_GE(mortes, 8);
+}
+
+// Run by the test below in a child process: one replay of each queued statement, the refused one
+// among them, killed before the write named.
+TEST(ExecucaoFilho, DISABLED_UmaRecusaNaFila) { replaysNoFilho(4); }
+
+// Killed before any write of one pass over the queue (the refused statement's portal transaction and
+// its move behind the others among them), then started again and replayed until only the refused one
+// waits: every accepted statement took effect once, and the refused one was moved behind exactly once
+// (priority 1), told at the restart only when the killed run had not moved it yet.
+TEST_F(Execucao, KilledAroundARefusalTheRestartMovesItBehindOnce)
+{
+    const int mortes = CadaQueda("ExecucaoFilho.DISABLED_UmaRecusaNaFila", 40, [&](const Queda&, const QString& pasta) {
+        BancosDoFilho b(pasta);
+        bolConectadoWeb = true;
+        const QString recusada = QStringLiteral("StringSQL LIKE '%Franquias%'");
+        const long long antes = BancosDoFilho::valor(*b.negocio, "SELECT ISNULL(PRIORIDADE, 0) FROM LogSQL_Web WHERE " + recusada).toLongLong();
+        mensagens::clear();
+        for (int i = 0; i < 10 && BancosDoFilho::valor(*b.negocio, "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10 AND NOT " + recusada)
+                                          .toLongLong() > 0;
+             ++i)
+            TransfereSQLWeb();
+        AvisaRecusasDoPortal();
+        EXPECT_EQ(BancosDoFilho::valor(*b.portal, "SELECT NOME FROM CONTROLLERS WHERE ID=1").toString(), "ab");
+        EXPECT_EQ(BancosDoFilho::valor(*b.portal, "SELECT COUNT(*) FROM CONTROLLERS").toLongLong(), 2);
+        EXPECT_EQ(BancosDoFilho::valor(*b.portal, "SELECT COUNT(*) FROM QVR_LOGSQL_WEB_APLICADOS").toLongLong(), 3);
+        EXPECT_EQ(BancosDoFilho::valor(*b.portal, "SELECT NomeFranquia FROM Franquias WHERE CodigoFranquia=7").toString(), "da outra");
+        EXPECT_EQ(BancosDoFilho::valor(*b.negocio, "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS=1").toLongLong(), 3);
+        EXPECT_EQ(BancosDoFilho::valor(*b.negocio, "SELECT PRIORIDADE FROM LogSQL_Web WHERE STATUS>=10 AND " + recusada).toLongLong(), 1);
+        EXPECT_EQ(mensagens::shown().size(), antes == 0 ? 1 : 0);
+    });
+    EXPECT_GE(mortes, 6);
 }
 
 namespace {
