@@ -920,6 +920,52 @@ TEST_F(Usuarios, NobodyDeletesHimselfNorTakesEveryoneElsesAdministration)
     EXPECT_EQ(direitos, 65535);
 }
 
+// The check made before the question is made again inside the deletion's transaction: the other user
+// with every right deleted, or his rights taken, by another workstation while the question is up leaves
+// the chosen one the last, and he is neither deleted nor stripped; the user is told once. The other
+// users stay as they were.
+TEST_F(Usuarios, TheLastUserWithEveryRightLeftByAnotherWorkstationDuringTheQuestionIsKept)
+{
+    insere("FABIO", "fabio", "f", 65535, 1, 2, "", "", 1);
+    const long carlos = idDe(QStringLiteral("CARLOS"));
+    const long fabio = idDe(QStringLiteral("FABIO"));
+    const long bruno = idDe(QStringLiteral("BRUNO"));
+    const QString ultimo = QString::fromUtf8("Não é possível excluir o último usuário com todos os direitos !!!");
+    lngIDUsuario = idDe(QStringLiteral("ANA"));
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const struct {
+        const char* caso;
+        const char* sql; // on FABIO, while the question is up
+    } casos[] = {
+        {"the other deleted", "UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=%1"},
+        {"the other's rights taken", "UPDATE QVR_AUTORES SET Direitos_User=8 WHERE IDAutor=%1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=1, Direitos_User=65535 WHERE IDAutor=")
+                                  + QString::number(fabio)));
+        const Linha brunoAntes = linha(bruno);
+        auto* f = abreLista();
+        clica(f, QStringLiteral("CARLOS"));
+        mensagens::clear();
+        mensagens::onShown([&](const mensagens::Shown& m) {
+            if (m.prompt.startsWith(QStringLiteral("Confirma Exclusão")))
+                ASSERT_TRUE(outra.execute(QString::fromLatin1(c.sql).arg(fabio)));
+        });
+        mensagens::queueAnswer(vbYes);
+        botao(f, "EXCLUIRPROD");
+        mensagens::onShown({});
+        const QList<mensagens::Shown> ditas = mensagens::shown();
+        EXPECT_EQ(std::count_if(ditas.cbegin(), ditas.cend(), [&](const mensagens::Shown& m) { return m.prompt == ultimo; }), 1);
+        EXPECT_EQ(linha(carlos).status, 1);
+        EXPECT_EQ(linha(carlos).direitos, 65535);
+        EXPECT_EQ(linha(bruno).status, brunoAntes.status);
+        EXPECT_EQ(linha(bruno).direitos, brunoAntes.direitos);
+        Forms::unload(QStringLiteral("frmListaUsers"));
+    }
+}
+
 TEST_F(Usuarios, EscInTheNameBoxClosesWithoutSaving)
 {
     auto* f = abreLista();
