@@ -144,6 +144,56 @@ TEST_F(FaturaContratoTeste, PeriodsCountAsMonthsOnBothChargesAndAmountsAreRounde
     }
 }
 
+// The days the users' clocks went forward at midnight (15/10/2017 and 04/11/2018 begin at 01:00) as a
+// period's first day, its last, and the invoice day after it: the days count as on any other day, the
+// amounts are the same to the cent, and every date is stored on its own day. Each contract starts with
+// its period, so that no readjustment applies.
+TEST_F(FaturaContratoTeste, PeriodsAroundTheDaysTheClocksWentForwardCountAndChargeAsOnAnyOtherDay)
+{
+    const struct {
+        QDateTime inicio, fim;
+        double mesesMonit, mesesAnexo, valorMonit, valorAnexo;
+    } casos[] = {
+        {D(2017, 9, 16), D(2017, 10, 14), 29.0 / 31, 29.0 / 30, 93.66, 96.78},
+        {D(2017, 9, 15), D(2017, 10, 14), 1, 1, 100.12, 100.12},
+        {D(2017, 10, 15), D(2017, 12, 14), 2, 2, 200.24, 200.24},
+        {D(2017, 10, 15), D(2017, 10, 15), 1.0 / 31, 1.0 / 30, 3.22, 3.33},
+        {D(2018, 10, 20), D(2018, 11, 3), 15.0 / 30, 15.0 / 30, 50.06, 50.06},
+        {D(2018, 11, 4), D(2018, 11, 4), 1.0 / 30, 1.0 / 30, 3.33, 3.33},
+        {D(2018, 10, 4), D(2018, 11, 4), 1 + 1.0 / 30, 1 + 1.0 / 30, 103.45, 103.45},
+    };
+    const auto data = [](const QVariant& v) { return v.toDateTime().date(); };
+    long numero = 300;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(rt::CStr(c.inicio).toStdString() + " a " + rt::CStr(c.fim).toStdString());
+        EXPECT_NEAR(ContaMesesPeriodo(c.inicio, c.fim, RetornaDiasMes(c.fim)), c.mesesMonit, 1e-12);
+        EXPECT_NEAR(ContaMesesPeriodo(c.inicio, c.fim, 30), c.mesesAnexo, 1e-12);
+        const QDate diaFatura = c.fim.date().addDays(1);
+        for (const long anexo : {0L, 1L}) {
+            contrato(numero, anexo, anexo == 0 ? 0 : 2);
+            ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_INICIO_CONT=") + sqlData(c.inicio)
+                                               + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + n(numero)));
+            ASSERT_TRUE(FaturaContrato(numero, anexo, c.inicio, c.fim, 100.125));
+            EXPECT_EQ(data(valor(QStringLiteral("SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)
+                                 + QStringLiteral(" AND NUM_ANEXO_CONT=") + n(anexo))),
+                      c.fim.date());
+        }
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DATA_FATURA FROM "
+                                                                   "QVR_FATCONTRATOS WHERE NUM_CONTRATO=") + n(numero));
+        ASSERT_FALSE(rs->eof());
+        EXPECT_DOUBLE_EQ(rs->field(0).toDouble(), c.valorMonit);
+        EXPECT_EQ(data(rs->field(1).value()), c.inicio.date());
+        EXPECT_EQ(data(rs->field(2).value()), c.fim.date());
+        EXPECT_EQ(data(rs->field(3).value()), diaFatura);
+        auto mov = dbs.business().openRecordsetWhole(QStringLiteral("SELECT VALOR_MOV, DATA_MOV FROM QVR_CONTAS_CORRENTES WHERE NUM_CONTRATO=")
+                                                     + n(numero));
+        ASSERT_FALSE(mov->eof());
+        EXPECT_DOUBLE_EQ(mov->field(0).toDouble(), c.valorAnexo);
+        EXPECT_EQ(data(mov->field(1).value()), diaFatura);
+        ++numero;
+    }
+}
+
 TEST_F(FaturaContratoTeste, DetailsTextsAsStored)
 {
     const QString quarenta = QStringLiteral("Monitoracao da subestacao principal 0040");

@@ -1607,6 +1607,47 @@ TEST_F(FatContrato, DatesOnTheDaysTheClocksWentForwardOpenKeepAndStoreAsWritten)
     EXPECT_EQ(retrato(vizinha), vizinhaAntes);
 }
 
+// A row without a due date whose payment condition proposes one of those days: the box shows that day,
+// and the proposal saved as shown is stored on that day (not the evening before, nor left out). The
+// neighbour row stays as it was.
+TEST_F(FatContrato, ADueDateProposedOnTheDaysTheClocksWentForwardIsStoredOnThatDay)
+{
+    const long vizinha = fatura();
+    const QString vizinhaAntes = retrato(vizinha);
+    // The run's first fill reads the conditions from the table: made now, so that these stand after it.
+    const QVector<CondicaoPagamento> condicoes = arrCondPgto;
+    {
+        QComboBox carga;
+        PreencheCboCondPgto(&carga);
+    }
+    arrCondPgto = condicoes;
+    for (const QDate dia : {QDate(2017, 10, 15), QDate(2018, 11, 4)}) {
+        SCOPED_TRACE(dia.toString(Qt::ISODate).toStdString());
+        // The condition's days take today to that day; a run across midnight proposes another day and
+        // is made once more.
+        for (int vez = 0; vez < 2; ++vez) {
+            const QDate hoje = QDate::currentDate();
+            arrCondPgto[1].dias = short(hoje.daysTo(dia));
+            const long id = fatura();
+            executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET VENCIMENTO='01/01/1900' WHERE ID_REG_FAT=%1").arg(id));
+            QString proposta;
+            mensagens::clear();
+            abre(id, [&](frmFatContrato* f) {
+                proposta = f->txtVencto->text();
+                QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+                EXPECT_FALSE(Forms::isLoaded(kEditor));
+            });
+            if (QDate::currentDate() != hoje)
+                continue;
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            EXPECT_EQ(proposta, dia.toString(QStringLiteral("dd/MM/yyyy")));
+            EXPECT_EQ(linha(id, "VENCIMENTO").toDateTime().date(), dia);
+            break;
+        }
+    }
+    EXPECT_EQ(retrato(vizinha), vizinhaAntes);
+}
+
 // A row whose load stops on a value it cannot read opens as far as the load got; neither its save nor
 // its move into the current account writes the boxes it never filled (the description, the details,
 // the customer's order, the due date the condition proposes): the user is told, the log names the
