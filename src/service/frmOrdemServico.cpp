@@ -1091,6 +1091,8 @@ bool frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long>
         AvisoErroAdiado aviso;
         db::Connection& c = ConexaoAberta(cnLocal);
         db::Transaction t(c);
+        // The portal is only read: its transaction holds what was read until the order is stored, and
+        // ends without writing.
         std::optional<db::Transaction> tWeb;
         if (noPortal)
             tWeb.emplace(ConexaoAberta(cnWeb));
@@ -1100,8 +1102,6 @@ bool frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long>
         if (entregue.isEmpty()) {
             insereNova(dataEvento, condPgto);
             t.commit();
-            if (tWeb)
-                tWeb->commit();
             return true;
         }
     }

@@ -433,46 +433,51 @@ CasoAcao defeitosDoGateway()
     return k;
 }
 
-// The history opened from the gateway details with the serial number the details read: the total loss
-// goes under the gateway's serial as it stands; a gateway given another serial or deleted meanwhile
-// gets nothing, told.
-CasoAcao defeitosPelosDetalhes()
+// What the history's roads hand over, changed meanwhile: the gateway given another serial number, or
+// deleted. Nothing is written, and the user is told.
+QList<Desvio> desviosDoSerial()
 {
-    CasoAcao k = defeitosDoGateway();
-    k.caminho = QStringLiteral("portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::cmdHistorico_Click");
     const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")]); };
-    k.desvios = {
+    return {
         {"serial number changed", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=901") + onde(m)); },
          U("O número de série deste gateway foi alterado por outro usuário: nada foi gravado.")},
         excluido(Banco::Portal, QStringLiteral("CONTROLLERS"), onde, "Este gateway foi excluído por outro usuário: nada foi gravado."),
     };
+}
+
+// The history opened by `abre` as its opener opens it: once it shows the serial number, the total loss
+// (the fourth defect) is marked or cleared as `perda` says, and saved.
+void noHistorico(bool perda, const std::function<void()>& abre)
+{
+    noModal(
+        QStringLiteral("frmHistoricoGW"),
+        [&](QDialog* d) {
+            auto* f = qobject_cast<frmHistoricoGW*>(d);
+            ASSERT_TRUE(QTest::qWaitFor([f] { return !f->txtSerialNumber->text().isEmpty(); }));
+            f->chkDefeito[3]->setChecked(perda);
+            f->cmdSalvar_Click();
+        },
+        abre);
+}
+
+// The history opened from the gateway details with the serial number the details read: the total loss
+// goes under the gateway's serial as it stands.
+CasoAcao defeitosPelosDetalhes()
+{
+    CasoAcao k = defeitosDoGateway();
+    k.caminho = QStringLiteral("portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::cmdHistorico_Click");
+    k.desvios = desviosDoSerial();
     k.age = [](Mundo& m, const std::function<void()>& outra) {
-        naJanelaModal<frmDetalhesGW>(
-            QStringLiteral("frmDetalhesGW"),
-            [&](frmDetalhesGW* f) {
-                f->RecebeIdController(m.id[QStringLiteral("gw")]);
-                f->RecebeIDContrato(0);
-            },
-            [&](frmDetalhesGW* e) {
-                ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
-                outra();
-                noModal(
-                    QStringLiteral("frmHistoricoGW"),
-                    [&](QDialog* d) {
-                        auto* f = qobject_cast<frmHistoricoGW*>(d);
-                        ASSERT_TRUE(QTest::qWaitFor([f] { return !f->txtSerialNumber->text().isEmpty(); }));
-                        f->chkDefeito[3]->setChecked(true);
-                        f->cmdSalvar_Click();
-                    },
-                    [&] { e->cmdHistorico_Click(); });
-            });
+        naJanelaDeDetalhes(m.id[QStringLiteral("gw")], 0, [&](frmDetalhesGW* e) {
+            outra();
+            noHistorico(true, [&] { e->cmdHistorico_Click(); });
+        });
     };
     return k;
 }
 
 // The history opened from the defect registry with the serial number its list read: the total loss
-// withdrawn goes under the gateway's serial as it stands; a gateway given another serial or deleted
-// meanwhile gets nothing, told.
+// withdrawn goes under the gateway's serial as it stands.
 CasoAcao defeitosPelaListaDeQueimados()
 {
     CasoAcao k = defeitosDoGateway();
@@ -485,32 +490,19 @@ CasoAcao defeitosPelaListaDeQueimados()
         m.portal(QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, DeviceID, CodOcorrencia, DataOcorrencia, P1, P2, P3) VALUES (900, 0, 10010, ")
                  + FormatDateSQL(rt::Now().addSecs(-3600), 2, true) + QStringLiteral(", 0, 0, 0)"));
     };
-    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")]); };
-    k.confere = [onde](Mundo& m) {
-        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT CONTROLLERNAME, PERDATOTAL FROM CONTROLLERS") + onde(m)),
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT CONTROLLERNAME, PERDATOTAL FROM CONTROLLERS WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")])),
                   QStringList{QStringLiteral("GW Nove|0")});
         EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE ControllerNS=900")), QStringLiteral("0"));
     };
-    k.desvios = {
-        {"serial number changed", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=901") + onde(m)); },
-         U("O número de série deste gateway foi alterado por outro usuário: nada foi gravado.")},
-        excluido(Banco::Portal, QStringLiteral("CONTROLLERS"), onde, "Este gateway foi excluído por outro usuário: nada foi gravado."),
-    };
+    k.desvios = desviosDoSerial();
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         auto* q = Forms::get<frmQueimados>(QStringLiteral("frmQueimados"));
         ASSERT_NE(q, nullptr);
         q->BuscaGWQueimados();
         ASSERT_GE(linhaDaChave(q->grid(), m.id[QStringLiteral("gw")]), 0);
         outra();
-        noModal(
-            QStringLiteral("frmHistoricoGW"),
-            [&](QDialog* d) {
-                auto* f = qobject_cast<frmHistoricoGW*>(d);
-                ASSERT_TRUE(QTest::qWaitFor([f] { return !f->txtSerialNumber->text().isEmpty(); }));
-                f->chkDefeito[3]->setChecked(false);
-                f->cmdSalvar_Click();
-            },
-            [&] { clicaNaChave(q->grid(), m.id[QStringLiteral("gw")], true); });
+        noHistorico(false, [&] { clicaNaChave(q->grid(), m.id[QStringLiteral("gw")], true); });
         Forms::unload(QStringLiteral("frmQueimados"));
     };
     return k;

@@ -278,14 +278,7 @@ CasoAcao ordemDeTrocaPelosDetalhes()
          U("A empresa deste contrato foi alterada por outro usuário: nada foi gravado.")},
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
-        naJanelaModal<frmDetalhesGW>(
-            QStringLiteral("frmDetalhesGW"),
-            [&](frmDetalhesGW* f) {
-                f->RecebeIdController(m.id[QStringLiteral("gw")]);
-                f->RecebeIDContrato(m.id[QStringLiteral("contrato")]);
-            },
-            [&](frmDetalhesGW* e) {
-                ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+        naJanelaDeDetalhes(m.id[QStringLiteral("gw")], m.id[QStringLiteral("contrato")], [&](frmDetalhesGW* e) {
                 outra();
                 mensagens::onNextModal(QStringLiteral("frmTipoSAT"),
                                        [](QDialog* d) { static_cast<frmTipoSAT*>(d)->cmdTipoSAT_Click(0); });
@@ -299,7 +292,7 @@ CasoAcao ordemDeTrocaPelosDetalhes()
                         f->cmdSalvar_Click();
                     },
                     [&] { e->cmdServicos_Click(); });
-            });
+        });
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE NUMERO IN (40, 41)"),
                   QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"),

@@ -185,11 +185,12 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
                                     "was rewritten)"))},
         {QStringLiteral("CasosPortalGateways: detalhesgw.salvar [por customers/lookup/frmResultPesq.cpp:frmResultPesq::abrePonto]"),
          mesmoMotivo({QStringLiteral("FATURAS_MENSAIS (row deleted)"), QStringLiteral("FATURAS_MENSAIS.SUBSTATIONID"),
-                      QStringLiteral("SUBSTATIONS (row deleted)"), QStringLiteral("SUBSTATIONS.CONTROLLERID")},
-                     QStringLiteral("the search's bills and points only lead to the gateway: a point moved or gone after the double "
-                                    "click read its gateway leaves the details open on that gateway, which they read, show and save "
-                                    "themselves; the save takes nothing of the point or its bills, and the contract the click "
-                                    "read is checked as handed"))},
+                      QStringLiteral("SUBSTATIONS (row deleted)"), QStringLiteral("SUBSTATIONS.CONTROLLERID"),
+                      QStringLiteral("SUBSTATIONS.CODIGODONO")},
+                     QStringLiteral("the search's bills and points only lead to the gateway: a point moved, given to another owner "
+                                    "or gone after the double click read its gateway leaves the details open on that gateway, "
+                                    "which they read, show and save themselves by its own id on every road; the save takes "
+                                    "nothing of the point or its bills, and the contract the click read is checked as handed"))},
         {QStringLiteral("CasosPortalGateways: historicogw.salvar [por portal/gateways/frmQueimados.cpp:frmQueimados::GridEX1_DblClick]"),
          {{QStringLiteral("OCORRENCIAS (row deleted)"),
            QStringLiteral("the total-loss occurrence the withdrawal takes back, deleted first: the withdrawal deletes nothing, and "

@@ -1,6 +1,7 @@
 // The service-order editor: what its activation shows and enables, the load of a stored order, the
 // save of a new and of a stored order (row, portal ties, hand-over e-mail and token history), its
 // refusals and failures, and the comment button.
+#include "Despejo.h"
 #include "AoEnviar.h"
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
@@ -2363,6 +2364,7 @@ TEST_F(PassosOS, ASatOrderIsStoredOnlyWhileWhatItsOpenerReadHolds)
         const char* web;     // and the portal's ("%1": gateway 501's id)
         const char* aviso;   // nullptr: the order is stored
         long empresa;
+        bool semGateway = false; // a contract without a gateway
     };
     const Caso casos[] = {
         {"swap, nothing changed", 1, nullptr, nullptr, nullptr, 1},
@@ -2378,20 +2380,10 @@ TEST_F(PassosOS, ASatOrderIsStoredOnlyWhileWhatItsOpenerReadHolds)
          "O contrato deste gateway foi alterado por outro usuário: nada foi gravado.", 0},
         {"spare, gateway given another serial number", 2, nullptr, "UPDATE CONTROLLERS SET SERIALNUMBER=601 WHERE CONTROLLERID=%1",
          "O número de série deste gateway foi alterado por outro usuário: nada foi gravado.", 0},
+        {"swap of a contract without a gateway", 1, nullptr, nullptr, nullptr, 1, true},
     };
     const QString outroContrato = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=2");
-    const auto linhas = [&](const QString& sql) {
-        QStringList r;
-        auto rs = dbs.business().openRecordsetWhole(sql);
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList l;
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                l << rs->field(i).value().toString();
-            r << l.join(u'|');
-        }
-        return r;
-    };
-    const QStringList vizinho = linhas(outroContrato);
+    const QString vizinho = despejo(dbs.business(), outroContrato);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
@@ -2410,14 +2402,16 @@ TEST_F(PassosOS, ASatOrderIsStoredOnlyWhileWhatItsOpenerReadHolds)
                 portal(QString::fromUtf8(c.web).arg(gw501));
             os->cboCondPgto->setCurrentIndex(1);
             clica(os->cmdSalvar);
+            // A refused save keeps what was typed; a stored order closes the editor.
+            EXPECT_EQ(fechou(), c.aviso == nullptr);
         });
         OrigemSATGateway o;
         o.idContrato = 1;
         o.numContrato = 77;
         o.idEmpresaInst = 1;
         o.idEmpresaCont = 1;
-        o.serialGateway = 501;
-        o.idController = gw501;
+        o.serialGateway = c.semGateway ? 0 : 501;
+        o.idController = c.semGateway ? 0 : gw501;
         EXPECT_TRUE(AbreSATGateway(o, QStringLiteral("teste")));
         EXPECT_TRUE(abriu);
         const long long ordens = valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toLongLong();
@@ -2431,10 +2425,10 @@ TEST_F(PassosOS, ASatOrderIsStoredOnlyWhileWhatItsOpenerReadHolds)
             const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
             EXPECT_EQ(coluna("ID_EMPRESA", id).toLongLong(), c.empresa);
             EXPECT_EQ(coluna("IDCONTRATO", id).toLongLong(), 1);
-            EXPECT_EQ(coluna("CONTROLLERSN", id).toLongLong(), 501);
+            EXPECT_EQ(coluna("CONTROLLERSN", id).toLongLong(), c.semGateway ? 0 : 501);
             EXPECT_EQ(coluna("TIPO_EVENTO", id).toLongLong(), c.resposta == 1 ? eoTrocaGateway : eoUsoSobressalente);
         }
-        EXPECT_EQ(linhas(outroContrato), vizinho);
+        EXPECT_EQ(despejo(dbs.business(), outroContrato), vizinho);
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
