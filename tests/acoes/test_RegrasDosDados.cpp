@@ -407,6 +407,7 @@ const QMap<QString, QString>& idsGuardados()
         {QStringLiteral("QVR_SERVICOS.IDCONTRATO"), QStringLiteral("0")},
         {QStringLiteral("QVR_SERVICOS.ID_AUTOR"), QStringLiteral("0")},
         {QStringLiteral("QVR_SERVICOS.ID_PRODUTO"), QStringLiteral("0")},
+        {QStringLiteral("QVR_SERVICOS.CONDPGTOID"), QStringLiteral("0")},
     };
     return r;
 }
