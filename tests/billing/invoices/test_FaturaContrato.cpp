@@ -19,6 +19,13 @@ namespace {
 
 QDateTime D(int a, int m, int d) { return rt::DataHora(QDate(a, m, d)); }
 
+// A period charged at 100,125 a month: its month counts and the amounts of a monitoring contract and
+// of an annex.
+struct PeriodoCobrado {
+    QDateTime inicio, fim;
+    double mesesMonit, mesesAnexo, valorMonit, valorAnexo;
+};
+
 class FaturaContratoTeste : public ContratosTeste {
 protected:
     void SetUp() override
@@ -96,10 +103,7 @@ TEST(RetornaDiasMes, MonthLengthsWithTheCenturyRule)
 TEST_F(FaturaContratoTeste, PeriodsCountAsMonthsOnBothChargesAndAmountsAreRoundedThenCut)
 {
     // Monthly 100,125 is charged as 100,12 (half to even); the amount is cut to cents.
-    const struct {
-        QDateTime inicio, fim;
-        double mesesMonit, mesesAnexo, valorMonit, valorAnexo;
-    } casos[] = {
+    const PeriodoCobrado casos[] = {
         {D(2024, 3, 5), D(2024, 3, 5), 1.0 / 31, 1.0 / 30, 3.22, 3.33},
         {D(2024, 1, 20), D(2024, 2, 10), 22.0 / 29, 22.0 / 30, 75.95, 73.42},
         {D(2024, 1, 15), D(2024, 3, 14), 2, 2, 200.24, 200.24},
@@ -150,10 +154,7 @@ TEST_F(FaturaContratoTeste, PeriodsCountAsMonthsOnBothChargesAndAmountsAreRounde
 // its period, so that no readjustment applies.
 TEST_F(FaturaContratoTeste, PeriodsAroundTheDaysTheClocksWentForwardCountAndChargeAsOnAnyOtherDay)
 {
-    const struct {
-        QDateTime inicio, fim;
-        double mesesMonit, mesesAnexo, valorMonit, valorAnexo;
-    } casos[] = {
+    const PeriodoCobrado casos[] = {
         {D(2017, 9, 16), D(2017, 10, 14), 29.0 / 31, 29.0 / 30, 93.66, 96.78},
         {D(2017, 9, 15), D(2017, 10, 14), 1, 1, 100.12, 100.12},
         {D(2017, 10, 15), D(2017, 12, 14), 2, 2, 200.24, 200.24},
