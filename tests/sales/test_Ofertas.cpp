@@ -9,6 +9,7 @@
 #include "core/app/Globals.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/Runtime.h"
@@ -669,6 +670,46 @@ TEST_F(Ofertas, AListWhoseNamesCouldNotBeReadListsAndExportsNothing)
     const QString conteudo = FromAnsi(arquivo.readAll());
     for (const char* nome : {"ANA", " Sul ", "Telemetria"})
         EXPECT_TRUE(conteudo.contains(QString::fromUtf8(nome))) << nome;
+}
+
+// The offer editor marks what it shows of a stored offer that could not be read, each read refused
+// alone: the creator's name (shown blank) and the company's contacts (which its save refuses); read
+// whole, neither is marked.
+TEST_F(Ofertas, TheEditorMarksACreatorOrContactsItCouldNotRead)
+{
+    cenario();
+    oferta("M3.09.24.01.0001", 1, 0, 100, SoData(rt::Now()).addSecs(60));
+    const struct {
+        const char* caso;
+        const char* trecho; // nullptr: nothing refused
+        const char* tabela;
+        bool criador, contatos; // marked
+    } casos[] = {
+        {"creator's name", "SELECT AUT_Nome FROM QVR_AUTORES", "QVR_AUTORES", true, false},
+        {"contacts", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO", "QVR_CONTATOS", false, true},
+        {"read whole", nullptr, nullptr, false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto* f = listaBuscada(1);
+        std::optional<LeituraNegadaNoComando> negada;
+        if (c.trecho)
+            negada.emplace(dbs.business(), QLatin1String(c.trecho), QStringList{QLatin1String(c.tabela)});
+        bool aberto = false;
+        quandoEditorPronto([&](frmOferta* o) {
+            aberto = true;
+            if (negada)
+                EXPECT_TRUE(negada->recusou());
+            EXPECT_EQ(LeituraIncompleta(o->lblCriador), c.criador);
+            EXPECT_EQ(o->lblCriador->text().isEmpty(), c.criador);
+            EXPECT_EQ(LeituraIncompleta(o->cboContato), c.contatos);
+        });
+        ASSERT_EQ(f->linhas().size(), 1);
+        emit f->quadro()->duploClique(0);
+        EXPECT_TRUE(aberto);
+        negada.reset();
+        Forms::unload(QStringLiteral("frmOfertas"));
+    }
 }
 
 // An offer whose numeric and date columns were never filled (Null) is listed with them empty beside the
