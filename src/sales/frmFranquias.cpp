@@ -118,10 +118,12 @@ frmFranquias::frmFranquias() : Form(QStringLiteral("frmFranquias"))
 void frmFranquias::Form_Load()
 {
     ConfiguraGridEXPontosMed();
-    // acts on nothing: the contract models only narrow the list; a list that could not be read offers
-    // only the entry that lists every franchise.
+    // The contract models only narrow the list; a list that could not be read offers only the entry
+    // that lists every franchise, and the user is told that a choice by model is missing.
     bool leuModelos = true;
     PreencheModContratos(this, true, &leuModelos);
+    if (!leuModelos)
+        AvisaModelosNaoLidos();
     cboModContrato->setCurrentIndex(0);
     m_quadro->ajustaJanela(10500, 7500);
     BuscaFranquias();

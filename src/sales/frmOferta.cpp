@@ -371,9 +371,13 @@ void frmOferta::ativacao()
     cmdFile->setVisible(!cmdWord->isHidden());
     if (IDCriador <= 0)
         IDCriador = lngIDUsuario;
-    // acts on nothing: the creator's name is only shown (a save stores the id, never this label).
+    // The creator's name is only shown (a save stores the id, never this label); one that could not be
+    // read is marked, not shown blank as if the offer had no creator. So is a contact list the opener or
+    // "Busca" could not read, which the save refuses.
     bool leuCriador = true;
     lblCriador->setText(RetornaNomeAutor(long(IDCriador), &leuCriador));
+    MarcaLeituraIncompleta(lblCriador, !leuCriador, QStringLiteral("o criador da oferta"));
+    MarcaLeituraIncompleta(cboContato, !bolContatosLidos, QStringLiteral("os contatos da empresa"));
     // What the editor says of a stored offer once loaded: the save writes only what the user changes.
     if (m_ativacoes == 1 && lngIDOferta != 0)
         m_instantaneo = InstantaneoDe(colunas(leDaEmpresa()));

@@ -187,19 +187,26 @@ void frmOfertas::Form_Load()
     lngIDEmpresa = 0;
     m_ativadoAntes = false;
     ConfiguraGridEXOFTs();
-    // acts on nothing: the two combos only narrow the search; a list that could not be read offers no
-    // choice but "-- Não definido --", which searches every product or branch.
-    bool leuCombo = true;
-    PreencheCboTipoProduto(this, &leuCombo);
+    // The two combos narrow the search; a list that could not be read offers no choice but "-- Não
+    // definido --", which searches every product or branch.
+    bool leuProdutos = true, leuFiliais = true;
+    PreencheCboTipoProduto(this, &leuProdutos);
     // The copies give the offers' notices their recipients: an editor opened while one could not be
     // read refuses to save (MarcaReferenciasNaoLidas).
     CarregaVetorTiposProduto(arrTiposProduto, &m_tiposLidos);
     cboProduto->setCurrentIndex(0);
-    PreencheCboFilial(this, &leuCombo);
+    PreencheCboFilial(this, &leuFiliais);
     CarregaVetorFiliais(arrFiliais, &m_filiaisLidas);
     cboFilial->setCurrentIndex(0);
-    PreencheCboAutor(this, 1);
+    const bool leuAutores = PreencheCboAutor(this, 1);
     AdicionaItem(cboAutor, QStringLiteral("-- Todos --"), 0);
+    // The list names each offer's product, branch and responsible from these: without them it would
+    // list and export blanks as if the offers had none. It says so, and lists nothing.
+    m_nomesLidos = leuProdutos && leuFiliais && m_tiposLidos && m_filiaisLidas && leuAutores;
+    if (!m_nomesLidos)
+        MsgBox(QString::fromUtf8("Não foi possível ler os responsáveis, as filiais ou os tipos de produto do banco de dados: "
+                                 "as ofertas não podem ser listadas."),
+               vbExclamation);
     cboAutor->setCurrentIndex(cboAutor->count() - 1);
     cboStatus->clear();
     AdicionaItens(cboStatus, {QString::fromUtf8("Não enviadas"), QString::fromUtf8("Em análise"), QStringLiteral("Fechadas"),
@@ -334,6 +341,12 @@ void frmOfertas::BuscaOfertas()
         autor = ItemData(cboAutor, cboAutor->currentIndex());
     const QString sql = MontaBuscaOfertas(txtNumero->text(), filial, produto, cboStatus->currentIndex(), long(lngIDEmpresa),
                                           autor, cboPeriodo->currentIndex(), QDate::currentDate());
+    if (!m_nomesLidos) {
+        m_linhas.clear();
+        m_quadro->lblTitulo->setText(QStringLiteral("Ofertas"));
+        m_quadro->GridEX1->falhaLeitura(QString());
+        return;
+    }
     double total = 0;
     const bool lido = m_quadro->recarrega(
         cnLocal.get(), sql, m_linhas,

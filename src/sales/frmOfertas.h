@@ -65,4 +65,7 @@ private:
     long m_idLembrado = 0;
     bool m_tiposLidos = true;   // the product types' and branches' copies were read at the load
     bool m_filiaisLidas = true;
+    // The references the list names its offers by (responsibles, branches, product types) were read at
+    // the load: without them no offer is listed.
+    bool m_nomesLidos = true;
 };

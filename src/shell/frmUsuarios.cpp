@@ -142,6 +142,11 @@ void frmUsuarios::Form_Load()
 {
     m_idUser = 0;
     m_franquiasLidas = PreencheCboFranquias(this);
+    // A franchise list the connected portal could not give shows no user's franchise, as if he had
+    // none: the user is told (the save keeps the stored one). Without the portal there is none to show.
+    if (!m_franquiasLidas && bolConectadoWeb)
+        MsgBox(QString::fromUtf8("Não foi possível ler as franquias no portal: a franquia do usuário não é mostrada e não pode ser mudada."),
+               vbExclamation);
     m_senhaDigitada = false;
 }
 

@@ -324,6 +324,33 @@ TEST_F(Franquias, AListThatCouldNotBeReadShowsNoRowAndNoCount)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmFranquias.BuscaFranquias - Erro: ")));
 }
 
+// The contract models not read at the opening: the user is told that the choice by model is missing,
+// and the list of every franchise is what it is without one (no contacts file is written).
+TEST_F(Franquias, ModelsThatCouldNotBeReadAreToldAndTheListIsEveryFranchises)
+{
+    executa(QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (ID_ModeloContrato, Descr_Mod_Contrato, ATIVO, ORDEM) VALUES (5, 'Parceiro', 1, 1)"));
+    empresa(1, QStringLiteral("Alfa"), QStringLiteral("Campinas"), QStringLiteral("SP"));
+    contrato(1, 12, 0, 1, 5, rt::Now().addDays(-10), rt::DataHora(QDate(2030, 1, 1)), 100);
+    contato(1, QStringLiteral("ana@alfa.com"));
+    mensagens::clear();
+    mensagens::setScripted(true);
+    frmFranquias* f = nullptr;
+    {
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("FROM QVR_MODELOSCONTRATOS WHERE ATIVO=1"),
+                                      {QStringLiteral("QVR_MODELOSCONTRATOS")});
+        f = Forms::get<frmFranquias>(QStringLiteral("frmFranquias"));
+        EXPECT_TRUE(negada.recusou());
+    }
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista de modelos de contrato do banco de dados: ela está incompleta."));
+    EXPECT_EQ(f->cboModContrato->count(), 1);
+    ASSERT_EQ(f->linhas().size(), 1);
+    EXPECT_EQ(f->linhas().first().idEmpresa, 1);
+    EXPECT_TRUE(QDir(pasta.path()).entryList({QStringLiteral("*.txt")}).isEmpty());
+}
+
 TEST_F(Franquias, AnEmptySearchKeepsTheTitleAndTheFileNameStaysInTheProgramFolder)
 {
     const QString f1 = ArquivoEmailsModelo(QStringLiteral("../../etc/passwd"));

@@ -9,6 +9,7 @@
 #include "core/app/Globals.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/Runtime.h"
@@ -608,6 +609,109 @@ TEST_F(Ofertas, ASearchThatCouldNotBeReadLeavesNoCountOfTheSearchBefore)
     EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Ofertas (1) - R$ 100,00"));
 }
 
+// The responsibles, branches and product types the list names its offers by, any of them not read at
+// the opening: the user is told, a search lists no offer (none with its names blank) and the export
+// writes no file of blanks. Opened again and read whole, the list exports them named.
+TEST_F(Ofertas, AListWhoseNamesCouldNotBeReadListsAndExportsNothing)
+{
+    cenario();
+    oferta("M3.09.24.01.0001", 1, 0, 100, SoData(rt::Now()).addSecs(60), D(1900, 1, 1), D(1900, 1, 1), 2, 3, 4);
+    const QString aviso = QString::fromUtf8("Não foi possível ler os responsáveis, as filiais ou os tipos de produto do banco de dados: "
+                                            "as ofertas não podem ser listadas.");
+    const QDir pasta(ProgramFolder());
+    const auto exportados = [&] { return pasta.entryList({QStringLiteral("OFERTAS_*.csv")}, QDir::Files); };
+    const auto exporta = [&](frmOfertas* f) {
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->quadro()->imgExcel, Qt::LeftButton);
+    };
+    const struct {
+        const char* trecho;
+        const char* tabela;
+    } casos[] = {{"QVR_AUTORES.AUT_STATUS=1", "QVR_AUTORES"}, {"FROM QVR_FILIAIS", "QVR_FILIAIS"}, {"FROM QVR_TIPO_PRODUTOS", "QVR_TIPO_PRODUTOS"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.trecho);
+        mensagens::clear();
+        mensagens::setScripted(true);
+        frmOfertas* f = nullptr;
+        {
+            LeituraNegadaNoComando negada(dbs.business(), QLatin1String(c.trecho), {QLatin1String(c.tabela)});
+            f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+            ASSERT_NE(f, nullptr);
+            f->show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            EXPECT_TRUE(negada.recusou());
+        }
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, aviso);
+        mensagens::clear();
+        QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+        EXPECT_TRUE(f->linhas().isEmpty());
+        EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+        exporta(f);
+        EXPECT_TRUE(exportados().isEmpty());
+        Forms::unload(QStringLiteral("frmOfertas"));
+        // The copies the list names by are read again for the next opening.
+        CarregaVetorFiliais(arrFiliais, ConsultaFeita());
+        CarregaVetorTiposProduto(arrTiposProduto, ConsultaFeita());
+    }
+
+    mensagens::clear();
+    auto* f = listaBuscada();
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    ASSERT_EQ(f->linhas().size(), 1);
+    exporta(f);
+    ASSERT_EQ(exportados().size(), 1);
+    QFile arquivo(pasta.filePath(exportados().first()));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QString conteudo = FromAnsi(arquivo.readAll());
+    for (const char* nome : {"ANA", " Sul ", "Telemetria"})
+        EXPECT_TRUE(conteudo.contains(QString::fromUtf8(nome))) << nome;
+}
+
+// The offer editor marks what it shows of a stored offer that could not be read, each read refused
+// alone: the creator's name (shown blank) and the company's contacts (which its save refuses); read
+// whole, neither is marked.
+TEST_F(Ofertas, TheEditorMarksACreatorOrContactsItCouldNotRead)
+{
+    cenario();
+    oferta("M3.09.24.01.0001", 1, 0, 100, SoData(rt::Now()).addSecs(60));
+    const struct {
+        const char* caso;
+        const char* trecho; // nullptr: nothing refused
+        const char* tabela;
+        bool criador, contatos; // marked
+    } casos[] = {
+        {"creator's name", "SELECT AUT_Nome FROM QVR_AUTORES", "QVR_AUTORES", true, false},
+        {"contacts", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO", "QVR_CONTATOS", false, true},
+        {"read whole", nullptr, nullptr, false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto* f = listaBuscada(1);
+        std::optional<LeituraNegadaNoComando> negada;
+        if (c.trecho)
+            negada.emplace(dbs.business(), QLatin1String(c.trecho), QStringList{QLatin1String(c.tabela)});
+        bool aberto = false;
+        quandoEditorPronto([&](frmOferta* o) {
+            aberto = true;
+            if (negada)
+                EXPECT_TRUE(negada->recusou());
+            EXPECT_EQ(LeituraIncompleta(o->lblCriador), c.criador);
+            EXPECT_EQ(o->lblCriador->text().isEmpty(), c.criador);
+            EXPECT_EQ(LeituraIncompleta(o->cboContato), c.contatos);
+        });
+        ASSERT_EQ(f->linhas().size(), 1);
+        emit f->quadro()->duploClique(0);
+        EXPECT_TRUE(aberto);
+        negada.reset();
+        Forms::unload(QStringLiteral("frmOfertas"));
+    }
+}
+
 // An offer whose numeric and date columns were never filled (Null) is listed with them empty beside the
 // others, instead of emptying the list; the number and the date read whole at the columns' first widths.
 TEST_F(Ofertas, AnOfferWithNullColumnsIsListedAndNumberAndDateReadWhole)
@@ -992,7 +1096,8 @@ TEST_F(Ofertas, WhatTheEditorCouldNotReadNeverGoesIntoAnOfferOrItsNotices)
         {"the editor's branch list", true, false, "FROM QVR_FILIAIS", "QVR_FILIAIS", "as filiais"},
         {"the editor's responsible list", false, false, "QVR_AUTORES", "QVR_AUTORES", "a lista de responsáveis"},
         {"the list's product types", false, true, "FROM QVR_TIPO_PRODUTOS", "QVR_TIPO_PRODUTOS", "os tipos de produto"},
-        {"the list's branches", true, true, "FROM QVR_FILIAIS", "QVR_FILIAIS", "as filiais"},
+        // (a list whose copies could not be read lists no stored offer to open)
+        {"the list's branches", false, true, "FROM QVR_FILIAIS", "QVR_FILIAIS", "as filiais"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

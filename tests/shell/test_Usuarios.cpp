@@ -479,6 +479,36 @@ TEST_F(Usuarios, FranchiseOfTheSavedUser)
     }
 }
 
+// A franchise list the connected portal could not give is told when the editor opens, its user shown
+// with no franchise chosen; the save keeps his stored franchise, and the other users stay as they are.
+TEST_F(Usuarios, AFranchiseListThePortalCouldNotGiveIsToldAndTheStoredFranchiseKept)
+{
+    cnWeb = std::shared_ptr<db::Connection>(&dbs.portal(), [](db::Connection*) {});
+    bolConectadoWeb = true;
+    const long carlos = idDe(QStringLiteral("CARLOS"));
+    const long ana = idDe(QStringLiteral("ANA"));
+    const Linha anaAntes = linha(ana);
+    auto* f = abreLista();
+    mensagens::clear();
+    LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("FROM Franquias ORDER BY NomeFranquia"), {QStringLiteral("Franquias")});
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            EXPECT_TRUE(negada.recusou());
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler as franquias no portal: a franquia do "
+                                                                  "usuário não é mostrada e não pode ser mudada."));
+            EXPECT_EQ(e->cboLogotipo->currentIndex(), -1);
+            digita(e->txtEmail, QStringLiteral("carlos@novo.com"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(e->isVisible());
+        },
+        [&] { clica(f, QStringLiteral("CARLOS"), true); }));
+    EXPECT_EQ(linha(carlos).email, QStringLiteral("carlos@novo.com"));
+    EXPECT_EQ(linha(carlos).empresa, 2);
+    EXPECT_EQ(linha(ana).email, anaAntes.email);
+    EXPECT_EQ(linha(ana).empresa, anaAntes.empresa);
+}
+
 // The franchise a user chose is stored, the first of the list too; one nobody chose in this editor is
 // left as another workstation set it meanwhile.
 TEST_F(Usuarios, AChosenFranchiseIsStoredAndAnUnchosenOneIsLeftToTheOtherWorkstation)

@@ -178,9 +178,9 @@ void frmModContratos::preencheModelos()
 {
     bool leu = true;
     PreencheModContratos(this, false, &leu);
+    m_modelosLidos = leu;
     if (!leu)
-        MsgBox(QString::fromUtf8("Não foi possível ler a lista de modelos de contrato do banco de dados: ela está incompleta."),
-               vbExclamation);
+        AvisaModelosNaoLidos();
 }
 
 void frmModContratos::Form_Activate() { cmdSalvar->setEnabled(VerificaDireito(dirModelosContratos)); }
@@ -233,8 +233,12 @@ void frmModContratos::MostraModelo()
             lido = false;
         }
     }
-    GridPrecos->setNumeroRegistros(int(arrTiposServicos.size()));
-    if (!arrTiposServicos.isEmpty())
+    // Prices not read, or of no model because the models could not be listed, are no price table: the
+    // grid lists none (zeros would read as the model's prices) and its spreadsheet writes none.
+    const bool precosLidos = lido && (modelo > 0 || m_modelosLidos);
+    GridPrecos->setNumeroRegistros(precosLidos ? int(arrTiposServicos.size()) : 0);
+    MarcaLeituraIncompleta(GridPrecos, !precosLidos);
+    if (GridPrecos->numeroRegistros() > 0)
         GridPrecos->setRegistroAtual(0);
     linhaParaCaixas();
     m_modeloCarregado = InstantaneoDe(colunasModelo());

@@ -56,6 +56,9 @@ private:
     QVector<TipoServico> m_precosCarregados;
     // Whether the load read the service types whole: a table read in part is no table to save prices of.
     bool m_tiposLidos = true;
+    // Whether the models' list was read whole: without it the screen shows the service types under no
+    // model, whose zero prices are nobody's.
+    bool m_modelosLidos = true;
     // The rows the prices shown hang on, as the model was shown: the model's active flag, its price
     // rows (which model and service each is) and the active service types. A save reads them again
     // inside its transaction and writes nothing over a model another workstation deactivated, a price

@@ -3,6 +3,7 @@
 #include "contracts/registry/modTiposServicos.h"
 #include "core/app/Globals.h"
 #include "core/forms/ControlesTag.h"
+#include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 #include "portal/services/modGateways.h"
 
@@ -72,6 +73,12 @@ void PreencheModContratos(QWidget* form, bool comBranco, bool* consultou)
                                                        AdicionaItem(c, nome.toString(), int(CampoLong(rs.field(0))));
                                                    }
                                                }));
+}
+
+void AvisaModelosNaoLidos()
+{
+    MsgBox(QString::fromUtf8("Não foi possível ler a lista de modelos de contrato do banco de dados: ela está incompleta."),
+           vbExclamation);
 }
 
 void BuscaPrecosContrato(long idModelo, long codigoServico, double& taxaAdesao, double& notaFiscal, double& mensalidade,

@@ -12,6 +12,9 @@ void MostraComboServico(QWidget* form, int linha, double codigo);
 // Refills the form's cboModContrato with the active models by ORDEM, highest first ("---- Não
 // definido ----" first when `comBranco`).
 void PreencheModContratos(QWidget* form, bool comBranco, bool* consultou);
+// Tells the user that the models' list could not be read whole: a model missing from it would look like
+// one never made, and a choice by model is not offered.
+void AvisaModelosNaoLidos();
 // Prices of a service type under a model; all zero when there is no price row, and when they could
 // not be read (logged; `consultou` tells the two apart, as Consultou of core/app/modConsulta.h).
 void BuscaPrecosContrato(long idModelo, long codigoServico, double& taxaAdesao, double& notaFiscal, double& mensalidade,

@@ -4,6 +4,7 @@
 #include "core/app/Direitos.h"
 #include "core/app/Globals.h"
 #include "core/grid/ListaGrid.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/files/modLog.h"
 #include "core/text/Runtime.h"
@@ -92,6 +93,13 @@ bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho, CelulaCSV celulas)
     if (grid.leituraFalhou()) {
         MsgBox(QString::fromUtf8("A lista não pôde ser lida do banco de dados: o arquivo não foi gerado. Leia a lista de novo."),
                vbExclamation, QStringLiteral("Registros"));
+        return false;
+    }
+    // A list shown with names or values its window could not read (the window marks the grid, and said
+    // so) would be written with blanks and zeros as if they had been read.
+    if (LeituraIncompleta(&grid)) {
+        MsgBox(QString::fromUtf8("A lista não pôde ser lida por inteiro do banco de dados: o arquivo não foi gerado."), vbExclamation,
+               QStringLiteral("Registros"));
         return false;
     }
     if (grid.numeroRegistros() == 0) {

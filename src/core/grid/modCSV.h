@@ -16,7 +16,8 @@ enum class CelulaCSV { Valor, ComoExibida };
 
 // Writes the grid to the file after checking the user's right to export; tells the user where the
 // file is. Returns true when the file was written. A failed export leaves no file behind, tells the
-// user and writes a log line.
+// user and writes a log line. A grid whose read failed (ListaGrid::leituraFalhou) or that its window
+// marked as not read whole (MarcaLeituraIncompleta on the grid) writes no file and is told.
 bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho, CelulaCSV celulas = CelulaCSV::Valor);
 
 // What every list screen does on its export picture: the question, the hourglass, the file name

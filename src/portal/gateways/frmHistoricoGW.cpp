@@ -172,8 +172,9 @@ frmHistoricoGW::frmHistoricoGW() : Form(kNomeHistorico)
 
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
     connect(cmdPrinter, &QPushButton::clicked, this, [this] {
-        // A history read in part printed as the gateway's would leave out what could not be read.
-        if (!m_historicoLido) {
+        // A history read in part, or a name not read, printed as the gateway's would leave out what could
+        // not be read.
+        if (!m_historicoLido || !m_nomeLido) {
             MsgBox(QString::fromUtf8("Não foi possível ler todo o histórico do gateway: ele não foi impresso."), vbExclamation,
                    QString::fromUtf8("Histórico do Gateway"));
             return;
@@ -199,9 +200,11 @@ void frmHistoricoGW::Form_Activate()
     frmPT->setEnabled(pode);
     cmdSalvar->setEnabled(pode);
     txtSerialNumber->setText(QString::number(m_serialNumber));
-    // acts on nothing: the name is only shown.
-    bool leuNome = true;
-    txtNomeGW->setText(RetornaControllerName(m_controllerId, &leuNome));
+    // The name heads the window and its print: one that could not be read is told, and not printed blank.
+    txtNomeGW->setText(RetornaControllerName(m_controllerId, &m_nomeLido));
+    if (!m_nomeLido)
+        MsgBox(QString::fromUtf8("Não foi possível ler o nome do gateway no portal."), vbExclamation,
+               QString::fromUtf8("Histórico do Gateway"));
     m_codigoAtual = RetornaCodigoDefeito(m_controllerId, &m_leuAtual);
     // Boxes that could not show the stored defects would store 0 over them, and the total loss would
     // be recorded or withdrawn on a guess.

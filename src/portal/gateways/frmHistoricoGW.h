@@ -61,6 +61,8 @@ private:
     // Whether each code could be read: a save over a code that could not stores nothing.
     bool m_leuAbertura = false;
     bool m_leuAtual = false;
-    // Whether the history shown was read whole: one that was not is not printed.
+    // Whether the history shown, and the gateway's name over it, were read whole: what was not is not
+    // printed.
     bool m_historicoLido = false;
+    bool m_nomeLido = false;
 };

@@ -7,7 +7,6 @@
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
-#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/modFormularios.h"
@@ -136,10 +135,7 @@ frmTrocaCadastroGW::frmTrocaCadastroGW() : Form(kNomeTrocaCadastro)
 
     connect(GridEX1, &ListaGrid::abreLinha, this, [this](int registro) { Escolhe(registro); });
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
-    connect(imgExcel, &QToolButton::clicked, this, [this] {
-        if (!RecusaGravarLeituraIncompleta(imgExcel))
-            ExportaGridCSV(*GridEX1, QStringLiteral("CADASTRO_GW"));
-    });
+    connect(imgExcel, &QToolButton::clicked, this, [this] { ExportaGridCSV(*GridEX1, QStringLiteral("CADASTRO_GW")); });
 }
 
 void frmTrocaCadastroGW::Form_Load()
@@ -169,7 +165,6 @@ void frmTrocaCadastroGW::Form_Activate() { BuscaControllers(); }
 void frmTrocaCadastroGW::BuscaControllers()
 {
     QVector<ContratoGateway> lidos;
-    bool nomesLidos = true;
     const QDateTime agora = rt::Now();
     m_linhas.limpa();
     GridEX1->buscaLista(
@@ -195,15 +190,16 @@ void frmTrocaCadastroGW::BuscaControllers()
                                 QStringLiteral("ID_CONTRATO=") + QString::number(c.IdContrato), *rs,
                                 {QStringLiteral("CONTROLLERID"), QStringLiteral("IDEMPRESA_CONT"), QStringLiteral("DATA_RESCISAO_CONT")});
                 c.Descricao = rs->field(2).isNull() ? QString() : rs->field(2).toString();
-                // A gateway whose name could not be read is listed nameless, but never exported so.
+                // A gateway whose name could not be read is no nameless gateway: the list fails whole, is
+                // emptied and told, and exports nothing.
                 bool leuNome = true;
                 c.NomeController = RetornaControllerName(c.IdController, &leuNome);
-                nomesLidos = nomesLidos && leuNome;
+                if (!leuNome)
+                    throw ErroConversao(QString::fromUtf8("nome do gateway %1 não lido").arg(c.IdController));
                 lidos.append(c);
             }
             m_contratos = std::move(lidos);
             GridEX1->setNumeroRegistros(int(m_contratos.size()));
-            MarcaLeituraIncompleta(imgExcel, !nomesLidos, QString::fromUtf8("o nome de um dos gateways"));
         },
         [&](const std::exception& e) -> QString {
             // The contracts of an earlier reading never stay to be chosen for a swap.

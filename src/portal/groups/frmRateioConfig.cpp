@@ -326,10 +326,13 @@ void frmRateioConfig::BuscaPontosParticipantesRateio()
             PontoRateio p;
             p.ID = long(l.value(0).toLongLong());
             p.SubstationID = long(l.value(1).toLongLong());
+            // The name labels the grid, the main-point list and a refusal's text (the save goes by the
+            // members' ids); one that could not be read is no member without a name: the members are not
+            // shown, as when they could not be read.
             bool leuNome = true;
-            // acts on nothing: the name only labels the grid, the main-point list and a refusal's text; the
-            // save goes by the members' ids.
             p.NomePonto = RetornaNomePontoMedicao(p.SubstationID, &leuNome);
+            if (!leuNome)
+                throw ErroConversao(QString::fromUtf8("nome do ponto %1 não lido").arg(p.SubstationID));
             p.ParticipaRateio = l.value(2).toLongLong() != 0;
             p.EmailRateio = rt::Trim(l.value(3).toString());
             arrPontosRateio.append(p);
@@ -339,7 +342,10 @@ void frmRateioConfig::BuscaPontosParticipantesRateio()
             MostraPontos();
     } catch (const std::exception& e) {
         // Members not read are members the save would leave as they are while the window shows
-        // none: the window is marked, its save refuses, and the user is told now.
+        // none: the window is marked, its save refuses, and the user is told now. Those read before
+        // the failure are not offered either.
+        arrPontosRateio.clear();
+        cboPontoPrincipal->clear();
         MarcaLeituraIncompleta(this, true);
         m_linhas.esquece(QStringLiteral("membros"));
         GravaLog(QStringLiteral("BuscaPontosParticipantesRateio: ") + DescricaoErro(e));

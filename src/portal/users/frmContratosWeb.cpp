@@ -38,6 +38,10 @@ REGISTRA_FORM(frmContratosWeb);
 
 namespace {
 
+// The logins whose list opens on their own franchise (owner code 2 and the partners): with the owners
+// not read none is chosen, and no choice is no owner filter at all.
+bool ListaDaPropriaFranquia() { return lngCodigoDonoSessao >= 2; }
+
 enum ColunaContratosWeb : int {
     cwContQrn = 0,
     cwNome,
@@ -276,7 +280,7 @@ void frmContratosWeb::Form_Load()
     if (!m_donasLidas) {
         // Without its own franchise selected a partner's login would be shown every franchise's
         // gateways: its list stays empty, and the owner cannot be chosen.
-        const bool parceiro = lngCodigoDonoSessao > 2;
+        const bool parceiro = ListaDaPropriaFranquia();
         if (parceiro)
             cboDona->setEnabled(false);
         MsgBox(QString::fromUtf8("Não foi possível ler as franquias no portal: ")
@@ -451,7 +455,7 @@ void frmContratosWeb::BuscaGateways()
     // The search pumps window events; a second one started from them would mix two lists.
     if (m_buscando)
         return;
-    if (!m_donasLidas && lngCodigoDonoSessao > 2) {
+    if (!m_donasLidas && ListaDaPropriaFranquia()) {
         arrContratosWeb.clear();
         lngQtdeContratos = 0;
         Label8->setText(QStringLiteral("Contratos Zentrova"));

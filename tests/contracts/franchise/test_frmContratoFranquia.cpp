@@ -27,6 +27,8 @@
 #include "shell/modDireitos.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,6 +58,13 @@ protected:
             "INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM, PRESTA_SUPORTE, RECEBE_COMISSAO) VALUES ('Parceiro', 1, 5, 0, 0)")));
         modelo = long(c.lastInsertId());
         BuscaTiposServicos(ConsultaFeita());
+    }
+    // The models screen's spreadsheet asked for and confirmed: the files it left in the program folder.
+    static QStringList exporta(frmModContratos* f)
+    {
+        mensagens::queueAnswer(vbYes);
+        f->cmdPlanilha_Click();
+        return QDir(ProgramFolder()).entryList({QStringLiteral("CONTRATOS_*.csv")}, QDir::Files);
     }
     long franquiaGravada(long numero, Colunas extra = {})
     {
@@ -620,9 +629,10 @@ TEST_F(ContratosFranquia, AModelSaveOverRowsAnotherWorkstationChangedIsRefusedAn
 }
 
 // The models screen shows what it read of a model; what it could not read is no zero: each read failing
-// alone (the service types, the model's row, its prices), the screen says so and "Salvar" writes nothing
-// (no second all-zero price row, no name wiped); the other model and its prices stay as stored. Read
-// again whole, the model is saved over its own rows.
+// alone (the service types, the model's row, its prices), the screen says so, "Salvar" writes nothing
+// (no second all-zero price row, no name wiped) and the spreadsheet writes no file of zeros; the other
+// model and its prices stay as stored. Read again whole, the model is saved over its own rows and
+// exported.
 TEST_F(ContratosFranquia, AModelThatCouldNotBeReadWholeIsToldAndNotSaved)
 {
     auto& c = dbs.business();
@@ -680,6 +690,8 @@ TEST_F(ContratosFranquia, AModelThatCouldNotBeReadWholeIsToldAndNotSaved)
         ASSERT_EQ(mensagens::shown().size(), 1);
         EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Este registro não pôde ser lido por inteiro")));
         EXPECT_EQ(tudo(), antes);
+        EXPECT_TRUE(exporta(f).isEmpty());
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A lista não pôde ser lida por inteiro do banco de dados: o arquivo não foi gerado."));
         Forms::unload(QStringLiteral("frmModContratos"));
         // The types read again: the next screen reads them whole (start-up keeps what it read).
         BuscaTiposServicos(ConsultaFeita());
@@ -701,11 +713,17 @@ TEST_F(ContratosFranquia, AModelThatCouldNotBeReadWholeIsToldAndNotSaved)
     f->cmdSalvar_Click();
     EXPECT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(tudo(), antes);
+    const QStringList arquivos = exporta(f);
+    ASSERT_EQ(arquivos.size(), 1);
+    QFile csv(QDir(ProgramFolder()).filePath(arquivos.first()));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromAnsi(csv.readAll()).contains(QStringLiteral("40,00")));
     Forms::unload(QStringLiteral("frmModContratos"));
 }
 
 // The models' list of the models screen that could not be read whole is told, at the opening and
-// when it is filled again after "Novo": a model missing from it is no model never made.
+// when it is filled again after "Novo": a model missing from it is no model never made; the service
+// types it shows under no model export no price table of zeros.
 TEST_F(ContratosFranquia, AModelsListThatCouldNotBeReadIsTold)
 {
     const QString aviso = QString::fromUtf8("Não foi possível ler a lista de modelos de contrato do banco de dados: ela está incompleta.");
@@ -723,6 +741,8 @@ TEST_F(ContratosFranquia, AModelsListThatCouldNotBeReadIsTold)
         return std::any_of(mensagens::shown().cbegin(), mensagens::shown().cend(), [&](const auto& m) { return m.prompt == aviso; });
     };
     EXPECT_TRUE(avisado());
+    EXPECT_EQ(f->modeloAtual(), 0);
+    EXPECT_TRUE(exporta(f).isEmpty());
     mensagens::clear();
     mensagens::queueInput(QStringLiteral("Modelo Novo"));
     {

@@ -1,6 +1,7 @@
 #include "core/text/CodePage1252.h"
 #include "core/app/Globals.h"
 #include "core/grid/ListaGrid.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/grid/modCSV.h"
 #include "PastaPrograma.h"
@@ -207,6 +208,28 @@ TEST_F(CSV, AListWhoseReadFailedIsNoEmptyListUntilReadAgain)
     grid.falhaLeitura(QString());
     EXPECT_FALSE(exporta("direta.csv"));
     EXPECT_EQ(mensagens::last().prompt, recusa);
+}
+
+// A grid its window marked as not read whole (names or prices it shows could not be read) writes no
+// file, rows or none, until the window marks it read again.
+TEST_F(CSV, AGridMarkedAsNotReadWholeWritesNoFile)
+{
+    preenche({"Nome"}, {{"a"}, {"b"}});
+    mensagens::setScripted(true);
+    const QString recusa = QString::fromUtf8("A lista não pôde ser lida por inteiro do banco de dados: o arquivo não foi gerado.");
+    for (const int registros : {2, 0}) {
+        SCOPED_TRACE(registros);
+        grid.setNumeroRegistros(registros);
+        MarcaLeituraIncompleta(&grid, true);
+        mensagens::clear();
+        EXPECT_FALSE(GeraArquivoCSV(grid, pasta.filePath(QStringLiteral("marcada.csv"))));
+        EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("marcada.csv"))));
+        EXPECT_EQ(mensagens::last().prompt, recusa);
+        EXPECT_EQ(mensagens::last().style, vbExclamation);
+    }
+    grid.setNumeroRegistros(2);
+    MarcaLeituraIncompleta(&grid, false);
+    EXPECT_TRUE(GeraArquivoCSV(grid, pasta.filePath(QStringLiteral("lida.csv"))));
 }
 
 TEST_F(CSV, ScreensAskFirstAndNameTheFileAfterTheirPrefix)

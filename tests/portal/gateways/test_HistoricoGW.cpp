@@ -180,6 +180,26 @@ TEST_F(HistoricoGW, AHistoryReadInPartIsNotPrinted)
     }
 }
 
+// A gateway name that could not be read is told at the opening and not printed blank as the gateway's;
+// the defects read whole stay shown.
+TEST_F(HistoricoGW, ANameThatCouldNotBeReadIsToldAndNotPrinted)
+{
+    mensagens::clear();
+    LeituraNegadaNoComando negada(cnWeb, QStringLiteral("SELECT CONTROLLERNAME, NOMEALTERNATIVO"), {QStringLiteral("CONTROLLERS")});
+    abre([&](frmHistoricoGW* h) {
+        EXPECT_TRUE(negada.recusou());
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler o nome do gateway no portal."));
+        EXPECT_TRUE(h->txtNomeGW->text().isEmpty());
+        EXPECT_TRUE(h->chkDefeito[0]->isChecked());   // 33: bits 0 and 5
+        mensagens::clear();
+        h->cmdPrinter->click();
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler todo o histórico do gateway: ele não foi impresso."));
+        h->unload();
+    });
+}
+
 TEST_F(HistoricoGW, WithoutRightNineNothingChangesButItPrints)
 {
     lngDireitosUsuario = 65535 & ~512;

@@ -439,26 +439,29 @@ TEST_F(TrocaCadastroGW, ListsTheCompanysCurrentContractsWithAGateway)
     });
 }
 
-// A gateway whose name could not be read is listed nameless but never exported so: the export says
-// what could not be read and leaves no file; read again, the list exports.
-TEST_F(TrocaCadastroGW, AGatewayNameThatCouldNotBeReadIsNotExported)
+// A gateway whose name could not be read is no nameless gateway: the list is emptied (no contract of it
+// can be chosen for a swap), the portal's failure closes the window as any failed read of it does, and no
+// file is exported; opened again and read whole, the list exports.
+TEST_F(TrocaCadastroGW, AGatewayNameThatCouldNotBeReadIsNotListedNorExported)
 {
     const auto planilhas = [] { return QDir(ProgramFolder()).entryList({QStringLiteral("CADASTRO_GW_*.csv")}, QDir::Files); };
     const QStringList antes = planilhas();
     abre([&](frmTrocaCadastroGW* f) {
+        mensagens::clear();
         {
             LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SELECT CONTROLLERNAME, NOMEALTERNATIVO"), {QStringLiteral("CONTROLLERS")});
             f->BuscaControllers();
             EXPECT_TRUE(negada.recusou());
         }
-        ASSERT_EQ(f->contratos().size(), 2);
-        mensagens::clear();
-        f->imgExcel->click();
+        EXPECT_TRUE(f->contratos().isEmpty());
+        EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
+        EXPECT_TRUE(f->GridEX1->leituraFalhou());
         ASSERT_EQ(mensagens::shown().size(), 1);
-        EXPECT_EQ(mensagens::last().prompt,
-                  QString::fromUtf8("Não foi possível ler o nome de um dos gateways do banco de dados.\rNada foi gravado."));
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Erro na conexão com o banco de dados.\rEssa janela será fechada !!!"));
+        EXPECT_FALSE(f->isVisible());
         EXPECT_EQ(planilhas(), antes);
-        f->BuscaControllers();
+    });
+    abre([&](frmTrocaCadastroGW* f) {
         mensagens::queueAnswer(vbYes);
         f->imgExcel->click();
         EXPECT_EQ(planilhas().size(), antes.size() + 1);
@@ -515,12 +518,23 @@ TEST_F(TrocaCadastroGW, ExchangeEndStateAfterSuccessAndAfterEachFailure)
 
 TEST_F(TrocaCadastroGW, FailureOnThePortalSideChangesNothing)
 {
-    // Portal down.
+    // Portal down: no gateway's name can be read, so no contract is listed to be exchanged; told, and
+    // nothing changes.
     tiraPortal(Queda::Ausente);
-    EXPECT_FALSE(troca());
+    mensagens::clear();
+    auto* f = Forms::get<frmTrocaCadastroGW>(QStringLiteral("frmTrocaCadastroGW"));
+    ASSERT_NE(f, nullptr);
+    f->setProperty("IDEmpresa", qlonglong(empresa));
+    mensagens::onNextModal(QStringLiteral("frmTrocaCadastroGW"), [&](QDialog* d) {
+        auto* t = static_cast<frmTrocaCadastroGW*>(d);
+        EXPECT_TRUE(espera([t] { return t->GridEX1->leituraFalhou(); }));
+        EXPECT_TRUE(t->contratos().isEmpty());
+    });
+    f->exec();
+    Forms::unload(QStringLiteral("frmTrocaCadastroGW"));
     devolvePortal();
     EXPECT_EQ(estado(), inicial());
-    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("nada foi alterado")));
+    EXPECT_FALSE(mensagens::shown().isEmpty());
     // The portal refuses the second link: the first is taken back with it.
     sqliteDiretoTroca(dbs.portal(), QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF ID_CONTRATO ON CONTROLLERS "
                                                    "WHEN NEW.CONTROLLERID=%1 BEGIN SELECT RAISE(ABORT, 'recusado'); END;")

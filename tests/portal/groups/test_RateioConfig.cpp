@@ -1,3 +1,4 @@
+#include "ArquivoBanco.h"
 #include "PortalTest.h"
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
@@ -183,6 +184,29 @@ TEST_F(RateioConfig, ParametrosMostradosVemDoGravadoEPontoPrincipal)
         EXPECT_EQ(f->RetornaPtoPrincipalIndex(99), -1);
         EXPECT_EQ(f->RetornaPtoPrincipalIndex(0), -1);
     });
+}
+
+// The name of one member that could not be read is no member without a name: the members are not shown
+// (nor offered as the main point), the user is told, and the save refuses, the configuration as stored.
+TEST_F(RateioConfig, NomeDeMembroNaoLidoNaoMostraOsMembrosEAvisa)
+{
+    mensagens::clear();
+    mensagens::setScripted(true);
+    LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SUBSTATIONS.SUBSTATIONID=2 AND"), {QStringLiteral("SUBSTATIONS")});
+    configura(1, [&](frmRateioConfig* f) {
+        EXPECT_TRUE(negada.recusou());
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler os pontos deste grupo: a configuração do rateio não poderá ser gravada."));
+        EXPECT_EQ(f->GridEX1->rowCount(), 0);
+        EXPECT_EQ(f->cboPontoPrincipal->count(), 0);
+        f->txtTarifaConsumo->setText(QStringLiteral("7"));
+        mensagens::clear();
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("Nada foi gravado."))) << mensagens::last().prompt.toStdString();
+    });
+    EXPECT_EQ(parametros(), (QVector<double>{4, 2, 2, 1.5, 1, 1, 1, 1}));
 }
 
 TEST_F(RateioConfig, GradeDeMembrosMarcaUmaVezEGuardaSoEnderecoValido)

@@ -432,9 +432,9 @@ TEST_F(ContratosWeb, FixedOwnerListsAtEveryActivation)
     EXPECT_EQ(ids(f), QList<long>({30, 3}));
 }
 
-// The owners that could not be read, or a partner's franchise not among them, never widen a partner's
-// list: it stays empty and is told, and its export writes nothing; the head office is told and searches
-// every owner as its "Não definida" does.
+// The owners that could not be read, or a partner's franchise not among them, never widen a list that
+// opens on the login's own franchise (owner 2 and the partners): it stays empty and is told, and its
+// export writes nothing; the head office is told and searches every owner as its "Não definida" does.
 TEST_F(ContratosWeb, OwnersThatCouldNotBeReadNeverWidenAPartnersList)
 {
     exec("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (3, 'Delta', 1)");
@@ -451,7 +451,7 @@ TEST_F(ContratosWeb, OwnersThatCouldNotBeReadNeverWidenAPartnersList)
     } casos[] = {
         {3, false, parceiro, {}},
         {3, true, parceiro, {}},
-        {2, false, matriz, {30, 3, 1, 9}},
+        {2, false, parceiro, {}},
         {1, false, matriz, {30, 3, 1, 9}},
     };
     const QDir pasta(ProgramFolder());
@@ -471,12 +471,12 @@ TEST_F(ContratosWeb, OwnersThatCouldNotBeReadNeverWidenAPartnersList)
         }
         ASSERT_EQ(mensagens::shown().size(), 1) << c.dono;
         EXPECT_EQ(mensagens::last().prompt, c.aviso);
-        EXPECT_EQ(f->cboDona->isEnabled(), c.dono <= 2);
+        EXPECT_EQ(f->cboDona->isEnabled(), c.dono < 2);
         EXPECT_TRUE(ids(f).isEmpty());  // a partner's is not searched at the activation either
         mensagens::clear();
         QTest::mouseClick(f->cmdOK, Qt::LeftButton);
         EXPECT_EQ(ids(f), c.listados) << c.dono;
-        if (c.dono > 2) {
+        if (c.dono >= 2) {
             ASSERT_EQ(mensagens::shown().size(), 1);
             EXPECT_EQ(mensagens::last().prompt,
                       QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
