@@ -134,6 +134,12 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$ORNO$O"},
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$SEDI$O"},
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$STAT$O"},
+    // Through the invoices console: a row another workstation invoiced after the listing is handed to
+    // the ERP again (the editor holds its hand-over to the billed state it loaded, not to "still to
+    // invoice"); and the ERP order's text names the company from the company-name cache the listing
+    // filled. Found, not mended yet.
+    {"CasosCobranca: fatcontrato.salvar [por billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreRegistro]", "QVR_FATCONTRATOS.FATURADO"},
+    {"CasosCobranca: fatcontrato.salvar [por billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreRegistro]", "QVR_EMPRESAS.EMP_NomeFantasia"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
