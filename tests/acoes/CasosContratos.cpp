@@ -283,25 +283,20 @@ CasoAcao negociacaoPeloEditor()
                   QStringList{QStringLiteral("3|500|acordo")});
     };
     k.age = [](Mundo&, const std::function<void()>& outra) {
-        noModal(
-            QStringLiteral("frmContratoMonit"),
-            [&](QDialog* d) {
-                auto* f = qobject_cast<frmContratoMonit*>(d);
-                f->Form_Activate();
-                // The monthly total answers its double click once the contract is being rectified.
-                f->cmdRetificar_Click();
-                outra();
-                noModal(
-                    QStringLiteral("frmNegociaContrato"),
-                    [&](QDialog* n) {
-                        auto* g = qobject_cast<frmNegociaContrato*>(n);
-                        g->cboAutor->setCurrentIndex(0);
-                        g->txtObs->setPlainText(QStringLiteral("acordo"));
-                        g->cmdSalvar_Click();
-                    },
-                    [&] { f->TotalMensal_DblClick(); });
-            },
-            [] { ExibeFormContratoMonit(77); });
+        noEditorMonitorado(77, [&](frmContratoMonit* f) {
+            // The monthly total answers its double click once the contract is being rectified.
+            f->cmdRetificar_Click();
+            outra();
+            noModal(
+                QStringLiteral("frmNegociaContrato"),
+                [&](QDialog* n) {
+                    auto* g = qobject_cast<frmNegociaContrato*>(n);
+                    g->cboAutor->setCurrentIndex(0);
+                    g->txtObs->setPlainText(QStringLiteral("acordo"));
+                    g->cmdSalvar_Click();
+                },
+                [&] { f->TotalMensal_DblClick(); });
+        });
     };
     return k;
 }

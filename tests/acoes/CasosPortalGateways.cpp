@@ -131,24 +131,19 @@ CasoAcao datasDoGatewayPeloEditor()
                  "O contrato deste gateway não foi encontrado: nada foi gravado."),
     };
     k.age = [](Mundo&, const std::function<void()>& outra) {
-        noModal(
-            QStringLiteral("frmContratoMonit"),
-            [&](QDialog* d) {
-                auto* f = qobject_cast<frmContratoMonit*>(d);
-                f->Form_Activate();
-                outra();
-                noModal(
-                    QStringLiteral("frmDetalhesGW"),
-                    [&](QDialog* g) {
-                        auto* e = qobject_cast<frmDetalhesGW*>(g);
-                        ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
-                        e->txtDataEntrega->setText(QStringLiteral("15/03/2024"));
-                        e->txtSIMM->setText(QStringLiteral("8955101234"));
-                        e->cmdSalvar_Click();
-                    },
-                    [&] { f->lblControlador_DblClick(); });
-            },
-            [] { ExibeFormContratoMonit(512); });
+        noEditorMonitorado(512, [&](frmContratoMonit* f) {
+            outra();
+            noModal(
+                QStringLiteral("frmDetalhesGW"),
+                [&](QDialog* g) {
+                    auto* e = qobject_cast<frmDetalhesGW*>(g);
+                    ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+                    e->txtDataEntrega->setText(QStringLiteral("15/03/2024"));
+                    e->txtSIMM->setText(QStringLiteral("8955101234"));
+                    e->cmdSalvar_Click();
+                },
+                [&] { f->lblControlador_DblClick(); });
+        });
     };
     return k;
 }
