@@ -490,8 +490,10 @@ CasoAcao sapPeloConsole()
                 registro = i;
         ASSERT_GE(registro, 0);
         outra();
-        // No e-mail to the customer once the row is handed over.
-        mensagens::queueAnswer(vbNo);
+        // No e-mail to the customer once the row is handed over; and no trying again when the order could
+        // not be made (each try's box takes an answer too), so that a read refused ends the action.
+        for (int i = 0; i < 12; ++i)
+            mensagens::queueAnswer(vbNo);
         mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
             auto* f = qobject_cast<frmFatContrato*>(d);
             mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [](QDialog* b) {
