@@ -222,6 +222,20 @@ inline void noEditorDeEmpresa(long idEmpresa, const std::function<void(frmEmpres
     Forms::unload(QStringLiteral("frmEmpresasEdit"));
 }
 
+// The monitoring contract's editor opened on contract `numero` as a person opens it, activated;
+// `acao` runs while it is up.
+inline void noEditorMonitorado(long numero, const std::function<void(frmContratoMonit*)>& acao)
+{
+    noModal(
+        QStringLiteral("frmContratoMonit"),
+        [&](QDialog* d) {
+            auto* f = qobject_cast<frmContratoMonit*>(d);
+            f->Form_Activate();
+            acao(f);
+        },
+        [numero] { ExibeFormContratoMonit(numero); });
+}
+
 inline QDateTime hojeMenos(int dias) { return rt::DataHora(QDate::currentDate().addDays(-dias)); }
 
 // The row of a list grid that holds the record of key `id` (-1 when none): a row chosen by its key, not

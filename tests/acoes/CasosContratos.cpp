@@ -2,6 +2,11 @@
 #include "CasosAcoes.h"
 #include "ConsultaFeita.h"
 
+#include "contracts/franchise/frmContratoAnexo.h"
+#include "contracts/franchise/frmContratoServico.h"
+#include "contracts/registry/modContratos.h"
+
+
 namespace {
 
 using namespace acoes;
@@ -278,25 +283,20 @@ CasoAcao negociacaoPeloEditor()
                   QStringList{QStringLiteral("3|500|acordo")});
     };
     k.age = [](Mundo&, const std::function<void()>& outra) {
-        noModal(
-            QStringLiteral("frmContratoMonit"),
-            [&](QDialog* d) {
-                auto* f = qobject_cast<frmContratoMonit*>(d);
-                f->Form_Activate();
-                // The monthly total answers its double click once the contract is being rectified.
-                f->cmdRetificar_Click();
-                outra();
-                noModal(
-                    QStringLiteral("frmNegociaContrato"),
-                    [&](QDialog* n) {
-                        auto* g = qobject_cast<frmNegociaContrato*>(n);
-                        g->cboAutor->setCurrentIndex(0);
-                        g->txtObs->setPlainText(QStringLiteral("acordo"));
-                        g->cmdSalvar_Click();
-                    },
-                    [&] { f->TotalMensal_DblClick(); });
-            },
-            [] { ExibeFormContratoMonit(77); });
+        noEditorMonitorado(77, [&](frmContratoMonit* f) {
+            // The monthly total answers its double click once the contract is being rectified.
+            f->cmdRetificar_Click();
+            outra();
+            noModal(
+                QStringLiteral("frmNegociaContrato"),
+                [&](QDialog* n) {
+                    auto* g = qobject_cast<frmNegociaContrato*>(n);
+                    g->cboAutor->setCurrentIndex(0);
+                    g->txtObs->setPlainText(QStringLiteral("acordo"));
+                    g->cmdSalvar_Click();
+                },
+                [&] { f->TotalMensal_DblClick(); });
+        });
     };
     return k;
 }
@@ -404,10 +404,101 @@ CasoAcao modeloNovo()
     return k;
 }
 
+// Franchise 120 of "Sul" (model 3, whose gateway line costs 300,00 / 95,00; model 4's costs 400,00 /
+// 120,00) with its annex 1 for the client "Pao", and another company's monitoring contract 130.
+void semeiaFranquia(Mundo& m)
+{
+    m.id[QStringLiteral("sul")] = m.empresa(QStringLiteral("Sul"));
+    m.id[QStringLiteral("pao")] = m.empresa(QStringLiteral("Pao"));
+    m.id[QStringLiteral("norte")] = m.empresa(QStringLiteral("Norte"));
+    const long tipo = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+    BuscaTiposServicos(ConsultaFeita());
+    for (const char* preco : {"3, %1, 300, 0, 95", "4, %1, 400, 0, 120"})
+        m.negocio(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade) "
+                                 "VALUES (")
+                  + QString::fromLatin1(preco).arg(tipo) + u')');
+    const QDateTime inicio = rt::DataHora(QDate::currentDate().addYears(-1));
+    const auto linha = [&](long numero, long anexo, int tipoContrato, const char* empresa, const char* instalacao, const QString& extra) {
+        return m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                        "IDEMPRESA_INST, DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_BASE_REAJ, DATA_RESCISAO_CONT, "
+                                        "DESCRICAO_CONT, INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, "
+                                        "PRECO_ADESAO_ITEM_1, PRECO_MENSAL_ITEM_1, TOTAL_MENSAL, TOTAL_MENSAL_REAJ, Modelo_Contrato) VALUES (")
+                         + n(numero) + QStringLiteral(", ") + n(anexo) + QStringLiteral(", ") + n(tipoContrato) + QStringLiteral(", ")
+                         + n(m.id[QLatin1String(empresa)]) + QStringLiteral(", ") + n(instalacao ? m.id[QLatin1String(instalacao)] : 0)
+                         + QStringLiteral(", ") + data(inicio.date().year(), inicio.date().month(), inicio.date().day()) + QStringLiteral(", ")
+                         + data(inicio.date().year() + 5, 1, 1) + QStringLiteral(", ")
+                         + data(inicio.date().year(), inicio.date().month(), inicio.date().day()) + QStringLiteral(", ") + data(2030, 1, 1)
+                         + QStringLiteral(", ") + extra + u')');
+    };
+    m.id[QStringLiteral("f120")] = linha(120, 0, tcFranquia, "sul", nullptr, QStringLiteral("'Franquia Sul', 1, 1, 0, 0, 0, 0, 0, 0, 3"));
+    linha(120, 1, tcAnexo, "sul", "pao", QStringLiteral("'Anexo 1', 1, 1, 1, ") + n(tipo) + QStringLiteral(", 300, 95, 95, 95, 3"));
+    linha(130, 0, tcMonitoracao, "norte", "norte", QStringLiteral("'Loja Norte', 1, 1, 1, ") + n(tipo) + QStringLiteral(", 300, 95, 95, 95, 3"));
+}
+
+// A new annex ("&Anexos") or special-services contract ("&Serviços") of the company's contracts window,
+// on the road a person takes: the window lists the company's rows (the franchise, its model), another
+// workstation acts, then the button opens the editor with the franchise as listed and the user saves
+// one gateway line. The franchise rescinded, moved to another company or deleted meanwhile opens no
+// editor and reserves no number under it, told; a new annex takes the franchise's model and its prices, so a model changed
+// meanwhile opens no annex either, while a services contract, which takes no price from the model, is
+// stored under it. The franchise's annex and the other company's contract stay as they were.
+CasoAcao anexoPelaLista(bool servicos)
+{
+    CasoAcao k;
+    k.acao = servicos ? QStringLiteral("contrato.servico.salvar") : QStringLiteral("contrato.anexo.salvar");
+    k.caminho = QStringLiteral("contracts/registry/frmContratos.cpp:frmContratos::") + (servicos ? QStringLiteral("cmdServicos_Click")
+                                                                                                  : QStringLiteral("cmdContAnexos_Click"));
+    k.semeia = semeiaFranquia;
+    const auto franquia = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("f120")]); };
+    const auto outraMuda = [franquia](const QString& sets) { return [=](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + sets + franquia(m)); }; };
+    const QString alterado = U("O contrato de franquia 120 foi alterado por outro usuário: nada foi aberto.");
+    const Desvio outroModelo{"another model", outraMuda(QStringLiteral("Modelo_Contrato=4")), alterado};
+    k.muda = servicos ? outroModelo.outra : outraMuda(QStringLiteral("DESCRICAO_CONT='Franquia Sul Nova'"));
+    k.confere = [servicos](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT TIPO_CONTRATO, IDEMPRESA_CONT, PRECO_ADESAO_ITEM_1, PRECO_MENSAL_ITEM_1 FROM "
+                                                          "QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT>1")),
+                  QStringList{n(servicos ? tcServicos : tcAnexo) + u'|' + n(m.id[QStringLiteral("sul")]) + (servicos ? QStringLiteral("|0|0") : QStringLiteral("|300|95"))})
+            << mensagensMostradas().toStdString();
+    };
+    k.desvios = {
+        {"rescinded", outraMuda(QStringLiteral("DATA_RESCISAO_CONT=") + FormatDateSQL(rt::Date().addDays(-1), 2, true)), alterado},
+        {"moved to another company", [franquia](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=") + n(m.id[QStringLiteral("norte")]) + franquia(m));
+         }, alterado},
+        excluido(Banco::Negocio, QStringLiteral("QVR_CONTRATOS"), franquia, "O contrato de franquia 120 foi excluído por outro usuário: nada foi aberto."),
+    };
+    if (!servicos)
+        k.desvios << outroModelo;
+    k.age = [servicos](Mundo& m, const std::function<void()>& outra) {
+        auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+        ASSERT_NE(janela, nullptr);
+        janela->RecebeIdEmpresaContratos(m.id[QStringLiteral("sul")]);
+        janela->Form_Activate();
+        ASSERT_EQ(janela->contagemFranquias(), 1);
+        outra();
+        const QString editor = servicos ? QStringLiteral("frmContratoServico") : QStringLiteral("frmContratoAnexo");
+        mensagens::onNextModal(editor, [&](QDialog* d) {
+            auto* f = qobject_cast<Form*>(d);
+            QMetaObject::invokeMethod(f, "Form_Activate", Qt::DirectConnection);
+            if (servicos)
+                qobject_cast<frmContratoServico*>(f)->txtQtde[0]->setText(QStringLiteral("1"));
+            else
+                qobject_cast<frmContratoAnexo*>(f)->cboServico[0]->setCurrentIndex(1);
+            QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+            if (Forms::isLoaded(editor))
+                f->unload();
+        });
+        QTest::mouseClick(janela->findChild<QPushButton*>(servicos ? QStringLiteral("cmdServicos") : QStringLiteral("cmdContAnexos")), Qt::LeftButton);
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT<>120 OR NUM_ANEXO_CONT=1")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
     return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(),
-            negociacaoPeloEditor(), modeloDeContrato(), modeloNovo()};
+            negociacaoPeloEditor(), modeloDeContrato(), modeloNovo(), anexoPelaLista(false), anexoPelaLista(true)};
 }
 
 } // namespace

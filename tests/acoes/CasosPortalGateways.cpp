@@ -2,6 +2,7 @@
 // and the portal's users, tasks and e-mail places.
 #include "AoEnviar.h"
 #include "CasosAcoes.h"
+#include "ConsultaFeita.h"
 
 #include "customers/lookup/frmPesquisa.h"
 #include "customers/lookup/frmResultPesq.h"
@@ -91,6 +92,64 @@ CasoAcao datasDoGateway()
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"),
                   QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID<>{gw}")};
+    return k;
+}
+
+// The same save on the road a person takes from the monitoring contract's editor: the editor loads
+// contract 512 with its gateway, another workstation acts, then the double click on the gateway's label
+// opens the details with the contract and gateway the editor read. A gateway moved to another contract
+// or swapped meanwhile is never linked back to this one, and a contract deleted meanwhile gets nothing:
+// the save refuses and tells.
+CasoAcao datasDoGatewayPeloEditor()
+{
+    CasoAcao k = datasDoGateway();
+    k.caminho = QStringLiteral("contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick");
+    // Both contracts whole, as the monitoring editor loads them: a gateway line of a service type.
+    k.semeia = [semeia = k.semeia](Mundo& m) {
+        semeia(m);
+        const long tipo = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+        BuscaTiposServicos(ConsultaFeita());
+        m.negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_FINAL_CONT=") + data(2031, 1, 1) + QStringLiteral(", DATA_BASE_REAJ=") + data(2023, 1, 1)
+                  + QStringLiteral(", DATA_RESCISAO_CONT=") + data(2030, 1, 1) + QStringLiteral(", QTDE_ITEM_1=1, TIPO_SERV_ITEM_1=") + n(tipo)
+                  + QStringLiteral(", PRECO_ADESAO_ITEM_1=450, PRECO_MENSAL_ITEM_1=120.5, TOTAL_MENSAL=120.5, TOTAL_MENSAL_REAJ=120.5, "
+                                   "TOTAL_ADESAO=450, ID_PESSOA_CONTATO=0"));
+    };
+    const QString alterado = U("O gateway deste contrato foi alterado por outro usuário: nada foi gravado.");
+    const auto liga = [](Mundo& m, const char* contrato, const char* gw) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw ? m.id[QLatin1String(gw)] : 0)
+                                       + QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QLatin1String(contrato)]));
+    };
+    k.desvios = {
+        {"gateway moved to the other contract",
+         [liga](Mundo& m) {
+             liga(m, "contrato", nullptr);
+             liga(m, "vizinho", "gw");
+         },
+         alterado},
+        {"registry swapped",
+         [liga](Mundo& m) {
+             liga(m, "contrato", "gw2");
+             liga(m, "vizinho", "gw");
+         },
+         alterado},
+        excluido(Banco::Negocio, QStringLiteral("QVR_CONTRATOS"), [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]); },
+                 "O contrato deste gateway não foi encontrado: nada foi gravado."),
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        noEditorMonitorado(512, [&](frmContratoMonit* f) {
+            outra();
+            noModal(
+                QStringLiteral("frmDetalhesGW"),
+                [&](QDialog* g) {
+                    auto* e = qobject_cast<frmDetalhesGW*>(g);
+                    ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+                    e->txtDataEntrega->setText(QStringLiteral("15/03/2024"));
+                    e->txtSIMM->setText(QStringLiteral("8955101234"));
+                    e->cmdSalvar_Click();
+                },
+                [&] { f->lblControlador_DblClick(); });
+        });
+    };
     return k;
 }
 
@@ -825,7 +884,7 @@ CasoAcao listaDeGateways()
 
 QList<CasoAcao> casos()
 {
-    return {datasDoGateway(),  exclusaoDoGateway(), trocaDeCadastro(), programacaoGeral(), programacaoRelogio(), programacaoDaLinha(),
+    return {datasDoGateway(), datasDoGatewayPeloEditor(), exclusaoDoGateway(), trocaDeCadastro(), programacaoGeral(), programacaoRelogio(), programacaoDaLinha(),
             comandoSMS(),        listaDeGateways(),   defeitosDoGateway(), trocaAvulsa(),     trocaDeEmail(),     exclusaoDeTarefa(),
             exclusaoDeUsuarioDoPortal(), datasPeloGateway(), datasPelaPesquisa(), defeitosPelosDetalhes(), defeitosPelaListaDeQueimados()};
 }

@@ -134,11 +134,56 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$ORNO$O"},
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$SEDI$O"},
     {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$STAT$O"},
+    // Through the invoices console: a row another workstation invoiced after the listing is handed to
+    // the ERP again (the editor holds its hand-over to the billed state it loaded, not to "still to
+    // invoice"); and the ERP order's text names the company from the company-name cache the listing
+    // filled. Found, not mended yet.
+    {"CasosCobranca: fatcontrato.salvar [por billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreRegistro]", "QVR_FATCONTRATOS.FATURADO"},
+    {"CasosCobranca: fatcontrato.salvar [por billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreRegistro]", "QVR_EMPRESAS.EMP_NomeFantasia"},
+    // Through the monitoring contract's editor: the contract renumbered while the editor is up is the
+    // same row to the details window, which writes by its id (a window opened after the change cannot
+    // be opened by the old number); and the details window opened on a gateway the portal no longer has
+    // tells the SIM not saved and still writes the contract's dates.
+    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick]", "CONTROLLERS (row deleted)"},
+    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    // In the middle of "&Anexos" and "&Serviços", between the window's reading of the franchise and the
+    // number it reserves: the editor's save refuses (told) a franchise changed there, or takes the next
+    // number, and the reservation stays behind, a number skipped as any number handed out and never
+    // saved. After the editor's load (services): the franchise's readjustment it read is saved as read.
+    // Found, not mended yet.
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
+    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS.FREQUENCIA_REAJUSTE_CONT"},
+    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS.INDICE_REAJUSTE_CONT"},
+    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
 // with nothing written nor ended as the undisturbed run.
-const QList<Aberta> kLeiturasAbertas = {};
+const QList<Aberta> kLeiturasAbertas = {
+    // Through the contracts window's "&Anexos" and "&Serviços": the window reserves the new row's number
+    // before the editor opens (a number handed out and never saved is skipped), so an editor whose load
+    // or save could not read refuses with that reservation left behind.
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT * FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA=1"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT CONTROLLERID, PLANO_CONT, GERENTEID, ID_PESSOA_CONTATO, IDEMPRESA_INST, IDEMPRESA_CONT, TOTAL_ADESAO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, FATURA"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT GERENTEID,GERNOME FROM GERENTES ORDER BY GERNOME"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=2"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, DATA_INICIO_CONT, DATA_BASE_REAJ FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_C"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT QVR_EMPRESAS.IDEmpresa, QVR_EMPRESAS.EMP_NomeFantasia, QVR_EMPRESAS.Emp_Estado FROM QVR_CONTRATOS, QVR_EMPRESAS, QVR_MODELOSCONTRATOS WHERE QVR"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade, ID_PrecoContrato FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=3 AND CodigoServico=1"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=0"},
+    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
+    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=2"},
+    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, DATA_INICIO_CONT, DATA_BASE_REAJ FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_C"},
+    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=0"},
+};
 
 // A company left under no group: its group set to 0, which names none, or its group row deleted, which
 // no road of the program does. The lists of companies show a company under its group, so no window

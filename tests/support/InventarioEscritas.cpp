@@ -358,8 +358,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("sap.salvar", "frmSAP", "btnSalvar \"Salvar\"", {"billing/accounts/frmSAP.cpp:frmSAP::btnSalvar_Click"}, kEditores);
         acao("fatcontrato.salvar", "frmFatContrato", "cmdSalvar \"&Salvar\" (and the sales-order hand-over it runs)",
              {"billing/invoices/frmFatContrato.cpp:frmFatContrato::cmdSalvar_Click",
-              "billing/invoices/frmFatContrato.cpp:frmFatContrato::enfileiraAvisosFaturamento"},
-             kEditores);
+              "billing/invoices/frmFatContrato.cpp:frmFatContrato::enfileiraAvisosFaturamento"});
         acao("fatcontrato.excluir", "frmFatContrato", "cmdExcluir \"&Excluir\"",
              {"billing/invoices/frmFatContrato.cpp:frmFatContrato::cmdExcluir_Click"});
         acao("fatcontrato.conta", "frmFatContrato", "\"-> &Conta\"", {"billing/invoices/frmFatContrato.cpp:frmFatContrato::PoeFatContNaCC"});
@@ -388,15 +387,13 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("contrato.anexo.salvar", "frmContratoAnexo", "cmdSalvar \"&Salvar\"",
              saveContrato + QStringList{"contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::cmdSalvar_Click",
                                         "contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::RegistrarAlteracaoGateway",
-                                        "contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::IncluiPontoNoGrupo"},
-             kEditores);
+                                        "contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::IncluiPontoNoGrupo"});
         acao("contrato.franquia.salvar", "frmContratoFranquia", "cmdSalvar \"&Salvar\" (the executive of every row of the franchise)",
              {"contracts/registry/modTelaContrato.cpp:AtualizaContratoAlterado", "contracts/registry/modTelaContrato.cpp:ExecutaComandoContrato",
               "contracts/registry/modGerentes.cpp:CadastraGerenteContrato", "contracts/registry/modGerentes.cpp:executaNoPortal"},
              kEditores);
         acao("contrato.servico.salvar", "frmContratoServico", "cmdSalvar \"&Salvar\"",
-             {"contracts/registry/modTelaContrato.cpp:AtualizaContratoAlterado", "contracts/registry/modTelaContrato.cpp:ExecutaComandoContrato"},
-             kEditores);
+             {"contracts/registry/modTelaContrato.cpp:AtualizaContratoAlterado", "contracts/registry/modTelaContrato.cpp:ExecutaComandoContrato"});
         acao("contrato.negocia", "frmNegociaContrato", "cmdSalvar \"&Salvar\"",
              {"contracts/registry/frmNegociaContrato.cpp:frmNegociaContrato::cmdSalvar_Click"});
         acao("contratos.lista.excluir", "frmContratos", "cmdExcluir \"&Excluir\"",

@@ -646,6 +646,11 @@ void frmFaturasEmit::AbreRegistro(int registro)
                       QStringLiteral("ISNULL(BLOCK_FINANCEIRO, 0)") + (item.BloqueioFinanceiro > 0 ? QStringLiteral(">0") : QStringLiteral("<=0")),
                       QStringLiteral("O bloqueio financeiro da empresa deste faturamento foi alterado"),
                       QString::fromUtf8("A empresa deste faturamento foi excluída")});
+        // The row's company as listed: the editor takes it (the ERP's customer, the header), never the row.
+        EntregaValor(f, QStringLiteral("empresa"),
+                     {QStringLiteral("QVR_FATCONTRATOS"), QStringLiteral("ID_REG_FAT=") + QString::number(item.IDItem),
+                      CondicaoNumero(QStringLiteral("ID_EMPRESA"), item.IDEmpresaItem), QStringLiteral("A empresa deste faturamento foi alterada"),
+                      QString::fromUtf8("Este faturamento foi excluído")});
         f->CarregaDadosFatContrato(item.IDItem);
         if (TextoEmBranco(f->txtDataFatura->text())) {
             // A row that could not be read has been told so by the load; one not found was deleted.

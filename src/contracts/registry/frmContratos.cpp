@@ -535,7 +535,7 @@ Form* frmContratos::abreEditorNovo(const QString& nome, const char* recebeEmpres
     return editor;
 }
 
-void frmContratos::entregaFranquia(Form* editor, bool comModelo)
+ValorEntregue frmContratos::franquiaListada(bool comModelo) const
 {
     // Current as listed: not rescinded now, nor rescinded by another workstation before the save.
     const QString empresa = QString::number(m_idEmpresa);
@@ -545,10 +545,31 @@ void frmContratos::entregaFranquia(Form* editor, bool comModelo)
     if (comModelo)
         condicao += QStringLiteral(" AND ") + CondicaoNumero(QStringLiteral("Modelo_Contrato"), m_modeloFranquia);
     const QString franquia = QStringLiteral("O contrato de franquia ") + rt::Format(double(m_numFranquia), u"##000");
-    EntregaValor(editor, QStringLiteral("franquia"),
-                 {QStringLiteral("QVR_CONTRATOS"), QStringLiteral("NUM_CONTRATO_CONT=") + QString::number(m_numFranquia)
-                                                       + QStringLiteral(" AND NUM_ANEXO_CONT=0"),
-                  condicao, franquia + QStringLiteral(" foi alterado"), franquia + QString::fromUtf8(" foi excluído")});
+    return {QStringLiteral("QVR_CONTRATOS"), QStringLiteral("NUM_CONTRATO_CONT=") + QString::number(m_numFranquia) + QStringLiteral(" AND NUM_ANEXO_CONT=0"),
+            condicao, franquia + QStringLiteral(" foi alterado"), franquia + QString::fromUtf8(" foi excluído")};
+}
+
+bool frmContratos::franquiaComoListada(bool comModelo)
+{
+    QString mudou;
+    try {
+        mudou = ConfereValor(ConexaoAberta(cnLocal), franquiaListada(comModelo));
+    } catch (const std::exception& e) {
+        GravaLog(kNomeFormContratos + QStringLiteral(".franquiaComoListada - Erro: ") + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("Não foi possível ler o contrato de franquia ") + rt::Format(double(m_numFranquia), u"##000")
+                   + QString::fromUtf8(" no banco de dados: nada foi aberto."),
+               vbExclamation);
+        return false;
+    }
+    if (mudou.isEmpty())
+        return true;
+    MsgBox(AvisoOutroUsuario(mudou, QStringLiteral("nada foi aberto")), vbExclamation);
+    return false;
+}
+
+void frmContratos::entregaFranquia(Form* editor, bool comModelo)
+{
+    EntregaValor(editor, QStringLiteral("franquia"), franquiaListada(comModelo));
 }
 
 void frmContratos::copiaCabecalho(Form* editor, bool condicaoPagamento)
@@ -653,6 +674,11 @@ void frmContratos::cmdContAnexos_Click()
 {
     if (m_franquias < 1 || !escolheFranquia())
         return;
+    // A franchise changed since the list gets no number reserved under it, nor an editor.
+    if (!franquiaComoListada(true)) {
+        Forms::unload(kChooser);
+        return;
+    }
     if (m_franquias == 1)
         m_proxAnexo = numeroNovo(BuscaNumProxAnexo(m_numFranquia));
     if (m_proxAnexo <= 0)
@@ -682,6 +708,8 @@ void frmContratos::cmdContAnexos_Click()
 void frmContratos::cmdServicos_Click()
 {
     if (m_franquias <= 0 || !escolheFranquia())
+        return;
+    if (!franquiaComoListada(false))
         return;
     if (m_franquias == 1)
         m_proxAnexo = numeroNovo(BuscaNumProxAnexo(m_numFranquia));

@@ -12,6 +12,8 @@
 #include <QVector>
 #include <utility>
 
+struct ValorEntregue;
+
 class ListaGrid;
 namespace db {
 class Connection;
@@ -86,6 +88,11 @@ private:
     // it (with `comModelo`, its model too, whose prices the annex takes): the editor's save refuses it
     // once another workstation deleted or rescinded it, moved it to another company or changed its model.
     void entregaFranquia(Form* editor, bool comModelo);
+    // The franchise as this window read it (with `comModelo`, its model too), as a value handed on.
+    ValorEntregue franquiaListada(bool comModelo) const;
+    // Whether the franchise still stands as listed, read again before a number is reserved under it;
+    // false (the user told) once another workstation changed it, or when it could not be read.
+    bool franquiaComoListada(bool comModelo);
     // The company header into a new contract's editor (marked unread when this window's could not be read).
     void copiaCabecalho(Form* editor, bool condicaoPagamento);
     // Writes a blocking level into this company's rows of each gateway `gateways` gives, read inside the

@@ -38,14 +38,22 @@ QString ConfereEntregues(db::Connection& conexao, const QObject* janela, bool po
     for (const ValorEntregue& v : mapa) {
         if (v.portal != portal)
             continue;
-        auto rs = conexao.openRecordsetWhole(QStringLiteral("SELECT CASE WHEN ") + v.condicao + QStringLiteral(" THEN 1 ELSE 0 END FROM ")
-                                             + v.tabela + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK) WHERE ") + v.onde);
-        if (rs->eof())
-            return v.excluido;
-        for (; !rs->eof(); rs->moveNext())
-            if (rs->field(0).toLong() != 1)
-                return v.alterado;
+        const QString mudou = ConfereValor(conexao, v);
+        if (!mudou.isEmpty())
+            return mudou;
     }
+    return {};
+}
+
+QString ConfereValor(db::Connection& conexao, const ValorEntregue& v)
+{
+    auto rs = conexao.openRecordsetWhole(QStringLiteral("SELECT CASE WHEN ") + v.condicao + QStringLiteral(" THEN 1 ELSE 0 END FROM ") + v.tabela
+                                         + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK) WHERE ") + v.onde);
+    if (rs->eof())
+        return v.excluido;
+    for (; !rs->eof(); rs->moveNext())
+        if (rs->field(0).toLong() != 1)
+            return v.alterado;
     return {};
 }
 

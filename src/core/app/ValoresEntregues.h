@@ -45,5 +45,11 @@ QList<ValorEntregue> ValoresEntreguesA(const QObject* janela);
 // fails throws db::DbError: nothing is written on a check that could not be made.
 QString ConfereEntregues(db::Connection& conexao, const QObject* janela, bool portal = false);
 
+// One value as handed, read again on `conexao` (its row held until the transaction ends, when one is
+// open): "" while it holds; else its `alterado`, or its `excluido` when its row is gone. An opener
+// checks what it read with it before it takes anything for the window (a number reserved for it); a
+// read that fails throws db::DbError.
+QString ConfereValor(db::Connection& conexao, const ValorEntregue& valor);
+
 // A condition that holds while `coluna` holds the whole number `valor`, a Null read as 0.
 QString CondicaoNumero(const QString& coluna, long long valor);

@@ -183,9 +183,10 @@ TEST_F(ContratoAnexo, NewAnnexFromTheCompanyWindowTakesTheNextNumberUnderTheFran
 // A new annex or special-services contract goes under the franchise the company's window listed, and
 // an annex takes that franchise's model, whose prices its lines take. One another workstation gave
 // another model (4, whose prices are 400,00 / 120,00), rescinded, moved to another company or deleted
-// since the window read it - before the button was pressed or while the editor is up - stores nothing
-// and is told; the franchise's annexes stay as they were. The services contract takes no price from
-// the model: it is stored under a franchise that changed only its model.
+// since the window read it stores nothing and is told: before the button was pressed, the window finds
+// it so and opens no editor nor reserves a number; while the editor is up, its save refuses. The
+// franchise's annexes stay as they were. The services contract takes no price from the model: it is
+// stored under a franchise that changed only its model.
 TEST_F(ContratoAnexo, ANewAnnexOrServicesContractRefusesAFranchiseChangedSinceTheWindowListedIt)
 {
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
@@ -250,16 +251,24 @@ TEST_F(ContratoAnexo, ANewAnnexOrServicesContractRefusesAFranchiseChangedSinceTh
                     if (Forms::isLoaded(QLatin1String(editor)))
                         f->unload();
                 });
+                const QString reservas = QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS");
+                const long reservadas = conta(reservas);
                 QTest::mouseClick(janela->findChild<QPushButton*>(anexo ? QStringLiteral("cmdContAnexos") : QStringLiteral("cmdServicos")),
                                   Qt::LeftButton);
-                ASSERT_TRUE(mostrou);
                 const bool grava = !anexo && d.servicoGrava;
+                // Changed before the click: the window reads the franchise again first, and opens no
+                // editor nor reserves a number under it.
+                const bool recusaNoClique = !naJanela && !grava;
+                ASSERT_EQ(mostrou, !recusaNoClique);
                 EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT>4")),
                           grava ? 1 : 0);
                 if (grava)
                     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
                 else
-                    EXPECT_EQ(mensagens::last().prompt, d.aviso);
+                    EXPECT_EQ(mensagens::last().prompt, recusaNoClique ? QString(d.aviso).replace(QStringLiteral("nada foi gravado"), QStringLiteral("nada foi aberto"))
+                                                                       : d.aviso);
+                if (recusaNoClique)
+                    EXPECT_EQ(conta(reservas), reservadas);
                 EXPECT_EQ(despejo(dbs.business(), anexos), anexosAntes);
                 Forms::unloadAll();
             }
