@@ -93,13 +93,7 @@ std::vector<CasoDeJanela> casosDasJanelas()
 // What the rule still finds: a read that failed and a window or export that neither showed nothing and
 // told nor ended as the undisturbed run.
 const QList<Aberta> kJanelasAbertas = {
-    {"billing/accounts: frmContasCorrentes: CSV",
-     "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
     {"billing/accounts: frmFaturaOP", "SELECT TIPO_CONTRATO FROM QVR_CONTRATOS WHERE (IDEMPRESA_CONT = 1) AND TIPO_CONTRATO=1"},
-    {"billing/accounts: frmNovaTransacao",
-     "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
-    {"billing/invoices: frmHistFaturas: CSV",
-     "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
     {"contracts/franchise: frmContratoAnexo: relatório",
      "SELECT * FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
     {"contracts/franchise: frmContratoAnexo: relatório", "SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA=1"},
@@ -117,8 +111,6 @@ const QList<Aberta> kJanelasAbertas = {
     {"contracts/franchise: frmModContratos: CSV",
      "SELECT Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade, ID_PrecoContrato FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=1 AND CodigoServico=2"},
     {"contracts/monitoring: frmContratoMonit", "SELECT Cont_Telefone, Cont_Celular FROM QVR_CONTATOS WHERE IDCONTATO=1"},
-    {"contracts/registry: frmContratos: CSV",
-     "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
     {"customers/records: frmEmpresasEdit: ficha", "SELECT * FROM QVR_RAMOATIVIDADE ORDER BY RAMOATIVIDADE"},
     {"customers/records: frmEmpresasEdit: ficha",
      "SELECT QVR_GRUPOS.IDGRUPO, QVR_GRUPOS.NOMEGRUPO FROM QVR_GRUPOS ORDER BY QVR_GRUPOS.NOMEGRUPO"},
