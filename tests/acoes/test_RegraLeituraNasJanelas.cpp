@@ -94,11 +94,6 @@ std::vector<CasoDeJanela> casosDasJanelas()
 // told nor ended as the undisturbed run.
 const QList<Aberta> kJanelasAbertas = {
     {"billing/accounts: frmFaturaOP", "SELECT TIPO_CONTRATO FROM QVR_CONTRATOS WHERE (IDEMPRESA_CONT = 1) AND TIPO_CONTRATO=1"},
-    {"contracts/franchise: frmContratoAnexo: relatório",
-     "SELECT * FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
-    {"contracts/franchise: frmContratoAnexo: relatório", "SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA=1"},
-    {"contracts/franchise: frmContratoAnexo: relatório",
-     "SELECT IDEMPRESA_INST FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5"},
     {"contracts/franchise: frmContratoFranquia", "SELECT Cont_Telefone, Cont_Celular FROM QVR_CONTATOS WHERE IDCONTATO=1"},
     {"contracts/franchise: frmContratoServico", "SELECT Cont_Telefone, Cont_Celular FROM QVR_CONTATOS WHERE IDCONTATO=1"},
     {"contracts/franchise: frmModContratos: CSV",
@@ -129,10 +124,6 @@ const QList<Aberta> kJanelasAbertas = {
      "SELECT CodigoFranquia, NomeFranquia FROM Franquias WHERE USAGESTRIX=1 ORDER BY NomeFranquia"},
     {"production: frmBaixaOP",
      "SELECT NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, DESCRICAO_CONT, ID_CONTRATO FROM QVR_CONTRATOS WHERE (IDEMPRESA_CONT=1 OR IDEMPRESA_INST=1) "},
-    {"production: frmOrdemProducao: relatório",
-     "SELECT PDC_NumOP, PDC_Data_Pedido, PDC_Pedido, PDC_IDProduto, PDC_Vendedor, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Preco_Prod, PDC_IPI, PDC_Preco_Serv"},
-    {"production: frmOrdemProducao: relatório",
-     "SELECT QVR_PRODUTOS.IDPRODUTO, QVR_PRODUTOS.COD_QVR_PROD FROM QVR_PRODUTOS ORDER BY QVR_PRODUTOS.COD_QVR_PROD"},
     {"sales: frmFranquias: CSV",
      "SELECT ID_ModeloContrato, Descr_Mod_Contrato FROM QVR_MODELOSCONTRATOS WHERE ATIVO=1 ORDER BY ORDEM DESC"},
     {"sales: frmFranquias: e-mails [login restrito]",
