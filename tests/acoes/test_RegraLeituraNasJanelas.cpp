@@ -94,8 +94,6 @@ std::vector<CasoDeJanela> casosDasJanelas()
 // told nor ended as the undisturbed run.
 const QList<Aberta> kJanelasAbertas = {
     {"billing/accounts: frmFaturaOP", "SELECT TIPO_CONTRATO FROM QVR_CONTRATOS WHERE (IDEMPRESA_CONT = 1) AND TIPO_CONTRATO=1"},
-    {"contracts/franchise: frmContratoFranquia", "SELECT Cont_Telefone, Cont_Celular FROM QVR_CONTATOS WHERE IDCONTATO=1"},
-    {"contracts/franchise: frmContratoServico", "SELECT Cont_Telefone, Cont_Celular FROM QVR_CONTATOS WHERE IDCONTATO=1"},
     {"contracts/franchise: frmModContratos: CSV",
      "SELECT Descr_Mod_Contrato, ATIVO, ORDEM, PRESTA_SUPORTE, RECEBE_COMISSAO FROM QVR_MODELOSCONTRATOS WHERE ID_ModeloContrato=1"},
     {"contracts/franchise: frmModContratos: CSV",
@@ -105,7 +103,6 @@ const QList<Aberta> kJanelasAbertas = {
      "SELECT Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade, ID_PrecoContrato FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=1 AND CodigoServico=1"},
     {"contracts/franchise: frmModContratos: CSV",
      "SELECT Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade, ID_PrecoContrato FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=1 AND CodigoServico=2"},
-    {"contracts/monitoring: frmContratoMonit", "SELECT Cont_Telefone, Cont_Celular FROM QVR_CONTATOS WHERE IDCONTATO=1"},
     {"customers/records: frmEmpresasEdit: ficha", "SELECT * FROM QVR_RAMOATIVIDADE ORDER BY RAMOATIVIDADE"},
     {"customers/records: frmEmpresasEdit: ficha",
      "SELECT QVR_GRUPOS.IDGRUPO, QVR_GRUPOS.NOMEGRUPO FROM QVR_GRUPOS ORDER BY QVR_GRUPOS.NOMEGRUPO"},
