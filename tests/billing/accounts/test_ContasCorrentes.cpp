@@ -87,7 +87,11 @@ TEST_F(ContasCorrentes, CopiaDadosEmpresaCopiesTheTextsWithTheirMarks)
     QLineEdit* fantasiaEditor = caixa(&editor, "txtNomeFantasia", QStringLiteral("antes"));
     QLineEdit* razaoEditor = caixa(&editor, "txtRazaoSocial", QStringLiteral("antes"));
     MarcaLeituraIncompleta(razaoEditor, true);
+    // A box on one side only is skipped.
+    caixa(&ledger, "txtFax", QStringLiteral("(11) 5555.0000"));
+    QLineEdit* cnpjEditor = caixa(&editor, "txtCNPJ", QStringLiteral("antes"));
     CopiaDadosEmpresa(&editor, &ledger);
+    EXPECT_EQ(cnpjEditor->text(), QStringLiteral("antes"));
     EXPECT_EQ(fantasiaEditor->text(), QString());
     EXPECT_TRUE(LeituraIncompleta(fantasiaEditor));
     EXPECT_EQ(razaoEditor->text(), razao->text());
