@@ -88,6 +88,10 @@ TEST_F(ContatosLookup, ContactDataPrincipalFirstMobileForEmptyPhone)
     EXPECT_EQ(RetornaTelefoneContato(1, ConsultaFeita()), "(11) 1111.1111");
     EXPECT_EQ(RetornaTelefoneContato(0, ConsultaFeita()), "");
     EXPECT_EQ(RetornaTelefoneContato(12345, ConsultaFeita()), "");
+    // The answer is the lookup's own, whatever the caller's flag held before.
+    bool leuTelefone = false;
+    EXPECT_EQ(RetornaTelefoneContato(1, &leuTelefone), "(11) 1111.1111");
+    EXPECT_TRUE(leuTelefone);
     // No contact: 0 and three empty texts, also after a call that filled them; a caller that acts on
     // the answer is told it was asked.
     bool consultou = false;
