@@ -14,6 +14,7 @@
 #include "contracts/registry/frmRescisao.h"
 #include "contracts/registry/modGerentes.h"
 #include "core/app/Globals.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/app/modEmail.h"
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
@@ -47,6 +48,7 @@
 #include "shell/modDireitos.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -1053,8 +1055,7 @@ void frmOrdemServico::cmdSalvar_Click()
     const auto fecha = gravaOuAvisa(QStringLiteral(".cmdSalvar"), [&] {
         if (lngIDSAT != 0)
             return gravaExistente(dataEvento, condPgto);
-        gravaNova(dataEvento, condPgto);
-        return true;
+        return gravaNova(dataEvento, condPgto);
     }, QStringLiteral("Nada foi gravado."));
     if (fecha && *fecha)
         unload();
@@ -1078,7 +1079,37 @@ std::optional<bool> frmOrdemServico::gravaOuAvisa(const QString& origem, const s
     return std::nullopt;
 }
 
-void frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto)
+bool frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto)
+{
+    // The contract, company and gateway the window that opened this one handed over are read again
+    // and held while the order is numbered and stored: an order is never stored under a contract the
+    // gateway left, a serial number it no longer has, or a company the contract no longer names.
+    QString entregue;
+    {
+        const QList<ValorEntregue> valores = ValoresEntreguesA(this);
+        const bool noPortal = std::any_of(valores.cbegin(), valores.cend(), [](const ValorEntregue& v) { return v.portal; });
+        AvisoErroAdiado aviso;
+        db::Connection& c = ConexaoAberta(cnLocal);
+        db::Transaction t(c);
+        // The portal is only read: its transaction holds what was read until the order is stored, and
+        // ends without writing.
+        std::optional<db::Transaction> tWeb;
+        if (noPortal)
+            tWeb.emplace(ConexaoAberta(cnWeb));
+        entregue = ConfereEntregues(c, this);
+        if (entregue.isEmpty() && noPortal)
+            entregue = ConfereEntregues(ConexaoAberta(cnWeb), this, true);
+        if (entregue.isEmpty()) {
+            insereNova(dataEvento, condPgto);
+            t.commit();
+            return true;
+        }
+    }
+    MsgBox(AvisoOutroUsuario(entregue), vbExclamation);
+    return false;
+}
+
+void frmOrdemServico::insereNova(const QDateTime& dataEvento, std::optional<long> condPgto)
 {
     const long numero = BuscaNumProxSAT();
     if (numero <= 0)

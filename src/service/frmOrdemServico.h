@@ -257,7 +257,10 @@ private:
     bool linkNotaFiscal() const;
     // The save's steps; each throws with what failed, and then nothing of it stands.
     bool validaGravacao(QDateTime& dataEvento, std::optional<long>& condPgto);
-    void gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto);
+    // A new order, numbered and stored in one transaction with the values its opener handed over read
+    // again; false (the user told, nothing stored) when one of them changed meanwhile.
+    [[nodiscard]] bool gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto);
+    void insereNova(const QDateTime& dataEvento, std::optional<long> condPgto);
     // `lancamento`: writes made first in the save's transaction (the posting); when it writes nothing,
     // nothing of the save is written either and the answer is false with nothing told (its caller tells).
     bool gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto,

@@ -1,11 +1,13 @@
 #include "service/frmTipoSAT.h"
 
 #include "contracts/registry/modContratos.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "customers/records/modCacheEmpresas.h"
+#include "portal/gateways/modExibeGateways.h"
 #include "service/modServicos.h"
 
 #include <QLineEdit>
@@ -80,14 +82,19 @@ bool AbreSATGateway(const OrigemSATGateway& o, const QString& quemAbre)
     const short tipo = PerguntaTipoSAT();
     long empresa = 0;
     short evento = 0;
+    // The company the order goes to, as the contract's row named it when read.
+    QString empresaLida;
     if (tipo == tsTrocaGateway) {
         empresa = o.idEmpresaInst;
         evento = eoTrocaGateway;
+        empresaLida = QStringLiteral("CASE WHEN ISNULL(IDEMPRESA_INST, 0)>0 THEN IDEMPRESA_INST ELSE ISNULL(IDEMPRESA_CONT, 0) END=")
+            + QString::number(empresa);
     } else if (tipo == tsSobressalente) {
         // A partner that could not be read is no partner missing: the order would go to the contracting
         // company, or the point be told it has none.
         bool leu = true;
         empresa = BuscaEmpresaSuporte(o.numContrato, o.numAnexo, &leu);
+        empresaLida = CondicaoNumero(QStringLiteral("IDEMPRESA_SUPORTE"), empresa);
         if (!leu) {
             MsgBox(QString::fromUtf8("Não foi possível ler a empresa de suporte deste ponto: a Ordem de Serviço não foi aberta."),
                    vbCritical);
@@ -129,6 +136,16 @@ bool AbreSATGateway(const OrigemSATGateway& o, const QString& quemAbre)
         GravaLog(quemAbre + QStringLiteral(".cmdSAT - Erro: ") + kEditorSATGateway + QString::fromUtf8(" não recebe os dados da SAT"));
         Forms::unload(kEditorSATGateway);
         return false;
+    }
+    // What the order is stored with, as read before it was opened: its save reads each again.
+    if (o.idContrato > 0)
+        EntregaValor(os, QStringLiteral("empresaDoContrato"),
+                     {QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(o.idContrato), empresaLida,
+                      QStringLiteral("A empresa deste contrato foi alterada"), QString::fromUtf8("O contrato deste gateway foi excluído")});
+    if (o.idController > 0) {
+        EntregaContratoDoGateway(os, o.idController, o.idContrato);
+        if (o.serialGateway != 0)
+            EntregaSerialDoGateway(os, o.idController, o.serialGateway);
     }
     if (tipo == tsSobressalente) {
         if (auto* descricao = os->findChild<QLineEdit*>(QStringLiteral("txtDescricao")))

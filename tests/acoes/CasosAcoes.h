@@ -188,6 +188,22 @@ inline void naJanelaModal(const QString& nome, const std::function<void(F*)>& pr
     Forms::unload(nome);
 }
 
+// The gateway details window opened on gateway `gw` of contract `contrato` (0: none), as the gateway
+// lists open it; `acao` runs once it has filled itself.
+inline void naJanelaDeDetalhes(long gw, long contrato, const std::function<void(frmDetalhesGW*)>& acao)
+{
+    naJanelaModal<frmDetalhesGW>(
+        QStringLiteral("frmDetalhesGW"),
+        [&](frmDetalhesGW* f) {
+            f->RecebeIdController(gw);
+            f->RecebeIDContrato(contrato);
+        },
+        [&](frmDetalhesGW* e) {
+            ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+            acao(e);
+        });
+}
+
 // The company editor open on a company; `acao` runs while it is up, as a person sees it: the editor
 // active, its activation done.
 inline void noEditorDeEmpresa(long idEmpresa, const std::function<void(frmEmpresasEdit*)>& acao)

@@ -1,10 +1,15 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): portal gateways, their programming,
 // and the portal's users, tasks and e-mail places.
+#include "AoEnviar.h"
 #include "CasosAcoes.h"
 
+#include "customers/lookup/frmPesquisa.h"
+#include "customers/lookup/frmResultPesq.h"
 #include "portal/commands/frmProgLinha.h"
 #include "portal/commands/frmTipoSMS.h"
 #include "portal/gateways/frmGateways.h"
+#include "portal/gateways/frmQueimados.h"
+#include "portal/gateways/modExibeGateways.h"
 #include "portal/gateways/frmTrocaGateway.h"
 #include "portal/users/frmGerEmails.h"
 #include "portal/users/frmTarefasKPZ.h"
@@ -86,6 +91,112 @@ CasoAcao datasDoGateway()
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"),
                   QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID<>{gw}")};
+    return k;
+}
+
+// The gateway details window opened by `abre`, an opener that reads the gateway's contract in the
+// portal and opens the window with it at once: the other workstation acts once the opener has read,
+// as the window starts its own load; then the user types the dates and SIM of datasDoGateway and saves.
+void detalhesPeloAbridor(const std::function<void()>& outra, const std::function<void()>& abre)
+{
+    AoEnviar naCarga(QStringLiteral("FROM QVR_CONTRATOS"), outra);
+    noModal(
+        QStringLiteral("frmDetalhesGW"),
+        [&](QDialog* d) {
+            auto* e = qobject_cast<frmDetalhesGW*>(d);
+            ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+            e->txtDataEntrega->setText(QStringLiteral("15/03/2024"));
+            e->txtSIMM->setText(QStringLiteral("8955101234"));
+            e->cmdSalvar_Click();
+        },
+        abre);
+}
+
+// The other workstation moves the gateway from its contract to the neighbour's, in the registry and
+// in the portal, as the contract editor does.
+void gatewayNoVizinho(Mundo& m)
+{
+    m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]));
+    m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QStringLiteral("gw")])
+                                   + QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("vizinho")]));
+    m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(m.id[QStringLiteral("vizinho")])
+                                  + QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")]));
+}
+
+// The gateway details opened by the gateway lists with the contract the portal links to the gateway,
+// here a contract whose row holds no gateway yet: the save links its first gateway as every linking
+// road does (the row takes the gateway, the adhesion is billed, the start-up order opened); a gateway
+// the portal moved to another contract meanwhile is never linked back, and nothing is written.
+CasoAcao datasPeloGateway()
+{
+    CasoAcao k = datasDoGateway();
+    k.caminho = QStringLiteral("portal/gateways/modExibeGateways.cpp:ExibeFormDetalhesGW");
+    const auto semeia = k.semeia;
+    k.semeia = [semeia](Mundo& m) {
+        semeia(m);
+        m.negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]));
+        m.portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]) + QStringLiteral(" WHERE CONTROLLERID=")
+                 + n(m.id[QStringLiteral("gw")]));
+        m.portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(m.id[QStringLiteral("vizinho")]) + QStringLiteral(" WHERE CONTROLLERID=")
+                 + n(m.id[QStringLiteral("gw2")]));
+    };
+    const auto confere = k.confere;
+    k.confere = [confere](Mundo& m) {
+        confere(m);
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT ID_EMPRESA, IDCONTRATO, TIPO_EVENTO FROM QVR_SERVICOS")),
+                  QStringList{n(m.id[QStringLiteral("acme")]) + u'|' + n(m.id[QStringLiteral("contrato")]) + QStringLiteral("|") + n(eoIniciativaQuorvane)});
+    };
+    k.desvios = {
+        {"gateway moved to another contract", gatewayNoVizinho, U("O contrato deste gateway foi alterado por outro usuário: nada foi gravado.")},
+        excluido(Banco::Portal, QStringLiteral("CONTROLLERS"), [](Mundo& m) { return QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")]); },
+                 "Este gateway foi excluído por outro usuário: nada foi gravado."),
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        detalhesPeloAbridor(outra, [&] { ExibeFormDetalhesGW(m.id[QStringLiteral("gw")]); });
+    };
+    return k;
+}
+
+// The same save through the customer search: the result's double click reads the point's gateway and
+// the contract the portal links to it, and opens the details with them.
+CasoAcao datasPelaPesquisa()
+{
+    CasoAcao k = datasDoGateway();
+    k.caminho = QStringLiteral("customers/lookup/frmResultPesq.cpp:frmResultPesq::abrePonto");
+    const auto semeia = k.semeia;
+    k.semeia = [semeia](Mundo& m) {
+        semeia(m);
+        for (const char* g : {"gw", "vizinho"}) {
+            const QString contrato = QLatin1String(g) == QLatin1String("gw") ? QStringLiteral("contrato") : QStringLiteral("vizinho");
+            const QString gateway = QLatin1String(g) == QLatin1String("gw") ? QStringLiteral("gw") : QStringLiteral("gw2");
+            m.portal(QStringLiteral("UPDATE CONTROLLERS SET MODEL=1, ID_CONTRATO=") + n(m.id[contrato]) + QStringLiteral(" WHERE CONTROLLERID=")
+                     + n(m.id[gateway]));
+            const long ponto = m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, NOMEFANTASIA, "
+                                                       "SUBSTATIONTYPE, GERENTEID) VALUES (")
+                                        + n(m.id[gateway]) + QStringLiteral(", 1, 'Entrada', 'Loja', 1, 0)"));
+            m.id[QStringLiteral("ponto.") + gateway] = ponto;
+            m.portal(QStringLiteral("INSERT INTO FATURAS_MENSAIS (SUBSTATIONID, DATAFATURA, TARIFAATUAL, DEMANDAMAXIMAPONTA, "
+                                    "DEMANDAMAXIMAFORAPONTA, CONSUMOPONTA, CONSUMOFORAPONTA, NUMINTERVALOSPONTA, NUMINTERVALOSFORAPONTA, "
+                                    "VALORFATURA, ECONOMIAICMS, VALORCONSUMOPONTA, VALORCONSUMOFORAPONTA) VALUES (")
+                     + n(ponto) + QStringLiteral(", '") + QDate::currentDate().addDays(-10).toString(Qt::ISODate)
+                     + QStringLiteral("', 5, 870.2, 1412.6, 100000, 400000, 2900, 8600, 50000, NULL, 1000, 2000)"));
+        }
+    };
+    k.desvios = {
+        {"gateway moved to another contract", gatewayNoVizinho, U("O contrato deste gateway foi alterado por outro usuário: nada foi gravado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* p = Forms::get<frmPesquisa>(QStringLiteral("frmPesquisa"));
+        ASSERT_NE(p, nullptr);
+        p->show();
+        QTest::mouseClick(p->cmdBuscar, Qt::LeftButton);
+        auto* r = qobject_cast<frmResultPesq*>(Forms::find(QStringLiteral("frmResultPesq")));
+        ASSERT_NE(r, nullptr);
+        ASSERT_GE(linhaDaChave(r->grid(), m.id[QStringLiteral("ponto.gw")]), 0);
+        detalhesPeloAbridor(outra, [&] { clicaNaChave(r->grid(), m.id[QStringLiteral("ponto.gw")], true); });
+        Forms::unload(QStringLiteral("frmResultPesq"));
+        Forms::unload(QStringLiteral("frmPesquisa"));
+    };
     return k;
 }
 
@@ -319,6 +430,81 @@ CasoAcao defeitosDoGateway()
     };
     k.vizinhos = {QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID<>{gw}"),
                   QStringLiteral("P:SELECT * FROM OCORRENCIAS WHERE ControllerNS<>900")};
+    return k;
+}
+
+// What the history's roads hand over, changed meanwhile: the gateway given another serial number, or
+// deleted. Nothing is written, and the user is told.
+QList<Desvio> desviosDoSerial()
+{
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")]); };
+    return {
+        {"serial number changed", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=901") + onde(m)); },
+         U("O número de série deste gateway foi alterado por outro usuário: nada foi gravado.")},
+        excluido(Banco::Portal, QStringLiteral("CONTROLLERS"), onde, "Este gateway foi excluído por outro usuário: nada foi gravado."),
+    };
+}
+
+// The history opened by `abre` as its opener opens it: once it shows the serial number, the total loss
+// (the fourth defect) is marked or cleared as `perda` says, and saved.
+void noHistorico(bool perda, const std::function<void()>& abre)
+{
+    noModal(
+        QStringLiteral("frmHistoricoGW"),
+        [&](QDialog* d) {
+            auto* f = qobject_cast<frmHistoricoGW*>(d);
+            ASSERT_TRUE(QTest::qWaitFor([f] { return !f->txtSerialNumber->text().isEmpty(); }));
+            f->chkDefeito[3]->setChecked(perda);
+            f->cmdSalvar_Click();
+        },
+        abre);
+}
+
+// The history opened from the gateway details with the serial number the details read: the total loss
+// goes under the gateway's serial as it stands.
+CasoAcao defeitosPelosDetalhes()
+{
+    CasoAcao k = defeitosDoGateway();
+    k.caminho = QStringLiteral("portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::cmdHistorico_Click");
+    k.desvios = desviosDoSerial();
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naJanelaDeDetalhes(m.id[QStringLiteral("gw")], 0, [&](frmDetalhesGW* e) {
+            outra();
+            noHistorico(true, [&] { e->cmdHistorico_Click(); });
+        });
+    };
+    return k;
+}
+
+// The history opened from the defect registry with the serial number its list read: the total loss
+// withdrawn goes under the gateway's serial as it stands.
+CasoAcao defeitosPelaListaDeQueimados()
+{
+    CasoAcao k = defeitosDoGateway();
+    k.caminho = QStringLiteral("portal/gateways/frmQueimados.cpp:frmQueimados::GridEX1_DblClick");
+    const auto semeia = k.semeia;
+    k.semeia = [semeia](Mundo& m) {
+        semeia(m);
+        m.portal(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=8 WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")]));
+        // Recorded an hour ago: the withdrawal takes it back.
+        m.portal(QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, DeviceID, CodOcorrencia, DataOcorrencia, P1, P2, P3) VALUES (900, 0, 10010, ")
+                 + FormatDateSQL(rt::Now().addSecs(-3600), 2, true) + QStringLiteral(", 0, 0, 0)"));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT CONTROLLERNAME, PERDATOTAL FROM CONTROLLERS WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")])),
+                  QStringList{QStringLiteral("GW Nove|0")});
+        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE ControllerNS=900")), QStringLiteral("0"));
+    };
+    k.desvios = desviosDoSerial();
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* q = Forms::get<frmQueimados>(QStringLiteral("frmQueimados"));
+        ASSERT_NE(q, nullptr);
+        q->BuscaGWQueimados();
+        ASSERT_GE(linhaDaChave(q->grid(), m.id[QStringLiteral("gw")]), 0);
+        outra();
+        noHistorico(false, [&] { clicaNaChave(q->grid(), m.id[QStringLiteral("gw")], true); });
+        Forms::unload(QStringLiteral("frmQueimados"));
+    };
     return k;
 }
 
@@ -641,7 +827,7 @@ QList<CasoAcao> casos()
 {
     return {datasDoGateway(),  exclusaoDoGateway(), trocaDeCadastro(), programacaoGeral(), programacaoRelogio(), programacaoDaLinha(),
             comandoSMS(),        listaDeGateways(),   defeitosDoGateway(), trocaAvulsa(),     trocaDeEmail(),     exclusaoDeTarefa(),
-            exclusaoDeUsuarioDoPortal()};
+            exclusaoDeUsuarioDoPortal(), datasPeloGateway(), datasPelaPesquisa(), defeitosPelosDetalhes(), defeitosPelaListaDeQueimados()};
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): service orders.
 #include "CasosAcoes.h"
 
+#include "service/frmTipoSAT.h"
+
 namespace {
 
 using namespace acoes;
@@ -229,9 +231,79 @@ CasoAcao lancamentoDaOS()
     return k;
 }
 
+// A gateway swap order opened by "&SAT" of the gateway details, with the contract, its installation
+// company and the gateway's serial number as the details read them: the order is stored with them only
+// while they still hold. A gateway moved to another contract or given another serial number, or a
+// contract given another installation company meanwhile, refuses the save, told, and nothing is stored.
+CasoAcao ordemDeTrocaPelosDetalhes()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("os.salvar");
+    k.caminho = QStringLiteral("service/frmTipoSAT.cpp:AbreSATGateway");
+    k.semeia = [](Mundo& m) {
+        ordensDeServico(m);
+        m.id[QStringLiteral("gw")] = m.le(Banco::Portal, QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE SERIALNUMBER=501")).toLong();
+        m.negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QStringLiteral("gw")]) + QStringLiteral(" WHERE ID_CONTRATO=")
+                  + n(m.id[QStringLiteral("contrato")]));
+        m.id[QStringLiteral("lua")] = m.empresa(QStringLiteral("Lua"));
+        m.id[QStringLiteral("vizinho")] = m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, "
+                                                                   "NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (")
+                                                    + n(m.id[QStringLiteral("lua")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("lua")])
+                                                    + QStringLiteral(", 0, 78, 0, 0)"));
+    };
+    const auto gateway = [](Mundo& m) { return QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")]); };
+    const auto contrato = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]); };
+    k.muda = [gateway](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERNAME='Outro'") + gateway(m)); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT NUMERO, ID_EMPRESA, IDCONTRATO, CONTROLLERSN, TIPO_EVENTO FROM QVR_SERVICOS "
+                                                          "WHERE NUMERO NOT IN (40, 41)")),
+                  QStringList{QStringLiteral("42|") + n(m.id[QStringLiteral("sol")]) + u'|' + n(m.id[QStringLiteral("contrato")])
+                              + QStringLiteral("|501|") + n(eoTrocaGateway)});
+    };
+    k.desvios = {
+        {"gateway moved to another contract",
+         [gateway, contrato](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0") + contrato(m));
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QStringLiteral("gw")])
+                                            + QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("vizinho")]));
+             m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(m.id[QStringLiteral("vizinho")]) + gateway(m));
+         },
+         U("O contrato deste gateway foi alterado por outro usuário: nada foi gravado.")},
+        {"serial number changed", [gateway](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=601") + gateway(m)); },
+         U("O número de série deste gateway foi alterado por outro usuário: nada foi gravado.")},
+        {"installation company changed",
+         [contrato](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_INST=") + n(m.id[QStringLiteral("lua")]) + contrato(m));
+         },
+         U("A empresa deste contrato foi alterada por outro usuário: nada foi gravado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naJanelaDeDetalhes(m.id[QStringLiteral("gw")], m.id[QStringLiteral("contrato")], [&](frmDetalhesGW* e) {
+                outra();
+                mensagens::onNextModal(QStringLiteral("frmTipoSAT"),
+                                       [](QDialog* d) { static_cast<frmTipoSAT*>(d)->cmdTipoSAT_Click(0); });
+                noModal(
+                    QStringLiteral("frmOrdemServico"),
+                    [&](QDialog* d) {
+                        auto* f = qobject_cast<frmOrdemServico*>(d);
+                        if (f->cboAutor->currentIndex() < 0)
+                            f->cboAutor->setCurrentIndex(0);
+                        f->txtDescricao->setText(QStringLiteral("Trocar o gateway"));
+                        f->cmdSalvar_Click();
+                    },
+                    [&] { e->cmdServicos_Click(); });
+        });
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE NUMERO IN (40, 41)"),
+                  QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"),
+                  QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID<>{gw}")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
-    return {passoDaOrdemDeServico(), ordemDeServicoExcluida(), comentarioDaOS(), ordemDeVendaDaOS(), lancamentoDaOS()};
+    return {passoDaOrdemDeServico(), ordemDeServicoExcluida(), comentarioDaOS(), ordemDeVendaDaOS(), lancamentoDaOS(),
+            ordemDeTrocaPelosDetalhes()};
 }
 
 } // namespace

@@ -99,7 +99,9 @@ TEST_F(AcoesDuasEstacoes, EveryCaseNamesAnActionOfTheTableThatAsksForIt)
     QStringList nomes;
     for (const CasoAcao& k : casos()) {
         EXPECT_TRUE(tabela.contains(k.acao)) << k.acao.toStdString();
-        EXPECT_TRUE(tabela.value(k.acao).isEmpty()) << k.acao.toStdString() << " has a case but the table says why it has none";
+        // A road into a window is tried whatever the table says of the action's own window.
+        EXPECT_TRUE(tabela.value(k.acao).isEmpty() || !k.caminho.isEmpty())
+            << k.acao.toStdString() << " has a case but the table says why it has none";
         // One case per action, and as many more as roads into its window it is tried through.
         EXPECT_FALSE(k.caminho.isEmpty() && nomes.contains(k.acao)) << k.acao.toStdString();
         nomes << k.acao;

@@ -183,6 +183,19 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
                                     "them in its one transaction, so a row another workstation deleted first is simply not among "
                                     "them, as for a window opened after the deletion (both end the same, with the count of what "
                                     "was rewritten)"))},
+        {QStringLiteral("CasosPortalGateways: detalhesgw.salvar [por customers/lookup/frmResultPesq.cpp:frmResultPesq::abrePonto]"),
+         mesmoMotivo({QStringLiteral("FATURAS_MENSAIS (row deleted)"), QStringLiteral("FATURAS_MENSAIS.SUBSTATIONID"),
+                      QStringLiteral("SUBSTATIONS (row deleted)"), QStringLiteral("SUBSTATIONS.CONTROLLERID"),
+                      QStringLiteral("SUBSTATIONS.CODIGODONO")},
+                     QStringLiteral("the search's bills and points only lead to the gateway: a point moved, given to another owner "
+                                    "or gone after the double click read its gateway leaves the details open on that gateway, "
+                                    "which they read, show and save themselves by its own id on every road; the save takes "
+                                    "nothing of the point or its bills, and the contract the click read is checked as handed"))},
+        {QStringLiteral("CasosPortalGateways: historicogw.salvar [por portal/gateways/frmQueimados.cpp:frmQueimados::GridEX1_DblClick]"),
+         {{QStringLiteral("OCORRENCIAS (row deleted)"),
+           QStringLiteral("the total-loss occurrence the withdrawal takes back, deleted first: the withdrawal deletes nothing, and "
+                          "the defects go over the ones the boxes showed, as for a window opened after the deletion (both end "
+                          "with the defects cleared and no occurrence)")}}},
         {QStringLiteral("CasosVendas: oferta.arquivo"), ofertaSemEmpresa(QStringLiteral("commenting on"))},
         {QStringLiteral("CasosVendas: ofertas.excluir"), ofertaSemEmpresa(QStringLiteral("deleting"))},
         {QStringLiteral("Editores: frmEmpresasEdit"),
@@ -394,6 +407,7 @@ const QMap<QString, QString>& idsGuardados()
         {QStringLiteral("QVR_SERVICOS.IDCONTRATO"), QStringLiteral("0")},
         {QStringLiteral("QVR_SERVICOS.ID_AUTOR"), QStringLiteral("0")},
         {QStringLiteral("QVR_SERVICOS.ID_PRODUTO"), QStringLiteral("0")},
+        {QStringLiteral("QVR_SERVICOS.CONDPGTOID"), QStringLiteral("0")},
     };
     return r;
 }

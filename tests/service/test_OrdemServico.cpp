@@ -1,6 +1,7 @@
 // The service-order editor: what its activation shows and enables, the load of a stored order, the
 // save of a new and of a stored order (row, portal ties, hand-over e-mail and token history), its
 // refusals and failures, and the comment button.
+#include "Despejo.h"
 #include "AoEnviar.h"
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
@@ -2347,6 +2348,89 @@ TEST_F(PassosOS, TheSatButtonOfAGatewayOpensASwapOrASpareOrder)
         if (c.aviso)
             EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso)) << c.nome;
         EXPECT_FALSE(Forms::isLoaded(kEditor)) << c.nome;
+    }
+}
+
+// A swap or spare order opened by "&SAT" is stored with the contract, company and gateway its opener
+// read only while they hold when it is saved: what another workstation changed in between refuses the
+// save, told, with nothing stored (no order, no number taken); a change the order does not rely on
+// stores it. The other contract stays as it was.
+TEST_F(PassosOS, ASatOrderIsStoredOnlyWhileWhatItsOpenerReadHolds)
+{
+    struct Caso {
+        const char* nome;
+        short resposta;    // 1 swap, 2 spare
+        const char* negocio; // the other workstation's change, business database
+        const char* web;     // and the portal's ("%1": gateway 501's id)
+        const char* aviso;   // nullptr: the order is stored
+        long empresa;
+        bool semGateway = false; // a contract without a gateway
+    };
+    const Caso casos[] = {
+        {"swap, nothing changed", 1, nullptr, nullptr, nullptr, 1},
+        {"spare, nothing changed", 2, nullptr, nullptr, nullptr, 2},
+        {"swap, installation company changed", 1, "UPDATE QVR_CONTRATOS SET IDEMPRESA_INST=2 WHERE ID_CONTRATO=1", nullptr,
+         "A empresa deste contrato foi alterada por outro usuário: nada foi gravado.", 0},
+        {"swap, installation company cleared: the contracting one is still the customer", 1,
+         "UPDATE QVR_CONTRATOS SET IDEMPRESA_INST=0 WHERE ID_CONTRATO=1", nullptr, nullptr, 1},
+        {"spare, support partner changed", 2, "UPDATE QVR_CONTRATOS SET IDEMPRESA_SUPORTE=1 WHERE ID_CONTRATO=1", nullptr,
+         "A empresa deste contrato foi alterada por outro usuário: nada foi gravado.", 0},
+        {"spare, installation company changed", 2, "UPDATE QVR_CONTRATOS SET IDEMPRESA_INST=2 WHERE ID_CONTRATO=1", nullptr, nullptr, 2},
+        {"swap, gateway moved to the other contract", 1, nullptr, "UPDATE CONTROLLERS SET ID_CONTRATO=2 WHERE CONTROLLERID=%1",
+         "O contrato deste gateway foi alterado por outro usuário: nada foi gravado.", 0},
+        {"spare, gateway given another serial number", 2, nullptr, "UPDATE CONTROLLERS SET SERIALNUMBER=601 WHERE CONTROLLERID=%1",
+         "O número de série deste gateway foi alterado por outro usuário: nada foi gravado.", 0},
+        {"swap of a contract without a gateway", 1, nullptr, nullptr, nullptr, 1, true},
+    };
+    const QString outroContrato = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=2");
+    const QString vizinho = despejo(dbs.business(), outroContrato);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        executa(QStringLiteral("DELETE FROM QVR_NUMEROS_SAT"));
+        executa(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_INST=1, IDEMPRESA_SUPORTE=2 WHERE ID_CONTRATO=1"));
+        portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=1, SERIALNUMBER=501 WHERE CONTROLLERID=%1").arg(gw501));
+        mensagens::clear();
+        mensagens::onNextModal(QStringLiteral("frmTipoSAT"), [&](QDialog* d) { clica(static_cast<frmTipoSAT*>(d)->cmdTipoSAT[c.resposta - 1]); });
+        bool abriu = false;
+        mensagens::onNextModal(kEditor, [&](QDialog* d) {
+            abriu = true;
+            auto* os = static_cast<frmOrdemServico*>(d);
+            if (c.negocio)
+                executa(QString::fromUtf8(c.negocio));
+            if (c.web)
+                portal(QString::fromUtf8(c.web).arg(gw501));
+            os->cboCondPgto->setCurrentIndex(1);
+            clica(os->cmdSalvar);
+            // A refused save keeps what was typed; a stored order closes the editor.
+            EXPECT_EQ(fechou(), c.aviso == nullptr);
+        });
+        OrigemSATGateway o;
+        o.idContrato = 1;
+        o.numContrato = 77;
+        o.idEmpresaInst = 1;
+        o.idEmpresaCont = 1;
+        o.serialGateway = c.semGateway ? 0 : 501;
+        o.idController = c.semGateway ? 0 : gw501;
+        EXPECT_TRUE(AbreSATGateway(o, QStringLiteral("teste")));
+        EXPECT_TRUE(abriu);
+        const long long ordens = valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toLongLong();
+        if (c.aviso) {
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+            EXPECT_EQ(ordens, 0);
+            EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_SAT")).toLongLong(), 0);
+        } else {
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            ASSERT_EQ(ordens, 1);
+            const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+            EXPECT_EQ(coluna("ID_EMPRESA", id).toLongLong(), c.empresa);
+            EXPECT_EQ(coluna("IDCONTRATO", id).toLongLong(), 1);
+            EXPECT_EQ(coluna("CONTROLLERSN", id).toLongLong(), c.semGateway ? 0 : 501);
+            EXPECT_EQ(coluna("TIPO_EVENTO", id).toLongLong(), c.resposta == 1 ? eoTrocaGateway : eoUsoSobressalente);
+        }
+        EXPECT_EQ(despejo(dbs.business(), outroContrato), vizinho);
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -521,12 +521,11 @@ bool frmDetalhesGW::gatewayExcluido(db::Connection& web) const
         && m_linhas.rele(web, kGatewayNoPortal).estado == ReleituraLinhas::Estado::Excluida;
 }
 
-bool frmDetalhesGW::gravaVinculo(bool grava)
+bool frmDetalhesGW::gravaVinculo()
 {
     enum class Vinculo { Gravado, Erro, SemContrato, Excluido, Trocado, OutroContrato, GatewayExcluido, Entregue, ForaDoPortal };
     Vinculo r = Vinculo::Erro;
     QString erro, entregue;
-    bool startup = true;
     {
         // The contract's row, the gateway's other holders and the gateway itself are read again and
         // held until the link is written: a registry swap or another link made meanwhile is never
@@ -566,10 +565,11 @@ bool frmDetalhesGW::gravaVinculo(bool grava)
                         r = Vinculo::ForaDoPortal;
                 }
                 if (r != Vinculo::ForaDoPortal) {
-                    if (grava && vincula) {
+                    if (vincula) {
                         VinculaGatewayNoContrato(c, m_idContrato, m_controllerId);
-                        if (gravado.gateway == 0)
-                            startup = FaturaPrimeiroGatewayGravado(m_idContrato, gravado);
+                        // A first gateway is linked with its start-up order or not at all.
+                        if (gravado.gateway == 0 && !FaturaPrimeiroGatewayGravado(m_idContrato, gravado))
+                            throw db::DbError(QString::fromUtf8("a Ordem de Serviço de start-up não pôde ser gravada."));
                     }
                     tx.commit();
                     txWeb.commit();
@@ -583,8 +583,6 @@ bool frmDetalhesGW::gravaVinculo(bool grava)
     const QString prefixo = kNomeDetalhesGW + QStringLiteral(".cmdSalvar - Erro: ");
     switch (r) {
     case Vinculo::Gravado:
-        if (!startup)
-            MsgBox(MsgSATStartupNaoGravada(QStringLiteral("contrato")), vbExclamation);
         return true;
     case Vinculo::Erro:
         GravaLog(prefixo + erro);
@@ -618,15 +616,22 @@ bool frmDetalhesGW::gravaVinculo(bool grava)
     return false;
 }
 
-bool frmDetalhesGW::salvaData(QLineEdit* caixa, const char* coluna)
+std::optional<std::optional<QDateTime>> frmDetalhesGW::dataDaCaixa(QLineEdit* caixa)
 {
     // "N.D." (or an emptied box) is no date: nothing to store. Any other text that is no date is refused
     // by name, never dropped without a word.
     if (const QString t = caixa->text().trimmed(); TextoEmBranco(t) || t == kNDDetalhes)
-        return true;
-    const auto digitada = DataOpcionalDaCaixa(caixa, caixa == txtDataEntrega ? QStringLiteral("Entrega") : QString::fromUtf8("Cobrança"));
+        return std::optional<QDateTime>();
+    return DataOpcionalDaCaixa(caixa, caixa == txtDataEntrega ? QStringLiteral("Entrega") : QString::fromUtf8("Cobrança"));
+}
+
+bool frmDetalhesGW::salvaData(QLineEdit* caixa, const char* coluna)
+{
+    const auto digitada = dataDaCaixa(caixa);
     if (!digitada)
         return false;
+    if (!*digitada)
+        return true;
     const std::optional<QDateTime>& data = *digitada;
     // A date the user left as the window showed it is not written back: another workstation's date
     // stored meanwhile (a later billing, say) stays.
@@ -669,9 +674,12 @@ void frmDetalhesGW::cmdSalvar_Click()
     const bool simMudou = txtSIMM->isEnabled() && txtSIMM->text().trimmed() != m_sim.trimmed();
     if (simMudou && RecusaGravarLeituraIncompleta(txtSIMM))
         return;
-    // A contract changed meanwhile refuses the save before anything is written; the link reads it
-    // again when it writes.
-    if (m_idContrato > 0 && !gravaVinculo(false))
+    // A date that does not read is refused before anything is written.
+    if ((!pctSalvaEntrega->isHidden() && !dataDaCaixa(txtDataEntrega)) || (!pctSalvaCobranca->isHidden() && !dataDaCaixa(txtDataUltFatura)))
+        return;
+    // The link first, where every read of the save is made: a contract changed meanwhile, or a read or
+    // write of the link that fails, refuses the save before anything is written.
+    if (m_idContrato > 0 && !gravaVinculo())
         return;
     if (!pctSalvaEntrega->isHidden() && !pctSalvaEntrega_Click())
         return;
@@ -697,8 +705,6 @@ void frmDetalhesGW::cmdSalvar_Click()
             return;
         }
     }
-    if (m_idContrato > 0 && !gravaVinculo(true))
-        return;
     unload();
 }
 

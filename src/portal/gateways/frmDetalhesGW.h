@@ -15,7 +15,10 @@
 #include "core/app/LinhasCarregadas.h"
 #include "core/forms/Form.h"
 
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -92,15 +95,17 @@ protected:
 
 private:
     void preenche();
+    // The date typed in `caixa`: none (told) when it does not read; an empty date for "N.D." or a blank.
+    std::optional<std::optional<QDateTime>> dataDaCaixa(QLineEdit* caixa);
     bool salvaData(QLineEdit* caixa, const char* coluna);
     // Keeps the contract's gateway, the gateway's other contracts and the gateway itself as read; a
     // read that fails marks the window unread.
     void guardaVinculo();
-    // Reads the rows kept and the values handed over again in one transaction and, with `grava`,
-    // writes the gateway into its contract in it (a first gateway with its adhesion and start-up order);
-    // false (the user told) when a row changed or went meanwhile, the portal does not link the two, or
-    // the write failed.
-    bool gravaVinculo(bool grava);
+    // Reads the rows kept and the values handed over again in one transaction and writes the gateway
+    // into its contract in it (a first gateway with its adhesion and start-up order, or not at all);
+    // false (the user told, nothing written) when a row changed or went meanwhile, the portal does not
+    // link the two, or a read or write of the link failed.
+    bool gravaVinculo();
     // Whether the gateway the window loaded is gone from the portal now (read on `web`, held until its
     // transaction ends).
     bool gatewayExcluido(db::Connection& web) const;
