@@ -4,6 +4,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/forms/OrigemForm.h"
@@ -211,8 +212,10 @@ void frmBaixaOP::PreencheCboContratos()
         }
         cboContrato->setCurrentIndex(-1);
     });
+    // Not "no contract": the combo is marked as not read, the frame is not disabled as for none, and
+    // "Salvar" refuses.
+    MarcaLeituraIncompleta(cboContrato, !m_contratosLidos, QStringLiteral("os contratos da empresa"));
     if (!m_contratosLidos) {
-        // Not "no contract": the frame is not disabled as for none, and "Salvar" refuses.
         m_contratos.clear();
         cboContrato->clear();
         frameContrato->setEnabled(true);

@@ -630,13 +630,11 @@ bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
 
 void frmOrdemProducao::cmdPrinter_Click()
 {
-    // The sheet names the company's payment condition: without the conditions it would print none.
-    if (LeituraIncompleta(cboCondPgto)) {
-        MsgBox(QString::fromUtf8("Não foi possível ler as condições de pagamento do banco de dados: a ordem de produção não foi "
-                                 "impressa."),
-               vbExclamation);
+    // The sheet names the company's payment condition and what the editor shows: without the
+    // conditions, or with boxes the editor could not read, it would print blanks as if they had been read.
+    const QString naoImpressa = QString::fromUtf8("a ordem de produção não foi impressa.");
+    if (RecusaImprimirLeituraIncompleta(cboCondPgto, naoImpressa) || RecusaImprimirLeituraIncompleta(this, naoImpressa))
         return;
-    }
     ImprimeOrdemProducao(this, m_idEmpresa, kNomeOP + QStringLiteral(".cmdPrinter_Click - Erro: "));
 }
 

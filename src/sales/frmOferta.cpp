@@ -576,7 +576,9 @@ void frmOferta::cboContato_Click()
     if (cboContato->count() == 0)
         AdicionaItem(cboContato, QString::fromUtf8("--- Não definido ---"), 0);
     const int i = cboContato->currentIndex();
-    txtInstTelefone->setText(RetornaTelefoneContato(i >= 0 ? ItemData(cboContato, i) : 0));
+    bool leu = true;
+    txtInstTelefone->setText(RetornaTelefoneContato(i >= 0 ? ItemData(cboContato, i) : 0, &leu));
+    MarcaLeituraIncompleta(txtInstTelefone, !leu, kLeituraTelefoneContato);
 }
 
 void frmOferta::cboAutor_Click()

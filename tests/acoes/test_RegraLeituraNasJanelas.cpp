@@ -92,42 +92,7 @@ std::vector<CasoDeJanela> casosDasJanelas()
 
 // What the rule still finds: a read that failed and a window or export that neither showed nothing and
 // told nor ended as the undisturbed run.
-const QList<Aberta> kJanelasAbertas = {
-    {"billing/accounts: frmContasCorrentes: CSV",
-     "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
-    {"billing/accounts: frmFaturaOP", "SELECT TIPO_CONTRATO FROM QVR_CONTRATOS WHERE (IDEMPRESA_CONT = 1) AND TIPO_CONTRATO=1"},
-    {"billing/accounts: frmNovaTransacao",
-     "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
-    {"billing/invoices: frmHistFaturas: CSV",
-     "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
-    {"contracts/franchise: frmContratoAnexo: relatório",
-     "SELECT * FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
-    {"contracts/franchise: frmContratoAnexo: relatório", "SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA=1"},
-    {"contracts/franchise: frmContratoAnexo: relatório",
-     "SELECT IDEMPRESA_INST FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5"},
-    {"contracts/franchise: frmContratoFranquia", "SELECT Cont_Telefone, Cont_Celular FROM QVR_CONTATOS WHERE IDCONTATO=1"},
-    {"contracts/franchise: frmContratoServico", "SELECT Cont_Telefone, Cont_Celular FROM QVR_CONTATOS WHERE IDCONTATO=1"},
-    {"contracts/monitoring: frmContratoMonit", "SELECT Cont_Telefone, Cont_Celular FROM QVR_CONTATOS WHERE IDCONTATO=1"},
-    {"contracts/registry: frmContratos: CSV",
-     "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
-    {"customers/records: frmEmpresasEdit: ficha", "SELECT * FROM QVR_RAMOATIVIDADE ORDER BY RAMOATIVIDADE"},
-    {"customers/records: frmEmpresasEdit: ficha",
-     "SELECT QVR_GRUPOS.IDGRUPO, QVR_GRUPOS.NOMEGRUPO FROM QVR_GRUPOS ORDER BY QVR_GRUPOS.NOMEGRUPO"},
-    {"portal/gateways: frmDetalhesGW",
-     "SELECT EMP_RAZAOSOCIAL, EMP_ENDERECO, EMP_Cidade, EMP_Estado, EMP_Telefone, EMP_Fax, EMP_CNPJ, EMP_IE, EMP_NomeFantasia, ISNULL(EMP_Latitude, 0) as EM"},
-    {"portal/gateways: frmDetalhesGW",
-     "SELECT IDCONTATO, Cont_Nome, Cont_Telefone, Cont_Email, Cont_Celular FROM QVR_CONTATOS WHERE IDEMPRESA=2 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
-    {"portal/gateways: frmDetalhesGW", "SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS"},
-    {"portal/gateways: frmDetalhesGW", "SELECT OBSERVACOES FROM QVR_CONTRATOS WHERE ID_CONTRATO=1"},
-    {"portal/gateways: frmDetalhesGW", "SELECT TIPO_CONTRATO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=1"},
-    {"production: frmBaixaOP",
-     "SELECT NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, DESCRICAO_CONT, ID_CONTRATO FROM QVR_CONTRATOS WHERE (IDEMPRESA_CONT=1 OR IDEMPRESA_INST=1) "},
-    {"production: frmOrdemProducao: relatório",
-     "SELECT PDC_NumOP, PDC_Data_Pedido, PDC_Pedido, PDC_IDProduto, PDC_Vendedor, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Preco_Prod, PDC_IPI, PDC_Preco_Serv"},
-    {"production: frmOrdemProducao: relatório",
-     "SELECT QVR_PRODUTOS.IDPRODUTO, QVR_PRODUTOS.COD_QVR_PROD FROM QVR_PRODUTOS ORDER BY QVR_PRODUTOS.COD_QVR_PROD"},
-
-};
+const QList<Aberta> kJanelasAbertas = {};
 
 // The reads the rule leaves out, each by a piece of its text, with the reason.
 const QMap<QString, QString>& leiturasDeixadas()

@@ -4,6 +4,7 @@
 #include "ProducaoTeste.h"
 
 #include "core/files/IniFile.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/OrigemForm.h"
 #include "core/text/Runtime.h"
 #include "portal/gateways/frmLocalizaController.h"
@@ -206,13 +207,16 @@ TEST_F(BaixaOP, AContractReadThatFailsLeavesNothingOfTheReadBefore)
         EXPECT_FALSE(f->ContratosLidos());
         EXPECT_TRUE(f->Contratos().isEmpty());
         EXPECT_EQ(f->cboContrato->count(), 0);
+        // The empty combo is marked as not read, not shown as a company without contracts.
+        EXPECT_TRUE(LeituraIncompleta(f->cboContrato));
         EXPECT_TRUE(f->frameContrato->isEnabled());
         EXPECT_NEAR(f->Height(), 6810, 60);
         Forms::unload(kBaixa);
     }
-    // Read whole again for the same company: each contract is listed once.
+    // Read whole again for the same company: each contract is listed once, and the mark is gone.
     auto* f = abre(acme);
     f->DefineEmpresa(acme);
+    EXPECT_FALSE(LeituraIncompleta(f->cboContrato));
     EXPECT_EQ(entradas(f->cboContrato), QStringList{QStringLiteral("045/000 Matriz")});
     EXPECT_EQ(f->Contratos().size(), 1);
 }

@@ -359,8 +359,10 @@ void frmFaturaOP::preparaEntrega()
                                                           cboFormPagtoOP, txtLocalEntrega})
             w->setEnabled(false);
     bool leuConta = false;
-    // acts on nothing: a company whose account could not be read keeps "-> &Conta" hidden, so nothing is posted.
+    // A company whose account could not be read keeps "-> &Conta" hidden, so nothing is posted; the
+    // button is marked, so that its absence does not stand for "no account".
     cmdContaCorrente->setVisible(TemContaCorrente(m_idEmpresa, &leuConta));
+    MarcaLeituraIncompleta(cmdContaCorrente, !leuConta, QString::fromUtf8("a conta-corrente da empresa"));
     cmdNotaFiscal->setVisible(VerificaDireito(dirNotasFiscais) && ExisteProgramaNotaFiscal());
     // What the screen says of the row once it is loaded and locked: the save writes only what the
     // user changes from here.

@@ -7,7 +7,9 @@
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/text/modLiterais.h"
+#include "customers/records/modDadosEmpresa.h"
 #include "portal/services/modGateways.h"
 
 #include <QComboBox>
@@ -130,7 +132,10 @@ void CopiaDadosEmpresa(QWidget* destino, QWidget* origem)
     for (const char* nome : {"txtNomeFantasia", "txtRazaoSocial", "txtTelefone", "txtFax", "txtCidade", "txtCNPJ", "txtIE"}) {
         auto* de = origem->findChild<QLineEdit*>(QString::fromLatin1(nome));
         auto* para = destino->findChild<QLineEdit*>(QString::fromLatin1(nome));
-        if (de && para)
+        if (de && para) {
             para->setText(de->text());
+            // A box the ledger could not read is no more read in the movement editor.
+            MarcaLeituraIncompleta(para, LeituraIncompleta(de), kLeituraDadosEmpresa);
+        }
     }
 }

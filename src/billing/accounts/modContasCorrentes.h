@@ -55,5 +55,6 @@ bool TemContaCorrente(long idEmpresa, bool* consultou);
 void PreencheCboTipoMov(QWidget* form);
 
 // Copies the texts of txtNomeFantasia, txtRazaoSocial, txtTelefone, txtFax, txtCidade, txtCNPJ and
-// txtIE from one window to another, each by name; a box missing on either side is skipped.
+// txtIE from one window to another, each by name, with their marks of not read whole; a box missing on
+// either side is skipped.
 void CopiaDadosEmpresa(QWidget* destino, QWidget* origem);

@@ -26,6 +26,7 @@
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/LeituraDigitada.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/reports/Relatorio.h"
@@ -1069,6 +1070,9 @@ bool frmContratoAnexo::MontaAdendoContratual(Relatorio& relatorio) const
 
 void frmContratoAnexo::ImprimeAdendoContratual()
 {
+    // The addendum is made of what the editor shows: boxes it could not read would print as blanks.
+    if (RecusaImprimirLeituraIncompleta(this, QString::fromUtf8("o adendo não foi impresso.")))
+        return;
     Relatorio r;
     if (MontaAdendoContratual(r))
         VisualizaRelatorio(r, this);

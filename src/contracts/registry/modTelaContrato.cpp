@@ -462,8 +462,11 @@ QString GatewayContrato::semGateway() { return QString::fromUtf8("Não definido"
 
 void MostraTelefoneContato(const QComboBox* cboContato, QLineEdit* txtTelefone)
 {
-    if (cboContato->currentIndex() >= 0)
-        txtTelefone->setText(RetornaTelefoneContato(ItemAtualContrato(cboContato)));
+    if (cboContato->currentIndex() < 0)
+        return;
+    bool leu = true;
+    txtTelefone->setText(RetornaTelefoneContato(ItemAtualContrato(cboContato), &leu));
+    MarcaLeituraIncompleta(txtTelefone, !leu, kLeituraTelefoneContato);
 }
 
 namespace {

@@ -150,7 +150,8 @@ struct ParceirosContrato {
     QList<CaixaValorContrato> caixasDeValor() const;
 };
 
-// The phone of the contact chosen in the combo, shown in the header's phone box.
+// The phone of the contact chosen in the combo, shown in the header's phone box; a phone that could
+// not be read leaves the box empty and marked as not read whole.
 void MostraTelefoneContato(const QComboBox* cboContato, QLineEdit* txtTelefone);
 
 // Runs `acao` on every double-click on `alvo`.

@@ -36,3 +36,15 @@ bool RecusaGravarLeituraIncompleta(QWidget* editor)
            vbExclamation);
     return true;
 }
+
+bool RecusaImprimirLeituraIncompleta(QWidget* janela, const QString& naoFeito)
+{
+    if (!LeituraIncompleta(janela))
+        return false;
+    const QString leitura = janela->property(kPropriedadeLeitura).toString();
+    MsgBox((leitura.isEmpty() ? QString::fromUtf8("Esta janela não pôde ser lida por inteiro do banco de dados: ")
+                              : QString::fromUtf8("Não foi possível ler ") + leitura + QString::fromUtf8(" do banco de dados: "))
+               + naoFeito,
+           vbExclamation);
+    return true;
+}

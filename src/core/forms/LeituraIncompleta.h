@@ -17,3 +17,8 @@ bool LeituraIncompleta(const QWidget* editor);
 // could not be read whole and nothing was saved, when `editor` is marked; the caller then writes
 // nothing.
 bool RecusaGravarLeituraIncompleta(QWidget* editor);
+// The same question before a print made from what a window shows (blank boxes would be printed as if
+// they had been read): true, after telling the user what could not be read (or that the window could
+// not be read whole) and `naoFeito` ("a ordem de produção não foi impressa."), when `janela` is marked;
+// the caller then prints nothing.
+bool RecusaImprimirLeituraIncompleta(QWidget* janela, const QString& naoFeito);

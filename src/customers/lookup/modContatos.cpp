@@ -160,9 +160,9 @@ int RetornaContatoIndex(QWidget* form, long idContato)
     return 0;
 }
 
-// acts on nothing: the phone is only shown beside the contact.
-QString RetornaTelefoneContato(long idContato)
+QString RetornaTelefoneContato(long idContato, bool* consultou)
 {
+    Consultou(consultou);
     if (idContato <= 0)
         return QString();
     try {
@@ -177,6 +177,7 @@ QString RetornaTelefoneContato(long idContato)
         return fone;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("RetornaTelefoneContato - Erro: ") + erroDe(e));
+        Consultou(consultou, false);
     }
     return QString();
 }

@@ -31,8 +31,11 @@ void PreencheCboContatos(QWidget* form, long idEmpresa, long idEmpresa2, bool* c
 // The index of the entry of the form's "cboContato" whose ItemData is the contact; 0 when none is.
 int RetornaContatoIndex(QWidget* form, long idContato);
 
-// The contact's phone, trimmed; its mobile when the phone is empty; "" for no contact.
-QString RetornaTelefoneContato(long idContato);
+// The contact's phone, trimmed; its mobile when the phone is empty; "" for no contact, and "" when
+// the read fails (logged; `consultou` as Consultou of core/app/modConsulta.h tells the two apart).
+QString RetornaTelefoneContato(long idContato, bool* consultou);
+// What a phone box left unread by it names when marked (core/forms/LeituraIncompleta.h).
+inline const QString kLeituraTelefoneContato = QStringLiteral("o telefone do contato");
 
 // Contracts in force (rescission after today, or none) that name the contact as their contact person.
 // -1 when that could not be asked: a contact must not be deleted on a check that was not made.

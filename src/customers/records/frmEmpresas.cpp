@@ -46,7 +46,6 @@ namespace {
 
 const QString kTabelaNovaEmpresa = QStringLiteral("QVR_EMPRESAS");
 const QString kCrLfNovaEmpresa = QStringLiteral("\r\n");
-const QString kLeituraRamos = QStringLiteral("a lista de ramos de atividade");
 
 QLineEdit* neCaixa(const char* nome, const char* tag, QWidget* pai, int tamanho = 0)
 {
@@ -280,7 +279,7 @@ void frmEmpresas::Form_Load()
     m_alterado = false;
     Limpar_Dados(this);
     // The group a new company is stored under comes from this list: unread, nothing is saved.
-    MarcaLeituraIncompleta(this, !PreencheCboGrupo(this), QStringLiteral("a lista de grupos"));
+    MarcaLeituraIncompleta(this, !PreencheCboGrupo(this), kLeituraGrupos);
     PreencheCbosEstados(this);
     // So does its line of business: a list that could not be read offers none to choose.
     MarcaLeituraIncompleta(cboRamoAtividade, !PreencheCboRamoAtiv(this), kLeituraRamos);
@@ -317,7 +316,7 @@ void frmEmpresas::cboGrupo_Click()
 {
     // The group dialog stays loaded (and keeps its last text) for the next use.
     TrataOutros(cboGrupo, m_grupoNovo, [] { return AbreCadastroRapido(QStringLiteral("frmGrupos"), ofEmpresas); },
-                [this] { MarcaLeituraIncompleta(this, !PreencheCboGrupo(this), QStringLiteral("a lista de grupos")); });
+                [this] { MarcaLeituraIncompleta(this, !PreencheCboGrupo(this), kLeituraGrupos); });
 }
 
 void frmEmpresas::cboRamoAtividade_Click()
@@ -454,7 +453,7 @@ bool frmEmpresas::Salvar_Dados_Empresa()
         }
         if (!aviso.isEmpty()) {
             // The groups as they are now, for the user to choose again.
-            MarcaLeituraIncompleta(this, !PreencheCboGrupo(this), QStringLiteral("a lista de grupos"));
+            MarcaLeituraIncompleta(this, !PreencheCboGrupo(this), kLeituraGrupos);
             MsgBox(aviso, vbExclamation);
             cboGrupo->setFocus();
             return false;

@@ -431,10 +431,10 @@ void frmEmpresasEdit::Form_Load()
     Limpar_Dados(this);
 
     // A list of groups or lines of business that could not be read leaves the stored one as it is: the
-    // save writes it only when the user picks one.
-    static_cast<void>(PreencheCboGrupo(this));
+    // save writes it only when the user picks one. Its combo, which then shows none, is marked.
+    preencheGrupos();
     PreencheCbosEstados(this);
-    static_cast<void>(PreencheCboRamoAtiv(this));
+    preencheRamos();
     try {
         PreencheCboCondPgto(cboCondPgto);
     } catch (const db::DbError& e) {
@@ -670,11 +670,15 @@ void frmEmpresasEdit::FormaPagtoNovo(long lngIdForma, const QString& strNomeForm
     m_formaNovo.recebe(lngIdForma, strNomeForma);
 }
 
+void frmEmpresasEdit::preencheGrupos() { MarcaLeituraIncompleta(cboGrupo, !PreencheCboGrupo(this), kLeituraGrupos); }
+
+void frmEmpresasEdit::preencheRamos() { MarcaLeituraIncompleta(cboRamoAtividade, !PreencheCboRamoAtiv(this), kLeituraRamos); }
+
 void frmEmpresasEdit::cboGrupo_Click()
 {
     // The group dialog stays loaded (and keeps its last text) for the next use.
     TrataOutros(cboGrupo, m_grupoNovo, [] { return AbreCadastroRapido(QStringLiteral("frmGrupos"), ofEmpresasEdit); },
-                [this] { static_cast<void>(PreencheCboGrupo(this)); });
+                [this] { preencheGrupos(); });
 }
 
 void frmEmpresasEdit::cboRamoAtividade_Click()
@@ -682,7 +686,7 @@ void frmEmpresasEdit::cboRamoAtividade_Click()
     // This dialog starts empty at each use.
     if (TrataOutros(cboRamoAtividade, m_ramoNovo,
                     [] { return AbreCadastroRapido(QStringLiteral("frmRamoAtividade"), ofEmpresasEdit); },
-                    [this] { static_cast<void>(PreencheCboRamoAtiv(this)); }))
+                    [this] { preencheRamos(); }))
         Forms::unload(QStringLiteral("frmRamoAtividade"));
 }
 

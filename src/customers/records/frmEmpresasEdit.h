@@ -135,6 +135,9 @@ private:
     };
 
     void BuscaEmpresaEdicao(long id);
+    // The group and line-of-business combos filled, each marked as not read whole when its list could not be read.
+    void preencheGrupos();
+    void preencheRamos();
     void MostraDadosSAP();
     [[nodiscard]] bool Atualizar_Dados_Empresa();
     // The row's columns as the editor shows them (`acertaTela` false: the boxes are left as they are).

@@ -11,6 +11,10 @@
 class QComboBox;
 class QWidget;
 
+// What a window or combo marked as not read whole names when these lists could not be read.
+inline const QString kLeituraGrupos = QStringLiteral("a lista de grupos");
+inline const QString kLeituraRamos = QStringLiteral("a lista de ramos de atividade");
+
 // False when the groups could not be read (the combo then offers only "Outros...").
 [[nodiscard]] bool PreencheCboGrupo(QWidget* form);
 // False when the lines of business / the payment forms could not be read (the combo then holds what

@@ -3,6 +3,7 @@
 #include "billing/invoices/modCondPgto.h"
 #include "core/app/Globals.h"
 #include "core/forms/ControlesTag.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/LeituraDigitada.h"
 #include "core/forms/modFuncoesComuns.h"
 #include "core/files/modLog.h"
@@ -34,6 +35,10 @@ const ColunasEndereco kCobranca{"CarregaDadosCobrancaEmpresa", "EMP_EstadoCob", 
 
 QString textoColunaEmpresa(const db::Field& f) { return f.isNull() ? QString() : f.toString().trimmed(); }
 
+// The block's text boxes, marked together when the company could not be read.
+const char* const kCaixasBloco[] = {"txtNomeFantasia", "txtRazaoSocial", "txtTelefone", "txtFax", "txtEstado",
+                                    "txtCidade",       "txtCEP",         "txtCNPJ",     "txtIE",  "txtEndereco"};
+
 void preencheBloco(long idEmpresa, QWidget* form, const ColunasEndereco& c, bool* consultou)
 {
     Consultou(consultou);
@@ -45,7 +50,7 @@ void preencheBloco(long idEmpresa, QWidget* form, const ColunasEndereco& c, bool
                         + (c.cobranca ? QStringLiteral("EMP_FormaPagto") : QStringLiteral("CondPgtoId")) + QStringLiteral(", ")
                         + QString::fromLatin1(c.endereco) + QStringLiteral(", ") + QString::fromLatin1(c.bairro)
                         + QStringLiteral(" FROM QVR_EMPRESAS WHERE QVR_EMPRESAS.IDEMPRESA = ") + QString::number(idEmpresa);
-    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal, sql, QString::fromLatin1(c.rotina) + QStringLiteral(" - Erro: "), [&](db::Recordset& rs) {
+    const bool leu = ConsultaPrimeiraLinha(cnLocal, sql, QString::fromLatin1(c.rotina) + QStringLiteral(" - Erro: "), [&](db::Recordset& rs) {
                              auto caixa = [&](const char* nome, int coluna) {
                                  if (QWidget* w = Controle(form, QString::fromLatin1(nome)))
                                      DefineTexto(w, textoColunaEmpresa(rs.field(coluna)));
@@ -98,7 +103,10 @@ void preencheBloco(long idEmpresa, QWidget* form, const ColunasEndereco& c, bool
                                  if (!rs.field(11).isNull())
                                      DefineTexto(endereco, Texto(endereco) + QStringLiteral(", ") + rs.field(11).toString());
                              }
-                         }));
+                         });
+    Consultou(consultou, leu);
+    for (const char* nome : kCaixasBloco)
+        MarcaLeituraIncompleta(Controle(form, QString::fromLatin1(nome)), !leu, kLeituraDadosEmpresa);
 }
 
 // The column's value untouched; the empty text for Null.

@@ -3,10 +3,15 @@
 // registration, payment condition or payment form, street): the fillers set every control of the
 // block that the form has, found by name, from the company's row of QVR_EMPRESAS. A form carries
 // only the controls it wants filled. Nothing is written; a company without a row leaves the form as
-// it was; a failure writes one log line and leaves what was set so far.
+// it was; a failure writes one log line and leaves what was set so far, and marks the block's text
+// boxes the form has as not read whole (core/forms/LeituraIncompleta.h, naming kLeituraDadosEmpresa),
+// so that blank boxes never stand for the company; a read that answers takes those marks off.
 #include <QString>
 
 class QWidget;
+
+// What a company block's box marked as not read names.
+inline const QString kLeituraDadosEmpresa = QStringLiteral("os dados da empresa");
 
 // From the fiscal (main) address; cboCondPgto, filled by PreencheCboCondPgto, selects the
 // company's payment condition. Without txtEstado on the form, txtCidade shows "city/state".

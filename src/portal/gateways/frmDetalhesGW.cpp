@@ -63,6 +63,7 @@ const QString kGatewayNoPortal = QStringLiteral("gateway");
 // What the refusals name when a read of the window's load failed.
 const QString kLeituraContrato = QString::fromUtf8("o contrato deste gateway");
 const QString kLeituraSerial = QString::fromUtf8("o número de série do gateway");
+const QString kLeituraEmpresaGW = QString::fromUtf8("a empresa do contrato");
 
 // A date in the window's range as "dd/mm/yyyy"; empty otherwise.
 QString dataMostrada(const QDateTime& data)
@@ -307,7 +308,8 @@ void frmDetalhesGW::preenche()
     // What could not be read is not acted on: the contract for the save and the service order, the
     // serial number for the service order and the history, the SIM for its own box.
     MarcaLeituraIncompleta(this, false);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtSIMM, cmdServicos, cmdHistorico})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtSIMM, cmdServicos, cmdHistorico, txtNomeFantasia, txtInstEmpresa,
+                                                      txtInstContato, txtObs, txtNumContrato})
         MarcaLeituraIncompleta(w, false);
     DadosContrato d;
     bool leuContrato = true;
@@ -335,14 +337,15 @@ void frmDetalhesGW::preenche()
         txtDescricao->setText(m_descricao);
 
         DadosEmpresa empresa;
-        // acts on nothing: the companies and their contact are only shown, and a company that could not
-        // be read is not opened.
+        // The companies and their contact are only shown, and a company that could not be read is not
+        // opened; a box left empty by a read that failed is marked, so that it does not stand for none.
         bool leuEmpresa = true;
         if (BuscaDadosEmpresa(m_idEmpresaCont, empresa, &leuEmpresa) > 0) {
             empresaContAchada = true;
             txtNomeFantasia->setText(empresa.NomeFantasia);
             txtNomeFantasia->setEnabled(true);
         }
+        MarcaLeituraIncompleta(txtNomeFantasia, !leuEmpresa, kLeituraEmpresaGW);
         if (BuscaDadosEmpresa(m_idEmpresaInst, empresa, &leuEmpresa) > 0) {
             empresaInstAchada = true;
             txtInstEmpresa->setEnabled(true);
@@ -350,32 +353,40 @@ void frmDetalhesGW::preenche()
             txtInstEndereco->setText(empresa.Endereco);
             txtInstCidade->setText(empresa.Cidade + u'/' + empresa.Estado);
             QString nome, telefone, email;
-            if (BuscaDadosContato(m_idEmpresaInst, 0, nome, telefone, email, &leuEmpresa) > 0) {
+            bool leuContato = true;
+            if (BuscaDadosContato(m_idEmpresaInst, 0, nome, telefone, email, &leuContato) > 0) {
                 txtInstContato->setText(nome);
                 txtInstTelefone->setText(telefone);
                 txtInstEmail->setText(email);
             }
+            MarcaLeituraIncompleta(txtInstContato, !leuContato, QString::fromUtf8("o contato da instalação"));
         }
+        MarcaLeituraIncompleta(txtInstEmpresa, !leuEmpresa, kLeituraEmpresaGW);
         if (DataNaJanela(d.DataEntrega))
             txtDataEntrega->setText(rt::Format(d.DataEntrega, u"dd/mm/yyyy"));
         if (DataNaJanela(d.DataUltFatura))
             txtDataUltFatura->setText(rt::Format(d.DataUltFatura, u"dd/mm/yyyy"));
         m_dataEntregaLida = txtDataEntrega->text().trimmed();
         m_dataUltFaturaLida = txtDataUltFatura->text().trimmed();
-        // The contract's notes, for reading: this window stores none.
-        ConsultaPrimeiraLinha(cnLocal,
+        // The contract's notes, for reading: this window stores none. Notes that could not be read are
+        // marked, not shown as none.
+        const bool leuObs = ConsultaPrimeiraLinha(cnLocal,
                               QStringLiteral("SELECT OBSERVACOES FROM QVR_CONTRATOS WHERE ID_CONTRATO=") +
                                   QString::number(m_idContrato),
                               kNomeDetalhesGW + QStringLiteral(".Form_Activate - Erro: "), [&](db::Recordset& rs) {
                                   if (!rs.field(0).isNull())
                                       DefineTexto(txtObs, rs.field(0).toString().trimmed());
                               });
+        MarcaLeituraIncompleta(txtObs, !leuObs, QString::fromUtf8("as observações do contrato"));
         try {
             long numero = 0, anexo = 0;
             BuscaNumTipoContrato(m_idContrato, numero, anexo, m_tipoContrato);
         } catch (const std::exception& e) {
+            // The contract's type decides which editor opens it: without it none opens, and its number
+            // is marked.
             m_tipoContrato = -1;
             GravaLog(kNomeDetalhesGW + QStringLiteral(".Form_Activate - Erro: ") + DescricaoErro(e));
+            MarcaLeituraIncompleta(txtNumContrato, true, QString::fromUtf8("o tipo do contrato"));
         }
     } else {
         m_numContrato = m_numAnexo = m_idEmpresaCont = m_idEmpresaInst = 0;
@@ -424,9 +435,11 @@ void frmDetalhesGW::preenche()
     m_numTelefone = RetornaNumeroCelular(m_sim, &leuTelefone);
     txtNumTelefone->setText(m_numTelefone);
 
-    // acts on nothing: the name only titles the window.
+    // The name only titles the window; a title without it marks the name's box.
     bool leuNome = true;
     setWindowTitle(RetornaNomeFantasia(m_idEmpresaCont, &leuNome) + QStringLiteral(" - ") + m_descricao);
+    if (!leuNome)
+        MarcaLeituraIncompleta(txtNomeFantasia, true, kLeituraEmpresaGW);
 
     const bool temGateway = m_controllerId != 0;
     cmdServicos->setEnabled(temGateway && Forms::exists(kEditorOS) && Forms::exists(kTipoSAT));

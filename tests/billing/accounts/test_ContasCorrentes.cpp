@@ -3,9 +3,12 @@
 
 #include "GuardaEstado.h"
 #include "billing/accounts/modContasCorrentes.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 #include "ConsultaFeita.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -66,6 +69,33 @@ TEST_F(ContasCorrentes, OnlyTheContractingPartyOfAFranchiseHasAnAccount)
     EXPECT_FALSE(TemContaCorrente(10, ConsultaFeita(false)));
     cnLocal = guardado;
     EXPECT_TRUE(log().contains(QStringLiteral("TemContaCorrente - Erro: ")));
+}
+
+// The movement editor shows the ledger's header as the ledger read it: a box the ledger could not read
+// is no more read in the editor, and one it read takes off a mark the editor kept from before.
+TEST_F(ContasCorrentes, CopiaDadosEmpresaCopiesTheTextsWithTheirMarks)
+{
+    QWidget ledger, editor;
+    const auto caixa = [](QWidget* w, const char* nome, const QString& texto) {
+        auto* t = new QLineEdit(texto, w);
+        t->setObjectName(QLatin1String(nome));
+        return t;
+    };
+    QLineEdit* fantasia = caixa(&ledger, "txtNomeFantasia", QString());
+    QLineEdit* razao = caixa(&ledger, "txtRazaoSocial", QStringLiteral("Acme Ltda"));
+    MarcaLeituraIncompleta(fantasia, true, QStringLiteral("os dados da empresa"));
+    QLineEdit* fantasiaEditor = caixa(&editor, "txtNomeFantasia", QStringLiteral("antes"));
+    QLineEdit* razaoEditor = caixa(&editor, "txtRazaoSocial", QStringLiteral("antes"));
+    MarcaLeituraIncompleta(razaoEditor, true);
+    // A box on one side only is skipped.
+    caixa(&ledger, "txtFax", QStringLiteral("(11) 5555.0000"));
+    QLineEdit* cnpjEditor = caixa(&editor, "txtCNPJ", QStringLiteral("antes"));
+    CopiaDadosEmpresa(&editor, &ledger);
+    EXPECT_EQ(cnpjEditor->text(), QStringLiteral("antes"));
+    EXPECT_EQ(fantasiaEditor->text(), QString());
+    EXPECT_TRUE(LeituraIncompleta(fantasiaEditor));
+    EXPECT_EQ(razaoEditor->text(), razao->text());
+    EXPECT_FALSE(LeituraIncompleta(razaoEditor));
 }
 
 } // namespace

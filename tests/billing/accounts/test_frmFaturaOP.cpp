@@ -20,6 +20,7 @@
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "core/forms/ControlesTag.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/modFormularios.h"
 #include "production/frmProdutos.h"
 #include "production/rptOrdemProducao.h"
@@ -277,7 +278,16 @@ TEST_F(FaturaOP, MissingDeliveryAndTheManagementRule)
     abre(entrega(), [](frmFaturaOP* f) {
         EXPECT_FALSE(f->cmdExcluir->isEnabled());
         EXPECT_TRUE(f->cmdContaCorrente->isVisible());
+        EXPECT_FALSE(LeituraIncompleta(f->cmdContaCorrente));
     });
+    // An account that could not be read: "-> Conta" hidden, so nothing is posted, but marked as not
+    // read rather than shown as a company without an account.
+    LeituraNegadaNoComando negada(cnLocal, QStringLiteral("AND TIPO_CONTRATO=1"), {QStringLiteral("QVR_CONTRATOS")});
+    abre(entrega(), [](frmFaturaOP* f) {
+        EXPECT_FALSE(f->cmdContaCorrente->isVisible());
+        EXPECT_TRUE(LeituraIncompleta(f->cmdContaCorrente));
+    });
+    EXPECT_TRUE(negada.recusou());
 }
 
 TEST_F(FaturaOP, SaveWritesTheOpenFieldsAndClosesOnlyWhenStored)

@@ -23,6 +23,7 @@
 #include "contracts/registry/modCombosContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "contracts/registry/modNumeracaoContratos.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/text/Runtime.h"
 #include "contracts/registry/modTiposServicos.h"
 #include "core/app/modExecucao.h"
@@ -2099,7 +2100,22 @@ TEST_F(ContratoMonitVizinhos, TheLoadedContactsPhoneIsShownAsAClickShowsIt)
     EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_Telefone='(19) 98888.7777' WHERE IDCONTATO=") + n(bia)));
     const long id = contratoGravado(79);
     EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET ID_PESSOA_CONTATO=") + n(bia) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
-    abreGravado(79, [&](frmContratoMonit* f) { EXPECT_EQ(f->txtTelefone->text(), QStringLiteral("(19) 98888.7777")); });
+    abreGravado(79, [&](frmContratoMonit* f) {
+        EXPECT_EQ(f->txtTelefone->text(), QStringLiteral("(19) 98888.7777"));
+        EXPECT_FALSE(LeituraIncompleta(f->txtTelefone));
+        // "Não definido" chosen: no phone.
+        f->cboContato->setCurrentIndex(0);
+        f->cboContato_Click();
+        EXPECT_TRUE(f->txtTelefone->text().isEmpty());
+    });
+    // A phone that could not be read is no contact without a phone: the empty box is marked.
+    LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("SELECT Cont_Telefone, Cont_Celular FROM QVR_CONTATOS"),
+                                  {QStringLiteral("QVR_CONTATOS")});
+    abreGravado(79, [&](frmContratoMonit* f) {
+        EXPECT_TRUE(f->txtTelefone->text().isEmpty());
+        EXPECT_TRUE(LeituraIncompleta(f->txtTelefone));
+    });
+    EXPECT_TRUE(negada.recusou());
 }
 
 TEST_F(ContratoMonitVizinhos, AnAdhesionInInstalmentsIsInvoicedOneRowAMonth)

@@ -84,10 +84,14 @@ TEST_F(ContatosLookup, ContactDataPrincipalFirstMobileForEmptyPhone)
     EXPECT_EQ(BuscaDadosContato(2, 2, nome, fone, email, ConsultaFeita()), 2);
     EXPECT_EQ(nome, "Ana");
     EXPECT_EQ(fone, "(11) 99999.0000");
-    EXPECT_EQ(RetornaTelefoneContato(2), "(11) 99999.0000");
-    EXPECT_EQ(RetornaTelefoneContato(1), "(11) 1111.1111");
-    EXPECT_EQ(RetornaTelefoneContato(0), "");
-    EXPECT_EQ(RetornaTelefoneContato(12345), "");
+    EXPECT_EQ(RetornaTelefoneContato(2, ConsultaFeita()), "(11) 99999.0000");
+    EXPECT_EQ(RetornaTelefoneContato(1, ConsultaFeita()), "(11) 1111.1111");
+    EXPECT_EQ(RetornaTelefoneContato(0, ConsultaFeita()), "");
+    EXPECT_EQ(RetornaTelefoneContato(12345, ConsultaFeita()), "");
+    // The answer is the lookup's own, whatever the caller's flag held before.
+    bool leuTelefone = false;
+    EXPECT_EQ(RetornaTelefoneContato(1, &leuTelefone), "(11) 1111.1111");
+    EXPECT_TRUE(leuTelefone);
     // No contact: 0 and three empty texts, also after a call that filled them; a caller that acts on
     // the answer is told it was asked.
     bool consultou = false;
@@ -149,7 +153,7 @@ TEST_F(ContatosLookup, LookupsWithoutTheDatabaseLogAndAnswerEmpty)
     EXPECT_TRUE(nome.isEmpty());
     EXPECT_FALSE(consultou);   // "could not ask", not "no contact
     EXPECT_EQ(BuscaEmailsEmpresa(1), "");
-    EXPECT_EQ(RetornaTelefoneContato(1), "");
+    EXPECT_EQ(RetornaTelefoneContato(1, ConsultaFeita(false)), "");   // "could not ask", not "no phone"
     EXPECT_EQ(ContratosDoContato(1), -1);
     const QString log = logDoDia();
     for (const char* linha : {"BuscaDadosContato - Erro: ", "BuscaEmailsEmpresa - Erro: ", "RetornaTelefoneContato - Erro: "})

@@ -1,8 +1,10 @@
 // The company block fillers on forms of different layouts.
+#include "ArquivoBanco.h"
 #include "TestDatabases.h"
 
 #include "billing/invoices/modCondPgto.h"
 #include "core/forms/ControlesTag.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "customers/records/modDadosEmpresa.h"
 
 #include <QComboBox>
@@ -93,6 +95,43 @@ TEST_F(DadosEmpresa, FillsTheControlsTheFormHasAndSelectsThePaymentCondition)
     CarregaDadosEmpresa(9999, &form, ConsultaFeita());
     EXPECT_EQ(fantasia->text(), QStringLiteral("fica"));
     arrCondPgto = anteriores;
+}
+
+// A block the company could not be read into is marked box by box, so that its blanks never stand for
+// the company (a list's header, a print or a copy into another window); a read that answers takes the
+// marks off. What is not the block keeps its own mark. Both fillers, main and billing address.
+TEST_F(DadosEmpresa, AFailedReadMarksTheBlocksBoxesAndAReadThatAnswersTakesTheMarksOff)
+{
+    const long id = empresa(QStringLiteral("EMP_NomeFantasia, EMP_RazaoSocial, EMP_Cidade, EMP_CidadeCob"),
+                            QStringLiteral("'Acme', 'Acme Ltda', 'Campinas', 'Santos'"));
+    const char* const bloco[] = {"txtNomeFantasia", "txtRazaoSocial", "txtTelefone", "txtFax", "txtEstado",
+                                 "txtCidade",       "txtCEP",         "txtCNPJ",     "txtIE",  "txtEndereco"};
+    using Filler = void (*)(long, QWidget*, bool*);
+    for (const Filler preenche : {Filler(&CarregaDadosEmpresa), Filler(&CarregaDadosCobrancaEmpresa)}) {
+        QWidget form;
+        for (const char* nome : bloco)
+            caixa(&form, nome)->setText(QStringLiteral("antes"));
+        QLineEdit* outra = caixa(&form, "txtOutra");
+        auto* cond = new QComboBox(&form);
+        cond->setObjectName(QStringLiteral("cboCondPgto"));
+        MarcaLeituraIncompleta(cond, true, QStringLiteral("as condições de pagamento"));
+        {
+            LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_EMPRESAS")});
+            preenche(id, &form, ConsultaFeita(false));
+        }
+        for (const char* nome : bloco) {
+            EXPECT_TRUE(LeituraIncompleta(Controle(&form, QLatin1String(nome)))) << nome;
+            EXPECT_EQ(Texto(Controle(&form, QLatin1String(nome))), QStringLiteral("antes")) << nome;
+        }
+        EXPECT_FALSE(LeituraIncompleta(outra));
+        EXPECT_FALSE(LeituraIncompleta(&form));
+
+        preenche(id, &form, ConsultaFeita());
+        for (const char* nome : bloco)
+            EXPECT_FALSE(LeituraIncompleta(Controle(&form, QLatin1String(nome)))) << nome;
+        EXPECT_NE(Texto(Controle(&form, QStringLiteral("txtCidade"))), QStringLiteral("antes"));
+        EXPECT_TRUE(LeituraIncompleta(cond));   // the payment conditions' own mark stays
+    }
 }
 
 } // namespace

@@ -108,3 +108,29 @@ TEST_F(ListasNaoLidas, AWindowWhoseChoiceListCouldNotBeReadTellsItsUser)
                 << recusada;
     }
 }
+
+// The company editor's group and line-of-business combos: a list that could not be read marks its own
+// combo (the stored value is kept, the save writes it only when the user picks one), and nothing else.
+TEST_F(ListasNaoLidas, TheCompanyEditorMarksTheGroupOrLineOfBusinessComboItCouldNotFill)
+{
+    const struct {
+        const char* trecho;
+        const char* tabela;
+        const char* combo;
+        const char* outro;
+    } casos[] = {
+        {"FROM QVR_GRUPOS", "QVR_GRUPOS", "cboGrupo", "cboRamoAtividade"},
+        {"FROM QVR_RAMOATIVIDADE", "QVR_RAMOATIVIDADE", "cboRamoAtividade", "cboGrupo"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.combo);
+        for (const bool recusada : {true, false}) {
+            const QStringList avisos = avisosDaCarga("frmEmpresasEdit", false, c.trecho, c.tabela, recusada, [&](Form* f) {
+                EXPECT_EQ(LeituraIncompleta(f->findChild<QComboBox*>(QLatin1String(c.combo))), recusada);
+                EXPECT_FALSE(LeituraIncompleta(f->findChild<QComboBox*>(QLatin1String(c.outro))));
+                EXPECT_FALSE(LeituraIncompleta(f));
+            });
+            EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+        }
+    }
+}

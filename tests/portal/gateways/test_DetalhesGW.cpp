@@ -7,6 +7,7 @@
 #include "TeclasDigitadas.h"
 
 #include "contracts/registry/modAbreContrato.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "contracts/registry/modContratos.h"
 #include "core/forms/modFormularios.h"
 #include "customers/records/frmEmpresasEdit.h"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -485,6 +487,46 @@ TEST_F(DetalhesGW, WhatCouldNotBeReadIsNotActedOn)
         EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toString(), " 8955101234 ");
         EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), gw);
         EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)), vizinhoAntes);
+    }
+}
+
+// What the window only shows (the companies, the contact, the notes, the contract's type behind its
+// number, the company's name in the title) and could not read: the box that would show it is marked,
+// never left empty as if there were none, and nothing else is; the save is not refused for it.
+TEST_F(DetalhesGW, WhatIsOnlyShownAndCouldNotBeReadMarksItsBox)
+{
+    const long c = contratoCom(514, 0, acme, loja);
+    business(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=%1 WHERE ID_CONTRATO=%2").arg(gw).arg(c));
+    const struct {
+        const char* leitura;
+        const char* trecho; // "" for the undisturbed load
+        const char* tabela;
+        const char* marcada;
+    } casos[] = {
+        {"nothing refused", "", "", ""},
+        {"the contracting company", "EMP_RAZAOSOCIAL, EMP_ENDERECO", "QVR_EMPRESAS", "txtNomeFantasia"},
+        {"the installation's contact", "IDCONTATO, Cont_Nome", "QVR_CONTATOS", "txtInstContato"},
+        {"the company names", "SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS", "QVR_EMPRESAS", "txtNomeFantasia"},
+        {"the notes", "SELECT OBSERVACOES FROM QVR_CONTRATOS", "QVR_CONTRATOS", "txtObs"},
+        {"the contract's type", "SELECT TIPO_CONTRATO, NUM_CONTRATO_CONT", "QVR_CONTRATOS", "txtNumContrato"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.leitura);
+        bolCacheEmpresas = false;
+        std::optional<LeituraNegadaNoComando> negada;
+        if (*k.trecho)
+            negada.emplace(dbs.business(), QLatin1String(k.trecho), QStringList{QLatin1String(k.tabela)});
+        abre(gw, c, [&](frmDetalhesGW* f) {
+            EXPECT_EQ(negada && negada->recusou(), bool(*k.trecho));
+            for (QWidget* w : std::initializer_list<QWidget*>{f->txtNomeFantasia, f->txtInstEmpresa, f->txtInstContato, f->txtObs,
+                                                              f->txtNumContrato})
+                EXPECT_EQ(LeituraIncompleta(w), w->objectName() == QLatin1String(k.marcada)) << w->objectName().toStdString();
+            EXPECT_FALSE(LeituraIncompleta(f));
+            mensagens::clear();
+            f->cmdSalvar_Click();
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+        });
     }
 }
 
