@@ -44,6 +44,17 @@ protected:
         ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONTYPE, GERENTEID) VALUES (")
                                          + n(controller) + u',' + n(tipo) + u',' + n(gerente) + u')'));
     }
+    // Company 5's contract 20, its gateway 62 linked in the portal with one point, and company 6's
+    // contract 21 beside it; both with executive 1.
+    void contratosDeDuasEmpresas()
+    {
+        insere({{"NUM_CONTRATO_CONT", "20"}, {"CONTROLLERID", "62"}, {"IDEMPRESA_CONT", "5"}, {"GERENTEID", "1"},
+                {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
+        insere({{"NUM_CONTRATO_CONT", "21"}, {"CONTROLLERID", "63"}, {"IDEMPRESA_CONT", "6"}, {"GERENTEID", "1"},
+                {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, ID_CONTRATO) VALUES (62, 1)")));
+        ponto(62, 1, 1);
+    }
     long gerenteDoPonto(long controller)
     {
         auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT GERENTEID FROM SUBSTATIONS WHERE CONTROLLERID=") + n(controller));
@@ -237,12 +248,7 @@ TEST_F(Gerentes, WithThePortalDownThePointsAreOwedAndTheReplaySendsThem)
 
 TEST_F(Gerentes, AnExecutiveThatCouldNotBeReadIsAppliedToNothingAndTheUserIsTold)
 {
-    insere({{"NUM_CONTRATO_CONT", "20"}, {"CONTROLLERID", "62"}, {"IDEMPRESA_CONT", "5"}, {"GERENTEID", "1"},
-            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
-    insere({{"NUM_CONTRATO_CONT", "21"}, {"CONTROLLERID", "63"}, {"IDEMPRESA_CONT", "6"}, {"GERENTEID", "1"},
-            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
-    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, ID_CONTRATO) VALUES (62, 1)")));
-    ponto(62, 1, 1);
+    ASSERT_NO_FATAL_FAILURE(contratosDeDuasEmpresas());
     const auto tudo = [&] {
         return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY 1"))
                + despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY 1"));
@@ -271,12 +277,7 @@ TEST_F(Gerentes, AnExecutiveThatCouldNotBeReadIsAppliedToNothingAndTheUserIsTold
 // either database, the other company's contract untouched. A change back to the same id is no change.
 TEST_F(Gerentes, AnExecutiveChangedAfterItWasReadIsAppliedToNothingAndTheUserIsTold)
 {
-    insere({{"NUM_CONTRATO_CONT", "20"}, {"CONTROLLERID", "62"}, {"IDEMPRESA_CONT", "5"}, {"GERENTEID", "1"},
-            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
-    insere({{"NUM_CONTRATO_CONT", "21"}, {"CONTROLLERID", "63"}, {"IDEMPRESA_CONT", "6"}, {"GERENTEID", "1"},
-            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
-    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, ID_CONTRATO) VALUES (62, 1)")));
-    ponto(62, 1, 1);
+    ASSERT_NO_FATAL_FAILURE(contratosDeDuasEmpresas());
     db::Connection estacao;
     ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
     const auto tudo = [&] {
