@@ -80,6 +80,18 @@ constexpr int kTamanhoCodigoERP = 8;
 // Design height of the progress box; a new order's box also covers the comment row.
 constexpr int kAlturaSolucaoTwips = 1440;
 
+// What a swap's receipt tells when the old gateway's contract could not be read, or the portal has no
+// gateway of that serial number: nothing is recorded.
+QString recebimentoSemLeitura(long serial)
+{
+    return QString::fromUtf8("Não foi possível ler o contrato do gateway SN:") + QString::number(serial)
+           + QString::fromUtf8(": o recebimento não foi registrado.");
+}
+QString recebimentoSemGateway(long serial)
+{
+    return QString::fromUtf8("O gateway SN:") + QString::number(serial) + QString::fromUtf8(" não existe no portal: o recebimento não foi registrado.");
+}
+
 QLineEdit* caixaOS(QWidget* pai, const char* nome, int tamanho = 255)
 {
     return NovaCaixaTexto(pai, QLatin1String(nome), tamanho);
@@ -1759,7 +1771,8 @@ QString frmOrdemServico::ocorrencia(long codigo, long serial, long outro) const
     return ComandoOcorrenciaGW(codigo, rt::Now(), serial, m_idEmpresaOS, outro, 0, QString());
 }
 
-bool frmOrdemServico::gravaAndamento(const QStringList& devidos, bool exige, const QString& recusado)
+bool frmOrdemServico::gravaAndamento(const QStringList& devidos, bool exige, const QString& recusado,
+                                     const std::function<QString()>& confere)
 {
     const int status = cboStatus->currentIndex();
     // A solved order keeps the moment it was solved (as the save does); only a fresh solution is
@@ -1771,6 +1784,7 @@ bool frmOrdemServico::gravaAndamento(const QStringList& devidos, bool exige, con
     // The order's columns and the portal's share commit as one; the user is told once both
     // transactions are over.
     bool gravou = false, mudou = false, recusou = false;
+    QString naoConfere;
     LinhasCarregadas novas;
     {
         PortalDaAcao portal(exige ? PortalDaAcao::Recusa::Exige : PortalDaAcao::Recusa::Fila);
@@ -1789,6 +1803,12 @@ bool frmOrdemServico::gravaAndamento(const QStringList& devidos, bool exige, con
                         recusou = true;
                         break;
                     }
+                // Another workstation may have changed the portal since the step read it: checked
+                // where the portal's transaction holds it.
+                if (anotou && confere && portal.naHora()) {
+                    naoConfere = confere();
+                    anotou = naoConfere.isEmpty();
+                }
                 if (anotou) {
                     novas = ordemGravada(c);
                     t.commit();
@@ -1811,6 +1831,8 @@ bool frmOrdemServico::gravaAndamento(const QStringList& devidos, bool exige, con
         m_solucaoCarregada = solucao;
         if (status == soAtendido)
             m_dtaSolucao = SoData(solucao);
+    } else if (!naoConfere.isEmpty()) {
+        MsgBox(naoConfere, vbExclamation);
     } else if (recusou && !recusado.isEmpty()) {
         MsgBox(recusado, vbCritical);
     } else if (!mudou || trocaComoCarregada()) {
@@ -1928,19 +1950,17 @@ void frmOrdemServico::cmdRcvGW_Click()
         // the portal holds it on, whatever contract the order was stored with, and only while the
         // portal still holds it there; never a contract another customer has. What could not be read
         // is no contract to release, and a gateway the portal does not have none released: the
-        // receipt is refused. A release the portal refuses refuses it too.
-        long liberar = 0;
+        // receipt is refused. A release the portal refuses refuses it too, and so does a gateway another
+        // workstation deleted, renumbered or moved after that read (the guarded release then changed
+        // nothing).
+        long liberar = 0, lido = 0;
         bool existe = false;
-        if (!contratoDoGatewayAntigo(liberar, existe)) {
-            MsgBox(QString::fromUtf8("Não foi possível ler o contrato do gateway SN:") + QString::number(m_gatewayAntigo)
-                       + QString::fromUtf8(": o recebimento não foi registrado."),
-                   vbCritical);
+        if (!contratoDoGatewayAntigo(liberar, existe, lido)) {
+            MsgBox(recebimentoSemLeitura(m_gatewayAntigo), vbCritical);
             return;
         }
         if (!existe) {
-            MsgBox(QString::fromUtf8("O gateway SN:") + QString::number(m_gatewayAntigo)
-                       + QString::fromUtf8(" não existe no portal: o recebimento não foi registrado."),
-                   vbExclamation);
+            MsgBox(recebimentoSemGateway(m_gatewayAntigo), vbExclamation);
             return;
         }
         QStringList devidos;
@@ -1954,7 +1974,8 @@ void frmOrdemServico::cmdRcvGW_Click()
         if (!gravaAndamento(devidos,
                             true,
                             QString::fromUtf8("O gateway SN:") + QString::number(m_gatewayAntigo)
-                                + QString::fromUtf8(" não pôde ser liberado do contrato no portal; o recebimento não foi registrado."))) {
+                                + QString::fromUtf8(" não pôde ser liberado do contrato no portal; o recebimento não foi registrado."),
+                            [this, liberar, lido] { return gatewayAntigoComoRecebido(liberar > 0, lido); })) {
             StatusTroca = andamento;
             AjustaBotoesTroca();
         }
@@ -1963,32 +1984,52 @@ void frmOrdemServico::cmdRcvGW_Click()
     }
 }
 
-bool frmOrdemServico::contratoDoGatewayAntigo(long& contrato, bool& existe) const
+bool frmOrdemServico::leGatewayAntigo(bool& existe, long& contrato) const
+{
+    existe = false;
+    contrato = 0;
+    return ConsultaPrimeiraLinha(cnWeb,
+                                 QStringLiteral("SELECT ISNULL(ID_CONTRATO, 0) FROM CONTROLLERS WHERE SERIALNUMBER=") + QString::number(m_gatewayAntigo),
+                                 Name() + QStringLiteral(".cmdRcvGW - Erro: "), [&](db::Recordset& rs) {
+                                     existe = true;
+                                     contrato = CampoLong(rs.field(0));
+                                 });
+}
+
+bool frmOrdemServico::contratoDoGatewayAntigo(long& contrato, bool& existe, long& lido) const
 {
     contrato = 0;
-    existe = false;
-    long noPortal = 0;
-    if (!ConsultaPrimeiraLinha(cnWeb,
-                               QStringLiteral("SELECT ISNULL(ID_CONTRATO, 0) FROM CONTROLLERS WHERE SERIALNUMBER=") + QString::number(m_gatewayAntigo),
-                               Name() + QStringLiteral(".cmdRcvGW - Erro: "), [&](db::Recordset& rs) {
-                                   existe = true;
-                                   noPortal = CampoLong(rs.field(0));
-                               }))
+    if (!leGatewayAntigo(existe, lido))
         return false;
-    if (noPortal <= 0)
+    if (lido <= 0)
         return true;
-    if (noPortal != m_idContrato) {
+    if (lido != m_idContrato) {
         DadosContrato dados;
         bool leu = true;
-        BuscaDadosContrato(noPortal, dados, &leu);
+        BuscaDadosContrato(lido, dados, &leu);
         if (!leu)
             return false;
         const long cliente = dados.IDEmpresaInst > 0 ? dados.IDEmpresaInst : dados.IDEmpresa;
         if (cliente != m_idEmpresaOS)
             return true;
     }
-    contrato = noPortal;
+    contrato = lido;
     return true;
+}
+
+QString frmOrdemServico::gatewayAntigoComoRecebido(bool liberado, long lido) const
+{
+    bool existe = false;
+    long agora = 0;
+    if (!leGatewayAntigo(existe, agora))
+        return recebimentoSemLeitura(m_gatewayAntigo);
+    if (!existe)
+        return recebimentoSemGateway(m_gatewayAntigo);
+    if (agora != (liberado ? 0 : lido))
+        return AvisoOutroUsuario(QString::fromUtf8("O contrato do gateway SN:") + QString::number(m_gatewayAntigo)
+                                     + QString::fromUtf8(" no portal foi alterado"),
+                                 QString::fromUtf8("o recebimento não foi registrado"));
+    return QString();
 }
 
 void frmOrdemServico::cmdSelectGW_Click() { recebeGatewayAntigo(false); }

@@ -192,9 +192,12 @@ private:
     // One step of the gateway buttons, as one action: SalvaStatus and what the portal is owed for it
     // (`devidos`: its occurrences, a gateway's release; "" skipped) in one business transaction
     // (PortalDaAcao), taken by the portal right after or sent by the replay; then AjustaBotoesTroca.
-    // `exige`: a statement the portal refuses refuses the step, told by `recusado`. False, after telling
-    // the user, when nothing was written.
-    bool gravaAndamento(const QStringList& devidos = {}, bool exige = false, const QString& recusado = QString());
+    // `exige`: a statement the portal refuses refuses the step, told by `recusado`. `confere`: what the
+    // share relies on in the portal, read inside the portal's transaction once the share ran there; a
+    // text refuses the step (both transactions roll back) and is told once they are over. False, after
+    // telling the user, when nothing was written.
+    bool gravaAndamento(const QStringList& devidos = {}, bool exige = false, const QString& recusado = QString(),
+                        const std::function<QString()>& confere = {});
     void mostraGatewayNovo();
     // The gateway received for repair, from the picker (`troca`: it replaces the one recorded before).
     void recebeGatewayAntigo(bool troca);
@@ -202,9 +205,16 @@ private:
     // when that is the customer's - the order's own, or (an order stored without its contract, 0 or
     // Null, or with another of the customer's) one whose customer, its installation company or else its
     // contracting one, is the order's company. 0 when there is none: the gateway is on no contract, or on
-    // another customer's. `existe`: the portal has a gateway of that serial number. False (logged) when
-    // the portal or that contract could not be read.
-    bool contratoDoGatewayAntigo(long& contrato, bool& existe) const;
+    // another customer's. `existe`: the portal has a gateway of that serial number; `lido`: the contract
+    // the portal holds it on (0: none). False (logged) when the portal or that contract could not be read.
+    bool contratoDoGatewayAntigo(long& contrato, bool& existe, long& lido) const;
+    // The old gateway in the portal: whether it has that serial number, and the contract it is on (0:
+    // none). False (logged) when it could not be read.
+    bool leGatewayAntigo(bool& existe, long& contrato) const;
+    // The old gateway as the receipt left it in the portal, read inside the step's portal transaction:
+    // still under its serial number, released (`liberado`) or else still on `lido`. "" when so, else
+    // what the user is told (the receipt is then refused).
+    QString gatewayAntigoComoRecebido(bool liberado, long lido) const;
     // What the posting of the order to the current account found inside the transaction it shares with
     // the save: told once that transaction is over. Not posted and none of the reasons: it failed.
     struct LancamentoCC {

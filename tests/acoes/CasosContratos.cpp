@@ -276,11 +276,16 @@ CasoAcao negociacaoPeloEditor()
         contrato(78);
         m.id[QStringLiteral("contrato")] = contrato(77);
     };
+    // The editor hands the number and annex it shows, checked by the save: the other workstation's
+    // change here is one the negotiation does not rely on.
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='da outra' WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]));
+    };
     k.confere = [](Mundo& m) {
-        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT NUM_ANEXO_CONT, VALOR_NEGOCIADO, RTRIM(OBSERVACAO_NEGOCIACAO) FROM QVR_CONTRATOS "
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT RTRIM(DESCRICAO_CONT), VALOR_NEGOCIADO, RTRIM(OBSERVACAO_NEGOCIACAO) FROM QVR_CONTRATOS "
                                                           "WHERE ID_CONTRATO=")
                                                + n(m.id[QStringLiteral("contrato")])),
-                  QStringList{QStringLiteral("3|500|acordo")});
+                  QStringList{QStringLiteral("da outra|500|acordo")});
     };
     k.age = [](Mundo&, const std::function<void()>& outra) {
         noEditorMonitorado(77, [&](frmContratoMonit* f) {

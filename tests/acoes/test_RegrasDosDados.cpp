@@ -113,27 +113,6 @@ std::string nomeDaBase(const testing::TestParamInfo<BaseDaRegra>& info) { return
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
 const QList<Aberta> kJanelaAbertas = {
-    // Through the monitoring contract's editor: the negotiation's save refuses a negotiation stored
-    // since the editor read its row; the contract's number and annex the other workstation changes are
-    // still the editor's copy.
-    {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosContratos: contrato.negocia [por contracts/registry/modTelaContrato.cpp:NegociaValorContrato]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    // With the gateways stored under no contract in the portal, one of them deleted: the listing tells
-    // the missing gateway and mends the other row's link, as a window opened after the deletion does;
-    // the rule takes a row the action works on as passing only when the whole action is refused.
-    {"CasosPortalGateways: gateways.lista [CONTROLLERS.ID_CONTRATO 0]", "CONTROLLERS (row deleted)"},
-    // In the middle of the service order's swap receipt: the old gateway's contract is read in the
-    // portal before the step's transaction, and a gateway deleted or given another serial number right
-    // after that read is received untold (the release, guarded, changes nothing).
-    {"CasosServico: os.gateway [no meio da ação]", "CONTROLLERS (row deleted)"},
-    {"CasosServico: os.gateway [no meio da ação]", "CONTROLLERS.SERIALNUMBER"},
-    // Found in the middle of the run, not mended yet: the invoice editor's opening stores the ERP's
-    // answer from the sales order read a statement before; the ERP is another database, which the
-    // business transaction does not hold.
-    {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170 (row deleted)"},
-    {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$ORNO$O"},
-    {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$SEDI$O"},
-    {"CasosCobranca: fatcontrato.abrir [no meio da ação]", "tscsls926170.T$STAT$O"},
     // Through the invoices console: a row another workstation invoiced after the listing is handed to
     // the ERP again (the editor holds its hand-over to the billed state it loaded, not to "still to
     // invoice"); and the ERP order's text names the company from the company-name cache the listing

@@ -2218,6 +2218,71 @@ TEST_F(PassosOS, AReceiptWhoseOldGatewaysContractCouldNotBeReadOrIsGoneIsRefused
     }
 }
 
+// Another workstation changes the old gateway in the portal after the receipt read its contract and
+// before the receipt's transaction: the release and the receipt are decided on the gateway as the
+// portal's transaction finds it. Gone, renumbered or moved to another contract: refused and told once,
+// nothing written in either database (the order, the occurrences, the queue, the other gateways).
+// Released already: nothing more to release, and the receipt is recorded.
+TEST_F(PassosOS, AReceiptFindsTheOldGatewayAsThePortalHoldsItInsideItsTransaction)
+{
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, "
+                           "TIPO_CONTRATO) VALUES (2, 1, 0, 77, 1, 2)"));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("portal"))));
+    const QString fora = QString::fromUtf8("O gateway SN:501 não existe no portal: o recebimento não foi registrado.");
+    const QString movido = QString::fromUtf8("O contrato do gateway SN:501 no portal foi alterado por outro usuário: o recebimento não foi registrado.");
+    const struct {
+        const char* nome;
+        long noPortal; // the contract the portal holds the old gateway on when the receipt reads it
+        const char* outra;
+        QString aviso; // "": recorded
+        const char* portal;
+    } casos[] = {
+        {"deleted", 1, "DELETE FROM CONTROLLERS WHERE SERIALNUMBER=501", fora, "502:0 503:2"},
+        {"renumbered", 1, "UPDATE CONTROLLERS SET SERIALNUMBER=601 WHERE SERIALNUMBER=501", fora, "502:0 503:2 601:1"},
+        {"moved to the customer's other contract", 1, "UPDATE CONTROLLERS SET ID_CONTRATO=3 WHERE SERIALNUMBER=501", movido, "501:3 502:0 503:2"},
+        {"on another customer's, moved to the customer's", 2, "UPDATE CONTROLLERS SET ID_CONTRATO=1 WHERE SERIALNUMBER=501", movido,
+         "501:1 502:0 503:2"},
+        {"on no contract, deleted", 0, "DELETE FROM CONTROLLERS WHERE SERIALNUMBER=501", fora, "502:0 503:2"},
+        {"released meanwhile", 1, "UPDATE CONTROLLERS SET ID_CONTRATO=0 WHERE SERIALNUMBER=501", QString(), "501:0 502:0 503:2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        executa(QStringLiteral("DELETE FROM LogSQL_Web"));
+        portal(QStringLiteral("DELETE FROM CONTROLLERS WHERE SERIALNUMBER=601"));
+        portal(QStringLiteral("DELETE FROM OCORRENCIAS"));
+        if (valor(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE SERIALNUMBER=501")).toLongLong() == 0)
+            portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', 501, 0)"));
+        portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE SERIALNUMBER=501").arg(c.noPortal));
+        ordem(eoTrocaGateway, soPendenciaQuorvane, 501, 502, 3);
+        const long id = valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong();
+        auto* f = abre(id, 0);
+        mensagens::clear();
+        {
+            // After the receipt's read of the gateway, right before its transaction.
+            AoEnviar outra(QStringLiteral("BEGIN TRANSACTION"), [&] { ASSERT_TRUE(estacao.execute(QString::fromLatin1(c.outra))); });
+            clica(f->cmdRcvGW);
+            EXPECT_TRUE(outra.enviado());
+        }
+        EXPECT_EQ(contratosPortal(), QString::fromLatin1(c.portal));
+        if (c.aviso.isEmpty()) {
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            EXPECT_EQ(coluna("ANDAMENTOTROCA", id).toLongLong(), 7);
+            EXPECT_EQ(ocorrencias(), "10003@501/1/0");
+        } else {
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, c.aviso);
+            EXPECT_EQ(coluna("ANDAMENTOTROCA", id).toLongLong(), 3);
+            EXPECT_EQ(ocorrencias(), "");
+            EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")).toLongLong(), 0);
+            EXPECT_EQ(botoes(f), "--R..");
+        }
+        Forms::unload(kEditor);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The ties of a save that reach the portal late - with the portal away - go to no gateway moved
 // meanwhile to another contract; an older statement the portal refuses holds them back no more: they
 // go at the save, to the gateways as they stood then. The

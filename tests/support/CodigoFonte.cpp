@@ -6,7 +6,7 @@ namespace fonte {
 
 // The code of a source file: comments blanked, string and character literals emptied, every line
 // break kept so that positions keep their line.
-QString codigoDe(const QString& texto)
+QString codigoDe(const QString& texto, bool textos)
 {
     QString r;
     r.reserve(texto.size());
@@ -50,11 +50,13 @@ QString codigoDe(const QString& texto)
         case Texto:
         case Caractere:
             if (c == u'\\') {
+                if (textos)
+                    r += texto.mid(i, 2);
                 ++i;
             } else if ((estado == Texto && c == u'"') || (estado == Caractere && c == u'\'')) {
                 r += c;
                 estado = Codigo;
-            } else if (c == u'\n') {
+            } else if (c == u'\n' || textos) {
                 r += c;
             }
             break;

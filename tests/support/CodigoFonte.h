@@ -11,8 +11,9 @@
 namespace fonte {
 
 // The code of a source file: comments blanked, string and character literals emptied, every line
-// break kept so that positions keep their line.
-QString codigoDe(const QString& texto);
+// break kept so that positions keep their line. `textos`: the literals kept whole (the SQL the code
+// writes), comments still blanked.
+QString codigoDe(const QString& texto, bool textos = false);
 // What is written between the parenthesis at `abre` and its match.
 QString entreParenteses(const QString& codigo, qsizetype abre);
 // The arguments of an argument list, split at its own commas.

@@ -41,6 +41,13 @@ void diz(const QString& linha)
         fprintf(stderr, "%s\n", qPrintable(linha));
 }
 
+// Whether a statement is a read.
+bool ehLeitura(const QString& texto)
+{
+    static const QRegularExpression leitura(QStringLiteral(R"(^\s*SELECT\b)"), QRegularExpression::CaseInsensitiveOption);
+    return leitura.match(texto).hasMatch();
+}
+
 // Whether a time of day lies in [de, ate] to the second (a run that went past midnight wraps).
 bool dentro(const QTime& t, const QTime& de, const QTime& ate)
 {
@@ -547,12 +554,11 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
 
 QList<Comando> LeiturasDistintas(const Rodada& r, bool procedimentos)
 {
-    static const QRegularExpression leitura(QStringLiteral(R"(^\s*SELECT\b)"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression procedimento(QStringLiteral(R"(^\s*EXEC\b)"), QRegularExpression::CaseInsensitiveOption);
     QList<Comando> l;
     QSet<QString> vistas;
     for (const Comando& c : r.comandos) {
-        const bool le = leitura.match(c.texto).hasMatch() || (procedimentos && procedimento.match(c.texto).hasMatch());
+        const bool le = ehLeitura(c.texto) || (procedimentos && procedimento.match(c.texto).hasMatch());
         if (!le || vistas.contains(c.arquivo + u'\n' + c.texto))
             continue;
         vistas.insert(c.arquivo + u'\n' + c.texto);
@@ -882,10 +888,18 @@ public:
         const QStringList contadas = novas(a.caixas, m_ref.rodada.caixas);
         const bool nada = a.agiu && Diferencas(a.naHora, a.fim).isEmpty() && !a.arquivosNovos;
         const bool recusou = !contadas.isEmpty() && !contemSucesso(a.caixas) && nada;
-        const bool soRecusa = excluiAlvo || b.falhaFatal || !b.excecao.isEmpty();
-        const bool ok = a.excecao.isEmpty() && a.agiu && (recusou || (!soRecusa && iguais(a, b)));
+        const bool bFalhou = b.falhaFatal || !b.excecao.isEmpty();
+        const bool soRecusa = excluiAlvo || bFalhou;
+        // A row the action works on, deleted: the action that told of it as the window opened after the
+        // deletion tells (the same boxes, none telling success) and ended with the same databases and
+        // files did what that window does.
+        const bool comoDepois = excluiAlvo && !bFalhou && !contadas.isEmpty() && !contemSucesso(a.caixas) && a.caixas == b.caixas && iguais(a, b);
+        const bool ok = a.excecao.isEmpty() && a.agiu && (recusou || (!soRecusa && iguais(a, b)) || comoDepois);
         diz(QStringLiteral("  ") + m.descreve() + QStringLiteral(": ")
-            + (!ok ? QStringLiteral("FAILS") : recusou ? QStringLiteral("refused and told") : QStringLiteral("the same end")));
+            + (!ok          ? QStringLiteral("FAILS")
+               : recusou    ? QStringLiteral("refused and told")
+               : comoDepois ? QStringLiteral("told as a window opened after the deletion tells, with the same end")
+                            : QStringLiteral("the same end")));
         if (ok)
             return;
         QStringList porque;
@@ -894,7 +908,8 @@ public:
         if (!a.excecao.isEmpty())
             porque << QStringLiteral("an exception left the action: ") + a.excecao;
         if (excluiAlvo)
-            porque << QStringLiteral("the row is one the action works on: only a refusal told passes");
+            porque << QStringLiteral("the row is one the action works on: only a refusal told, or the same end and the same boxes as a "
+                                     "window opened after the deletion telling what it could not find, passes");
         if (b.falhaFatal || !b.excecao.isEmpty())
             porque << QStringLiteral("a window opened after the change cannot take the same input (")
                           + (b.falhas + QStringList{b.excecao}).join(QStringLiteral("; ")).trimmed() + QStringLiteral("): only a refusal told passes");
@@ -1005,7 +1020,6 @@ QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& re
 
 QList<Momento> MomentosDaAcao(const Rodada& r)
 {
-    static const QRegularExpression leitura(QStringLiteral(R"(^\s*SELECT\b)"), QRegularExpression::CaseInsensitiveOption);
     QList<Momento> momentos;
     QList<Comando> lidas;
     QSet<QString> vistas;
@@ -1013,7 +1027,7 @@ QList<Momento> MomentosDaAcao(const Rodada& r)
         const Comando& c = r.comandos[i];
         if (!c.depois)
             continue;
-        const bool le = leitura.match(c.texto).hasMatch();
+        const bool le = ehLeitura(c.texto);
         if (le && !c.emTransacao && !vistas.contains(c.arquivo + u'\n' + c.texto)) {
             vistas.insert(c.arquivo + u'\n' + c.texto);
             lidas << c;
@@ -1021,11 +1035,11 @@ QList<Momento> MomentosDaAcao(const Rodada& r)
         // The boundary after the last read of a block of reads outside any transaction, before the run
         // writes (or opens its transaction): where what it read may change before it acts on it.
         const bool fimDoBloco = le && !c.emTransacao && i + 1 < r.comandos.size()
-                                && (!leitura.match(r.comandos[i + 1].texto).hasMatch() || r.comandos[i + 1].emTransacao);
+                                && (!ehLeitura(r.comandos[i + 1].texto) || r.comandos[i + 1].emTransacao);
         // Only where the action still writes after it: a change made once it wrote all it writes is
         // another workstation's later edit, not a stale read.
         const bool escreveDepois = std::any_of(r.comandos.cbegin() + i + 1, r.comandos.cend(),
-                                               [](const Comando& d) { return !leitura.match(d.texto).hasMatch(); });
+                                               [](const Comando& d) { return !ehLeitura(d.texto); });
         if (fimDoBloco && escreveDepois)
             momentos << Momento{r.comandos[i + 1].indice, c.texto.simplified().left(120), lidas};
     }
@@ -1035,8 +1049,19 @@ QList<Momento> MomentosDaAcao(const Rodada& r)
 QList<Falha> MudancaNoMeioDaAcao(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas)
 {
     JuizDaJanela juiz(caso, ref);
+    // The databases the action writes: their writes can hold what was read in their WHERE, or read it
+    // again inside their transaction.
+    QSet<QString> escreve;
+    for (const Comando& c : ref.rodada.comandos)
+        if (c.depois && !ehLeitura(c.texto))
+            escreve.insert(c.arquivo);
     for (const Momento& momento : MomentosDaAcao(ref.rodada)) {
         juiz.noComando(momento.indice, momento.depoisDe);
+        // The databases the action still sends a statement to from the moment on.
+        QSet<QString> aindaUsa;
+        for (const Comando& c : ref.rodada.comandos)
+            if (c.indice >= momento.indice)
+                aindaUsa.insert(c.arquivo);
         diz(QStringLiteral(" before statement %1, after: %2").arg(momento.indice).arg(momento.depoisDe));
         // The rows the action already wrote there are its own work: another workstation's change of
         // them is a later edit, whatever the window read.
@@ -1047,6 +1072,15 @@ QList<Falha> MudancaNoMeioDaAcao(const CasoDaRegra& caso, const Referencia& ref,
         for (const LinhaVista& v : MudancasVistas(*ref.semente, momento.leituras)) {
             if (escritas.contains(v.arquivo + u'.' + v.tabela + QStringLiteral(" #") + QString::number(v.rowid)))
                 continue;
+            // A row of a database the action neither writes nor reads again from here on (another
+            // system's, the ERP's): it changed after the action's last look at it, which no transaction
+            // of the action can hold. What the action stores of it is what it said when read; a window
+            // opened after the change reads the new value, and that difference is no stale write.
+            if (!escreve.contains(v.arquivo) && !aindaUsa.contains(v.arquivo)) {
+                diz(QStringLiteral("  ") + v.arquivo + u' ' + v.tabela + u' ' + v.chave
+                    + QStringLiteral(": not drawn: a database the action neither writes nor reads again after this moment"));
+                continue;
+            }
             juiz.linha(v, deixadas);
         }
     }

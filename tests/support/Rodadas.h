@@ -8,8 +8,9 @@
 //     acts; run B makes the change first, then opens the window and acts with the same input. A passes
 //     when it refused and told (a box the undisturbed run did not show, none telling success) with
 //     nothing written after the change, or when A and B end with the same databases and files;
-//     where B's driver could not take the same input, or the row deleted is one the action works on,
-//     only the refusal passes.
+//     where B's driver could not take the same input, only the refusal passes; where the row deleted is
+//     one the action works on, the refusal, or A telling of it as B tells (the same boxes, one of them
+//     new, none telling success) and ending as B.
 //   - a read that fails (LeituraRecusada): every distinct read the undisturbed run sent, refused in
 //     a run of its own as a server refuses it; the run passes when it refused and told with nothing
 //     written and no file left, or ended exactly as the undisturbed run (for a window's case, with the

@@ -515,7 +515,8 @@ void frmContratoAnexo::TotalMensal_DblClick()
 {
     if (!txtDataBase->isEnabled() || !VerificaDireito(dirContratosClientes))
         return;
-    NegociaValorContrato(3, m_idContrato, ValorNegociado, DataBaseNegociada, TotalMensal->text(), txtDataBase->text(), kNomeAnexo);
+    NegociaValorContrato(3, m_idContrato, long(NumeroCaixaContrato(txtNumContrato->text())), long(NumeroCaixaContrato(txtNumAnexo->text())),
+                         ValorNegociado, DataBaseNegociada, TotalMensal->text(), txtDataBase->text(), kNomeAnexo);
     CalculaTotAnexo();
 }
 

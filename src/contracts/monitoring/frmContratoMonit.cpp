@@ -451,7 +451,8 @@ void frmContratoMonit::TotalMensal_DblClick()
 {
     if (!txtDataBase->isEnabled() || !VerificaDireito(dirContratosClientes))
         return;
-    NegociaValorContrato(2, m_idContrato, ValorNegociado, DataBaseNegociada, TotalMensal->text(), txtDataBase->text(), kNomeMonit);
+    NegociaValorContrato(2, m_idContrato, long(NumeroCaixaContrato(txtNumContrato->text())), 0, ValorNegociado, DataBaseNegociada,
+                         TotalMensal->text(), txtDataBase->text(), kNomeMonit);
     CalculaTotais();
 }
 

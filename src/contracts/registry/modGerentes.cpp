@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -240,8 +241,15 @@ bool IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor)
     // of the gateways the portal links to each of those rows are owed it in the same transaction. The
     // portal finds the gateways itself when the statement runs, so a late one never reaches a gateway
     // that has since gone to another contract.
-    bool enviou = false;
+    bool enviou = false, mudou = false;
     const bool gravou = GravaComPortal(QStringLiteral("IndicaNovoResponsavelPelaEmpresa"), [&](db::Connection& c, PortalDaAcao& portal) {
+        // The executive as the user's row holds it now: another workstation may have changed it since
+        // it was read, and the contracts would take the old one.
+        bool releu = true;
+        if (RetornaWebGerID(idAutor, &releu) != gerente || !releu) {
+            mudou = releu;
+            return false;
+        }
         // A business write like any other: it leaves its audit row.
         if (!ExecutaSQL(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" GerenteID=") + QString::number(gerente)
                                + QStringLiteral(" WHERE IDEMPRESA_CONT=") + QString::number(idEmpresa)
@@ -257,6 +265,12 @@ bool IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor)
                                    + QString::number(linha.value(0).toLongLong())};
         return true;
     }, &enviou);
+    if (mudou) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("O gerente de contas do novo responsável foi alterado"),
+                                 QString::fromUtf8("ele não foi aplicado aos contratos da empresa")),
+               vbExclamation);
+        return false;
+    }
     if (!gravou) {
         MsgBox(QString::fromUtf8("O novo responsável não foi aplicado aos contratos da empresa: nada foi gravado."), vbExclamation);
         return false;

@@ -563,7 +563,7 @@ bool PodeRetificarContrato(int icone)
     return true;
 }
 
-void NegociaValorContrato(int origem, long idContrato, double valorNegociado, const QDateTime& dataNegociada,
+void NegociaValorContrato(int origem, long idContrato, long numero, long anexo, double valorNegociado, const QDateTime& dataNegociada,
                           const QString& totalMensal, const QString& dataBase, const QString& quem)
 {
     const QString nome = QStringLiteral("frmNegociaContrato");
@@ -587,6 +587,11 @@ void NegociaValorContrato(int origem, long idContrato, double valorNegociado, co
                  {QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(idContrato),
                   QStringLiteral("ISNULL(VALOR_NEGOCIADO, 0)=") + FormatNumSQL(valorNegociado) + QStringLiteral(" AND ") + data,
                   QString::fromUtf8("A negociação deste contrato foi alterada"), QString::fromUtf8("Este contrato foi excluído")});
+    EntregaValor(f, QStringLiteral("numeroDoContrato"),
+                 {QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(idContrato),
+                  CondicaoNumero(QStringLiteral("NUM_CONTRATO_CONT"), numero) + QStringLiteral(" AND ")
+                      + CondicaoNumero(QStringLiteral("NUM_ANEXO_CONT"), anexo),
+                  QString::fromUtf8("O número deste contrato foi alterado"), QString::fromUtf8("Este contrato foi excluído")});
     if (QWidget* v = Controle(f, QStringLiteral("txtValorNegociado")))
         DefineTexto(v, valorNegociado > 0 ? rt::Format(valorNegociado, u"###,###,##0.00") : totalMensal);
     if (QWidget* d = Controle(f, QStringLiteral("txtDataBase")))

@@ -186,8 +186,9 @@ bool PodeRetificarContrato(int icone);
 // the negotiated value (else the monthly total) and the negotiated base date when it counts (else
 // the base date box), and writes what it saves back to the editor. The editor's value and date are
 // handed as the editor holds them: the dialog's save refuses them once another workstation stored
-// another negotiation.
-void NegociaValorContrato(int origem, long idContrato, double valorNegociado, const QDateTime& dataNegociada,
+// another negotiation. So are the contract's number and annex the editor shows (`numero`, `anexo`):
+// a row another workstation renumbered or made another annex is not negotiated as the one shown.
+void NegociaValorContrato(int origem, long idContrato, long numero, long anexo, double valorNegociado, const QDateTime& dataNegociada,
                           const QString& totalMensal, const QString& dataBase, const QString& quem);
 
 // The delivery-date dialog of a contract without a gateway (frmEntrega): true when the user saved a

@@ -71,6 +71,9 @@ public:
     PortalDaAcao(const PortalDaAcao&) = delete;
     PortalDaAcao& operator=(const PortalDaAcao&) = delete;
     [[nodiscard]] bool deve(const QString& sql);
+    // Whether what was owed runs in the portal now, inside its transaction still open on cnWeb: a read
+    // there sees the portal as the share leaves it. False while the share waits in the queue.
+    bool naHora() const { return m_transacao.has_value(); }
     bool envia();
 
 private:

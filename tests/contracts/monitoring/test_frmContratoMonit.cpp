@@ -923,16 +923,23 @@ TEST_F(ContratoMonit, TheNegotiationNeverWritesTheEditorsValueOverAnotherWorksta
         double valor;       // stored and handed back to the editor
         QDate data;
         const char* nota;
+        QString aviso; // none: the negotiation's
     } casos[] = {
         {"another value, before the double-click", QStringLiteral("VALOR_NEGOCIADO=650"), false, 650, base.date(), "antiga"},
         {"another value, while the dialog is up", QStringLiteral("VALOR_NEGOCIADO=650"), true, 650, base.date(), "antiga"},
         {"another base date, while the dialog is up", QStringLiteral("DATABASE_NEGOCIADA=") + sqlData(outraBase), true, 500, outraBase.date(),
          "antiga"},
         {"undisturbed", QString(), false, 500, base.date(), "nova"},
+        // The row the editor shows as contract 97 renumbered, or made an annex: not negotiated as 97.
+        {"the contract renumbered, while the dialog is up", QStringLiteral("NUM_CONTRATO_CONT=99"), true, 500, base.date(), "antiga",
+         QString::fromUtf8("O número deste contrato foi alterado por outro usuário: nada foi gravado.")},
+        {"made an annex, before the double-click", QStringLiteral("NUM_ANEXO_CONT=1"), false, 500, base.date(), "antiga",
+         QString::fromUtf8("O número deste contrato foi alterado por outro usuário: nada foi gravado.")},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nome);
-        ASSERT_TRUE(c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET VALOR_NEGOCIADO=500, OBSERVACAO_NEGOCIACAO='antiga', DATABASE_NEGOCIADA=")
+        ASSERT_TRUE(c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NUM_CONTRATO_CONT=97, NUM_ANEXO_CONT=0, VALOR_NEGOCIADO=500, "
+                                             "OBSERVACAO_NEGOCIACAO='antiga', DATABASE_NEGOCIADA=")
                               + sqlData(base) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
         const QString muda = QStringLiteral("UPDATE QVR_CONTRATOS SET ") + k.muda + QStringLiteral(" WHERE ID_CONTRATO=") + n(id);
         abreGravado(97, [&](frmContratoMonit* f) {
@@ -958,7 +965,9 @@ TEST_F(ContratoMonit, TheNegotiationNeverWritesTheEditorsValueOverAnotherWorksta
             if (k.muda.isEmpty())
                 EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
             else
-                EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A negociação deste contrato foi alterada por outro usuário: nada foi gravado."));
+                EXPECT_EQ(mensagens::last().prompt, k.aviso.isEmpty() ? QString::fromUtf8("A negociação deste contrato foi alterada por outro "
+                                                                                          "usuário: nada foi gravado.")
+                                                                      : k.aviso);
             EXPECT_DOUBLE_EQ(f->property("ValorNegociado").toDouble(), k.valor);
             EXPECT_EQ(f->property("DataBaseNegociada").toDateTime().date(), k.data);
         });

@@ -1,5 +1,6 @@
 // Account executives: lookups, the contract editors' combo, and the write-through to a contract's
 // rows and the portal points of their gateways.
+#include "AoEnviar.h"
 #include "ArquivoBanco.h"
 #include "ContratosTeste.h"
 #include "Despejo.h"
@@ -42,6 +43,17 @@ protected:
     {
         ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONTYPE, GERENTEID) VALUES (")
                                          + n(controller) + u',' + n(tipo) + u',' + n(gerente) + u')'));
+    }
+    // Company 5's contract 20, its gateway 62 linked in the portal with one point, and company 6's
+    // contract 21 beside it; both with executive 1.
+    void contratosDeDuasEmpresas()
+    {
+        insere({{"NUM_CONTRATO_CONT", "20"}, {"CONTROLLERID", "62"}, {"IDEMPRESA_CONT", "5"}, {"GERENTEID", "1"},
+                {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
+        insere({{"NUM_CONTRATO_CONT", "21"}, {"CONTROLLERID", "63"}, {"IDEMPRESA_CONT", "6"}, {"GERENTEID", "1"},
+                {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, ID_CONTRATO) VALUES (62, 1)")));
+        ponto(62, 1, 1);
     }
     long gerenteDoPonto(long controller)
     {
@@ -236,12 +248,7 @@ TEST_F(Gerentes, WithThePortalDownThePointsAreOwedAndTheReplaySendsThem)
 
 TEST_F(Gerentes, AnExecutiveThatCouldNotBeReadIsAppliedToNothingAndTheUserIsTold)
 {
-    insere({{"NUM_CONTRATO_CONT", "20"}, {"CONTROLLERID", "62"}, {"IDEMPRESA_CONT", "5"}, {"GERENTEID", "1"},
-            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
-    insere({{"NUM_CONTRATO_CONT", "21"}, {"CONTROLLERID", "63"}, {"IDEMPRESA_CONT", "6"}, {"GERENTEID", "1"},
-            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
-    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, ID_CONTRATO) VALUES (62, 1)")));
-    ponto(62, 1, 1);
+    ASSERT_NO_FATAL_FAILURE(contratosDeDuasEmpresas());
     const auto tudo = [&] {
         return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY 1"))
                + despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY 1"));
@@ -263,6 +270,55 @@ TEST_F(Gerentes, AnExecutiveThatCouldNotBeReadIsAppliedToNothingAndTheUserIsTold
     EXPECT_EQ(valor(QStringLiteral("SELECT GERENTEID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=20")).toLongLong(), 2);
     EXPECT_EQ(valor(QStringLiteral("SELECT GERENTEID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=21")).toLongLong(), 1);
     EXPECT_EQ(gerenteDoPonto(62), 2);
+}
+
+// Another workstation changes the user's account-executive id after it was read and before the
+// change's transaction: the contracts are not given the old one. Refused and told, nothing written in
+// either database, the other company's contract untouched. A change back to the same id is no change.
+TEST_F(Gerentes, AnExecutiveChangedAfterItWasReadIsAppliedToNothingAndTheUserIsTold)
+{
+    ASSERT_NO_FATAL_FAILURE(contratosDeDuasEmpresas());
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const auto tudo = [&] {
+        return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY 1"))
+               + despejo(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web"))
+               + despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY 1"));
+    };
+    const QString antes = tudo();
+    const struct {
+        const char* nome;
+        const char* outra;
+        bool aplicado;
+    } casos[] = {
+        {"another executive", "UPDATE QVR_AUTORES SET WebGerenteID=1 WHERE IDAUTOR=%1", false},
+        {"no executive any more", "UPDATE QVR_AUTORES SET WebGerenteID=NULL WHERE IDAUTOR=%1", false},
+        {"the same executive", "UPDATE QVR_AUTORES SET WebGerenteID=2, AUT_Nome='Abel S.' WHERE IDAUTOR=%1", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_AUTORES SET WebGerenteID=2 WHERE IDAUTOR=") + n(idAbel)));
+        mensagens::clear();
+        bool aplicado = false;
+        {
+            // After the read of the executive, right before the change's transaction.
+            AoEnviar outra(QStringLiteral("BEGIN TRANSACTION"), [&] { ASSERT_TRUE(estacao.execute(QString::fromLatin1(c.outra).arg(idAbel))); });
+            aplicado = IndicaNovoResponsavelPelaEmpresa(5, idAbel);
+            EXPECT_TRUE(outra.enviado());
+        }
+        EXPECT_EQ(aplicado, c.aplicado);
+        if (c.aplicado) {
+            EXPECT_TRUE(mensagens::shown().isEmpty());
+            EXPECT_EQ(valor(QStringLiteral("SELECT GERENTEID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=20")).toLongLong(), 2);
+            EXPECT_EQ(gerenteDoPonto(62), 2);
+        } else {
+            EXPECT_EQ(tudo(), antes);
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O gerente de contas do novo responsável foi alterado por outro usuário: "
+                                                                  "ele não foi aplicado aos contratos da empresa."));
+        }
+        EXPECT_EQ(valor(QStringLiteral("SELECT GERENTEID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=21")).toLongLong(), 1);
+    }
 }
 
 // A company without contracts: the change owes the portal nothing and is done, told as such to the
