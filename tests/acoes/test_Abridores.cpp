@@ -56,7 +56,7 @@ const QList<Entrada>& tabela()
         {"billing/accounts/modOVBaaN.cpp:GeraOVBaaN", "box cboCondPgto, box lblNumContrato, box txtContrato, box txtDataFatura, box txtNumContrato, box txtNumero, box txtOVL1, box txtOVL2, box txtOVL3, box txtPedidoCliente, box txtRefA, box txtRefB, box txtValor, box txtValorFatura, box txtVencto", kLeCaixas},
         {"billing/invoices/frmFatContrato.cpp:frmFatContrato::enviaEmails", "box txtAssunto, box txtDestinatario", kSemEscrita},
         {"billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreFaturaOP", "RecebeIdEmpresaOP", kChaves},
-        {"billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreRegistro", "RecebeEmpresa, property bolFaturar, property lngIDSAT", kCaminho},
+        {"billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreRegistro", "RecebeEmpresa, property bolFaturar, property lngIDSAT", kAberto},
         {"billing/invoices/frmHistFaturas.cpp:ExibeFormHistFaturas", "RecebeContrato, RecebeEmpresa", kChaves},
         {"billing/invoices/frmHistFaturas.cpp:frmHistFaturas::GridEX1_DblClick", "property lngIDSAT", kChaves},
         {"billing/invoices/modCarregaFatContrato.cpp:AbreFatContratoNoEditor", "CarregaDadosFatContrato, property IDEmpresaFC, property IDFatContrato", kCarregador},

@@ -113,17 +113,10 @@ std::string nomeDaBase(const testing::TestParamInfo<BaseDaRegra>& info) { return
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
 const QList<Aberta> kJanelaAbertas = {
-    // Through the invoices console: a row another workstation invoiced after the listing is handed to
-    // the ERP again (the editor holds its hand-over to the billed state it loaded, not to "still to
-    // invoice"); and the ERP order's text names the company from the company-name cache the listing
-    // filled. Found, not mended yet.
-    {"CasosCobranca: fatcontrato.salvar [por billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreRegistro]", "QVR_FATCONTRATOS.FATURADO"},
-    {"CasosCobranca: fatcontrato.salvar [por billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreRegistro]", "QVR_EMPRESAS.EMP_NomeFantasia"},
     // Through the monitoring contract's editor: the contract renumbered while the editor is up is the
     // same row to the details window, which writes by its id (a window opened after the change cannot
     // be opened by the old number); and the details window opened on a gateway the portal no longer has
     // tells the SIM not saved and still writes the contract's dates.
-    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick]", "CONTROLLERS (row deleted)"},
     {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
     // In the middle of "&Anexos" and "&Serviços", between the window's reading of the franchise and the
@@ -138,6 +131,32 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS.INDICE_REAJUSTE_CONT"},
     {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    // The same roads under a login, a role, a stored 0 and in the middle of their runs: found with the
+    // roads, not mended yet.
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_CONTRATOS.FREQUENCIA_REAJUSTE_CONT"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_CONTRATOS.INDICE_REAJUSTE_CONT"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_EMPRESAS (row deleted)"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_EMPRESAS.EMP_NomeFantasia"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS (row deleted)"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS.CodigoServico"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS.ID_ModeloContrato"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS.Taxa_Adesao"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS.Valor_Mensalidade"},
+    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [login dona2]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [login dona2]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosServico: os.salvar [por service/frmTipoSAT.cpp:AbreSATGateway] [no meio da ação]", "QVR_AUTORES (row deleted)"},
+    {"CasosServico: os.salvar [por service/frmTipoSAT.cpp:AbreSATGateway] [no meio da ação]", "QVR_AUTORES.AUT_STATUS"},
+    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.GERENTEID 0]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.GERENTEID 0]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.IDEMPRESA_COMISSAO1 0]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.IDEMPRESA_COMISSAO1 0]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.IDEMPRESA_COMISSAO2 0]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.IDEMPRESA_COMISSAO2 0]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.IDEMPRESA_SUPORTE 0]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.IDEMPRESA_SUPORTE 0]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.ID_PESSOA_CONTATO 0]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.ID_PESSOA_CONTATO 0]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
@@ -427,6 +446,11 @@ const QMap<QString, QString>& idsGuardados()
         {QStringLiteral("CONTROLLERS.ID_SAT"), QStringLiteral("0")},
         {QStringLiteral("OCORRENCIAS.DEVICEID"), QStringLiteral("0")},
         {QStringLiteral("QVR_CONTRATOS.CONTROLLERID"), QStringLiteral("0")},
+        {QStringLiteral("QVR_CONTRATOS.GERENTEID"), QStringLiteral("0")},
+        {QStringLiteral("QVR_CONTRATOS.IDEMPRESA_COMISSAO1"), QStringLiteral("0")},
+        {QStringLiteral("QVR_CONTRATOS.IDEMPRESA_COMISSAO2"), QStringLiteral("0")},
+        {QStringLiteral("QVR_CONTRATOS.IDEMPRESA_SUPORTE"), QStringLiteral("0")},
+        {QStringLiteral("QVR_CONTRATOS.ID_PESSOA_CONTATO"), QStringLiteral("0")},
         {QStringLiteral("QVR_FATCONTRATOS.CONDPGTOID"), QStringLiteral("0")},
         {QStringLiteral("QVR_SERVICOS.IDCONTRATO"), QStringLiteral("0")},
         {QStringLiteral("QVR_SERVICOS.ID_AUTOR"), QStringLiteral("0")},

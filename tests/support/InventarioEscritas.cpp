@@ -358,7 +358,8 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("sap.salvar", "frmSAP", "btnSalvar \"Salvar\"", {"billing/accounts/frmSAP.cpp:frmSAP::btnSalvar_Click"}, kEditores);
         acao("fatcontrato.salvar", "frmFatContrato", "cmdSalvar \"&Salvar\" (and the sales-order hand-over it runs)",
              {"billing/invoices/frmFatContrato.cpp:frmFatContrato::cmdSalvar_Click",
-              "billing/invoices/frmFatContrato.cpp:frmFatContrato::enfileiraAvisosFaturamento"});
+              "billing/invoices/frmFatContrato.cpp:frmFatContrato::enfileiraAvisosFaturamento"},
+             kEditores);
         acao("fatcontrato.excluir", "frmFatContrato", "cmdExcluir \"&Excluir\"",
              {"billing/invoices/frmFatContrato.cpp:frmFatContrato::cmdExcluir_Click"});
         acao("fatcontrato.conta", "frmFatContrato", "\"-> &Conta\"", {"billing/invoices/frmFatContrato.cpp:frmFatContrato::PoeFatContNaCC"});
@@ -522,7 +523,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
 
         // Service orders.
         acao("os.salvar", "frmOrdemServico", "cmdSalvar \"&Salvar\"",
-             {"service/frmOrdemServico.cpp:frmOrdemServico::gravaExistente", "service/frmOrdemServico.cpp:frmOrdemServico::gravaNova",
+             {"service/frmOrdemServico.cpp:frmOrdemServico::gravaExistente", "service/frmOrdemServico.cpp:frmOrdemServico::insereNova",
               "service/frmOrdemServico.cpp:frmOrdemServico::enfileiraPedidoFaturamento", "service/modServicos.cpp:BuscaNumProxSAT"},
              kEditores);
         acao("os.gateway", "frmOrdemServico", "the gateway buttons cmdSendGW, cmdChangeGW, cmdRcvGW, cmdSelectGW, cmdEscolheGW1, cmdEscolheGW2",
