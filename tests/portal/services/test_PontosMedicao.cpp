@@ -128,6 +128,11 @@ TEST_F(PontosMedicao, FirstPointNameAndUploadFrequency)
     const long semPontos = gateway("'H'", "NULL");
     EXPECT_EQ(RetornaNomePrimeiraSubstacao(semPontos, ConsultaFeita()), "");
     EXPECT_EQ(RetornaFrequenciaUpload(semPontos, ConsultaFeita()), -1);
+    // A first point with no trade name goes by its own name, trimmed.
+    const long semFantasia = gateway("'I'", "NULL");
+    ponto(semFantasia, 1, "SUBSTATIONNAME, NOMEFANTASIA", "' Um ', NULL");
+    ponto(semFantasia, 4, "SUBSTATIONNAME, NOMEFANTASIA", "'Quatro', 'Outro'");
+    EXPECT_EQ(RetornaNomePrimeiraSubstacao(semFantasia, ConsultaFeita()), "Um");
 }
 
 TEST_F(PontosMedicao, DatesOfThePointKeepTheCallersWhenMissing)
