@@ -15,6 +15,7 @@
 #include "billing/accounts/modBaaN.h"
 #include "billing/accounts/modContasCorrentes.h"
 #include "billing/accounts/modExtratoCC.h"
+#include "Despejo.h"
 #include "billing/invoices/frmFatContrato.h"
 #include "billing/invoices/modCarregaFatContrato.h"
 #include "billing/invoices/modCondPgto.h"
@@ -382,6 +383,70 @@ TEST_F(FatContrato, TheErpOrderNamesTheCompanyAsStoredWhenHandedOver)
     abre(id, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdBaaN, Qt::LeftButton); });
     EXPECT_TRUE(linha2.endsWith(QStringLiteral(" - ACME NOVA"))) << linha2.toStdString();
     EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), 1);
+}
+
+// What the ERP order is made of, changed by another workstation while the export dialog is up: the
+// order is not stored, the row stays unmarked, no notice is queued and the user is told what changed.
+// The neighbour row and the other company stay as they were.
+TEST_F(FatContrato, AnOrderWhosePartsChangedWhileItsDialogWasUpSendsNothing)
+{
+    bolERPBaaN = true;
+    const long id = fatura();
+    const long vizinha = fatura(QStringLiteral(", FATURADO, NUMFATURA, ERP_STATUS"), QStringLiteral(", 1, 'BAAN', 1"));
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const QString beta = QStringLiteral(" WHERE IDEMPRESA=") + QString::number(idBeta);
+    const QString acme = QStringLiteral(" WHERE IDEMPRESA=") + QString::number(idAcme);
+    const struct {
+        QString muda, desfaz;
+        const char* aviso;
+    } casos[] = {
+        {QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='702119'") + beta, QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='702110'") + beta,
+         "O cadastro SAP da empresa foi alterado por outro usuário: nada foi enviado para o SAP."},
+        {QStringLiteral("UPDATE QVR_EMPRESAS SET ISS=5") + beta, QStringLiteral("UPDATE QVR_EMPRESAS SET ISS=0") + beta,
+         "O cadastro SAP da empresa foi alterado por outro usuário: nada foi enviado para o SAP."},
+        {QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='Acme Nova'") + acme,
+         QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='Acme'") + acme,
+         "O nome da empresa foi alterado por outro usuário: nada foi enviado para o SAP."},
+        // The row's condition, "À vista".
+        {QStringLiteral("UPDATE BaaN_condicao_pgto SET sap_code='Z001' WHERE id=2"),
+         QStringLiteral("UPDATE BaaN_condicao_pgto SET sap_code='Z000' WHERE id=2"),
+         "A condição de pagamento foi alterada por outro usuário: nada foi enviado para o SAP."},
+        {QStringLiteral("DELETE FROM BaaN_condicao_pgto WHERE id=2"),
+         QString::fromUtf8("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (2, 'B00', 'À vista', 0, 'Z000')"),
+         "A condição de pagamento foi excluída por outro usuário: nada foi enviado para o SAP."},
+        {QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_RazaoSocial='Beta Nova SA'") + beta,
+         QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_RazaoSocial='Beta SA'") + beta,
+         "O nome da empresa deste faturamento foi alterado por outro usuário: nada foi enviado para o SAP."},
+    };
+    const QString antesVizinha = retrato(vizinha);
+    const QString antes = retrato(id);
+    const QString empresasAntes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_EMPRESAS ORDER BY IDEMPRESA"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.muda.toStdString());
+        mensagens::clear();
+        mensagens::onShown([](const mensagens::Shown& m) {
+            if ((m.style & 7) == vbYesNo)
+                mensagens::queueAnswer(vbNo);
+        });
+        mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
+            ASSERT_TRUE(outra.execute(c.muda));
+            QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdSalvar, Qt::LeftButton);
+        });
+        abre(id, [&](frmFatContrato* f) {
+            QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
+            if (Forms::isLoaded(QStringLiteral("frmFatContrato")))
+                f->unload();
+        });
+        EXPECT_EQ(mensagens::last().prompt, U(c.aviso));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150")), 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT993150")), 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 0);
+        EXPECT_EQ(retrato(id), antes);
+        EXPECT_EQ(retrato(vizinha), antesVizinha);
+        ASSERT_TRUE(outra.execute(c.desfaz));
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_EMPRESAS ORDER BY IDEMPRESA")), empresasAntes);
+    }
 }
 
 // The main window's tick inside the ERP export dialog (and the editor's other loops) leaves the editor and
