@@ -119,30 +119,8 @@ const QList<Aberta> kJanelaAbertas = {
     // tells the SIM not saved and still writes the contract's dates.
     {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    // In the middle of "&Anexos" and "&Serviços", between the window's reading of the franchise and the
-    // number it reserves: the editor's save refuses (told) a franchise changed there, or takes the next
-    // number, and the reservation stays behind, a number skipped as any number handed out and never
-    // saved. After the editor's load (services): the franchise's readjustment it read is saved as read.
-    // Found, not mended yet.
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS.FREQUENCIA_REAJUSTE_CONT"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS.INDICE_REAJUSTE_CONT"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
     // The same roads under a login, a role, a stored 0 and in the middle of their runs: found with the
     // roads, not mended yet.
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_CONTRATOS.FREQUENCIA_REAJUSTE_CONT"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_CONTRATOS.INDICE_REAJUSTE_CONT"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_EMPRESAS (row deleted)"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_EMPRESAS.EMP_NomeFantasia"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS (row deleted)"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS.CodigoServico"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS.ID_ModeloContrato"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS.Taxa_Adesao"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS.Valor_Mensalidade"},
     {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [login dona2]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
     {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [login dona2]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
     {"CasosServico: os.salvar [por service/frmTipoSAT.cpp:AbreSATGateway] [no meio da ação]", "QVR_AUTORES (row deleted)"},
