@@ -324,9 +324,13 @@ TEST_P(NovoAnexoLidoNoEditor, ChangedBeforeTheSaveStoresNothingAndIsToldUnlessTh
         if (Forms::isLoaded(editor))
             f->unload();
     });
+    const QString reservas = QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5");
+    ASSERT_EQ(conta(reservas), 0);
     QTest::mouseClick(janela->findChild<QPushButton*>(k.servicos ? QStringLiteral("cmdServicos") : QStringLiteral("cmdContAnexos")),
                       Qt::LeftButton);
     ASSERT_TRUE(mostrou);
+    // The number the window reserved before the change stays reserved, whether the save refused or not.
+    EXPECT_EQ(conta(reservas), 1);
     const QString novos = QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT>4");
     if (k.aviso) {
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(k.aviso));
