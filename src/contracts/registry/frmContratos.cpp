@@ -712,8 +712,10 @@ void frmContratos::cmdServicos_Click()
     if (m_franquias <= 0 || !escolheFranquia())
         return;
     const long numero = reservaAnexoDaFranquia(false);
-    if (numero <= 0)
+    if (numero <= 0) {
+        Forms::unload(kChooser);
         return;
+    }
     m_proxAnexo = numero;
     Form* editor = abreEditorNovo(QStringLiteral("frmContratoServico"), "RecebeIdEmpresaContServico");
     if (!editor)
