@@ -348,6 +348,44 @@ TEST_P(NovoAnexoLidoNoEditor, ChangedBeforeTheSaveStoresNothingAndIsToldUnlessTh
     EXPECT_EQ(despejo(dbs.business(), anexos), anexosAntes);
 }
 
+// A new annex's or services contract's readjustment is its franchise's: one that could not be read is
+// no index 0, and the save refuses with nothing stored.
+TEST_F(ContratoAnexo, ANewAnnexOrServicesContractWhoseReadjustmentCouldNotBeReadStoresNothing)
+{
+    for (const bool servicos : {false, true}) {
+        SCOPED_TRACE(servicos ? "services" : "annex");
+        auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+        janela->RecebeIdEmpresaContratos(franquia);
+        janela->Form_Activate();
+        const QString editor = servicos ? QStringLiteral("frmContratoServico") : kAnexo;
+        std::optional<LeituraNegadaNoComando> negada;
+        bool mostrou = false;
+        mensagens::onNextModal(editor, [&](QDialog* d) {
+            mostrou = true;
+            auto* f = qobject_cast<Form*>(d);
+            QMetaObject::invokeMethod(f, "Form_Activate", Qt::DirectConnection);
+            EXPECT_TRUE(negada && negada->recusou());
+            negada.reset();
+            if (servicos)
+                qobject_cast<frmContratoServico*>(f)->txtQtde[0]->setText(QStringLiteral("1"));
+            else
+                qobject_cast<frmContratoAnexo*>(f)->cboServico[0]->setCurrentIndex(1);
+            mensagens::clear();
+            f->findChild<QPushButton*>(QStringLiteral("cmdSalvar"))->click();
+            EXPECT_FALSE(mensagens::shown().isEmpty());
+            if (Forms::isLoaded(editor))
+                f->unload();
+        });
+        negada.emplace(dbs.business(), QStringLiteral("SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT,"),
+                       QStringList{QStringLiteral("QVR_CONTRATOS")});
+        QTest::mouseClick(janela->findChild<QPushButton*>(servicos ? QStringLiteral("cmdServicos") : QStringLiteral("cmdContAnexos")),
+                          Qt::LeftButton);
+        ASSERT_TRUE(mostrou);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT>4")), 0);
+        Forms::unloadAll();
+    }
+}
+
 const char* const kFranquiaAlterada = "O contrato de franquia 120 foi alterado por outro usuário: nada foi gravado.";
 const char* const kPrecosAlterados = "Os preços do serviço da linha 1 foram alterados por outro usuário: nada foi gravado.";
 const char* const kPrecosExcluidos = "Os preços do serviço da linha 1 foram excluídos por outro usuário: nada foi gravado.";
