@@ -113,30 +113,6 @@ std::string nomeDaBase(const testing::TestParamInfo<BaseDaRegra>& info) { return
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
 const QList<Aberta> kJanelaAbertas = {
-    // In the middle of "&Anexos" and "&Serviços", between the window's reading of the franchise and the
-    // number it reserves: the editor's save refuses (told) a franchise changed there, or takes the next
-    // number, and the reservation stays behind, a number skipped as any number handed out and never
-    // saved. After the editor's load (services): the franchise's readjustment it read is saved as read.
-    // Found, not mended yet.
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS.FREQUENCIA_REAJUSTE_CONT"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS.INDICE_REAJUSTE_CONT"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click] [no meio da ação]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    // The same roads under a login, a role, a stored 0 and in the middle of their runs: found with the
-    // roads, not mended yet.
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_CONTRATOS.FREQUENCIA_REAJUSTE_CONT"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_CONTRATOS.INDICE_REAJUSTE_CONT"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_EMPRESAS (row deleted)"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_EMPRESAS.EMP_NomeFantasia"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS (row deleted)"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS.CodigoServico"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS.ID_ModeloContrato"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS.Taxa_Adesao"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS.Valor_Mensalidade"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
@@ -156,11 +132,15 @@ const QList<Aberta> kLeiturasAbertas = {
     {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT QVR_EMPRESAS.IDEmpresa, QVR_EMPRESAS.EMP_NomeFantasia, QVR_EMPRESAS.Emp_Estado FROM QVR_CONTRATOS, QVR_EMPRESAS, QVR_MODELOSCONTRATOS WHERE QVR"},
     {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade, ID_PrecoContrato FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=3 AND CodigoServico=1"},
     {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=0"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT CASE WHEN ISNULL(EMP_NomeFantasia, '')='Sul' THEN 1 ELSE 0 END FROM QVR_EMPRESAS WITH (UPDLOCK, HOLDLOCK) WHERE IDEMPRESA=1"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT CASE WHEN ISNULL(ID_ModeloContrato, 0)=3 AND ISNULL(CodigoServico, 0)=1 AND ABS(ISNULL(Taxa_Adesao, 0)-300)<0.005 AND ABS(ISNULL(Valor_Mensalid"},
+    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT CASE WHEN ISNULL(INDICE_REAJUSTE_CONT, 0)=1 AND ISNULL(FREQUENCIA_REAJUSTE_CONT, 0)=1 THEN 1 ELSE 0 END FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDL"},
     {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
     {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
     {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=2"},
     {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, DATA_INICIO_CONT, DATA_BASE_REAJ FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_C"},
     {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=0"},
+    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT CASE WHEN ISNULL(INDICE_REAJUSTE_CONT, 0)=1 AND ISNULL(FREQUENCIA_REAJUSTE_CONT, 0)=1 THEN 1 ELSE 0 END FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDL"},
 };
 
 // A company left under no group: its group set to 0, which names none, or its group row deleted, which

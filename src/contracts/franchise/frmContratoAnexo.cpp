@@ -363,7 +363,8 @@ void frmContratoAnexo::aplicaPadroesNovo()
     // The readjustment of an annex is its franchise's: one that could not be read is no index 0.
     if (!m_dataBaseReaj.isValid()) {
         const QDateTime hoje = rt::Date();
-        MarcaLeituraContrato(this, SubDadosReajuste(long(NumeroCaixaContrato(txtNumContrato->text())), 0, m_indiceReaj, m_freqReaj, m_dataBaseReaj, hoje));
+        MarcaLeituraContrato(this, ReajusteDaFranquiaNovo(this, long(NumeroCaixaContrato(txtNumContrato->text())), m_indiceReaj, m_freqReaj,
+                                                          m_dataBaseReaj, hoje));
     }
     carregaInstalacao(m_idEmpresaInst);
     if (lngIdController == 0)
@@ -405,9 +406,25 @@ void frmContratoAnexo::ativacaoEdicao()
 void frmContratoAnexo::carregaInstalacao(long idEmpresa)
 {
     // The installation block and, for a new annex, the description come from the company.
+    const QString descricao = txtDescricao->text();
     bool leu = true;
-    CarregaDadosEmpresaAnexo(idEmpresa, this, &leu);
+    std::optional<QString> nomeFantasia;
+    CarregaDadosEmpresaAnexo(idEmpresa, this, &leu, &nomeFantasia);
     MarcaLeituraContrato(this, leu);
+    if (m_acao != 1 || !leu)
+        return;
+    // The new annex names the company as read: its save refuses once another workstation deleted it
+    // or, when the description was made from its trade name, renamed it.
+    if (!nomeFantasia) {
+        EsqueceValor(this, QStringLiteral("instalacao"));
+        return;
+    }
+    QString condicao = QStringLiteral("1=1");
+    if (txtDescricao->text() != descricao)
+        condicao = QStringLiteral("ISNULL(EMP_NomeFantasia, '')=") + SqlQuote(*nomeFantasia);
+    EntregaValor(this, QStringLiteral("instalacao"),
+                 {QStringLiteral("QVR_EMPRESAS"), QStringLiteral("IDEMPRESA=") + QString::number(idEmpresa), condicao,
+                  QString::fromUtf8("A empresa da instalação foi alterada"), QString::fromUtf8("A empresa da instalação foi excluída")});
 }
 
 void frmContratoAnexo::atualizaLegendaControlador()
@@ -458,8 +475,16 @@ void frmContratoAnexo::cboServico_Click(int linha)
     // Prices come from the franchise's model only while the annex is being written.
     if (!(m_acao == 1 || m_retificando))
         return;
-    if (aplicaPrecoServico(linha, ModeloContrato))
-        CalculaTotAnexo();
+    ValorEntregue preco;
+    if (!aplicaPrecoServico(linha, ModeloContrato, &preco))
+        return;
+    // The prices the line copied, as read: the save refuses once another workstation changed them.
+    const QString nome = QStringLiteral("preco") + QString::number(linha);
+    if (preco.tabela.isEmpty())
+        EsqueceValor(this, nome);
+    else
+        EntregaValor(this, nome, preco);
+    CalculaTotAnexo();
 }
 
 void frmContratoAnexo::txtQtde_LostFocus(int linha)

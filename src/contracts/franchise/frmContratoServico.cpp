@@ -210,8 +210,8 @@ void frmContratoServico::Form_Activate()
         cboAcesso->setCurrentIndex(0);
         cmdRescindir->setEnabled(false);
         // The readjustment of a new one is its franchise's: one that could not be read is no index 0.
-        MarcaLeituraContrato(this, SubDadosReajuste(long(NumeroCaixaContrato(txtNumContrato->text())), 0, m_indiceReaj, m_freqReaj,
-                                                    m_dataBaseReaj, hoje));
+        MarcaLeituraContrato(this, ReajusteDaFranquiaNovo(this, long(NumeroCaixaContrato(txtNumContrato->text())), m_indiceReaj, m_freqReaj,
+                                                          m_dataBaseReaj, hoje));
     }
     cmdSalvar->setEnabled(VerificaDireito(dirContratosClientes));
 }

@@ -544,27 +544,7 @@ ValorEntregue frmContratos::franquiaListada(bool comModelo) const
         + FormatDateSQL(rt::Now(), intTipoBanco, true) + u')';
     if (comModelo)
         condicao += QStringLiteral(" AND ") + CondicaoNumero(QStringLiteral("Modelo_Contrato"), m_modeloFranquia);
-    const QString franquia = QStringLiteral("O contrato de franquia ") + rt::Format(double(m_numFranquia), u"##000");
-    return {QStringLiteral("QVR_CONTRATOS"), QStringLiteral("NUM_CONTRATO_CONT=") + QString::number(m_numFranquia) + QStringLiteral(" AND NUM_ANEXO_CONT=0"),
-            condicao, franquia + QStringLiteral(" foi alterado"), franquia + QString::fromUtf8(" foi excluído")};
-}
-
-bool frmContratos::franquiaComoListada(bool comModelo)
-{
-    QString mudou;
-    try {
-        mudou = ConfereValor(ConexaoAberta(cnLocal), franquiaListada(comModelo));
-    } catch (const std::exception& e) {
-        GravaLog(kNomeFormContratos + QStringLiteral(".franquiaComoListada - Erro: ") + DescricaoErro(e));
-        MsgBox(QString::fromUtf8("Não foi possível ler o contrato de franquia ") + rt::Format(double(m_numFranquia), u"##000")
-                   + QString::fromUtf8(" no banco de dados: nada foi aberto."),
-               vbExclamation);
-        return false;
-    }
-    if (mudou.isEmpty())
-        return true;
-    MsgBox(AvisoOutroUsuario(mudou, QStringLiteral("nada foi aberto")), vbExclamation);
-    return false;
+    return FranquiaEntregue(m_numFranquia, condicao);
 }
 
 void frmContratos::entregaFranquia(Form* editor, bool comModelo)
@@ -595,6 +575,36 @@ long numeroNovo(long numero)
 }
 
 } // namespace
+
+long frmContratos::reservaAnexoDaFranquia(bool comModelo)
+{
+    // The check and the reservation in one transaction, the franchise's row held from the check on: a
+    // change another workstation makes to it comes before the check, which refuses, or after the
+    // number is taken, which the editor's save checks again; never a number reserved under a
+    // franchise that no longer stands as listed.
+    QString mudou;
+    long numero = 0;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        db::Transaction t(c);
+        mudou = ConfereValor(c, franquiaListada(comModelo));
+        if (mudou.isEmpty())
+            numero = BuscaNumProxAnexo(m_numFranquia);
+        if (numero > 0)
+            t.commit();
+    } catch (const std::exception& e) {
+        GravaLog(kNomeFormContratos + QStringLiteral(".reservaAnexoDaFranquia - Erro: ") + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("Não foi possível ler o contrato de franquia ") + rt::Format(double(m_numFranquia), u"##000")
+                   + QString::fromUtf8(" no banco de dados: nada foi aberto."),
+               vbExclamation);
+        return 0;
+    }
+    if (!mudou.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(mudou, QStringLiteral("nada foi aberto")), vbExclamation);
+        return 0;
+    }
+    return numeroNovo(numero);
+}
 
 void frmContratos::cmdContMonitoracao_Click()
 {
@@ -661,12 +671,6 @@ bool frmContratos::escolheFranquia()
                vbExclamation);
         return false;
     }
-    // A number that could not be reserved is told, as for the only franchise.
-    m_proxAnexo = numeroNovo(BuscaNumProxAnexo(escolhido));
-    if (m_proxAnexo <= 0) {
-        Forms::unload(kChooser);
-        return false;
-    }
     return true;
 }
 
@@ -675,14 +679,12 @@ void frmContratos::cmdContAnexos_Click()
     if (m_franquias < 1 || !escolheFranquia())
         return;
     // A franchise changed since the list gets no number reserved under it, nor an editor.
-    if (!franquiaComoListada(true)) {
+    const long numero = reservaAnexoDaFranquia(true);
+    if (numero <= 0) {
         Forms::unload(kChooser);
         return;
     }
-    if (m_franquias == 1)
-        m_proxAnexo = numeroNovo(BuscaNumProxAnexo(m_numFranquia));
-    if (m_proxAnexo <= 0)
-        return;
+    m_proxAnexo = numero;
     Form* editor = abreEditorNovo(QStringLiteral("frmContratoAnexo"), "RecebeIdEmpresaContAnexo");
     if (!editor) {
         Forms::unload(kChooser);
@@ -709,12 +711,12 @@ void frmContratos::cmdServicos_Click()
 {
     if (m_franquias <= 0 || !escolheFranquia())
         return;
-    if (!franquiaComoListada(false))
+    const long numero = reservaAnexoDaFranquia(false);
+    if (numero <= 0) {
+        Forms::unload(kChooser);
         return;
-    if (m_franquias == 1)
-        m_proxAnexo = numeroNovo(BuscaNumProxAnexo(m_numFranquia));
-    if (m_proxAnexo <= 0)
-        return;
+    }
+    m_proxAnexo = numero;
     Form* editor = abreEditorNovo(QStringLiteral("frmContratoServico"), "RecebeIdEmpresaContServico");
     if (!editor)
         return;

@@ -80,8 +80,8 @@ private:
     void linhaMudou();
     void exporta();
     // New annexes and services contracts: the franchise contract they go under (the chooser when the
-    // company has several), with its next annex number. False when none was chosen, or when what the
-    // new row takes of it could not be read or no number reserved (told).
+    // company has several). False when none was chosen, or when what the new row takes of it could
+    // not be read (told).
     bool escolheFranquia();
     Form* abreEditorNovo(const QString& nome, const char* recebeEmpresa);
     // Hands a new annex's or services contract's editor the franchise it goes under as this window read
@@ -90,9 +90,10 @@ private:
     void entregaFranquia(Form* editor, bool comModelo);
     // The franchise as this window read it (with `comModelo`, its model too), as a value handed on.
     ValorEntregue franquiaListada(bool comModelo) const;
-    // Whether the franchise still stands as listed, read again before a number is reserved under it;
-    // false (the user told) once another workstation changed it, or when it could not be read.
-    bool franquiaComoListada(bool comModelo);
+    // The next annex number, reserved under the franchise while it still stands as listed (read again
+    // in the reservation's transaction); 0, the user told, once another workstation changed it, when
+    // it could not be read, or when no number could be reserved.
+    long reservaAnexoDaFranquia(bool comModelo);
     // The company header into a new contract's editor (marked unread when this window's could not be read).
     void copiaCabecalho(Form* editor, bool condicaoPagamento);
     // Writes a blocking level into this company's rows of each gateway `gateways` gives, read inside the

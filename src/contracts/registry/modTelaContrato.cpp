@@ -18,6 +18,7 @@
 #include "contracts/registry/modDadosContrato.h"
 #include "contracts/registry/modModelosContrato.h"
 #include "contracts/registry/modNumeracaoContratos.h"
+#include "contracts/registry/modReajuste.h"
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
 #include "core/forms/LeituraIncompleta.h"
@@ -351,7 +352,7 @@ QString LinhasServicoContrato::legendaBotaoGateway() const
     return precisaGateway() ? QStringLiteral("Controlador") : QStringLiteral("Entrega");
 }
 
-bool LinhasServicoContrato::aplicaPrecoServico(int linha, long modelo) const
+bool LinhasServicoContrato::aplicaPrecoServico(int linha, long modelo, ValorEntregue* lido) const
 {
     const long codigo = ItemAtualContrato(cboServico[linha]);
     if (codigo <= 0)
@@ -369,6 +370,18 @@ bool LinhasServicoContrato::aplicaPrecoServico(int linha, long modelo) const
     }
     txtAdesao[linha]->setText(rt::Format(taxa, u"###,###,##0.00"));
     txtMensal[linha]->setText(rt::Format(mensalidade, u"###,###,##0.00"));
+    if (lido) {
+        // The row as the line shows it: its model and service, its two prices to the cent.
+        const QString servico = QStringLiteral("Os preços do serviço da linha ") + QString::number(linha + 1);
+        *lido = idPreco <= 0 ? ValorEntregue{}
+                             : ValorEntregue{QStringLiteral("QVR_PRECOSCONTRATOS"), QStringLiteral("ID_PrecoContrato=") + QString::number(idPreco),
+                                             CondicaoNumero(QStringLiteral("ID_ModeloContrato"), modelo) + QStringLiteral(" AND ")
+                                                 + CondicaoNumero(QStringLiteral("CodigoServico"), codigo)
+                                                 + QStringLiteral(" AND ABS(ISNULL(Taxa_Adesao, 0)-") + FormatNumSQL(taxa)
+                                                 + QStringLiteral(")<0.005 AND ABS(ISNULL(Valor_Mensalidade, 0)-") + FormatNumSQL(mensalidade)
+                                                 + QStringLiteral(")<0.005"),
+                                             servico + QStringLiteral(" foram alterados"), servico + QString::fromUtf8(" foram excluídos")};
+    }
     if (NumeroCaixaContrato(txtQtde[linha]->text()) <= 0)
         txtQtde[linha]->setText(QStringLiteral("1"));
     return true;
@@ -820,4 +833,22 @@ long AnexoLivreContrato(long numContrato, long anexo, QLineEdit* txtNumAnexo, co
         throw ErroConversao(QString::fromUtf8("não foi possível obter um número para o ") + oQue);
     txtNumAnexo->setText(rt::Format(double(anexo), u"#####000"));
     return anexo;
+}
+
+ValorEntregue FranquiaEntregue(long numContrato, const QString& condicao)
+{
+    const QString franquia = QStringLiteral("O contrato de franquia ") + rt::Format(double(numContrato), u"##000");
+    return {QStringLiteral("QVR_CONTRATOS"), QStringLiteral("NUM_CONTRATO_CONT=") + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=0"),
+            condicao, franquia + QStringLiteral(" foi alterado"), franquia + QString::fromUtf8(" foi excluído")};
+}
+
+bool ReajusteDaFranquiaNovo(QObject* editor, long numContrato, short& indice, short& frequencia, QDateTime& dataBase,
+                            const QDateTime& referencia)
+{
+    if (!SubDadosReajuste(numContrato, 0, indice, frequencia, dataBase, referencia))
+        return false;
+    EntregaValor(editor, QStringLiteral("reajuste"),
+                 FranquiaEntregue(numContrato, CondicaoNumero(QStringLiteral("INDICE_REAJUSTE_CONT"), indice) + QStringLiteral(" AND ")
+                                                   + CondicaoNumero(QStringLiteral("FREQUENCIA_REAJUSTE_CONT"), frequencia)));
+    return true;
 }

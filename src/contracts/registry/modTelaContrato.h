@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/app/ValoresEntregues.h"
 #include "core/app/modRegravacao.h"
 
 class Form;
@@ -107,8 +108,10 @@ struct LinhasServicoContrato {
     QString legendaBotaoGateway() const;
     // The prices of the model for the service chosen on `linha` (quantity 1 when it had none);
     // false when no service is chosen there, or when the prices could not be read (told; the line
-    // keeps the values it held).
-    bool aplicaPrecoServico(int linha, long modelo) const;
+    // keeps the values it held). `lido`, once prices were put in the line: the model's price row as
+    // read, a value a save checks as handed (its `tabela` empty when the model has no price for the
+    // service and the line took 0,00).
+    bool aplicaPrecoServico(int linha, long modelo, ValorEntregue* lido = nullptr) const;
     // A quantity left empty or not a number becomes 0, with a beep.
     void confereQtde(int linha) const;
     // The price boxes of every line with the names a refusal gives them ("Taxa Adesão (linha 1)").
@@ -270,3 +273,11 @@ bool AtualizaContratoAlterado(db::Connection& conexao, const QList<ColunaContrat
 // The annex number a new row takes: the reserved one while it is free, else the next one of the
 // contract, written back in `txtNumAnexo`. Throws "não foi possível obter um número para o <oQue>".
 long AnexoLivreContrato(long numContrato, long anexo, QLineEdit* txtNumAnexo, const QString& oQue);
+// The franchise contract `numContrato` (its row, annex 0) as a value handed on, holding `condicao`:
+// "O contrato de franquia 120 foi alterado" / "... foi excluído" when it no longer does.
+ValorEntregue FranquiaEntregue(long numContrato, const QString& condicao);
+// A new annex's or services contract's readjustment, its franchise's (SubDadosReajuste of annex 0),
+// handed to `editor` as read: its save refuses once another workstation changed the franchise's index
+// or frequency, as it would store the old ones. False when it could not be read.
+bool ReajusteDaFranquiaNovo(QObject* editor, long numContrato, short& indice, short& frequencia, QDateTime& dataBase,
+                            const QDateTime& referencia);

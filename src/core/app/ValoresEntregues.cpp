@@ -30,6 +30,15 @@ void EntregaValor(QObject* janela, const QString& nome, const ValorEntregue& val
     janela->setProperty(kPropriedadeEntregues, QVariant::fromValue(mapa));
 }
 
+void EsqueceValor(QObject* janela, const QString& nome)
+{
+    if (!janela)
+        return;
+    MapaEntregues mapa = entreguesDe(janela);
+    if (mapa.remove(nome) > 0)
+        janela->setProperty(kPropriedadeEntregues, QVariant::fromValue(mapa));
+}
+
 QList<ValorEntregue> ValoresEntreguesA(const QObject* janela) { return entreguesDe(janela).values(); }
 
 QString ConfereEntregues(db::Connection& conexao, const QObject* janela, bool portal)

@@ -35,6 +35,9 @@ Q_DECLARE_METATYPE(ValorEntregue)
 // The opener's side: `valor` handed to `janela` under `nome`; a value handed again under the same name
 // replaces it.
 void EntregaValor(QObject* janela, const QString& nome, const ValorEntregue& valor);
+// The value handed to `janela` under `nome` taken back: what the window holds no longer comes from it
+// (a line's service cleared or priced from no row).
+void EsqueceValor(QObject* janela, const QString& nome);
 // The values handed to `janela`, by name.
 QList<ValorEntregue> ValoresEntreguesA(const QObject* janela);
 

@@ -203,9 +203,11 @@ QString CoordenadaSQL(const QString& texto)
     return ok ? FormatNumSQL(valor) : QStringLiteral("0");
 }
 
-void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form, bool* consultou)
+void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form, bool* consultou, std::optional<QString>* nomeFantasia)
 {
     Consultou(consultou);
+    if (nomeFantasia)
+        nomeFantasia->reset();
     if (!form)
         return;
     const QString log = QStringLiteral("CarregaDadosEmpresaAnexo - Erro: ");
@@ -214,6 +216,8 @@ void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form, bool* consultou)
         cnLocal, QStringLiteral("SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idEmpresa), log,
         [&](db::Recordset& rs) {
             achou = true;
+            if (nomeFantasia)
+                *nomeFantasia = comoGravado(rs, "EMP_NomeFantasia");
             if (QWidget* d = descricaoVazia(form); d && form->objectName() == QLatin1String("frmContratoAnexo")) {
                 DefineTexto(d, comoGravado(rs, "EMP_NomeFantasia"));
                 DefineTexto(d, kMonitoracao + rt::UCase(rt::Trim(Texto(d))));

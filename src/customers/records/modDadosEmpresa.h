@@ -7,6 +7,7 @@
 // boxes the form has as not read whole (core/forms/LeituraIncompleta.h, naming kLeituraDadosEmpresa),
 // so that blank boxes never stand for the company; a read that answers takes those marks off.
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -51,8 +52,9 @@ QString CoordenadaSQL(const QString& texto);
 // txtInstIEst (trimmed) and txtInstEmail are set when the form has them. On the annex form
 // ("frmContratoAnexo") an empty txtDescricao becomes "Monitoração " + the trade name in capitals. A
 // company without a row empties the required boxes and, on any form, an empty txtDescricao becomes
-// "Monitoração ".
-void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form, bool* consultou);
+// "Monitoração ". `nomeFantasia`: the company's trade name as stored (empty for Null) when its row
+// was read, none otherwise.
+void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form, bool* consultou, std::optional<QString>* nomeFantasia = nullptr);
 // The contact boxes of that block (txtInstContato, txtInstCargo, and txtInstEmail when present) from the
 // company's principal contact, or its first by name; emptied when the company has no contact.
 void CarregaDadosContato(long idEmpresa, QWidget* form, bool* consultou);

@@ -274,6 +274,151 @@ TEST_F(ContratoAnexo, ANewAnnexOrServicesContractRefusesAFranchiseChangedSinceTh
             }
 }
 
+// What a new annex's or services contract's editor took from other rows once open (the franchise's
+// readjustment, the model's prices its line copied, the installation company whose trade name made the
+// description), changed by another workstation before the save: the save stores nothing and tells what
+// changed. A change to what the new row takes nothing of (another model's price, the company's phone,
+// a price below the cent the line shows, the price of a service the line no longer has) leaves the save
+// as it was. The franchise's annexes stay as they were.
+struct LidoNoEditor {
+    const char* nome;
+    bool servicos;     // the services contract's editor, else the annex's
+    const char* muda;  // the other workstation's statement; {empresa}: the window's company
+    const char* aviso; // what the save tells; nullptr: it stores the row
+    int servicoFinal = 1; // the service the annex's line ends with (2 has no price in model 3)
+};
+void PrintTo(const LidoNoEditor& k, std::ostream* os) { *os << k.nome; }
+
+class NovoAnexoLidoNoEditor : public ContratoAnexo, public testing::WithParamInterface<LidoNoEditor> {};
+
+TEST_P(NovoAnexoLidoNoEditor, ChangedBeforeTheSaveStoresNothingAndIsToldUnlessTheRowTakesNothingOfIt)
+{
+    const LidoNoEditor& k = GetParam();
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
+                                                      "Nota_Fiscal, Valor_Mensalidade) VALUES (4, 1, 400, 0, 120)")));
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const QString anexos = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT BETWEEN 1 AND 4");
+    const QString anexosAntes = despejo(dbs.business(), anexos);
+    auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    janela->RecebeIdEmpresaContratos(franquia);
+    janela->Form_Activate();
+    ASSERT_EQ(janela->contagemFranquias(), 1);
+    const QString editor = k.servicos ? QStringLiteral("frmContratoServico") : kAnexo;
+    bool mostrou = false;
+    mensagens::onNextModal(editor, [&](QDialog* d) {
+        mostrou = true;
+        auto* f = qobject_cast<Form*>(d);
+        QMetaObject::invokeMethod(f, "Form_Activate", Qt::DirectConnection);
+        if (k.servicos) {
+            qobject_cast<frmContratoServico*>(f)->txtQtde[0]->setText(QStringLiteral("1"));
+        } else {
+            auto* a = qobject_cast<frmContratoAnexo*>(f);
+            EXPECT_EQ(a->txtDescricao->text(), QString::fromUtf8("Monitoração FRANQUIA SUL"));
+            a->cboServico[0]->setCurrentIndex(1);
+            a->cboServico[0]->setCurrentIndex(k.servicoFinal);
+        }
+        ASSERT_TRUE(outra.execute(QString::fromUtf8(k.muda).replace(QStringLiteral("{empresa}"), n(franquia))));
+        mensagens::clear();
+        f->findChild<QPushButton*>(QStringLiteral("cmdSalvar"))->click();
+        if (Forms::isLoaded(editor))
+            f->unload();
+    });
+    const QString reservas = QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5");
+    ASSERT_EQ(conta(reservas), 0);
+    QTest::mouseClick(janela->findChild<QPushButton*>(k.servicos ? QStringLiteral("cmdServicos") : QStringLiteral("cmdContAnexos")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(mostrou);
+    // The number the window reserved before the change stays reserved, whether the save refused or not.
+    EXPECT_EQ(conta(reservas), 1);
+    const QString novos = QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT>4");
+    if (k.aviso) {
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(k.aviso));
+        EXPECT_EQ(conta(novos), 0);
+    } else {
+        EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(conta(novos), 1);
+        // Stored as the editor showed it: the franchise's readjustment, the line's service at the prices it showed.
+        QString como = QStringLiteral(" AND NUM_ANEXO_CONT=5 AND INDICE_REAJUSTE_CONT=1 AND FREQUENCIA_REAJUSTE_CONT=1");
+        if (!k.servicos)
+            como += k.servicoFinal == 1 ? QStringLiteral(" AND TIPO_SERV_ITEM_1=1 AND PRECO_ADESAO_ITEM_1=300 AND PRECO_MENSAL_ITEM_1=95")
+                                        : QStringLiteral(" AND TIPO_SERV_ITEM_1=2 AND PRECO_ADESAO_ITEM_1=0 AND PRECO_MENSAL_ITEM_1=0");
+        EXPECT_EQ(conta(novos + como), 1) << contratos().toStdString();
+    }
+    EXPECT_EQ(despejo(dbs.business(), anexos), anexosAntes);
+}
+
+// A new annex's or services contract's readjustment is its franchise's: one that could not be read is
+// no index 0, and the save refuses with nothing stored.
+TEST_F(ContratoAnexo, ANewAnnexOrServicesContractWhoseReadjustmentCouldNotBeReadStoresNothing)
+{
+    for (const bool servicos : {false, true}) {
+        SCOPED_TRACE(servicos ? "services" : "annex");
+        auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+        janela->RecebeIdEmpresaContratos(franquia);
+        janela->Form_Activate();
+        const QString editor = servicos ? QStringLiteral("frmContratoServico") : kAnexo;
+        std::optional<LeituraNegadaNoComando> negada;
+        bool mostrou = false;
+        mensagens::onNextModal(editor, [&](QDialog* d) {
+            mostrou = true;
+            auto* f = qobject_cast<Form*>(d);
+            QMetaObject::invokeMethod(f, "Form_Activate", Qt::DirectConnection);
+            EXPECT_TRUE(negada && negada->recusou());
+            negada.reset();
+            if (servicos)
+                qobject_cast<frmContratoServico*>(f)->txtQtde[0]->setText(QStringLiteral("1"));
+            else
+                qobject_cast<frmContratoAnexo*>(f)->cboServico[0]->setCurrentIndex(1);
+            mensagens::clear();
+            f->findChild<QPushButton*>(QStringLiteral("cmdSalvar"))->click();
+            EXPECT_FALSE(mensagens::shown().isEmpty());
+            if (Forms::isLoaded(editor))
+                f->unload();
+        });
+        negada.emplace(dbs.business(), QStringLiteral("SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT,"),
+                       QStringList{QStringLiteral("QVR_CONTRATOS")});
+        QTest::mouseClick(janela->findChild<QPushButton*>(servicos ? QStringLiteral("cmdServicos") : QStringLiteral("cmdContAnexos")),
+                          Qt::LeftButton);
+        ASSERT_TRUE(mostrou);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT>4")), 0);
+        Forms::unloadAll();
+    }
+}
+
+const char* const kFranquiaAlterada = "O contrato de franquia 120 foi alterado por outro usuário: nada foi gravado.";
+const char* const kPrecosAlterados = "Os preços do serviço da linha 1 foram alterados por outro usuário: nada foi gravado.";
+const char* const kPrecosExcluidos = "Os preços do serviço da linha 1 foram excluídos por outro usuário: nada foi gravado.";
+const char* const kReajusteAnual = "UPDATE QVR_CONTRATOS SET FREQUENCIA_REAJUSTE_CONT=2 WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=0";
+const char* const kOutroIndice = "UPDATE QVR_CONTRATOS SET INDICE_REAJUSTE_CONT=2 WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, NovoAnexoLidoNoEditor,
+    testing::Values(
+        LidoNoEditor{"annex_readjustment_index", false, kOutroIndice, kFranquiaAlterada},
+        LidoNoEditor{"annex_readjustment_frequency", false, kReajusteAnual, kFranquiaAlterada},
+        LidoNoEditor{"services_readjustment_index", true, kOutroIndice, kFranquiaAlterada},
+        LidoNoEditor{"services_readjustment_frequency", true, kReajusteAnual, kFranquiaAlterada},
+        LidoNoEditor{"adhesion_fee", false, "UPDATE QVR_PRECOSCONTRATOS SET Taxa_Adesao=310 WHERE ID_ModeloContrato=3", kPrecosAlterados},
+        LidoNoEditor{"monthly_fee", false, "UPDATE QVR_PRECOSCONTRATOS SET Valor_Mensalidade=96 WHERE ID_ModeloContrato=3", kPrecosAlterados},
+        LidoNoEditor{"price_moved_to_another_model", false, "UPDATE QVR_PRECOSCONTRATOS SET ID_ModeloContrato=5 WHERE ID_ModeloContrato=3",
+                     kPrecosAlterados},
+        LidoNoEditor{"price_moved_to_another_service", false, "UPDATE QVR_PRECOSCONTRATOS SET CodigoServico=2 WHERE ID_ModeloContrato=3",
+                     kPrecosAlterados},
+        LidoNoEditor{"price_deleted", false, "DELETE FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=3", kPrecosExcluidos},
+        LidoNoEditor{"installation_company_renamed", false, "UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='Sul Nova' WHERE IDEMPRESA={empresa}",
+                     "A empresa da instalação foi alterada por outro usuário: nada foi gravado."},
+        LidoNoEditor{"installation_company_deleted", false, "DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA={empresa}",
+                     "A empresa da instalação foi excluída por outro usuário: nada foi gravado."},
+        LidoNoEditor{"another_models_price", false, "UPDATE QVR_PRECOSCONTRATOS SET Taxa_Adesao=410 WHERE ID_ModeloContrato=4", nullptr},
+        LidoNoEditor{"a_price_below_the_cent", false, "UPDATE QVR_PRECOSCONTRATOS SET Taxa_Adesao=300.004, Valor_Mensalidade=94.996 "
+                                                      "WHERE ID_ModeloContrato=3", nullptr},
+        LidoNoEditor{"the_companys_phone", false, "UPDATE QVR_EMPRESAS SET EMP_Telefone='(41) 3000.2000' WHERE IDEMPRESA={empresa}", nullptr},
+        LidoNoEditor{"the_price_of_a_service_the_line_left", false, "UPDATE QVR_PRECOSCONTRATOS SET Taxa_Adesao=310 WHERE ID_ModeloContrato=3",
+                     nullptr, 2},
+        LidoNoEditor{"services_another_models_price", true, "UPDATE QVR_PRECOSCONTRATOS SET Taxa_Adesao=310 WHERE ID_ModeloContrato=3", nullptr}),
+    [](const testing::TestParamInfo<LidoNoEditor>& info) { return std::string(info.param.nome); });
+
 // The annex's amounts and percentages typed key by key: box, totals and stored row read one number; a
 // commission that is no number stops the save by its name.
 TEST_F(ContratoAnexo, AmountsTypedKeyByKeyAreReadWholeByBoxTotalsAndRow)
