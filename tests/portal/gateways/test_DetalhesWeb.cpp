@@ -1363,6 +1363,8 @@ TEST_F(DetalhesWeb, OwnersThatCouldNotBeReadNeverOpenThePointMaintenanceToAPartn
         abre(id, [&](frmDetalhesWeb* f) {
             EXPECT_TRUE(!negada || negada->recusou());
             EXPECT_EQ(f->cboDona->isEnabled(), lidas && c.dono != 3) << c.dono;  // owner 3 is locked when read
+            // Nor is the gateway's deletion offered where its maintenance would not open.
+            EXPECT_EQ(f->cmdExcluir->isHidden(), !c.abre) << c.dono;
             if (lidas) {
                 EXPECT_TRUE(mensagens::shown().isEmpty());
             } else {
