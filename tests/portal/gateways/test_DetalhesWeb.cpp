@@ -6,6 +6,7 @@
 #include "GatewaysTest.h"
 
 #include "core/forms/ControlesTag.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/grid/ListaGrid.h"
 #include "portal/commands/frmProgGeral.h"
 #include "portal/commands/frmProgRelogio.h"
@@ -1052,6 +1053,7 @@ TEST_F(DetalhesWeb, SigfoxTypesOrLogosThatCouldNotBeReadWriteNothing)
         abre(id, [&](frmDetalhesWeb* f) {
             EXPECT_TRUE(negada.recusou());
             EXPECT_FALSE(f->cmdSalvar->isEnabled());
+            EXPECT_TRUE(LeituraIncompleta(f));
             ASSERT_FALSE(mensagens::shown().isEmpty());
             EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler todos os dados do gateway no portal. "
                                                                   "Os dados podem ser consultados, mas não serão salvos."));
