@@ -1111,6 +1111,11 @@ bool frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long>
         entregue = ConfereEntregues(c, this);
         if (entregue.isEmpty() && noPortal)
             entregue = ConfereEntregues(ConexaoAberta(cnWeb), this, true);
+        // The author chosen from the list of active users, deactivated or deleted since, is no author
+        // to store: his row is held until the order is stored.
+        const long autor = cboAutor->currentIndex() >= 0 ? ItemData(cboAutor, cboAutor->currentIndex()) : 0;
+        if (entregue.isEmpty() && autor > 0 && !AutorAtivo(c, autor))
+            entregue = QString::fromUtf8("O autor desta Ordem de Serviço foi desativado ou excluído");
         if (entregue.isEmpty()) {
             insereNova(dataEvento, condPgto);
             t.commit();

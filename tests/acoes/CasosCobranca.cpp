@@ -3,6 +3,7 @@
 // account and closing of the ledger's movements.
 #include "AoEnviar.h"
 #include "CasosAcoes.h"
+#include "FechaModaisAlheios.h"
 
 #include "billing/accounts/frmFaturaOP.h"
 #include "billing/accounts/modBaaN.h"
@@ -424,10 +425,108 @@ CasoAcao entregaNaConta()
     return k;
 }
 
+// "-> SAP" of a contract invoice row on the road a person takes: the invoices console lists the rows to
+// invoice with their company's financial block, another workstation acts, then the double click opens
+// the row's editor with the block as listed and the user hands the row to the ERP. A block changed to
+// another value that still lets the company be invoiced hands the row over; a company blocked, or a row
+// moved to another company, meanwhile gets nothing in the ERP, the row stays unmarked and the user is
+// told. The
+// company's other rows, and another company's, stay as they were.
+CasoAcao sapPeloConsole()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("fatcontrato.salvar");
+    k.caminho = QStringLiteral("billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreRegistro");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        m.negocio(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='702110', ISS=0, SAP_TIPO_ORDEM='ZN'"));
+        m.negocio(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (1, 'B30', '30 dias', 30, 'Z030')"));
+        DescartaCondicoesPgto();
+        const auto fatura = [&](const char* empresa, const char* descricao) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, ID_EMPRESA, VALOR_NOMINAL, "
+                                            "VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DESCRICAO, DETALHES, TIPO_SERVICO, PEDIDO_CLIENTE, "
+                                            "FATURADO, NUMFATURA, ERP_STATUS, CondPgtoId, VENCIMENTO) VALUES (72, 0, ")
+                             + FormatDateSQL(rt::Now().addDays(-2), 2, true) + QStringLiteral(", ") + n(m.id[QLatin1String(empresa)])
+                             + QStringLiteral(", 1000, 1234.5, '05/01/2024', '05/31/2024', ") + SqlQuote(QLatin1String(descricao))
+                             + QStringLiteral(", 'Linha 1', 1, 'PC-1', 0, '', -1, 1, ")
+                             + FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(20)), 2, true) + u')');
+        };
+        fatura("acme", "Anterior");
+        m.id[QStringLiteral("fat")] = fatura("acme", "Mensalidade");
+        fatura("beta", "Outra empresa");
+        bolERPBaaN = true;
+        strEmailGerencia = QStringLiteral("gerencia@q.com");
+        strEmailFatBaaN = QStringLiteral("erp@q.com");
+    };
+    const auto empresa = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]); };
+    // Another workstation gives the company a block that still lets it be invoiced.
+    k.muda = [empresa](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=-1") + empresa(m)); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT ERP_STATUS, FATURADO, NUMFATURA FROM QVR_FATCONTRATOS") + ondeFatura(m)),
+                  QStringList{QStringLiteral("1|1|BAAN")});
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM TSCINT992150 WHERE T_ORCA_O='ZN") + n(10000000 + m.id[QStringLiteral("fat")])
+                                           + u'\''),
+                  QStringLiteral("1"));
+        EXPECT_TRUE(avisado(QStringLiteral("Faturamento marcado para ser importado para o SAP!"))) << mensagensMostradas().toStdString();
+    };
+    k.desvios = {
+        {"company blocked", [empresa](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=1") + empresa(m)); },
+         U("O bloqueio financeiro da empresa deste faturamento foi alterado por outro usuário: nada foi enviado para o SAP.")},
+        // The editor names the customer the console listed: a row moved to another company hands nothing.
+        {"row moved to another company",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_FATCONTRATOS SET ID_EMPRESA=") + n(m.id[QStringLiteral("beta")]) + ondeFatura(m));
+         },
+         U("A empresa deste faturamento foi alterada por outro usuário: nada foi enviado para o SAP.")},
+        // Listed to invoice, invoiced by hand meanwhile: not opened on what the list showed.
+        {"row invoiced meanwhile",
+         [](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_FATCONTRATOS SET FATURADO=1, NUMFATURA='88'") + ondeFatura(m)); },
+         U("Este faturamento já foi faturado por outro usuário: a lista foi atualizada.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* console = Forms::get<frmFaturasEmit>(QStringLiteral("frmFaturasEmit"));
+        ASSERT_NE(console, nullptr);
+        console->show();
+        ASSERT_TRUE(QTest::qWaitFor([console] { return console->cargas() >= 1; }));
+        int registro = -1;
+        for (int i = 0; i < console->itens().size(); ++i)
+            if (console->itens()[i].IDItem == m.id[QStringLiteral("fat")])
+                registro = i;
+        ASSERT_GE(registro, 0);
+        outra();
+        // No e-mail to the customer once the row is handed over; and no trying again when the order could
+        // not be made, so that a read refused ends the action: each question answered as it is asked (a
+        // message box before it would take queued answers). A window nobody here answers is closed.
+        mensagens::onShown([](const mensagens::Shown& m) {
+            if ((m.style & 7) == vbYesNo)
+                mensagens::queueAnswer(vbNo);
+        });
+        const FechaModaisAlheios fecha({QStringLiteral("frmFaturasEmit"), QStringLiteral("frmFatContrato"), QStringLiteral("frmFatBaaN")});
+        mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+            auto* f = qobject_cast<frmFatContrato*>(d);
+            // The export dialog of each try the editor makes on its own before it asks.
+            for (int tentativa = 0; tentativa < 6; ++tentativa)
+                mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [](QDialog* b) {
+                    QTest::mouseClick(b->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+                });
+            QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
+            if (Forms::isLoaded(QStringLiteral("frmFatContrato")))
+                f->unload();
+        });
+        console->AbreRegistro(registro);
+        mensagens::onShown({});
+        Forms::unload(QStringLiteral("frmFaturasEmit"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_FATCONTRATOS WHERE ID_REG_FAT<>{fat}"),
+                  QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme}")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
     return {movimentoExcluido(),   ordemDeVendaDaFatura(), exclusaoDaFatura(), faturaNaConta(), statusDoSAPNaAbertura(),
-            fechamentoDaConta(), entregaNaConta()};
+            fechamentoDaConta(), entregaNaConta(), sapPeloConsole()};
 }
 
 } // namespace

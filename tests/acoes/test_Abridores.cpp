@@ -34,9 +34,6 @@ const char* const kNovo =
     "opens an editor on a new record with what it is made of (the number reserved for it, the company, the defaults): its save "
     "creates new rows, and what it was handed is its user's input from then on";
 const char* const kCaminho = "hands values beyond a key that the window's write relies on: a road the rules take (CasoAcao::caminho)";
-const char* const kAberto =
-    "hands values beyond a key that the window's write relies on without reading them again: open, being mended (a value "
-    "handed beyond a key is read again, or checked as handed, inside the write's transaction); its road case comes with the mend";
 
 struct Entrada {
     const char* lugar;
@@ -56,7 +53,7 @@ const QList<Entrada>& tabela()
         {"billing/accounts/modOVBaaN.cpp:GeraOVBaaN", "box cboCondPgto, box lblNumContrato, box txtContrato, box txtDataFatura, box txtNumContrato, box txtNumero, box txtOVL1, box txtOVL2, box txtOVL3, box txtPedidoCliente, box txtRefA, box txtRefB, box txtValor, box txtValorFatura, box txtVencto", kLeCaixas},
         {"billing/invoices/frmFatContrato.cpp:frmFatContrato::enviaEmails", "box txtAssunto, box txtDestinatario", kSemEscrita},
         {"billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreFaturaOP", "RecebeIdEmpresaOP", kChaves},
-        {"billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreRegistro", "RecebeEmpresa, property bolFaturar, property lngIDSAT", kAberto},
+        {"billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreRegistro", "RecebeEmpresa, property bolFaturar, property lngIDSAT", kCaminho},
         {"billing/invoices/frmHistFaturas.cpp:ExibeFormHistFaturas", "RecebeContrato, RecebeEmpresa", kChaves},
         {"billing/invoices/frmHistFaturas.cpp:frmHistFaturas::GridEX1_DblClick", "property lngIDSAT", kChaves},
         {"billing/invoices/modCarregaFatContrato.cpp:AbreFatContratoNoEditor", "CarregaDadosFatContrato, property IDEmpresaFC, property IDFatContrato", kCarregador},

@@ -181,8 +181,6 @@ const QMap<QString, QString>& exportacoesSemCaso()
         {QStringLiteral("core/files/ExcelFile.cpp:ExcelFile::CreateFile"), rotina},
         {QStringLiteral("core/charts/modPeriodo.cpp:GeraPlanilhaPeriodo"), rotina},
         {QStringLiteral("billing/invoices/modDetalhesFatura.cpp:GravaPlanilhaDetalhesFatura"), rotina},
-        {QStringLiteral("core/files/IniFile.cpp:Cria"), QStringLiteral("the settings file, written from what its user sets, not from a read")},
-        {QStringLiteral("core/files/IniFile.cpp:Regrava"), QStringLiteral("the settings file, written from what its user sets, not from a read")},
         {QStringLiteral("core/files/modLog.cpp:GravaLog"), QStringLiteral("the daily log of the program, for its support, not for its users")},
         {QStringLiteral("portal/users/frmTarefasKPZ.cpp:frmTarefasKPZ::frmTarefasKPZ"),
          QStringLiteral("a window opened by nothing (see the windows without a case)")},

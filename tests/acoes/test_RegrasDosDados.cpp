@@ -113,12 +113,6 @@ std::string nomeDaBase(const testing::TestParamInfo<BaseDaRegra>& info) { return
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
 const QList<Aberta> kJanelaAbertas = {
-    // Through the monitoring contract's editor: the contract renumbered while the editor is up is the
-    // same row to the details window, which writes by its id (a window opened after the change cannot
-    // be opened by the old number); and the details window opened on a gateway the portal no longer has
-    // tells the SIM not saved and still writes the contract's dates.
-    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
     // In the middle of "&Anexos" and "&Serviços", between the window's reading of the franchise and the
     // number it reserves: the editor's save refuses (told) a franchise changed there, or takes the next
     // number, and the reservation stays behind, a number skipped as any number handed out and never
@@ -143,20 +137,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS.ID_ModeloContrato"},
     {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS.Taxa_Adesao"},
     {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click] [no meio da ação]", "QVR_PRECOSCONTRATOS.Valor_Mensalidade"},
-    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [login dona2]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [login dona2]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosServico: os.salvar [por service/frmTipoSAT.cpp:AbreSATGateway] [no meio da ação]", "QVR_AUTORES (row deleted)"},
-    {"CasosServico: os.salvar [por service/frmTipoSAT.cpp:AbreSATGateway] [no meio da ação]", "QVR_AUTORES.AUT_STATUS"},
-    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.GERENTEID 0]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.GERENTEID 0]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.IDEMPRESA_COMISSAO1 0]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.IDEMPRESA_COMISSAO1 0]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.IDEMPRESA_COMISSAO2 0]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.IDEMPRESA_COMISSAO2 0]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.IDEMPRESA_SUPORTE 0]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.IDEMPRESA_SUPORTE 0]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.ID_PESSOA_CONTATO 0]", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
-    {"CasosPortalGateways: detalhesgw.salvar [por contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::lblControlador_DblClick] [QVR_CONTRATOS.ID_PESSOA_CONTATO 0]", "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told

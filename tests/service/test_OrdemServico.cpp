@@ -343,6 +343,35 @@ TEST_F(OrdemServico, NewOrderFromTheListIsNumberedAndStoredAsTyped)
     EXPECT_EQ(emails(), 0);
 }
 
+// The author deactivated or deleted by another workstation while the new order is typed: the order is
+// not stored under him (nor numbered), the user is told, and the other users stay as they were.
+TEST_F(OrdemServico, ANewOrderWhoseAuthorWasDeactivatedMeanwhileIsNotStored)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const auto autores = [&] { return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_AUTORES WHERE IDAutor<>1 ORDER BY IDAutor")); };
+    const QString outrosAntes = autores();
+    const char* const mudancas[] = {"UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=1", "DELETE FROM QVR_AUTORES WHERE IDAutor=1"};
+    for (const char* muda : mudancas) {
+        SCOPED_TRACE(muda);
+        auto* f = abre(0, 1);
+        ASSERT_EQ(f->cboAutor->currentText(), "SUPORTE");
+        f->txtDescricao->setText(QStringLiteral("Visita"));
+        ASSERT_TRUE(outra.execute(QString::fromLatin1(muda)));
+        mensagens::clear();
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("O autor desta Ordem de Serviço foi desativado ou excluído por outro usuário: nada foi gravado."));
+        EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS"))->field(0).toLong(), 0);
+        EXPECT_EQ(autores(), outrosAntes);
+        Forms::unload(kEditor);
+        // SUPORTE active again for the next case.
+        ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_AUTORES WHERE IDAutor=1")));
+        ASSERT_TRUE(outra.execute(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES "
+                                                 "(1, 'SUPORTE', 'suporte@quorvane.com', 1)")));
+    }
+}
+
 TEST_F(OrdemServico, NewGatewayOrdersGoToTheirResponsiblesAndASolvedOneIsStamped)
 {
     struct Caso {

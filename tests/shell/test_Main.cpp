@@ -1115,6 +1115,11 @@ TEST(PrimeiraExecucaoFilho, DISABLED_Inicia)
                 lngIDUsuario > 0 ? strNomeUsuario.toUtf8().constData() : "");
     for (const auto& m : mensagens::shown())
         std::printf("msg=%s\n", QString(m.prompt).replace(u'\r', u' ').replace(u'\n', u' ').toUtf8().constData());
+    // What the program logged, for the parent's report of a start that did not reach the login.
+    QFile log(QDir(pasta).filePath(QStringLiteral("Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_'
+                                   + ExecutableName() + QStringLiteral(".log")));
+    if ((!login || !mensagens::shown().isEmpty()) && log.open(QIODevice::ReadOnly))
+        std::printf("log:\n%s\n", log.readAll().constData());
     std::fflush(stdout);
     limpaPrograma();
 }
@@ -1136,7 +1141,7 @@ TEST_F(PrimeiraExecucaoTest, ProgramsStartedTogetherOnANewFolderMakeOneInstallat
             EXPECT_TRUE(i.login) << i.saida.toStdString();
             EXPECT_EQ(i.usuario, QStringLiteral("gerente")) << i.saida.toStdString();
             EXPECT_FALSE(i.localizacao) << i.saida.toStdString();
-            EXPECT_TRUE(i.mensagens.isEmpty()) << i.mensagens.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(i.mensagens.isEmpty()) << i.saida.toStdString();
             dialogos += i.dialogo ? 1 : 0;
         }
         EXPECT_EQ(dialogos, 1);

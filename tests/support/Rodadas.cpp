@@ -4,6 +4,7 @@
 #include "GuardaEstado.h"
 #include "ValoresMostrados.h"
 
+#include "billing/invoices/modCondPgto.h"
 #include "core/app/Globals.h"
 #include "core/app/LinhasCarregadas.h"
 #include "core/app/modExecucao.h"
@@ -431,10 +432,12 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
     EXPECT_EQ(m.id, semente.ids()) << caso.nome.toStdString() << ": the seeding names other rows in another run";
     Forms::unloadAll();
     m.copiaDe(semente.pasta());
-    // The copies of companies and products the program keeps from its first use start empty, as in a
-    // program started on these databases: the run reads them from its own.
+    // The copies of companies, products and payment conditions the program keeps from its first use
+    // start empty, as in a program started on these databases: the run reads them from its own, whatever
+    // case ran before it.
     DescartaCacheEmpresas();
     DescartaCacheProdutos();
+    DescartaCondicoesPgto();
     mensagens::clear();
     const QString pasta = m.dbs.folder();
     const QList<const db::Connection*> alheias = {&m.outra, &m.outraPortal};

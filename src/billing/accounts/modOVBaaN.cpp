@@ -5,6 +5,8 @@
 #include "billing/invoices/modCodServicos.h"
 #include "billing/invoices/modCondPgto.h"
 #include "core/app/Globals.h"
+#include "core/app/ValoresEntregues.h"
+#include "core/app/modRegravacao.h"
 #include "core/app/modExecucao.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -151,6 +153,15 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
         MsgBox(QStringLiteral("Informacao nao encontrada: Tipo de ordem (SAP). Processo de faturamento cancelado."), vbCritical);
         return termina(ovNaoGerada);
     }
+    // What the order is made of, as read here and before the dialog: read again, and held, in the
+    // transaction that stores the order, so that nothing another workstation changed meanwhile reaches
+    // the ERP.
+    QList<ValorEntregue> lidos = {
+        {QStringLiteral("QVR_EMPRESAS"), QStringLiteral("IDEmpresa=") + QString::number(idEmpresa),
+         QStringLiteral("LTRIM(RTRIM(ISNULL(CODIGO_SAP, '')))=") + SqlQuote(codigoCliente.trimmed())
+             + QStringLiteral(" AND ISNULL(SAP_TIPO_ORDEM, '')=") + SqlQuote(tipoOrdem)
+             + QStringLiteral(" AND ABS(ISNULL(ISS, 0)-(") + FormatNumSQL(iss * 100.0) + QStringLiteral("))<0.000001"),
+         QStringLiteral("O cadastro SAP da empresa foi alterado"), QString::fromUtf8("A empresa foi excluída")}};
 
     // The dialog, preset from the calling editor's boxes.
     Form* chamador = Forms::find(tipo == ovFaturaContrato ? QStringLiteral("frmFatContrato") : QStringLiteral("frmOrdemServico"));
@@ -185,13 +196,18 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
         dlg->txtVencto->setText(textoChamadorOV(chamador, "txtVencto"));
         dlg->txtPedidoCliente->setText(textoChamadorOV(chamador, "txtPedidoCliente"));
         refA = refContrato;
-        // The name goes into the order's text: an order is not handed over without it.
+        // The name goes into the order's text, as stored now: an order is not handed over without it.
         bool leuNome = true;
-        nome = RetornaNomeFantasia(idEmpresa2 > 0 ? idEmpresa2 : idEmpresa, &leuNome).toUpper();
+        const long idNome = idEmpresa2 > 0 ? idEmpresa2 : idEmpresa;
+        const QString nomeLido = LeNomeFantasiaAtual(idNome, &leuNome);
         if (!leuNome) {
             MsgBox(QString::fromUtf8("Não foi possível ler o nome da empresa: a ordem de venda não foi gerada."), vbCritical);
             return termina(ovNaoGerada);
         }
+        nome = nomeLido.toUpper();
+        lidos.append({QStringLiteral("QVR_EMPRESAS"), QStringLiteral("IDEmpresa=") + QString::number(idNome),
+                      QStringLiteral("ISNULL(EMP_NomeFantasia, '')=") + SqlQuote(nomeLido), QStringLiteral("O nome da empresa foi alterado"),
+                      QString::fromUtf8("A empresa foi excluída")});
     }
     dlg->txtRefA->setText(refA);
     dlg->txtRefB->setText(refB);
@@ -259,6 +275,9 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
         return termina(ovNaoGerada);
     }
     const QString condicao = arrCondPgto.at(indiceCondicao).sapCode;
+    lidos.append({QStringLiteral("BaaN_condicao_pgto"), QStringLiteral("id=") + QString::number(arrCondPgto.at(indiceCondicao).id),
+                  QStringLiteral("LTRIM(RTRIM(ISNULL(sap_code, '')))=") + SqlQuote(condicao.trimmed()),
+                  QString::fromUtf8("A condição de pagamento foi alterada"), QString::fromUtf8("A condição de pagamento foi excluída")});
     const double taxa = item == kItemGestaoEnergetica ? 0.1125 : iss + 0.0925;
     const double precoLiquido = (1.0 - taxa) * valorBruto;
 
@@ -324,11 +343,17 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
     // Header, line and the caller's mark are one change: all stored, or none. The dialog is closed by
     // now, and a refusal is told once the transaction is over.
     short resultado = ovNaoGerada;
+    QString mudou;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         AvisoErroAdiado aviso;
         db::Transaction tx(c);
-        if (OVJaEnviada(tipo, idRegistro)) {
+        for (const ValorEntregue& v : lidos)
+            if (mudou.isEmpty())
+                mudou = ConfereValor(c, v);
+        if (!mudou.isEmpty()) {
+            resultado = ovCancelada;
+        } else if (OVJaEnviada(tipo, idRegistro)) {
             resultado = ovJaEnviada;
         } else {
             long long linhasCabecalho = 0, linhasLinha = 0;
@@ -344,6 +369,10 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("GeraOVBaaN - Erro: ") + DescricaoErro(e));
         MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical);
+        mudou.clear();
     }
+    // Told as a refusal the caller takes for the user's own cancel: nothing more is said or sent.
+    if (!mudou.isEmpty())
+        MsgBox(AvisoOutroUsuario(mudou, QStringLiteral("nada foi enviado para o SAP")), vbExclamation);
     return termina(resultado);
 }

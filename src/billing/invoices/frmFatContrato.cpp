@@ -713,6 +713,14 @@ void frmFatContrato::cmdBaaN_Click()
             txtVencto->setFocus();
             return;
         }
+        // The company's names the notices of the hand-over carry, as the header shows them: the
+        // hand-over refuses them once another workstation renamed the company.
+        EntregaValor(this, QStringLiteral("nomesDoCabecalho"),
+                     {QStringLiteral("QVR_EMPRESAS"), QStringLiteral("IDEMPRESA=") + QString::number(IDEmpresaFC),
+                      QStringLiteral("LTRIM(RTRIM(ISNULL(EMP_NomeFantasia, '')))=") + SqlQuote(txtNomeFantasia->text().trimmed())
+                          + QStringLiteral(" AND LTRIM(RTRIM(ISNULL(EMP_RazaoSocial, '')))=") + SqlQuote(txtRazaoSocial->text().trimmed()),
+                      QStringLiteral("O nome da empresa deste faturamento foi alterado"),
+                      QString::fromUtf8("A empresa deste faturamento foi excluída")});
         m_marcaERP = true;
         cmdSalvar_Click();
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "billing/invoices/modCarregaFatContrato.h"
 #include "core/app/Globals.h"
 #include "core/app/ValoresEntregues.h"
+#include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
@@ -658,6 +659,17 @@ void frmFaturasEmit::AbreRegistro(int registro)
             Forms::unload(kFatContratoFE);
             if (lida)
                 MsgBox(QStringLiteral("Registro foi deletado"), vbOKOnly);
+            return;
+        }
+        // Invoiced, or taken back, by another workstation since the listing: the user decided on what
+        // the list showed, so the row is not opened on it; he is told and the list read again.
+        if ((f->txtFaturado->text() == QLatin1String("1")) != item.Faturado) {
+            Forms::unload(kFatContratoFE);
+            MsgBox(AvisoOutroUsuario(item.Faturado ? QString::fromUtf8("Este faturamento foi reaberto")
+                                                   : QString::fromUtf8("Este faturamento já foi faturado"),
+                                     QStringLiteral("a lista foi atualizada")),
+                   vbExclamation);
+            cmdOK_Click();
             return;
         }
         f->exec();

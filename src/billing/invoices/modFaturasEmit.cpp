@@ -243,6 +243,7 @@ ResultadoItens LeContratosFaturar(db::Connection& cn, const FiltroFaturas& f)
             i.CodigoSAP = TextoOuVazioFE(rs->value(13));
             const long nf = LongOuZeroFE(rs->value(14));
             i.NFiscalERP = nf == 0 ? QString() : QString::number(nf);
+            i.Faturado = f.porAdendo ? f.passados : f.janela != 0;
             r.total = ArredondaCentavos(r.total + i.ValorItem);
         }
     } catch (...) {

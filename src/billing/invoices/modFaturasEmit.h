@@ -41,6 +41,7 @@ struct ItemFaturar {
     QString CodigoERP;            // ERP sales-order code
     QString CodigoSAP;            // the company's ERP customer code
     QString NFiscalERP;           // ERP invoice number
+    bool Faturado = false;        // mode 1: listed as invoiced (the selection lists only one of the two)
 };
 
 // One row of mode 3.

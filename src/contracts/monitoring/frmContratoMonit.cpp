@@ -443,6 +443,13 @@ void frmContratoMonit::lblControlador_DblClick()
                  {QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(m_idContrato),
                   CondicaoNumero(QStringLiteral("CONTROLLERID"), lngIdControllerOriginal), QStringLiteral("O gateway deste contrato foi alterado"),
                   QString::fromUtf8("O contrato deste gateway foi excluído")});
+    // And the contract's number as this editor shows it: the details window writes by the contract's
+    // key, which stays with a contract another workstation renumbered meanwhile.
+    EntregaValor(f, QStringLiteral("numeroDoContrato"),
+                 {QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(m_idContrato),
+                  CondicaoNumero(QStringLiteral("NUM_CONTRATO_CONT"), long(NumeroCaixaContrato(txtNumContrato->text())))
+                      + QStringLiteral(" AND ") + CondicaoNumero(QStringLiteral("NUM_ANEXO_CONT"), 0),
+                  QString::fromUtf8("O número deste contrato foi alterado"), QString::fromUtf8("O contrato deste gateway foi excluído")});
     f->exec();
     Forms::unload(QStringLiteral("frmDetalhesGW"));
 }

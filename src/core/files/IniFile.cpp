@@ -3,9 +3,12 @@
 #include "core/text/CodePage1252.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QVector>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,12 +103,17 @@ qsizetype AchaChave(const QVector<Linha>& linhas, qsizetype cabecalho, const QSt
 
 bool Le(const QString& arquivo, QVector<Linha>& linhas, bool& existe)
 {
-    QFile f(arquivo);
-    existe = f.exists();
-    if (!existe)
-        return true;
-    if (!f.open(QIODevice::ReadOnly))
+    // Opened first and asked after: a file another program is replacing at this moment is the old one
+    // or the new one, never missing (a separate existence check can answer "none" in between).
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
+    existe = fd >= 0 || errno != ENOENT;
+    if (fd < 0)
+        return !existe;
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return false;
+    }
     linhas = Divide(f.readAll());
     return true;
 }
@@ -114,16 +122,33 @@ QByteArray Terminada(const QByteArray& bruto) { return bruto.endsWith('\n') ? br
 
 bool TemQuebra(const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); }
 
-// A new file holds database credentials until its administrator says otherwise: its owner's only.
-bool Cria(const QString& arquivo, const QByteArray& conteudo)
+// The new contents under a temporary name of this writer's own in the file's folder, given `modo`
+// (and the owner and group when `dono` is set), flushed to disk and then renamed over the file: a
+// reader finds the old file or the new one, never none nor half of one. False, with nothing left
+// behind, when the folder takes no new file or the owner cannot be given.
+bool Substitui(const QString& arquivo, const QByteArray& conteudo, mode_t modo, const struct stat* dono)
 {
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
+    const QByteArray destino = QFile::encodeName(arquivo);
+    QByteArray temporario = destino + ".gravando-XXXXXX";
+    const int fd = ::mkstemp(temporario.data());
+    if (fd < 0)
         return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(conteudo);
-    return f.commit();
+    bool ok = ::fchmod(fd, modo) == 0 && (!dono || ::fchown(fd, dono->st_uid, dono->st_gid) == 0);
+    for (qsizetype feito = 0; ok && feito < conteudo.size();) {
+        const ssize_t n = ::write(fd, conteudo.constData() + feito, size_t(conteudo.size() - feito));
+        ok = n > 0;
+        feito += ok ? n : 0;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporario.constData(), destino.constData()) == 0;
+    if (!ok)
+        ::unlink(temporario.constData());
+    return ok;
 }
+
+// A new file holds database credentials until its administrator says otherwise: its owner's only.
+bool Cria(const QString& arquivo, const QByteArray& conteudo) { return Substitui(arquivo, conteudo, S_IRUSR | S_IWUSR, nullptr); }
 
 // An existing file keeps what its administrator set: its permissions, its owner and its group (a
 // settings file the staff group reads stays readable to the next account that starts). It is replaced
@@ -134,14 +159,8 @@ bool Regrava(const QString& arquivo, const QByteArray& conteudo)
     struct stat atual {};
     if (::stat(QFile::encodeName(arquivo).constData(), &atual) != 0)
         return false;
-    {
-        QSaveFile f(arquivo);
-        if (f.open(QIODevice::WriteOnly) && ::fchmod(f.handle(), atual.st_mode & 07777) == 0
-            && ::fchown(f.handle(), atual.st_uid, atual.st_gid) == 0) {
-            f.write(conteudo);
-            return f.commit();
-        }
-    }
+    if (Substitui(arquivo, conteudo, atual.st_mode & 07777, &atual))
+        return true;
     // Written over the old contents first and cut to size after, so no moment leaves the file empty.
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadWrite))
@@ -150,6 +169,30 @@ bool Regrava(const QString& arquivo, const QByteArray& conteudo)
         return false;
     return ::fsync(f.handle()) == 0;
 }
+
+// The writers of the settings files of one folder, in every program, one at a time: a write reads the
+// file, changes one key and puts the whole file back, so two at once would put back the value the
+// other had just changed. Held on the folder itself, which leaves no file of its own behind.
+class TravaGravacao {
+public:
+    explicit TravaGravacao(const QString& arquivo)
+        : m_fd(::open(QFile::encodeName(QFileInfo(arquivo).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~TravaGravacao()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    TravaGravacao(const TravaGravacao&) = delete;
+    TravaGravacao& operator=(const TravaGravacao&) = delete;
+
+private:
+    int m_fd;
+};
 
 } // namespace
 
@@ -182,6 +225,7 @@ bool WritePrivateProfileString(const QString& secao, const QString& chave, const
     if (TemQuebra(secao) || TemQuebra(chave) || TemQuebra(valor) || chave.trimmed().isEmpty())
         return false;
 
+    const TravaGravacao trava(arquivo);
     QVector<Linha> linhas;
     bool existe = false;
     if (!Le(arquivo, linhas, existe))

@@ -11,7 +11,8 @@
 // byte of the file as it was: comments, order, other sections. A missing key is added at the end of its
 // section, a missing section at the end of the file, a missing file is created. The new contents go to
 // a temporary file in the same folder that then replaces the old one, so a crash never leaves half a
-// file. The files this program writes hold database credentials, so a file it creates is readable and
+// file and a reader never finds it missing. Programs writing the files of one folder take turns, so that
+// no write puts back a value another program had just changed. The files this program writes hold database credentials, so a file it creates is readable and
 // writable by its owner only; a file that exists keeps the permissions, owner and group it had (an
 // administrator's choice). When the replacement could not keep them (another account owns the file) or
 // the folder takes no new file, the file is rewritten in place instead.

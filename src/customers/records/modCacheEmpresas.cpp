@@ -105,6 +105,22 @@ QString RetornaNomeFantasia(long idEmpresa, bool* consultou)
     }
 }
 
+QString LeNomeFantasiaAtual(long idEmpresa, bool* consultou)
+{
+    Consultou(consultou);
+    try {
+        if (!cnLocal)
+            throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+        auto rs = cnLocal->openRecordsetWhole(QStringLiteral("SELECT EMP_NOMEFANTASIA FROM QVR_EMPRESAS WHERE IDEMPRESA=")
+                                              + QString::number(idEmpresa));
+        return rs->eof() ? textoFalta(idEmpresa) : rs->field(0).toString();
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("LeNomeFantasiaAtual - Erro: ") + QString::fromUtf8(e.what()));
+        Consultou(consultou, false);
+        return QString();
+    }
+}
+
 namespace {
 
 QString nomeDaLinha(long idEmpresa, QString (*consulta)(long, bool*))

@@ -21,6 +21,11 @@ struct CacheEmpresa {
 // since); neither is the company's name as stored.
 QString RetornaNomeEmpresa(long idEmpresa, bool* consultou);
 QString RetornaNomeFantasia(long idEmpresa, bool* consultou);
+// The trade name as stored now, read from the company's row and not from the copy: for texts that
+// leave the program (an ERP order), which must not carry a name another workstation changed since the
+// copy was loaded. A company not found gives the miss text; a failed read gives "", a log line and
+// `consultou` false.
+QString LeNomeFantasiaAtual(long idEmpresa, bool* consultou);
 // The corporate name / trade name for a list's row reader, whose rows are read as a whole: a name that
 // could not be read raises (db::DbError), so the list fails as one read and is told, never listed with
 // blanks.

@@ -359,6 +359,31 @@ TEST_F(FatContrato, TheCustomersEMailCarriesTheInvoiceAndItsDetailsAsStored)
                          + detalhes + QStringLiteral("\r\nPeriodo de ") + periodo);
 }
 
+// The ERP order's text names the company as stored when the row is handed over, not as the copy of
+// names loaded earlier had it: another workstation renamed it meanwhile.
+TEST_F(FatContrato, TheErpOrderNamesTheCompanyAsStoredWhenHandedOver)
+{
+    bolERPBaaN = true;
+    const long id = fatura();
+    // The order names the contract's installation, Acme.
+    bool leu = false;
+    ASSERT_EQ(RetornaNomeFantasia(idAcme, &leu), QStringLiteral("Acme"));
+    ASSERT_TRUE(leu);
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='Acme Nova' WHERE IDEMPRESA=") + QString::number(idAcme)));
+    mensagens::queueAnswer(vbNo); // no e-mail to the customer
+    QString linha2;
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
+        auto* b = qobject_cast<frmFatBaaN*>(d);
+        linha2 = b->txtOVL2->text();
+        QTest::mouseClick(b->cmdSalvar, Qt::LeftButton);
+    });
+    abre(id, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdBaaN, Qt::LeftButton); });
+    EXPECT_TRUE(linha2.endsWith(QStringLiteral(" - ACME NOVA"))) << linha2.toStdString();
+    EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), 1);
+}
+
 // The main window's tick inside the ERP export dialog (and the editor's other loops) leaves the editor and
 // the export the connection they hold: the sales order, the row's mark and the e-mails are stored, the
 // neighbour invoice stays as it was.

@@ -836,6 +836,61 @@ TEST_F(Faturas, DoubleClickOpensTheEditorOfTheMode)
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmFaturaOP")));
 }
 
+// A row another workstation invoiced after the listing, or took back in a list of invoiced rows, is not
+// opened on what the list showed: the user is told, the list is read again without it, no row is
+// changed and the ERP is handed nothing.
+TEST_F(Faturas, ARowInvoicedOrTakenBackSinceTheListingIsToldAndListedAgain)
+{
+    semeia();
+    item(mfContratos, 20, idGama, true, rt::Now(), 200); // invoiced this month
+    const auto faturas = [&] {
+        QStringList r;
+        for (auto rs = dbs.business().openRecordset(
+                 QStringLiteral("SELECT ID_REG_FAT, NUM_CONTRATO, FATURADO, NUMFATURA, ERP_STATUS FROM QVR_FATCONTRATOS ORDER BY ID_REG_FAT"));
+             !rs->eof(); rs->moveNext())
+            r << rs->field(0).toString() + u'|' + rs->field(1).toString() + u'|' + rs->field(2).toString() + u'|'
+                     + rs->field(3).toString() + u'|' + rs->field(4).toString();
+        return r;
+    };
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const struct {
+        int selecao;
+        long numero;
+        const char* muda;
+        const char* aviso;
+    } casos[] = {
+        {0, 9, "FATURADO=1, NUMFATURA='88'", "Este faturamento já foi faturado por outro usuário: a lista foi atualizada."},
+        {1, 20, "FATURADO=0", "Este faturamento foi reaberto por outro usuário: a lista foi atualizada."},
+    };
+    auto* f = console();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        f->cboSelecao->setCurrentIndex(c.selecao);
+        const auto posicao = [&] {
+            for (int i = 0; i < f->itens().size(); ++i)
+                if (f->itens()[i].NumeroContrato == c.numero)
+                    return i;
+            return -1;
+        };
+        const int registro = posicao();
+        ASSERT_GE(registro, 0);
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_FATCONTRATOS SET ") + QLatin1String(c.muda)
+                                  + QStringLiteral(" WHERE NUM_CONTRATO=") + QString::number(c.numero)));
+        const QStringList antes = faturas();
+        const long erpAntes = dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150"))->field(0).toLong();
+        mensagens::clear();
+        f->AbreRegistro(registro);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, U(c.aviso));
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmFatContrato")));
+        EXPECT_EQ(mensagens::pendingModals(), 0);
+        EXPECT_EQ(posicao(), -1);
+        EXPECT_EQ(faturas(), antes);
+        EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150"))->field(0).toLong(), erpAntes);
+    }
+}
+
 // An invoice row opened from the console whose company header could not be read: the header stands
 // empty, so neither the details spreadsheet nor a save goes from it, each saying what was not read.
 TEST_F(Faturas, AnInvoiceRowWhoseCompanyCouldNotBeReadIsNeitherExportedNorSaved)

@@ -1054,6 +1054,44 @@ TEST_F(ContratoMonit, TheGatewayDetailsOpenedFromTheEditorLinkNothingTheEditorDi
               relacionadosAntes);
 }
 
+// The contract renumbered by another workstation while its editor is up: the gateway details opened
+// from the editor write by the contract's key, which stays with the renumbered contract, so their save
+// refuses and tells; neither the contract, the other contract nor the portal's gateway is changed.
+TEST_F(ContratoMonit, TheGatewayDetailsOfAContractRenumberedMeanwhileWriteNothing)
+{
+    const long id = contratoGravado(97);
+    contratoGravado(96); // a neighbour
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const char* const renumeracoes[] = {"NUM_CONTRATO_CONT=98", "NUM_ANEXO_CONT=1"};
+    for (const char* renumera : renumeracoes) {
+        SCOPED_TRACE(renumera);
+        abreGravado(97, [&](frmContratoMonit* f) {
+            ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QLatin1String(renumera) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+            const QString antes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO")) + u'|'
+                + despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID"));
+            bool abriu = false;
+            mensagens::onNextModal(QStringLiteral("frmDetalhesGW"), [&](QDialog* d) {
+                abriu = true;
+                auto* g = qobject_cast<frmDetalhesGW*>(d);
+                ASSERT_TRUE(QTest::qWaitFor([g] { return g->carregado(); }));
+                mensagens::clear();
+                g->cmdSalvar_Click();
+            });
+            f->lblControlador_DblClick();
+            EXPECT_TRUE(abriu);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O número deste contrato foi alterado por outro usuário: nada foi gravado."));
+            EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO")) + u'|'
+                          + despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID")),
+                      antes);
+            f->unload();
+        });
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NUM_CONTRATO_CONT=97, NUM_ANEXO_CONT=0 WHERE ID_CONTRATO=") + n(id)));
+    }
+}
+
 TEST_F(ContratoMonit, CompanyContractsWindowOpensAStoredMonitoringRowByDoubleClick)
 {
     contratoGravado(95);

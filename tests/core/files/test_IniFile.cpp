@@ -302,3 +302,64 @@ TEST_F(IniFileTest, RefusesLineBreaksThatWouldAddKeysAndLeavesTheFileAsItWas)
     EXPECT_FALSE(WritePrivateProfileString(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                                            dir.filePath(QStringLiteral("sem/pasta.ini"))));
 }
+
+namespace {
+
+const char* const kIniConcorrente = "GX_INI_CONCORRENTE";
+const char* const kChaveConcorrente = "GX_INI_CHAVE";
+constexpr int kGravacoesPorPrograma = 300;
+
+} // namespace
+
+// The child: another program on the same folder writes its own key over and over (as each program's
+// start writes its connection mark and each login its last user).
+TEST_F(IniFileTest, DISABLED_GravaSemParar)
+{
+    const QString alvo = qEnvironmentVariable(kIniConcorrente);
+    const QString chave = qEnvironmentVariable(kChaveConcorrente);
+    ASSERT_FALSE(alvo.isEmpty());
+    for (int i = 1; i <= kGravacoesPorPrograma; ++i)
+        ASSERT_TRUE(WritePrivateProfileString(QStringLiteral("USER"), chave, QString::number(i), alvo));
+}
+
+// Programs writing the settings file at the same moment: a program reading it meanwhile always finds
+// every key (the file is never missing nor half written), no write undoes another's (each program's
+// key ends at its last value), and nothing is left beside the file.
+TEST_F(IniFileTest, ProgramsWritingTogetherNeverHideAKeyNorUndoEachOther)
+{
+    GravaBytes(ini, "[S Q L]\r\nIP_TELVIRA=servidor\r\nCONEXAO_WEB=1\r\n[USER]\r\nIDSistema=abc\r\n");
+    std::vector<std::unique_ptr<QProcess>> filhos;
+    for (int i = 0; i < 4; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kIniConcorrente), ini);
+        env.insert(QString::fromLatin1(kChaveConcorrente), QStringLiteral("Programa%1").arg(i));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=IniFileTest.DISABLED_GravaSemParar")});
+        filhos.push_back(std::move(p));
+    }
+    int leituras = 0, faltas = 0;
+    const auto todos = [&] {
+        return std::all_of(filhos.cbegin(), filhos.cend(), [](const auto& p) { return p->state() == QProcess::NotRunning; });
+    };
+    while (!todos() || leituras == 0) {
+        ++leituras;
+        if (LeIni(QStringLiteral("S Q L"), QStringLiteral("IP_TELVIRA"), ini) != QLatin1String("servidor")
+            || LeIni(QStringLiteral("S Q L"), QStringLiteral("CONEXAO_WEB"), ini) != QLatin1String("1")
+            || LeIni(QStringLiteral("USER"), QStringLiteral("IDSistema"), ini) != QLatin1String("abc"))
+            ++faltas;
+        for (const auto& p : filhos)
+            if (p->state() != QProcess::NotRunning)
+                p->waitForFinished(0);
+    }
+    for (const auto& p : filhos) {
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+    EXPECT_EQ(faltas, 0) << "of " << leituras << " reads";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(LeIni(QStringLiteral("USER"), QStringLiteral("Programa%1").arg(i), ini), QString::number(kGravacoesPorPrograma));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("KPZ.ini")});
+}
