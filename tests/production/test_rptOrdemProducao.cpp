@@ -5,6 +5,7 @@
 #include "ArquivoBanco.h"
 
 #include "TextoPDF.h"
+#include "billing/invoices/modCondPgto.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
 #include "production/frmOrdemProducao.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -57,6 +60,14 @@ protected:
         const QStringList paginas = PaginasDoPDF(pdf);
         EXPECT_EQ(paginas.size(), 1);
         return paginas.value(0);
+    }
+
+    // Today's log of the program ("" when there is none).
+    QString logDoDia()
+    {
+        QFile log(dbs.folder() + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_'
+                  + ExecutableName() + QStringLiteral(".log"));
+        return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()) : QString();
     }
 
     long idEmpresa = 0;
@@ -166,8 +177,60 @@ TEST_F(FolhaOP, TheOrderEditorPrintsWhatItShows)
     EXPECT_EQ(lidos.numPedido, QStringLiteral("PC-5"));
     EXPECT_EQ(lidos.produto, QStringLiteral("GW-01"));
     EXPECT_EQ(lidos.dataPedido, QDate(2004, 2, 26));
-    QFile log(dbs.folder() + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_'
-              + ExecutableName() + QStringLiteral(".log"));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains(QStringLiteral("frmOrdemProducao.cmdPrinter_Click - Erro: ")));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmOrdemProducao.cmdPrinter_Click - Erro: ")));
+}
+
+// What the sheet takes from the editor and the editor could not read as it opened (the payment
+// conditions, or the order's list of responsibles): no preview, the user told why, the log line kept.
+TEST_F(FolhaOP, AnEditorThatCouldNotReadWhatTheSheetShowsPrintsNothingAndTells)
+{
+    const long idGW = produto(QStringLiteral("GW-01"), QStringLiteral("Gateway"));
+    const long id = insere(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, "
+                                          "PDC_Prazo_Entrega) VALUES (89, %1, %2, 2, 10)")
+                               .arg(idEmpresa)
+                               .arg(idGW));
+    const struct {
+        const char* leitura;
+        const char* tabela;
+        QString recusa;
+    } casos[] = {
+        {"the payment conditions", "BaaN_condicao_pgto",
+         QString::fromUtf8("Não foi possível ler as condições de pagamento do banco de dados: a ordem de produção não foi impressa.")},
+        {"the responsibles", "QVR_AUTORES",
+         QString::fromUtf8("Esta janela não pôde ser lida por inteiro do banco de dados: a ordem de produção não foi impressa.")},
+    };
+    lngContextoTela = ctOrdensProducao;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leitura);
+        DescartaCondicoesPgto();
+        mensagens::clear();
+        frmOrdemProducao* f = nullptr;
+        {
+            LeituraNegada negada(dbs.business(), {QLatin1String(c.tabela)});
+            AbreEditorRegistro(aeEditar, id);
+            f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+            ASSERT_NE(f, nullptr);
+            f->RecebeIdEmpresaOP(idEmpresa);
+            EXPECT_TRUE(negada.recusou());
+        }
+        int previas = 0;
+        mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) {
+            mensagens::clear();
+            mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* p) {
+                ++previas;
+                p->reject();
+            });
+            EXPECT_TRUE(f->cmdPrinter->isEnabled());
+            QTest::mouseClick(f->cmdPrinter, Qt::LeftButton);
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, c.recusa);
+            d->reject();
+        });
+        f->exec();
+        Forms::unload(QStringLiteral("frmOrdemProducao"));
+        EXPECT_EQ(previas, 0);
+        mensagens::clear();
+    }
+    DescartaCondicoesPgto();
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmOrdemProducao.Form_Load - Erro: ")));
 }

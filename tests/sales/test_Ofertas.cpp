@@ -712,6 +712,42 @@ TEST_F(Ofertas, TheEditorMarksACreatorOrContactsItCouldNotRead)
     }
 }
 
+// A responsible added through "Outros..." (offered when no active one is listed): the list is read again
+// and the new one chosen; a list that could not be read again is marked, not shown as one without it.
+TEST_F(Ofertas, ANewResponsibleIsChosenFromTheListReadAgainOrTheListIsMarked)
+{
+    cenario();
+    executa(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0"));
+    for (const bool recusada : {false, true}) {
+        SCOPED_TRACE(recusada);
+        const QString nome = recusada ? QStringLiteral("Rita") : QStringLiteral("Nilo");
+        auto* f = listaBuscada(1);
+        std::optional<LeituraNegadaNoComando> negada;
+        bool aberto = false;
+        quandoEditorPronto([&](frmOferta* o) {
+            aberto = true;
+            ASSERT_EQ(o->cboAutor->count(), 1);
+            mensagens::onNextModal(QStringLiteral("frmAutor"), [&](QDialog* d) {
+                d->findChild<QLineEdit*>(QStringLiteral("txtAutor"))->setText(nome);
+                if (recusada)
+                    negada.emplace(dbs.business(), QStringLiteral("QVR_AUTORES.AUT_STATUS=1"), QStringList{QStringLiteral("QVR_AUTORES")});
+                QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+            });
+            o->cboAutor->setCurrentIndex(0);
+            emit o->cboAutor->activated(0);
+            EXPECT_EQ(negada && negada->recusou(), recusada);
+            EXPECT_EQ(LeituraIncompleta(o->cboAutor), recusada);
+            if (!recusada)
+                EXPECT_EQ(o->cboAutor->currentText(), nome.toUpper());
+        });
+        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+        EXPECT_TRUE(aberto);
+        negada.reset();
+        Forms::unload(QStringLiteral("frmOfertas"));
+        executa(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0"));
+    }
+}
+
 // An offer whose numeric and date columns were never filled (Null) is listed with them empty beside the
 // others, instead of emptying the list; the number and the date read whole at the columns' first widths.
 TEST_F(Ofertas, AnOfferWithNullColumnsIsListedAndNumberAndDateReadWhole)

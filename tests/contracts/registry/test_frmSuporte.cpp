@@ -67,6 +67,9 @@ TEST_F(Suporte, ListsEveryPartnersContractsOrOnePartners)
     // Rescinded rows too; without an installation company the contracting one.
     EXPECT_EQ(linha(f, 24680, 7), (QStringList{"24680", "007", "Gama", "Beta", "Beta"}));
     EXPECT_EQ(linha(f, 60, 0)[2], QStringLiteral("Acme"));
+    // The row keeps the contract's description as stored (blanks included); one without any has none.
+    for (const LinhaSuporte& l : f->linhas())
+        EXPECT_EQ(l.Descricao, l.NumContrato == 42 ? QString::fromUtf8("  Monitoração Matriz ") : QString()) << l.NumContrato;
 
     // Only Gama's (the partner list holds Gama, "Gama (PR)").
     ASSERT_EQ(f->cboSuporte->count(), 2);

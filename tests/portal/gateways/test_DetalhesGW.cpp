@@ -499,12 +499,13 @@ TEST_F(DetalhesGW, WhatIsOnlyShownAndCouldNotBeReadMarksItsBox)
     business(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=%1 WHERE ID_CONTRATO=%2").arg(gw).arg(c));
     const struct {
         const char* leitura;
-        const char* trecho; // "" for the undisturbed load
+        QString trecho; // "" for the undisturbed load
         const char* tabela;
         const char* marcada;
     } casos[] = {
         {"nothing refused", "", "", ""},
         {"the contracting company", "EMP_RAZAOSOCIAL, EMP_ENDERECO", "QVR_EMPRESAS", "txtNomeFantasia"},
+        {"the installation company", QStringLiteral("(QVR_EMPRESAS.IDEMPRESA=%1)").arg(loja), "QVR_EMPRESAS", "txtInstEmpresa"},
         {"the installation's contact", "IDCONTATO, Cont_Nome", "QVR_CONTATOS", "txtInstContato"},
         {"the company names", "SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS", "QVR_EMPRESAS", "txtNomeFantasia"},
         {"the notes", "SELECT OBSERVACOES FROM QVR_CONTRATOS", "QVR_CONTRATOS", "txtObs"},
@@ -514,10 +515,10 @@ TEST_F(DetalhesGW, WhatIsOnlyShownAndCouldNotBeReadMarksItsBox)
         SCOPED_TRACE(k.leitura);
         bolCacheEmpresas = false;
         std::optional<LeituraNegadaNoComando> negada;
-        if (*k.trecho)
-            negada.emplace(dbs.business(), QLatin1String(k.trecho), QStringList{QLatin1String(k.tabela)});
+        if (!k.trecho.isEmpty())
+            negada.emplace(dbs.business(), k.trecho, QStringList{QLatin1String(k.tabela)});
         abre(gw, c, [&](frmDetalhesGW* f) {
-            EXPECT_EQ(negada && negada->recusou(), bool(*k.trecho));
+            EXPECT_EQ(negada && negada->recusou(), !k.trecho.isEmpty());
             for (QWidget* w : std::initializer_list<QWidget*>{f->txtNomeFantasia, f->txtInstEmpresa, f->txtInstContato, f->txtObs,
                                                               f->txtNumContrato})
                 EXPECT_EQ(LeituraIncompleta(w), w->objectName() == QLatin1String(k.marcada)) << w->objectName().toStdString();

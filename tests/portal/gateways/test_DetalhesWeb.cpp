@@ -6,6 +6,7 @@
 #include "GatewaysTest.h"
 
 #include "core/forms/ControlesTag.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/grid/ListaGrid.h"
 #include "portal/commands/frmProgGeral.h"
 #include "portal/commands/frmProgRelogio.h"
@@ -1052,6 +1053,7 @@ TEST_F(DetalhesWeb, SigfoxTypesOrLogosThatCouldNotBeReadWriteNothing)
         abre(id, [&](frmDetalhesWeb* f) {
             EXPECT_TRUE(negada.recusou());
             EXPECT_FALSE(f->cmdSalvar->isEnabled());
+            EXPECT_TRUE(LeituraIncompleta(f));
             ASSERT_FALSE(mensagens::shown().isEmpty());
             EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler todos os dados do gateway no portal. "
                                                                   "Os dados podem ser consultados, mas não serão salvos."));
@@ -1363,6 +1365,8 @@ TEST_F(DetalhesWeb, OwnersThatCouldNotBeReadNeverOpenThePointMaintenanceToAPartn
         abre(id, [&](frmDetalhesWeb* f) {
             EXPECT_TRUE(!negada || negada->recusou());
             EXPECT_EQ(f->cboDona->isEnabled(), lidas && c.dono != 3) << c.dono;  // owner 3 is locked when read
+            // Nor is the gateway's deletion offered where its maintenance would not open.
+            EXPECT_EQ(f->cmdExcluir->isHidden(), !c.abre) << c.dono;
             if (lidas) {
                 EXPECT_TRUE(mensagens::shown().isEmpty());
             } else {

@@ -200,6 +200,7 @@ TEST_F(RateioConfig, NomeDeMembroNaoLidoNaoMostraOsMembrosEAvisa)
                   QString::fromUtf8("Não foi possível ler os pontos deste grupo: a configuração do rateio não poderá ser gravada."));
         EXPECT_EQ(f->GridEX1->rowCount(), 0);
         EXPECT_EQ(f->cboPontoPrincipal->count(), 0);
+        EXPECT_TRUE(f->Pontos().isEmpty());  // nor the member read before the failing name
         f->txtTarifaConsumo->setText(QStringLiteral("7"));
         mensagens::clear();
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
@@ -207,6 +208,7 @@ TEST_F(RateioConfig, NomeDeMembroNaoLidoNaoMostraOsMembrosEAvisa)
         EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("Nada foi gravado."))) << mensagens::last().prompt.toStdString();
     });
     EXPECT_EQ(parametros(), (QVector<double>{4, 2, 2, 1.5, 1, 1, 1, 1}));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaPontosParticipantesRateio: "))) << logDoDia().toStdString();
 }
 
 TEST_F(RateioConfig, GradeDeMembrosMarcaUmaVezEGuardaSoEnderecoValido)
