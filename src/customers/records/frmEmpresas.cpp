@@ -2,6 +2,7 @@
 
 #include "billing/invoices/modCondPgto.h"
 #include "core/app/Globals.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/app/modExecucao.h"
 #include "core/app/modRegravacao.h"
 #include "core/db/Connection.h"
@@ -448,6 +449,13 @@ bool frmEmpresas::Salvar_Dados_Empresa()
                 aviso = AvisoOutroUsuario(QString::fromUtf8("O grupo da empresa foi excluído"));
             else if (!grupoEscolhido && !rt::Trim(rs->field(0).toString()).isEmpty())
                 aviso = AvisoOutroUsuario(QString::fromUtf8("O grupo em branco foi renomeado"));
+            // So is the payment condition chosen from the list read when the window opened.
+            else if (const QString c = ConfereValor(*cnLocal, {QStringLiteral("BaaN_condicao_pgto"),
+                                                               QStringLiteral("id=") + QString::number(arrCondPgto.at(cond).id),
+                                                               QStringLiteral("1=1"), QString(),
+                                                               QString::fromUtf8("A condição de pagamento escolhida foi excluída")});
+                     !c.isEmpty())
+                aviso = AvisoOutroUsuario(c);
             else if ((gravou = ExecutaSQL(*cnLocal, sql, &id)))
                 transacao.commit();
         }

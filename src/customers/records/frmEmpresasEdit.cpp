@@ -14,7 +14,9 @@
 #include "core/forms/OrigemForm.h"
 #include "core/forms/PerguntaAoFechar.h"
 #include "core/text/Runtime.h"
+#include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/app/modExecucao.h"
 #include "core/app/modRegravacao.h"
 #include "portal/services/modGateways.h"
@@ -827,9 +829,31 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
             MsgBox(kNaoSalva, vbCritical);
             throw Falha{QStringLiteral("Sem conexão com o banco de dados")};
         }
-        // A refused statement has been told to the user by the audited execution.
-        const Regravacao r = RegravaRegistro(*cnLocal, kTabela, col, QStringLiteral("IDEMPRESA=") + QString::number(m_idEmpresa),
-                                             m_instantaneo ? &*m_instantaneo : nullptr);
+        // A payment condition the user chose here is stored only while it exists: another workstation may
+        // have deleted it since the list was read. It is held until the company is written.
+        const QList<ColunaRegistro> mudadas = ColunasAlteradas(col, m_instantaneo ? &*m_instantaneo : nullptr);
+        const auto condicao = std::find_if(mudadas.cbegin(), mudadas.cend(),
+                                           [](const ColunaRegistro& c) { return c.nome == QLatin1String("CondPgtoId"); });
+        QString condicaoMudou;
+        Regravacao r = Regravacao::SemLinha;
+        {
+            // A refused statement is told to the user by the audited execution, once the transaction ended.
+            AvisoErroAdiado aviso;
+            db::Transaction tx(*cnLocal);
+            if (condicao != mudadas.cend())
+                condicaoMudou = ConfereValor(*cnLocal, {QStringLiteral("BaaN_condicao_pgto"), QStringLiteral("id=") + condicao->valor,
+                                                        QStringLiteral("1=1"), QString(),
+                                                        QString::fromUtf8("A condição de pagamento escolhida para esta empresa foi excluída")});
+            if (condicaoMudou.isEmpty()) {
+                r = RegravaRegistro(*cnLocal, kTabela, col, QStringLiteral("IDEMPRESA=") + QString::number(m_idEmpresa),
+                                    m_instantaneo ? &*m_instantaneo : nullptr);
+                tx.commit();
+            }
+        }
+        if (!condicaoMudou.isEmpty()) {
+            MsgBox(AvisoOutroUsuario(condicaoMudou), vbExclamation);
+            throw Falha{QString::fromUtf8("condição de pagamento excluída por outro usuário")};
+        }
         if (r == Regravacao::SemLinha) {
             m_excluida = true;
             MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta empresa foi excluída")), vbExclamation);

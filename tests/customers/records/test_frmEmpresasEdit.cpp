@@ -900,6 +900,48 @@ TEST_F(EscritaEmpresa, AChosenPaymentConditionIsStoredOverWhatAnotherWorkstation
     EXPECT_EQ(condicao(idBeta), condicaoBeta);
 }
 
+// The payment condition chosen in the editor deleted by another workstation before the save: nothing
+// is written (not the condition, nor what else was typed), the user is told and the editor stays up.
+// A save that leaves the condition alone is not held back by it.
+TEST_F(EscritaEmpresa, AChosenPaymentConditionDeletedMeanwhileWritesNothing)
+{
+    const auto linha = [&](long id) {
+        return dbs.business()
+            .openRecordset(QStringLiteral("SELECT CondPgtoId, EMP_IE FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(id))
+            ->getRows();
+    };
+    const auto acmeAntes = linha(idAcme);
+    const auto betaAntes = linha(idBeta);
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        int trinta = -1;
+        for (int i = 0; i < f->cboCondPgto->count(); ++i)
+            if (arrCondPgto.value(i).id == 1)
+                trinta = i;
+        ASSERT_GE(trinta, 0);
+        ASSERT_NE(f->cboCondPgto->currentIndex(), trinta);
+        f->cboCondPgto->setCurrentIndex(trinta);
+        f->txtIE->setText(QStringLiteral("123.999"));
+        executa(QStringLiteral("DELETE FROM BaaN_condicao_pgto WHERE id=1"));
+        mensagens::clear();
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("A condição de pagamento escolhida para esta empresa foi excluída por outro usuário: nada foi gravado."));
+        EXPECT_TRUE(f->isVisible());
+        f->hide();
+    });
+    EXPECT_EQ(linha(idAcme), acmeAntes);
+    EXPECT_EQ(linha(idBeta), betaAntes);
+    Forms::unload(QStringLiteral("frmEmpresasEdit"));
+    mensagens::clear();
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->txtIE->setText(QStringLiteral("123.999"));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(linha(idAcme).value(0).value(1).toString(), QStringLiteral("123.999"));
+}
+
 // A company another workstation deleted while it was open: the save says so, the editor keeps what
 // was typed, and the new responsible is handed to no contract and no point (nothing is asked).
 TEST_F(EscritaEmpresa, ACompanyDeletedMeanwhileIsToldAndHandsItsNewResponsibleToNothing)
