@@ -38,6 +38,15 @@ namespace {
 
 QString cnpjAcme() { return QStringLiteral("011.222.333/0001-81"); }
 
+// The position of the payment condition `id` in the editor's combo; -1 when it is not offered.
+int indiceCondicao(const frmEmpresasEdit* f, long id)
+{
+    for (int i = 0; i < f->cboCondPgto->count(); ++i)
+        if (arrCondPgto.value(i).id == id)
+            return i;
+    return -1;
+}
+
 } // namespace
 
 TEST_F(EscritaEmpresa, LoadsEveryFieldComboAmountAndBanner)
@@ -882,10 +891,7 @@ TEST_F(EscritaEmpresa, AChosenPaymentConditionIsStoredOverWhatAnotherWorkstation
     const QVariant condicaoBeta = condicao(idBeta);
     abre(idAcme, [&](frmEmpresasEdit* f) {
         executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Telefone='(11) 5555.0000' WHERE IDEMPRESA=%1").arg(idAcme));
-        int trinta = -1;
-        for (int i = 0; i < f->cboCondPgto->count(); ++i)
-            if (arrCondPgto.value(i).id == 1)
-                trinta = i;
+        const int trinta = indiceCondicao(f, 1);
         ASSERT_GE(trinta, 0);
         ASSERT_NE(f->cboCondPgto->currentIndex(), trinta);
         f->cboCondPgto->setCurrentIndex(trinta);
@@ -913,10 +919,7 @@ TEST_F(EscritaEmpresa, AChosenPaymentConditionDeletedMeanwhileWritesNothing)
     const auto acmeAntes = linha(idAcme);
     const auto betaAntes = linha(idBeta);
     abre(idAcme, [&](frmEmpresasEdit* f) {
-        int trinta = -1;
-        for (int i = 0; i < f->cboCondPgto->count(); ++i)
-            if (arrCondPgto.value(i).id == 1)
-                trinta = i;
+        const int trinta = indiceCondicao(f, 1);
         ASSERT_GE(trinta, 0);
         ASSERT_NE(f->cboCondPgto->currentIndex(), trinta);
         f->cboCondPgto->setCurrentIndex(trinta);
