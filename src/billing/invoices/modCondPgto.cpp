@@ -49,6 +49,11 @@ void PreencheCboCondPgto(QComboBox* combo)
     combo->setCurrentIndex(-1);
 }
 
+ValorEntregue CondicaoPgtoExistente(long id, const QString& excluida)
+{
+    return {QStringLiteral("BaaN_condicao_pgto"), QStringLiteral("id=") + QString::number(id), QStringLiteral("1=1"), QString(), excluida};
+}
+
 void DescartaCondicoesPgto()
 {
     arrCondPgto.clear();

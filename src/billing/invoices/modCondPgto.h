@@ -1,6 +1,8 @@
 #pragma once
 // ERP payment conditions, read once per run and offered by the payment-condition combos: entry i of
 // every combo filled here is element i of arrCondPgto.
+#include "core/app/ValoresEntregues.h"
+
 #include <QString>
 #include <QVector>
 
@@ -22,6 +24,10 @@ extern QVector<CondicaoPagamento> arrCondPgto;
 // order and selects the condition whose id is 1 (nothing when there is none). Throws db::DbError
 // when the first load fails.
 void PreencheCboCondPgto(QComboBox* combo);
+// The condition `id`, chosen from a list read earlier, as a value a save checks in its transaction: it
+// must still exist (another workstation may delete it meanwhile); `excluida` starts the user's sentence
+// when it is gone.
+ValorEntregue CondicaoPgtoExistente(long id, const QString& excluida);
 // Forgets the loaded conditions (tests, a switch to another business database): the next fill reads
 // them again.
 void DescartaCondicoesPgto();

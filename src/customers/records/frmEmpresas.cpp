@@ -2,7 +2,6 @@
 
 #include "billing/invoices/modCondPgto.h"
 #include "core/app/Globals.h"
-#include "core/app/ValoresEntregues.h"
 #include "core/app/modExecucao.h"
 #include "core/app/modRegravacao.h"
 #include "core/db/Connection.h"
@@ -436,7 +435,7 @@ bool frmEmpresas::Salvar_Dados_Empresa()
         // The new row's id comes from the insert itself: looking it up by its names could find
         // another company of the same names.
         long long id = 0;
-        QString aviso;
+        QString aviso, condicaoExcluida;
         bool gravou = false;
         {
             // The group as stored now, held until the company is in it: one another workstation deleted,
@@ -449,15 +448,18 @@ bool frmEmpresas::Salvar_Dados_Empresa()
                 aviso = AvisoOutroUsuario(QString::fromUtf8("O grupo da empresa foi excluído"));
             else if (!grupoEscolhido && !rt::Trim(rs->field(0).toString()).isEmpty())
                 aviso = AvisoOutroUsuario(QString::fromUtf8("O grupo em branco foi renomeado"));
-            // So is the payment condition chosen from the list read when the window opened.
-            else if (const QString c = ConfereValor(*cnLocal, {QStringLiteral("BaaN_condicao_pgto"),
-                                                               QStringLiteral("id=") + QString::number(arrCondPgto.at(cond).id),
-                                                               QStringLiteral("1=1"), QString(),
-                                                               QString::fromUtf8("A condição de pagamento escolhida foi excluída")});
-                     !c.isEmpty())
-                aviso = AvisoOutroUsuario(c);
-            else if ((gravou = ExecutaSQL(*cnLocal, sql, &id)))
-                transacao.commit();
+            else {
+                // So is the payment condition chosen from the list read when the window opened.
+                condicaoExcluida = ConfereValor(*cnLocal, CondicaoPgtoExistente(arrCondPgto.at(cond).id,
+                                                                                 QString::fromUtf8("A condição de pagamento escolhida foi excluída")));
+                if (condicaoExcluida.isEmpty() && (gravou = ExecutaSQL(*cnLocal, sql, &id)))
+                    transacao.commit();
+            }
+        }
+        if (!condicaoExcluida.isEmpty()) {
+            MsgBox(AvisoOutroUsuario(condicaoExcluida), vbExclamation);
+            cboCondPgto->setFocus();
+            return false;
         }
         if (!aviso.isEmpty()) {
             // The groups as they are now, for the user to choose again.

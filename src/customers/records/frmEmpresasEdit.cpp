@@ -841,9 +841,8 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
             AvisoErroAdiado aviso;
             db::Transaction tx(*cnLocal);
             if (condicao != mudadas.cend())
-                condicaoMudou = ConfereValor(*cnLocal, {QStringLiteral("BaaN_condicao_pgto"), QStringLiteral("id=") + condicao->valor,
-                                                        QStringLiteral("1=1"), QString(),
-                                                        QString::fromUtf8("A condição de pagamento escolhida para esta empresa foi excluída")});
+                condicaoMudou = ConfereValor(*cnLocal, CondicaoPgtoExistente(condicao->valor.toLong(),
+                                                                             QString::fromUtf8("A condição de pagamento escolhida para esta empresa foi excluída")));
             if (condicaoMudou.isEmpty()) {
                 r = RegravaRegistro(*cnLocal, kTabela, col, QStringLiteral("IDEMPRESA=") + QString::number(m_idEmpresa),
                                     m_instantaneo ? &*m_instantaneo : nullptr);
