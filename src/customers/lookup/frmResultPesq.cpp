@@ -1,6 +1,9 @@
 #include "customers/lookup/frmResultPesq.h"
 
+#include "core/app/Direitos.h"
 #include "core/app/Globals.h"
+#include "core/app/modConsulta.h"
+#include "core/app/modRegravacao.h"
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
@@ -266,11 +269,24 @@ void frmResultPesq::abrePonto(int registro)
     // The gateway details window opens once it is part of the program.
     if (lngIDSubstation == 0 || !Forms::exists(QStringLiteral("frmDetalhesGW")))
         return;
-    // A gateway that could not be read is told, not opened as a gateway 0.
-    bool leuGateway = true;
-    const long gateway = BuscaControllerID(lngIDSubstation, &leuGateway);
-    if (!leuGateway) {
+    // The point's gateway as it stands now, read under the login's own restriction: a point another
+    // workstation deleted, or gave to another owner since the search listed it for this franchise,
+    // opens nothing. A gateway that could not be read is told, not opened as a gateway 0.
+    long gateway = 0;
+    bool existe = false;
+    if (!ConsultaPrimeiraLinha(cnWeb,
+                               QStringLiteral("SELECT CONTROLLERID FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(lngIDSubstation)
+                                   + RestricaoDonoSessao(QStringLiteral("SUBSTATIONS.CODIGODONO")),
+                               QStringLiteral("frmResultPesq.abrePonto - Erro: "), [&](db::Recordset& rs) {
+                                   existe = true;
+                                   gateway = CampoLong(rs.field(0));
+                               })) {
         MsgBox(QString::fromUtf8("Não foi possível ler o gateway deste ponto no banco de dados."), vbExclamation);
+        return;
+    }
+    if (!existe) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este ponto foi excluído ou passou a outra franquia"), QStringLiteral("nada foi aberto")),
+               vbExclamation);
         return;
     }
     long contrato = 0;

@@ -1,6 +1,7 @@
 // Customer search by energy profile: the statement the criteria window composes and the walk of the
 // result window over real portal rows.
 #include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -244,3 +245,70 @@ TEST_F(PesquisaClientes, APointWhoseGatewayCouldNotBeReadIsToldAndNotOpened)
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler o gateway deste ponto no banco de dados."));
     mensagens::clear();
 }
+
+namespace {
+
+// The point a search listed, changed by another workstation before the double click: a point deleted,
+// or given to another owner while a franchise's login has it listed, opens no gateway window and the
+// user is told; the head office, who sees every owner, and a franchise whose point stays its own, open
+// the point's gateway as it stands.
+TEST_F(PesquisaClientes, APointTakenFromTheLoginSinceTheSearchOpensNothing)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    const struct {
+        const char* nome;
+        long dono;            // the session's owner code
+        const char* muda;     // the other workstation's change to the listed point (%1: its id)
+        bool abre;
+    } casos[] = {
+        {"franchise, point unchanged", 7, "UPDATE SUBSTATIONS SET SUBSTATIONNAME=SUBSTATIONNAME WHERE SUBSTATIONID=%1", true},
+        {"franchise, point given to another owner", 7, "UPDATE SUBSTATIONS SET CODIGODONO=9 WHERE SUBSTATIONID=%1", false},
+        {"franchise, point deleted", 7, "DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=%1", false},
+        {"head office, point given to another owner", 1, "UPDATE SUBSTATIONS SET CODIGODONO=9 WHERE SUBSTATIONID=%1", true},
+        {"head office, point deleted", 1, "DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=%1", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=9")));
+        // The point listed for the franchise, and its neighbour on the same gateway left as it is.
+        ASSERT_TRUE(outra.execute(QStringLiteral("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, "
+                                                 "NOMEFANTASIA, SUBSTATIONTYPE, GERENTEID, CODIGODONO) VALUES (9, 2, 9, 'Franquia', "
+                                                 "'Loja da Franquia', 1, 0, 7)")));
+        ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM FATURAS_MENSAIS WHERE SUBSTATIONID=9")));
+        fatura(9, 5, 5, 100, 200, 10000, 30000, 2900, 8600, 9000, "0");
+        lngCodigoDonoSessao = c.dono;
+        auto* r = pesquisa();
+        ASSERT_NE(r, nullptr);
+        int linha = -1;
+        for (int i = 0; i < r->linhas().size(); ++i)
+            if (r->linhas().at(i).idPonto == 9)
+                linha = i;
+        ASSERT_GE(linha, 0);
+        if (c.dono > 2)
+            EXPECT_EQ(r->linhas().size(), 1);   // the franchise lists its own point only
+        const QString vizinho = despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID<>9 ORDER BY SUBSTATIONID"));
+        ASSERT_TRUE(outra.execute(QString::fromLatin1(c.muda).arg(9)));
+        mensagens::clear();
+        bool abriu = false;
+        mensagens::onNextModal(QStringLiteral("frmDetalhesGW"), [&](QDialog* d) {
+            abriu = true;
+            d->reject();
+        });
+        emit r->grid()->abreLinha(linha);
+        EXPECT_EQ(abriu, c.abre);
+        if (c.abre) {
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+        } else {
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8("Este ponto foi excluído ou passou a outra franquia por outro usuário: nada foi aberto."));
+        }
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID<>9 ORDER BY SUBSTATIONID")), vizinho);
+        mensagens::clear();
+        Forms::unloadAll();
+    }
+    lngCodigoDonoSessao = 1;
+}
+
+} // namespace
