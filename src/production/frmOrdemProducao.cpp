@@ -744,6 +744,8 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
         Forms::unload(QStringLiteral("frmContratoMonit"));
         return false;
     }
+    // Given back on every way out unless the pass's save took it.
+    const NumeroReservado reservado(numero, 0);
     cm->cboCondPgto->setCurrentIndex(cboCondPgtoOp->currentIndex());
     cm->txtNumContrato->setText(rt::Format(double(numero), u"#####0"));
     cm->DefineAcaoCM(1);

@@ -118,29 +118,6 @@ const QList<Aberta> kJanelaAbertas = {
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
 // with nothing written nor ended as the undisturbed run.
 const QList<Aberta> kLeiturasAbertas = {
-    // Through the contracts window's "&Anexos" and "&Serviços": the window reserves the new row's number
-    // before the editor opens (a number handed out and never saved is skipped), so an editor whose load
-    // or save could not read refuses with that reservation left behind.
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT * FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA=1"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT CONTROLLERID, PLANO_CONT, GERENTEID, ID_PESSOA_CONTATO, IDEMPRESA_INST, IDEMPRESA_CONT, TOTAL_ADESAO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, FATURA"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT GERENTEID,GERNOME FROM GERENTES ORDER BY GERNOME"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=2"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, DATA_INICIO_CONT, DATA_BASE_REAJ FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_C"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT QVR_EMPRESAS.IDEmpresa, QVR_EMPRESAS.EMP_NomeFantasia, QVR_EMPRESAS.Emp_Estado FROM QVR_CONTRATOS, QVR_EMPRESAS, QVR_MODELOSCONTRATOS WHERE QVR"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade, ID_PrecoContrato FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=3 AND CodigoServico=1"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=0"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT CASE WHEN ISNULL(EMP_NomeFantasia, '')='Sul' THEN 1 ELSE 0 END FROM QVR_EMPRESAS WITH (UPDLOCK, HOLDLOCK) WHERE IDEMPRESA=1"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT CASE WHEN ISNULL(ID_ModeloContrato, 0)=3 AND ISNULL(CodigoServico, 0)=1 AND ABS(ISNULL(Taxa_Adesao, 0)-300)<0.005 AND ABS(ISNULL(Valor_Mensalid"},
-    {"CasosContratos: contrato.anexo.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContAnexos_Click]", "SELECT CASE WHEN ISNULL(INDICE_REAJUSTE_CONT, 0)=1 AND ISNULL(FREQUENCIA_REAJUSTE_CONT, 0)=1 THEN 1 ELSE 0 END FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDL"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=2"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, DATA_INICIO_CONT, DATA_BASE_REAJ FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_C"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=0"},
-    {"CasosContratos: contrato.servico.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdServicos_Click]", "SELECT CASE WHEN ISNULL(INDICE_REAJUSTE_CONT, 0)=1 AND ISNULL(FREQUENCIA_REAJUSTE_CONT, 0)=1 THEN 1 ELSE 0 END FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDL"},
 };
 
 // A company left under no group: its group set to 0, which names none, or its group row deleted, which
@@ -191,7 +168,8 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
                       QStringLiteral("SUBSTATIONS (row deleted)"), QStringLiteral("SUBSTATIONS.CONTROLLERID"),
                       QStringLiteral("SUBSTATIONS.CODIGODONO")},
                      QStringLiteral("the search's bills and points only lead to the gateway: a point moved, given to another owner "
-                                    "or gone after the double click read its gateway leaves the details open on that gateway, "
+                                    "or gone after the double click read it (before, the click refuses and tells) leaves the "
+                                    "details open on that gateway, "
                                     "which they read, show and save themselves by its own id on every road; the save takes "
                                     "nothing of the point or its bills, and the contract the click read is checked as handed"))},
         {QStringLiteral("CasosPortalGateways: historicogw.salvar [por portal/gateways/frmQueimados.cpp:frmQueimados::GridEX1_DblClick]"),

@@ -99,6 +99,11 @@ protected:
     long conta(const QString& sql) { return long(valor(sql).toLongLong()); }
 
     QString contratos() { return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO")); }
+    // The numbers reserved for new rows, as stored.
+    QString reservas()
+    {
+        return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_NUMEROS_CONTRATOS ORDER BY NUM_CONTRATO_CONT, NUM_ANEXO_CONT"));
+    }
     QString contrato(long id)
     {
         return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id));

@@ -934,6 +934,8 @@ TEST_F(EntregaOP, AnOrderDeletedWhileItsVipPassIsStoredGetsNoPass)
     const long vizinha = ordem(420, 2, 2);
     const long id = ordem(421, 2, 2);
     const QString antes = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toString();
+    const QString reservas = QStringLiteral("SELECT * FROM QVR_NUMEROS_CONTRATOS ORDER BY NUM_CONTRATO_CONT, NUM_ANEXO_CONT");
+    const QString reservadas = despejo(dbs.business(), reservas);
     // The other workstation's deletion, as the pass's row goes in: inside the save's transaction.
     sqlite3* arquivo = nullptr;
     ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
@@ -948,6 +950,8 @@ TEST_F(EntregaOP, AnOrderDeletedWhileItsVipPassIsStoredGetsNoPass)
     EXPECT_EQ(mensagens::last().prompt,
               QString::fromUtf8("Esta ordem de produção foi excluída por outro usuário: a entrega não foi aberta."));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toString(), antes);
+    // Nor is the pass's number left reserved.
+    EXPECT_EQ(despejo(dbs.business(), reservas), reservadas);
     EXPECT_EQ(valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(vizinha)).toInt(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP IN (420, 421)")).toInt(), 0);

@@ -327,6 +327,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "contracts/monitoring/modGravaContrato.cpp:IncluiLinhaFatContrato",
               "contracts/monitoring/modGravaContrato.cpp:IncluiSATStartup",
               "contracts/registry/modNumeracaoContratos.cpp:MarcaFaturamentoAdesao",
+              "contracts/registry/modNumeracaoContratos.cpp:DevolveNumeroNaoUsado",
               "portal/services/modManutencaoGateway.cpp:DeletaDadosPtoMedicao",
               "portal/services/modManutencaoGateway.cpp:DeletaOcorrenciasController"});
         acao("producao.salvar", "frmOrdemProducao", "cmdSalvar \"&Salvar\"",
@@ -376,6 +377,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         const QStringList saveContrato = {"contracts/registry/modTelaContrato.cpp:AtualizaContratoAlterado",
                                           "contracts/registry/modTelaContrato.cpp:ExecutaComandoContrato",
                                           "contracts/registry/modNumeracaoContratos.cpp:reserva",
+                                          "contracts/registry/modNumeracaoContratos.cpp:DevolveNumeroNaoUsado",
                                           "contracts/registry/modNumeracaoContratos.cpp:MarcaFaturamentoAdesao",
                                           "contracts/monitoring/modGravaContrato.cpp:BaixaPortalPendenteContrato",
                                           "contracts/monitoring/modGravaContrato.cpp:IncluiSATStartup",
@@ -394,7 +396,8 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "contracts/registry/modGerentes.cpp:CadastraGerenteContrato", "contracts/registry/modGerentes.cpp:executaNoPortal"},
              kEditores);
         acao("contrato.servico.salvar", "frmContratoServico", "cmdSalvar \"&Salvar\"",
-             {"contracts/registry/modTelaContrato.cpp:AtualizaContratoAlterado", "contracts/registry/modTelaContrato.cpp:ExecutaComandoContrato"});
+             {"contracts/registry/modTelaContrato.cpp:AtualizaContratoAlterado", "contracts/registry/modTelaContrato.cpp:ExecutaComandoContrato",
+              "contracts/registry/modNumeracaoContratos.cpp:DevolveNumeroNaoUsado"});
         acao("contrato.negocia", "frmNegociaContrato", "cmdSalvar \"&Salvar\"",
              {"contracts/registry/frmNegociaContrato.cpp:frmNegociaContrato::cmdSalvar_Click"});
         acao("contratos.lista.excluir", "frmContratos", "cmdExcluir \"&Excluir\"",

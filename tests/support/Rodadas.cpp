@@ -334,6 +334,31 @@ QStringList LinhasDiferentes(const Foto& antes, const Foto& depois)
     return r;
 }
 
+Foto NaHoraSemODesfeito(const Rodada& r)
+{
+    if (r.antesDaMudanca.isEmpty())
+        return r.naHora;
+    Foto ajustada = r.naHora;
+    for (const auto& [t, ids] : linhasDeAmbas(r.inicio, r.naHora)) {
+        const auto inicio = r.inicio.value(t).linhas, antes = r.antesDaMudanca.value(t).linhas, naHora = r.naHora.value(t).linhas,
+                   fim = r.fim.value(t).linhas;
+        const auto difere = [](const QMap<qint64, QStringList>& x, const QMap<qint64, QStringList>& y, qint64 id) {
+            return x.contains(id) != y.contains(id) || x.value(id) != y.value(id);
+        };
+        for (const qint64 id : ids) {
+            const bool propria = difere(inicio, antes, id), alheia = difere(antes, naHora, id), desfeita = !difere(inicio, fim, id);
+            if (!propria || alheia || !desfeita)
+                continue;
+            Tabela& tabela = ajustada[t];
+            if (inicio.contains(id))
+                tabela.linhas.insert(id, inicio.value(id));
+            else
+                tabela.linhas.remove(id);
+        }
+    }
+    return ajustada;
+}
+
 QString Diferencas(const Foto& antes, const Foto& depois)
 {
     QStringList r;
@@ -467,6 +492,7 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
             const int indice = enviados++;
             if (indice == p.noComando && r.agiu) {
                 mudando = true;
+                r.antesDaMudanca = FotoDe(pasta);
                 r.mudouNoComando = aplica(pasta, p.mudancas, true);
                 r.naHora = FotoDe(pasta);
                 mudando = false;
@@ -486,8 +512,10 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
         r.agiu = true;
         if (recusa)
             r.recusouAntesDaHora = recusa->recusas() > 0;
-        if (p.naHora && p.noComando < 0)
+        if (p.naHora && p.noComando < 0) {
+            r.antesDaMudanca = FotoDe(pasta);
             aplica(pasta, p.mudancas);
+        }
         r.naHora = FotoDe(pasta);
         if (caso.janela) {
             r.mostrados = ValoresDasJanelas();
@@ -542,7 +570,7 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
         c = relogio.mascara(c.replace(pasta, QStringLiteral("<pasta>")));
     for (QString& v : r.mostrados)
         v = relogio.mascara(v.replace(pasta, QStringLiteral("<pasta>")));
-    for (Foto* f : {&r.inicio, &r.naHora, &r.fim})
+    for (Foto* f : {&r.inicio, &r.naHora, &r.antesDaMudanca, &r.fim})
         mascara(*f, relogio);
     const QMap<QString, QByteArray> arquivosDepois = arquivosDaPasta(pasta);
     for (auto it = arquivosDepois.cbegin(); it != arquivosDepois.cend(); ++it)
@@ -889,7 +917,9 @@ public:
         }
         const Rodada& b = rodaB({m});
         const QStringList contadas = novas(a.caixas, m_ref.rodada.caixas);
-        const bool nada = a.agiu && Diferencas(a.naHora, a.fim).isEmpty() && !a.arquivosNovos;
+        // What the action wrote after the change; what it had written before and took back is no write.
+        const Foto desdeAHora = NaHoraSemODesfeito(a);
+        const bool nada = a.agiu && Diferencas(desdeAHora, a.fim).isEmpty() && !a.arquivosNovos;
         const bool recusou = !contadas.isEmpty() && !contemSucesso(a.caixas) && nada;
         const bool bFalhou = b.falhaFatal || !b.excecao.isEmpty();
         const bool soRecusa = excluiAlvo || bFalhou;
@@ -917,7 +947,7 @@ public:
             porque << QStringLiteral("a window opened after the change cannot take the same input (")
                           + (b.falhas + QStringList{b.excecao}).join(QStringLiteral("; ")).trimmed() + QStringLiteral("): only a refusal told passes");
         if (!contadas.isEmpty() && !nada)
-            porque << QStringLiteral("it told ") + caixasEmPalavras(contadas) + QStringLiteral(" but wrote:\n") + Diferencas(a.naHora, a.fim);
+            porque << QStringLiteral("it told ") + caixasEmPalavras(contadas) + QStringLiteral(" but wrote:\n") + Diferencas(desdeAHora, a.fim);
         if (contemSucesso(a.caixas))
             porque << QStringLiteral("it told success");
         if (!soRecusa && !iguais(a, b)) {
@@ -926,7 +956,7 @@ public:
                 d += QStringLiteral("\nthe files written differ");
             porque << QStringLiteral("it neither refused nor ended as a window opened after the change (B -> A):\n") + d;
         }
-        const QString escritasA = Diferencas(a.naHora, a.fim);
+        const QString escritasA = Diferencas(desdeAHora, a.fim);
         if (contadas.isEmpty() || nada)
             porque << (escritasA.isEmpty() ? QStringLiteral("A wrote nothing after the change")
                                            : QStringLiteral("A wrote after the change:\n") + escritasA);

@@ -117,6 +117,7 @@ struct Perturbacao {
 struct Rodada {
     Foto inicio;   // the databases when the window was about to open (after a change made first)
     Foto naHora;   // when the other workstation acted (after its change)
+    Foto antesDaMudanca; // just before that change, when it was made once the run had begun (else empty)
     Foto fim;
     QStringList arquivos; // the files the run wrote in the program folder, masked contents, sorted
     QStringList nomesDosArquivos; // their names, for the messages
@@ -135,6 +136,11 @@ struct Rodada {
     // they were (the engine lets no writer in while a read of the program is still open there).
     bool mudouNoComando = false;
 };
+// The databases at the other workstation's moment of run `r`, less what the run itself had written
+// before that change and took back by its end, as they were when it began (a number it reserved, given
+// back as it refused): taking back its own work is no write. A row the other workstation changed is
+// never taken as the run's own.
+Foto NaHoraSemODesfeito(const Rodada& r);
 
 // The files of one case's first seeding, and what it named.
 class Semente {

@@ -662,6 +662,12 @@ void frmContratoAnexo::cmdReajuste_Click()
     Forms::unload(nome);
 }
 
+bool frmContratoAnexo::Form_Unload()
+{
+    m_numeroDaCopia.devolve();
+    return true;
+}
+
 void frmContratoAnexo::cmdCopiar_Click()
 {
     // A new annex of the same franchise, prefilled from this one, under the next annex number.
@@ -671,6 +677,7 @@ void frmContratoAnexo::cmdCopiar_Click()
         MsgBox(QString::fromUtf8("Não foi possível obter um número para o novo anexo. Tente novamente."), vbExclamation);
         return;
     }
+    m_numeroDaCopia.troca(numero, proximo);
     txtNumAnexo->setText(rt::Format(double(proximo), u"#####000"));
     m_acao = 1;
     m_idContrato = 0;

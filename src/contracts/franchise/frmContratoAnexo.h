@@ -13,6 +13,7 @@
 // "NF para Local/Instalação" is ticked, else a movement on the franchise's current account) and the
 // start-up order; the portal side of a gateway change is written before and put back when the business
 // side fails. The first gateway's point joins the franchise's portal group.
+#include "contracts/registry/modNumeracaoContratos.h"
 #include "contracts/registry/modTelaContrato.h"
 #include "core/app/LinhasCarregadas.h"
 #include "core/forms/Form.h"
@@ -111,6 +112,7 @@ public:
 
 protected:
     void Form_Load() override;
+    bool Form_Unload() override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
@@ -128,6 +130,8 @@ private:
 
     long m_acao = 0;
     long m_idContrato = 0;
+    // The annex number "Copiar" reserved: given back when the editor closes unless the copy was saved.
+    NumeroReservado m_numeroDaCopia;
     long m_idEmpresa = 0;
     long m_idEmpresaInst = 0;
     short m_indiceReaj = 0;

@@ -611,6 +611,8 @@ void frmContratos::cmdContMonitoracao_Click()
     const long numero = numeroNovo(BuscaNumProxContrato());
     if (numero <= 0)
         return;
+    // Given back when the editor closes without a row having taken it.
+    const NumeroReservado reservado(numero, 0);
     Form* editor = abreEditorNovo(QStringLiteral("frmContratoMonit"), "RecebeIdEmpresaContMonit");
     if (!editor)
         return;
@@ -629,6 +631,8 @@ void frmContratos::cmdContFranquia_Click()
     const long numero = numeroNovo(BuscaNumProxContrato());
     if (numero <= 0)
         return;
+    // Given back when the editor closes without a row having taken it.
+    const NumeroReservado reservado(numero, 0);
     Form* editor = abreEditorNovo(QStringLiteral("frmContratoFranquia"), "RecebeIdEmpresaContFranquia");
     if (!editor)
         return;
@@ -684,6 +688,7 @@ void frmContratos::cmdContAnexos_Click()
         Forms::unload(kChooser);
         return;
     }
+    const NumeroReservado reservado(m_numFranquia, numero);
     m_proxAnexo = numero;
     Form* editor = abreEditorNovo(QStringLiteral("frmContratoAnexo"), "RecebeIdEmpresaContAnexo");
     if (!editor) {
@@ -716,6 +721,7 @@ void frmContratos::cmdServicos_Click()
         Forms::unload(kChooser);
         return;
     }
+    const NumeroReservado reservado(m_numFranquia, numero);
     m_proxAnexo = numero;
     Form* editor = abreEditorNovo(QStringLiteral("frmContratoServico"), "RecebeIdEmpresaContServico");
     if (!editor)

@@ -93,6 +93,27 @@ long BuscaNumProxAnexo(long numContrato)
         [numContrato](long) { return numContrato; }, [](long n) { return n; });
 }
 
+void DevolveNumeroNaoUsado(long numContrato, long numAnexo)
+{
+    const QString sobra = QStringLiteral(" FROM QVR_NUMEROS_CONTRATOS WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato)
+        + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo)
+        + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato)
+        + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo) + u')';
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        // Asked first, so that a number a row took costs no write; the deletion holds the same condition,
+        // for a row stored in between. acts on nothing: a count that could not be read gives nothing back,
+        // and the number is skipped.
+        if (maiorValor(c, QStringLiteral("SELECT COUNT(*)") + sobra) == 0)
+            return;
+        c.clearErrors();
+        if (!c.execute(QStringLiteral("DELETE") + sobra) || !c.errors().isEmpty())
+            GravaLog(QStringLiteral("DevolveNumeroNaoUsado - Erro: ") + (c.errors().isEmpty() ? QString() : c.errors().constLast()));
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("DevolveNumeroNaoUsado - Erro: ") + DescricaoErro(e));
+    }
+}
+
 bool MarcaFaturamentoAdesao(long numContrato, long numAnexo, const QDateTime& data)
 {
     try {

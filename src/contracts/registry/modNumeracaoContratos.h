@@ -3,8 +3,9 @@
 //
 // A number handed out is reserved in QVR_NUMEROS_CONTRATOS (unique key: contract number and annex
 // number), so two workstations asking at the same time never get the same number, even though
-// the contract row itself is written later, by the editor's save. A number that is handed out and
-// never saved is simply skipped.
+// the contract row itself is written later, by the editor's save. A number reserved for an editor is
+// given back when the editor closes without a row having taken it (`NumeroReservado`); one that could
+// not be given back is simply skipped.
 #include <QDateTime>
 
 // Next contract number: one above the highest contract number stored or reserved as a contract
@@ -14,6 +15,39 @@ long BuscaNumProxContrato();
 // Next annex number of a contract (1 for a contract with only its annex 0, or without rows),
 // reserved likewise; 0 when none could be reserved.
 long BuscaNumProxAnexo(long numContrato);
+
+// Gives back the reserved number (contract, annex), unless a contract row holds it now. One
+// statement, so a save another path makes at the same moment either took the number first or finds it
+// free. A failure is logged only: the number is then skipped, as a number is after a kill.
+void DevolveNumeroNaoUsado(long numContrato, long numAnexo);
+
+// A number reserved for a new row an editor is about to make: given back when this goes out of scope
+// (the editor closed, refused its load or its save, or was never opened), unless a row took it.
+class NumeroReservado {
+public:
+    NumeroReservado() = default;
+    NumeroReservado(long numContrato, long numAnexo) : m_contrato(numContrato), m_anexo(numAnexo) {}
+    ~NumeroReservado() { devolve(); }
+    NumeroReservado(const NumeroReservado&) = delete;
+    NumeroReservado& operator=(const NumeroReservado&) = delete;
+    // Gives back the number held (if any) and holds this one instead.
+    void troca(long numContrato, long numAnexo)
+    {
+        devolve();
+        m_contrato = numContrato;
+        m_anexo = numAnexo;
+    }
+    void devolve()
+    {
+        if (m_contrato > 0)
+            DevolveNumeroNaoUsado(m_contrato, m_anexo);
+        m_contrato = 0;
+    }
+
+private:
+    long m_contrato = 0;
+    long m_anexo = 0;
+};
 
 // Whether the adhesion fee of the contract counts as billed: DATA_FAT_ADESAO after 2000. A row not
 // marked yet but already billed (DATA_ULT_FATURA set) is marked on the day of its last invoice and

@@ -361,8 +361,10 @@ bool LinhasServicoContrato::aplicaPrecoServico(int linha, long modelo, ValorEntr
     long idPreco = 0;
     bool consultou = true;
     BuscaPrecosContrato(modelo, codigo, taxa, nf, mensalidade, idPreco, &consultou);
-    // Prices that could not be read are no prices of 0,00: the line keeps what it holds.
+    // Prices that could not be read are no prices of 0,00: the line keeps what it holds, and the editor
+    // is marked as not read whole, since its line now names a service whose prices it does not hold.
     if (!consultou) {
+        MarcaLeituraContrato(cboServico[linha]->window(), false);
         MsgBox(QString::fromUtf8("Não foi possível ler os preços do serviço no banco de dados: os valores da linha "
                                  "não foram mudados."),
                vbExclamation);
@@ -828,6 +830,10 @@ long AnexoLivreContrato(long numContrato, long anexo, QLineEdit* txtNumAnexo, co
     bool consultou = true;
     if (anexo > 0 && BuscaIDContrato(numContrato, anexo, &consultou) <= 0 && consultou)
         return anexo;
+    // Whether the number shown is free could not be read: stored under another number, the row would
+    // not be the one the user saw.
+    if (anexo > 0 && !consultou)
+        throw ErroConversao(QString::fromUtf8("não foi possível ler se o número do ") + oQue + QString::fromUtf8(" está livre"));
     anexo = BuscaNumProxAnexo(numContrato);
     if (anexo <= 0)
         throw ErroConversao(QString::fromUtf8("não foi possível obter um número para o ") + oQue);

@@ -271,7 +271,9 @@ bool AtualizaContratoAlterado(db::Connection& conexao, const QList<ColunaContrat
 // the description in `falha` and the log line "<quem> - Erro: <description>".
 [[nodiscard]] bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Connection&)>& passos, QString& falha);
 // The annex number a new row takes: the reserved one while it is free, else the next one of the
-// contract, written back in `txtNumAnexo`. Throws "não foi possível obter um número para o <oQue>".
+// contract, written back in `txtNumAnexo`. Throws "não foi possível obter um número para o <oQue>", or,
+// when whether the reserved one is free could not be read, "não foi possível ler se o número do <oQue>
+// está livre".
 long AnexoLivreContrato(long numContrato, long anexo, QLineEdit* txtNumAnexo, const QString& oQue);
 // The franchise contract `numContrato` (its row, annex 0) as a value handed on, holding `condicao`:
 // "O contrato de franquia 120 foi alterado" / "... foi excluído" when it no longer does.

@@ -267,8 +267,9 @@ TEST_F(ContratoAnexo, ANewAnnexOrServicesContractRefusesAFranchiseChangedSinceTh
                 else
                     EXPECT_EQ(mensagens::last().prompt, recusaNoClique ? QString(d.aviso).replace(QStringLiteral("nada foi gravado"), QStringLiteral("nada foi aberto"))
                                                                        : d.aviso);
-                if (recusaNoClique)
-                    EXPECT_EQ(conta(reservas), reservadas);
+                // Only a stored row keeps a number: a refused click reserves none, a refused save gives
+                // its number back as the editor closes.
+                EXPECT_EQ(conta(reservas), reservadas + (grava ? 1 : 0));
                 EXPECT_EQ(despejo(dbs.business(), anexos), anexosAntes);
                 Forms::unloadAll();
             }
@@ -329,8 +330,9 @@ TEST_P(NovoAnexoLidoNoEditor, ChangedBeforeTheSaveStoresNothingAndIsToldUnlessTh
     QTest::mouseClick(janela->findChild<QPushButton*>(k.servicos ? QStringLiteral("cmdServicos") : QStringLiteral("cmdContAnexos")),
                       Qt::LeftButton);
     ASSERT_TRUE(mostrou);
-    // The number the window reserved before the change stays reserved, whether the save refused or not.
-    EXPECT_EQ(conta(reservas), 1);
+    // The number the window reserved before the change is kept by the stored row only: a refused save
+    // gives it back as the editor closes.
+    EXPECT_EQ(conta(reservas), k.aviso ? 0 : 1);
     const QString novos = QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT>4");
     if (k.aviso) {
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(k.aviso));
@@ -925,11 +927,21 @@ TEST_F(ContratoAnexo, AltSTypedKeyByKeySavesTheRectifiedAnnex)
 }
 
 // "Copiar" makes the annex on screen a new one under the next number: the save adds that row and
-// leaves the annex it came from, and every other, as they were.
+// leaves the annex it came from, and every other, as they were. A copy closed unsaved gives its number
+// back.
 TEST_F(ContratoAnexo, CopyStoresANewAnnexUnderTheNextNumberAndLeavesItsSourceAlone)
 {
     const QString outros = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NOT (NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5) ORDER BY ID_CONTRATO");
     const QString antes = despejo(dbs.business(), outros);
+    const QString reservas = QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5");
+    ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
+        QTest::mouseClick(f->cmdCopiar, Qt::LeftButton);
+        EXPECT_EQ(f->txtNumAnexo->text(), QStringLiteral("005"));
+        EXPECT_EQ(conta(reservas), 1);
+        f->unload();
+    }));
+    EXPECT_EQ(conta(reservas), 0);
+    EXPECT_EQ(despejo(dbs.business(), outros), antes);
     ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
         QTest::mouseClick(f->cmdCopiar, Qt::LeftButton);
         EXPECT_EQ(f->txtNumAnexo->text(), QStringLiteral("005"));
@@ -939,11 +951,32 @@ TEST_F(ContratoAnexo, CopyStoresANewAnnexUnderTheNextNumberAndLeavesItsSourceAlo
         f->cmdSalvar_Click();
     }));
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(conta(reservas), 1);
     EXPECT_EQ(despejo(dbs.business(), outros), antes);
     const QString onde = QStringLiteral(" FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5");
     EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT") + onde).toString(), QStringLiteral("Padaria, filial"));
     EXPECT_EQ(valor(QStringLiteral("SELECT IDEMPRESA_INST") + onde).toLongLong(), cliente);
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL") + onde).toDouble(), 190);
+}
+
+// A copy whose save cannot read whether its number is still free stores nothing (under another number it
+// would not be the annex the user saw) and says why; its number is given back as the editor closes.
+TEST_F(ContratoAnexo, ACopyWhoseNumberCouldNotBeCheckedStoresNothing)
+{
+    const QString todos = QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO");
+    const QString antes = despejo(dbs.business(), todos);
+    ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
+        QTest::mouseClick(f->cmdCopiar, Qt::LeftButton);
+        ASSERT_EQ(f->txtNumAnexo->text(), QStringLiteral("005"));
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5"),
+                                      {QStringLiteral("QVR_CONTRATOS")});
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(negada.recusou());
+    }));
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não foi possível ler se o número do anexo está livre")))
+        << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(despejo(dbs.business(), todos), antes);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS")), 0);
 }
 
 // The monthly total opens the negotiation on a double click only while the annex is rectified, and

@@ -756,7 +756,8 @@ TEST_F(ContratosFranquia, AModelsListThatCouldNotBeReadIsTold)
 }
 
 // A contract line's service chosen while its prices cannot be read keeps the prices typed in it, and
-// says so; read again, the line takes the model's prices.
+// says so; read again, the line takes the model's prices. The editor's line named a service without its
+// prices meanwhile, so it is marked as not read whole: its save stores nothing.
 TEST_F(ContratosFranquia, ALinesServiceWhosePricesCouldNotBeReadKeepsThePricesTyped)
 {
     auto& c = dbs.business();
@@ -787,6 +788,11 @@ TEST_F(ContratosFranquia, ALinesServiceWhosePricesCouldNotBeReadKeepsThePricesTy
     EXPECT_EQ(m->txtAdesao[0]->text(), QStringLiteral("1.375,00"));
     EXPECT_EQ(m->txtMensal[0]->text(), QStringLiteral("219,89"));
     EXPECT_EQ(mensagens::shown().size(), 1);
+    const QString antes = despejo(c, QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO"));
+    m->cmdSalvar_Click();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este registro não pôde ser lido por inteiro do banco de dados; gravá-lo "
+                                                          "apagaria o que não foi lido.\rNada foi gravado."));
+    EXPECT_EQ(despejo(c, QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO")), antes);
     Forms::unload(QStringLiteral("frmContratoMonit"));
 }
 

@@ -7,6 +7,7 @@
 #include "contracts/registry/frmContratosOpcoes.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modStatusCobranca.h"
+#include "contracts/registry/modTelaContrato.h"
 #include "core/text/Runtime.h"
 
 #include <QLineEdit>
@@ -804,7 +805,7 @@ TEST_F(AcoesContratos, ANewContractWhoseReadFailedIsNotStored)
         {"cmdServicos", "frmContratoServico", "franchise's readjustment", "DATA_INICIO_CONT, DATA_BASE_REAJ", "QVR_CONTRATOS", false},
         {"cmdServicos", "frmContratoServico", "contacts", "FROM QVR_CONTATOS", "QVR_CONTATOS", false},
     };
-    const QString antes = contratos();
+    const QString antes = contratos(), reservadas = reservas();
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.editor) + ", " + c.leitura);
         mensagens::clear();
@@ -825,7 +826,64 @@ TEST_F(AcoesContratos, ANewContractWhoseReadFailedIsNotStored)
         }
         EXPECT_TRUE(mostrou);
         EXPECT_EQ(contratos(), antes);
+        // The number reserved for the editor is given back as it closes: nothing of the refusal is left.
+        EXPECT_EQ(reservas(), reservadas);
     }
+}
+
+// The number reserved for a new row is held while its editor is open; closed unsaved, the editor gives
+// it back, and only it: another workstation's reservation of the next number stays. A row another
+// workstation stored under the number meanwhile keeps it taken.
+TEST_F(AcoesContratos, ANumberReservedForANewRowIsHeldWhileItsEditorIsOpenAndGivenBackUnused)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    frmContratos* f = abre(acme);
+    ASSERT_EQ(f->contagemFranquias(), 1);
+    const struct {
+        const char* botao;
+        const char* editor;
+        bool anexo;   // the number is an annex of the franchise, else a contract's
+    } casos[] = {
+        {"cmdContMonitoracao", "frmContratoMonit", false},
+        {"cmdContFranquia", "frmContratoFranquia", false},
+        {"cmdContAnexos", "frmContratoAnexo", true},
+        {"cmdServicos", "frmContratoServico", true},
+    };
+    const auto onde = [](long contrato, long anexo) {
+        return QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + n(contrato) + QStringLiteral(" AND NUM_ANEXO_CONT=") + n(anexo);
+    };
+    const auto reservado = [&](long contrato, long anexo) {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS") + onde(contrato, anexo)).toInt();
+    };
+    for (const bool linhaNoMeio : {false, true})
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.editor) + (linhaNoMeio ? ", a row stored under it meanwhile" : ", closed unsaved"));
+            long contrato = 0, anexo = 0, vizinhoContrato = 0, vizinhoAnexo = 0;
+            mensagens::onNextModal(QLatin1String(c.editor), [&](QDialog* d) {
+                contrato = long(NumeroCaixaContrato(d->findChild<QLineEdit*>(QStringLiteral("txtNumContrato"))->text()));
+                anexo = c.anexo ? long(NumeroCaixaContrato(d->findChild<QLineEdit*>(QStringLiteral("txtNumAnexo"))->text())) : 0;
+                EXPECT_EQ(reservado(contrato, anexo), 1);
+                // The other workstation reserves the next number while this editor is open.
+                vizinhoContrato = c.anexo ? contrato : contrato + 1;
+                vizinhoAnexo = c.anexo ? anexo + 1 : 0;
+                EXPECT_TRUE(outra.execute(QStringLiteral("INSERT INTO QVR_NUMEROS_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT) VALUES (")
+                                          + n(vizinhoContrato) + u',' + n(vizinhoAnexo) + u')'));
+                if (linhaNoMeio)
+                    EXPECT_TRUE(outra.execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (")
+                                              + n(contrato) + u',' + n(anexo) + QStringLiteral(", 0)")));
+                qobject_cast<Form*>(d)->unload();
+            });
+            f->findChild<QPushButton*>(QLatin1String(c.botao))->click();
+            ASSERT_GT(contrato, 0);
+            EXPECT_EQ(reservado(contrato, anexo), linhaNoMeio ? 1 : 0);
+            EXPECT_EQ(reservado(vizinhoContrato, vizinhoAnexo), 1);
+            mensagens::clear();
+            // Each case starts from no reservation and the rows of the fixture.
+            EXPECT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_NUMEROS_CONTRATOS")));
+            if (linhaNoMeio)
+                EXPECT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde(contrato, anexo)));
+        }
 }
 
 // New annexes under the franchise the chooser gives: a franchise whose model or contact could not be
