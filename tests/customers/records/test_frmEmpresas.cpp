@@ -1,5 +1,6 @@
 // The new-company form driven as a person drives it, from the company list's "Nova Empresa".
 #include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "core/text/modLiterais.h"
 #include "EditorEmpresaTeste.h"
 #include "TextoPDF.h"
@@ -156,6 +157,29 @@ TEST_F(NovaEmpresa, RefusalsKeepTheFormAndWriteNothing)
         f->close();
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS")), antes);
+}
+
+// The payment condition the new company takes, deleted by another workstation before the save: no
+// company is stored, the user is told, and the condition's box is the one to choose again; the other
+// companies are untouched.
+TEST_F(NovaEmpresa, AChosenPaymentConditionDeletedMeanwhileStoresNoCompany)
+{
+    const QString empresas = QStringLiteral("SELECT * FROM QVR_EMPRESAS ORDER BY IDEMPRESA");
+    const QString antes = despejo(dbs.business(), empresas);
+    abreNova([&](frmEmpresas* f) {
+        ASSERT_EQ(f->cboCondPgto->currentText(), "30 dias");
+        f->txtRazaoSocial->setText(QStringLiteral("X Ltda"));
+        executa(QStringLiteral("DELETE FROM BaaN_condicao_pgto WHERE id=1"));
+        mensagens::clear();
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("A condição de pagamento escolhida foi excluída por outro usuário: nada foi gravado."));
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f->cboCondPgto);
+        EXPECT_EQ(f->txtRazaoSocial->text(), QStringLiteral("X Ltda"));
+        f->close();
+    });
+    EXPECT_EQ(despejo(dbs.business(), empresas), antes);
 }
 
 TEST_F(NovaEmpresa, ACnpjThatCouldNotBeCheckedIsNotSaved)
