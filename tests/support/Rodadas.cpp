@@ -106,7 +106,12 @@ namespace {
 // Columns whose values the clock makes without showing it, each with the reason: masked in every run.
 const QMap<QString, QString>& colunasDoRelogio()
 {
-    static const QMap<QString, QString> r = {};
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("TSCINT992150.T_HRCR_O"),
+         QStringLiteral("the ERP order's creation hour (\"hh:mm\", apart from its date): two runs a minute apart differ there")},
+        {QStringLiteral("TSCINT992150.T_HRPR_O"),
+         QStringLiteral("the ERP order's processing hour (\"hh:mm\", apart from its date): two runs a minute apart differ there")},
+    };
     return r;
 }
 
