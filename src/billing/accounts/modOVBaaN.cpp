@@ -348,9 +348,7 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
         db::Connection& c = ConexaoAberta(cnLocal);
         AvisoErroAdiado aviso;
         db::Transaction tx(c);
-        for (const ValorEntregue& v : lidos)
-            if (mudou.isEmpty())
-                mudou = ConfereValor(c, v);
+        mudou = ConfereValores(c, lidos);
         if (!mudou.isEmpty()) {
             resultado = ovCancelada;
         } else if (OVJaEnviada(tipo, idRegistro)) {

@@ -43,10 +43,16 @@ QList<ValorEntregue> ValoresEntreguesA(const QObject* janela) { return entregues
 
 QString ConfereEntregues(db::Connection& conexao, const QObject* janela, bool portal)
 {
-    const MapaEntregues mapa = entreguesDe(janela);
-    for (const ValorEntregue& v : mapa) {
-        if (v.portal != portal)
-            continue;
+    QList<ValorEntregue> desta;
+    for (const ValorEntregue& v : entreguesDe(janela))
+        if (v.portal == portal)
+            desta << v;
+    return ConfereValores(conexao, desta);
+}
+
+QString ConfereValores(db::Connection& conexao, const QList<ValorEntregue>& valores)
+{
+    for (const ValorEntregue& v : valores) {
         const QString mudou = ConfereValor(conexao, v);
         if (!mudou.isEmpty())
             return mudou;

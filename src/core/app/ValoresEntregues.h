@@ -54,5 +54,9 @@ QString ConfereEntregues(db::Connection& conexao, const QObject* janela, bool po
 // read that fails throws db::DbError.
 QString ConfereValor(db::Connection& conexao, const ValorEntregue& valor);
 
+// Several values read again in turn (ConfereValor): "" while all hold; else the sentence of the first
+// that no longer does.
+QString ConfereValores(db::Connection& conexao, const QList<ValorEntregue>& valores);
+
 // A condition that holds while `coluna` holds the whole number `valor`, a Null read as 0.
 QString CondicaoNumero(const QString& coluna, long long valor);
