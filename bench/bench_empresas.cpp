@@ -112,11 +112,13 @@ int main(int argc, char** argv)
     DescartaCacheEmpresas();
     QElapsedTimer t;
     t.start();
-    const QString primeiro = RetornaNomeFantasia(1);
+    bool leu = false;
+    const QString primeiro = RetornaNomeFantasia(1, &leu);
     const double load = t.nsecsElapsed() / 1e9;
     bolCacheEmpresas = false;   // a reload, as after a company save
     t.restart();
-    RetornaNomeEmpresa(1);
+    bool releu = false;
+    RetornaNomeEmpresa(1, &releu);
     const double reload = t.nsecsElapsed() / 1e9;
     std::vector<long> chaves(kConsultas);
     QRandomGenerator gerador(2026);
@@ -124,13 +126,17 @@ int main(int argc, char** argv)
         c = long(gerador.bounded(kEmpresas)) + 1;
     std::vector<double> consultas;
     qsizetype total = 0;
+    bool leuTodas = true;
     for (int r = 0; r < kRodadas; ++r) {
         t.restart();
-        for (int i = 0; i < kConsultas; ++i)
-            total += (i % 2 ? RetornaNomeFantasia(chaves[size_t(i)]) : RetornaNomeEmpresa(chaves[size_t(i)])).size();
+        for (int i = 0; i < kConsultas; ++i) {
+            bool leuEsta = false;
+            total += (i % 2 ? RetornaNomeFantasia(chaves[size_t(i)], &leuEsta) : RetornaNomeEmpresa(chaves[size_t(i)], &leuEsta)).size();
+            leuTodas = leuTodas && leuEsta;
+        }
         consultas.push_back(t.nsecsElapsed() / 1e9);
     }
-    if (primeiro != QStringLiteral("COMERCIAL 1") || !bolCacheEmpresas) {
+    if (primeiro != QStringLiteral("COMERCIAL 1") || !bolCacheEmpresas || !leu || !releu || !leuTodas) {
         std::fprintf(stderr, "unexpected cache answer: %s\n", qPrintable(primeiro));
         return 1;
     }

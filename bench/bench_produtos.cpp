@@ -58,12 +58,16 @@ int main(int argc, char** argv)
 
     std::vector<double> base, atual;
     qsizetype total = 0;
+    bool leuTodos = true;
     for (int r = 0; r < kRodadas; ++r) {
         DescartaCacheProdutos();
         QElapsedTimer t;
         t.start();
-        for (long id : linhas)
-            total += RetornaNomeProdutoOP(id).size();
+        for (long id : linhas) {
+            bool leu = false;
+            total += RetornaNomeProdutoOP(id, &leu).size();
+            leuTodos = leuTodos && leu;
+        }
         atual.push_back(t.nsecsElapsed() / 1e6);
 
         t.restart();
@@ -71,7 +75,8 @@ int main(int argc, char** argv)
             total += varredura(id).size();
         base.push_back(t.nsecsElapsed() / 1e6);
     }
-    if (RetornaNomeProdutoOP(kProdutos) != QStringLiteral("P-%1").arg(kProdutos)) {
+    bool leuUltimo = false;
+    if (RetornaNomeProdutoOP(kProdutos, &leuUltimo) != QStringLiteral("P-%1").arg(kProdutos) || !leuUltimo || !leuTodos) {
         std::fprintf(stderr, "unexpected code\n");
         return 1;
     }

@@ -5,6 +5,7 @@
 // opens it, the moment another workstation may act while it is up, then the user's input. The cases
 // are written once, in one file per subsystem (tests/acoes/Casos*.cpp), each registering its own with
 // REGISTRA_CASOS_ACOES; every rule runs over `CasosDeAcoes()`.
+#include "AuxiliaresDeTeste.h"
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "InventarioEscritas.h"
@@ -76,7 +77,6 @@
 
 namespace acoes {
 
-inline QString U(const char* s) { return QString::fromUtf8(s); }
 inline QString n(long long v) { return QString::number(v); }
 inline QString data(int a, int m, int d) { return FormatDateSQL(rt::DataHora(QDate(a, m, d)), 2, true); }
 
@@ -292,5 +292,6 @@ QList<CasoAcao> CasosDeAcoes();
 
 } // namespace acoes
 
+// One registration per file of cases, named after its factory (the files of cases compile together).
 #define REGISTRA_CASOS_ACOES(fabrica) \
-    static const bool registroCasosAcoes_ = acoes::RegistraCasosAcoes(__FILE__, (fabrica))
+    static const bool registro_##fabrica = acoes::RegistraCasosAcoes(__FILE__, (fabrica))

@@ -523,7 +523,7 @@ CasoAcao sapPeloConsole()
     return k;
 }
 
-QList<CasoAcao> casos()
+QList<CasoAcao> casosCobranca()
 {
     return {movimentoExcluido(),   ordemDeVendaDaFatura(), exclusaoDaFatura(), faturaNaConta(), statusDoSAPNaAbertura(),
             fechamentoDaConta(), entregaNaConta(), sapPeloConsole()};
@@ -531,4 +531,4 @@ QList<CasoAcao> casos()
 
 } // namespace
 
-REGISTRA_CASOS_ACOES(casos);
+REGISTRA_CASOS_ACOES(casosCobranca);

@@ -500,7 +500,7 @@ CasoAcao anexoPelaLista(bool servicos)
     return k;
 }
 
-QList<CasoAcao> casos()
+QList<CasoAcao> casosContratos()
 {
     return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(),
             negociacaoPeloEditor(), modeloDeContrato(), modeloNovo(), anexoPelaLista(false), anexoPelaLista(true)};
@@ -508,4 +508,4 @@ QList<CasoAcao> casos()
 
 } // namespace
 
-REGISTRA_CASOS_ACOES(casos);
+REGISTRA_CASOS_ACOES(casosContratos);

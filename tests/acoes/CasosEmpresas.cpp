@@ -490,7 +490,7 @@ CasoAcao emailEnviado()
     return k;
 }
 
-QList<CasoAcao> casos()
+QList<CasoAcao> casosEmpresas()
 {
     return {contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"), contatoTransferido(), empresaExcluida(),
             empresaBloqueio(), empresaCodigoSAP(), grupoRapido(), remetentePadrao(), empresaNova(), emailEnviado()};
@@ -498,4 +498,4 @@ QList<CasoAcao> casos()
 
 } // namespace
 
-REGISTRA_CASOS_ACOES(casos);
+REGISTRA_CASOS_ACOES(casosEmpresas);

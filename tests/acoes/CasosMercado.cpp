@@ -143,11 +143,11 @@ CasoAcao parametroRenomeado()
     return k;
 }
 
-QList<CasoAcao> casos()
+QList<CasoAcao> casosMercado()
 {
     return {serieEconomica(), parametroExcluido(), parametroRenomeado()};
 }
 
 } // namespace
 
-REGISTRA_CASOS_ACOES(casos);
+REGISTRA_CASOS_ACOES(casosMercado);

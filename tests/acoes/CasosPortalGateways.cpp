@@ -882,7 +882,7 @@ CasoAcao listaDeGateways()
     return k;
 }
 
-QList<CasoAcao> casos()
+QList<CasoAcao> casosPortalGateways()
 {
     return {datasDoGateway(), datasDoGatewayPeloEditor(), exclusaoDoGateway(), trocaDeCadastro(), programacaoGeral(), programacaoRelogio(), programacaoDaLinha(),
             comandoSMS(),        listaDeGateways(),   defeitosDoGateway(), trocaAvulsa(),     trocaDeEmail(),     exclusaoDeTarefa(),
@@ -891,4 +891,4 @@ QList<CasoAcao> casos()
 
 } // namespace
 
-REGISTRA_CASOS_ACOES(casos);
+REGISTRA_CASOS_ACOES(casosPortalGateways);

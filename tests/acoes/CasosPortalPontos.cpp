@@ -731,7 +731,7 @@ CasoAcao importacaoDeHistorico()
     return k;
 }
 
-QList<CasoAcao> casos()
+QList<CasoAcao> casosPortalPontos()
 {
     return {parametroDatado(), exportacaoDoGrupo(), rateioDoGrupo(), gatewayDoPonto(), tarefasDoGrupo(),
             tarefaDoPonto(),   exclusaoDoPonto(),   painelDoPonto(), transferenciaEntrePontos(), pedidoDeExclusao(),
@@ -740,4 +740,4 @@ QList<CasoAcao> casos()
 
 } // namespace
 
-REGISTRA_CASOS_ACOES(casos);
+REGISTRA_CASOS_ACOES(casosPortalPontos);

@@ -160,11 +160,11 @@ CasoAcao exclusaoDaOrdem(bool daLista)
     return k;
 }
 
-QList<CasoAcao> casos()
+QList<CasoAcao> casosProducao()
 {
     return {entregaDaOrdem(), exclusaoDaOrdem(false), exclusaoDaOrdem(true)};
 }
 
 } // namespace
 
-REGISTRA_CASOS_ACOES(casos);
+REGISTRA_CASOS_ACOES(casosProducao);

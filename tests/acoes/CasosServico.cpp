@@ -300,7 +300,7 @@ CasoAcao ordemDeTrocaPelosDetalhes()
     return k;
 }
 
-QList<CasoAcao> casos()
+QList<CasoAcao> casosServico()
 {
     return {passoDaOrdemDeServico(), ordemDeServicoExcluida(), comentarioDaOS(), ordemDeVendaDaOS(), lancamentoDaOS(),
             ordemDeTrocaPelosDetalhes()};
@@ -308,4 +308,4 @@ QList<CasoAcao> casos()
 
 } // namespace
 
-REGISTRA_CASOS_ACOES(casos);
+REGISTRA_CASOS_ACOES(casosServico);

@@ -237,11 +237,11 @@ CasoAcao projetosDoMes()
     return k;
 }
 
-QList<CasoAcao> casos()
+QList<CasoAcao> casosUsuarios()
 {
     return {usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true), senhaAlterada(), projetosDoMes()};
 }
 
 } // namespace
 
-REGISTRA_CASOS_ACOES(casos);
+REGISTRA_CASOS_ACOES(casosUsuarios);

@@ -110,8 +110,8 @@ CasoAcao ofertaExcluida()
     return k;
 }
 
-QList<CasoAcao> casos() { return {comentarioDaOferta(), ofertaExcluida()}; }
+QList<CasoAcao> casosVendas() { return {comentarioDaOferta(), ofertaExcluida()}; }
 
 } // namespace
 
-REGISTRA_CASOS_ACOES(casos);
+REGISTRA_CASOS_ACOES(casosVendas);

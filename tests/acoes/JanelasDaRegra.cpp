@@ -61,7 +61,6 @@ namespace {
 using acoes::Banco;
 using acoes::EditoresDaRegra;
 using acoes::n;
-using acoes::U;
 
 // Lets the window finish what its showing started (its activation, timers of zero).
 void assenta()

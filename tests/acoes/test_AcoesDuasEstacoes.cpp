@@ -18,7 +18,6 @@ namespace {
 
 using namespace acoes;
 
-QList<CasoAcao> casos() { return CasosDeAcoes(); }
 
 class AcoesDuasEstacoes : public ::testing::Test {
 protected:
@@ -43,7 +42,7 @@ protected:
 
 TEST_F(AcoesDuasEstacoes, WhatAnActionWritesIsComputedFromTheRowsAsStoredWhenItWrites)
 {
-    for (const CasoAcao& k : casos()) {
+    for (const CasoAcao& k : CasosDeAcoes()) {
         if (!k.muda)
             continue;
         SCOPED_TRACE(k.acao.toStdString());
@@ -65,7 +64,7 @@ TEST_F(AcoesDuasEstacoes, WhatAnActionWritesIsComputedFromTheRowsAsStoredWhenItW
 
 TEST_F(AcoesDuasEstacoes, WhatNoLongerAppliesGetsNothingAndTheUserIsTold)
 {
-    for (const CasoAcao& k : casos()) {
+    for (const CasoAcao& k : CasosDeAcoes()) {
         for (const Desvio& desvio : k.desvios) {
             SCOPED_TRACE(k.acao.toStdString() + ", " + desvio.nome);
             Mundo m;
@@ -97,7 +96,7 @@ TEST_F(AcoesDuasEstacoes, EveryCaseNamesAnActionOfTheTableThatAsksForIt)
     for (const AcaoEscrita& a : AcoesDeEscrita())
         tabela.insert(a.id, a.duasEstacoes);
     QStringList nomes;
-    for (const CasoAcao& k : casos()) {
+    for (const CasoAcao& k : CasosDeAcoes()) {
         EXPECT_TRUE(tabela.contains(k.acao)) << k.acao.toStdString();
         // A road into a window is tried whatever the table says of the action's own window.
         EXPECT_TRUE(tabela.value(k.acao).isEmpty() || !k.caminho.isEmpty())

@@ -975,7 +975,7 @@ CasoQueda ordemDeServicoFaturada()
     return k;
 }
 
-QList<CasoQueda> casos()
+QList<CasoQueda> casosDeQueda()
 {
     return {exclusaoGateway(), feriado(),          gerenteDoContrato(), responsavelDaEmpresa(), trocaCadastro(),
             exclusaoOrdemServico(), ofertaEnviada(), contatoPrincipal(),  faturamentoEntrega(), entregaDaOrdem(),
@@ -1023,7 +1023,7 @@ protected:
 TEST_F(AcoesQuedas, DISABLED_NoFilho)
 {
     const QString nome = qEnvironmentVariable(kCasoDaQueda);
-    for (const CasoQueda& k : casos()) {
+    for (const CasoQueda& k : casosDeQueda()) {
         if (nomeDoCaso(k) != nome)
             continue;
         Mundo m;
@@ -1046,7 +1046,7 @@ TEST_F(AcoesQuedas, DISABLED_NoFilho)
 
 TEST_F(AcoesQuedas, KilledAtAnyWriteEachActionIsWholeOrOwedToTheReplay)
 {
-    for (const CasoQueda& k : casos()) {
+    for (const CasoQueda& k : casosDeQueda()) {
         SCOPED_TRACE(nomeDoCaso(k).toStdString());
         // The neighbours as seeded, and the state after the action, from a run that is not killed.
         QString vizinhosAntes;
@@ -1089,7 +1089,7 @@ TEST_F(AcoesQuedas, EveryMultiWriteActionHasACaseOrSaysWhyNot)
     for (const AcaoEscrita& a : AcoesDeEscrita())
         tabela.insert(a.id, a.quedas);
     QStringList comCaso;
-    for (const CasoQueda& k : casos()) {
+    for (const CasoQueda& k : casosDeQueda()) {
         EXPECT_TRUE(tabela.contains(k.acao)) << k.acao.toStdString() << " is no action of the table";
         EXPECT_TRUE(tabela.value(k.acao).isEmpty()) << k.acao.toStdString() << " has a case but the table says why it has none";
         comCaso << k.acao;

@@ -95,7 +95,7 @@ std::vector<CasoDeJanela> casosDasJanelas()
 const QList<Aberta> kJanelasAbertas = {};
 
 // The reads the rule leaves out, each by a piece of its text, with the reason.
-const QMap<QString, QString>& leiturasDeixadas()
+const QMap<QString, QString>& leiturasDeixadasNasJanelas()
 {
     static const QMap<QString, QString> r = {
         {QStringLiteral("SELECT @@IDENTITY"),
@@ -112,7 +112,7 @@ TEST_P(RegraLeituraNasJanelas, NothingShownAndToldOrTheSameEndAsUndisturbed)
     const regra::CasoDaRegra& caso = GetParam().caso;
     const regra::Referencia ref = regra::RodaReferencia(caso);
     ASSERT_TRUE(ref.valida);
-    confere(caso.nome, regra::LeituraRecusada(caso, ref, leiturasDeixadas()), kJanelasAbertas);
+    confere(caso.nome, regra::LeituraRecusada(caso, ref, leiturasDeixadasNasJanelas()), kJanelasAbertas);
 }
 
 // Under each other kind of login whose window reaches its moment and reads otherwise than under the
@@ -139,7 +139,7 @@ TEST_P(RegraLeituraNasJanelasPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
         tentadas << sonda.leituras;
         const regra::Referencia ref = regra::RodaReferencia(variante, std::move(sonda.semente));
         ASSERT_TRUE(ref.valida) << variante.nome.toStdString();
-        confere(variante.nome, regra::LeituraRecusada(variante, ref, leiturasDeixadas()), kJanelasAbertas);
+        confere(variante.nome, regra::LeituraRecusada(variante, ref, leiturasDeixadasNasJanelas()), kJanelasAbertas);
     }
 }
 

@@ -3,6 +3,7 @@
 // company contracts window: the registry fixture with a user holding every right, scripted messages, the two service types
 // ("Telemedição com gateway" = 1, "Relatório mensal" = 2), contract rows written from a column list
 // with a test's overrides, counts and portal reads, and a stored contract opened through its loader.
+#include "AuxiliaresDeTeste.h"
 #include "TeclasDigitadas.h"
 #include "registry/ContratosTeste.h"
 #include "Despejo.h"
@@ -21,7 +22,6 @@
 #include <functional>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Amounts as people type them into a money or percentage box, key by key, with the number each is and
 // how a total shows it.

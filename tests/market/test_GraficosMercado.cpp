@@ -1,4 +1,5 @@
 // Market weeks, the period chart frame, the prices chart and its spreadsheet, the weekly consumption.
+#include "AuxiliaresDeTeste.h"
 #include "CelulasPlanilha.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-QDateTime D(int a, int m, int d, int h = 0, int n = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, n)); }
 
 // ---- market weeks -----------------------------------------------------------------------------
 

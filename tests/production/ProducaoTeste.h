@@ -1,6 +1,7 @@
 #pragma once
 // Fixture of the production tests: fresh databases, a logged-in user with all rights, the message
 // layer scripted, and a few products, authors, payment conditions and companies.
+#include "AuxiliaresDeTeste.h"
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
 
@@ -16,7 +17,6 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class ProducaoTeste : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // The management indicators window: the period, the day table read from QVR_INDICADORES, the chart
 // values with their no-value rules and gap filling, and the spreadsheet of the chosen indicator.
+#include "AuxiliaresDeTeste.h"
 #include "CelulasPlanilha.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
@@ -20,7 +21,6 @@
 
 #include <optional>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The sales ranking and the franchise and partner list: what each search lists, how its rows add
 // up, the e-mail file of a contract model, and the double-click to the company editor.
+#include "AuxiliaresDeTeste.h"
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
@@ -23,7 +24,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

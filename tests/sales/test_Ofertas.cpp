@@ -1,5 +1,6 @@
 // Offers: branches and product types, numbering, address lists, notices, the list's search and the
 // editor's save.
+#include "AuxiliaresDeTeste.h"
 #include "ArquivoBanco.h"
 #include "Despejo.h"
 #include "GuardaEstado.h"
@@ -46,11 +47,9 @@
 #include "ConsultaFeita.h"
 
 // Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-QDateTime D(int a, int m, int d, int h = 0, int n = 0, int s = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, n, s)); }
 
 // Acts on the offer editor once it has finished opening: its company search lets events run while it
 // fills the contacts, so an action queued for the show could run before the opening is complete. An

@@ -1,6 +1,7 @@
 // The service-order editor: what its activation shows and enables, the load of a stored order, the
 // save of a new and of a stored order (row, portal ties, hand-over e-mail and token history), its
 // refusals and failures, and the comment button.
+#include "AuxiliaresDeTeste.h"
 #include "Despejo.h"
 #include "AoEnviar.h"
 #include "ArquivoBanco.h"
@@ -44,11 +45,9 @@
 #include <sqlite3.h>
 #include "ConsultaFeita.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-QDateTime D(int a, int m, int d, int h = 0, int n = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, n)); }
 
 const QString kEditor = QStringLiteral("frmOrdemServico");
 

@@ -1,4 +1,5 @@
 // Service orders: numbering, code fillers, comments, the order list and the statistics.
+#include "AuxiliaresDeTeste.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-QDateTime D(int a, int m, int d, int h = 0, int n = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, n)); }
 
 class Servicos : public PastaProgramaTest {
 protected:

@@ -26,6 +26,7 @@
 #include "portal/users/frmUsuariosKPZ.h"
 #include "core/text/Runtime.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -185,6 +186,17 @@ protected:
     {
         TelaTeste::recusam().clear();
         Forms::unloadAll();
+        // A window that exists only in these tests leaves the registry with its test, so the rules over
+        // every registered window of this program never meet it, whatever order the tests run in.
+        for (auto it = substitutas().begin(); it != substitutas().end();) {
+            if (std::find_if(std::begin(kJanelas), std::end(kJanelas),
+                             [&](const char* n) { return *it == QLatin1String(n); }) == std::end(kJanelas)) {
+                Forms::desregistra(*it);
+                it = substitutas().erase(it);
+            } else {
+                ++it;
+            }
+        }
         ReiniciaEstadoPrograma();
         mensagens::clear();
         lngTempoOcioso = 0;

@@ -4,6 +4,7 @@
 // they work in, seeded on a case's databases (reference rows and, for each kind of record, neighbours),
 // the ways each editor is opened as the program opens it, and the table of editors that save a stored
 // record.
+#include "AuxiliaresDeTeste.h"
 #include "GuardaEstado.h"
 #include "Mundo.h"
 #include "TestDatabases.h"
@@ -35,7 +36,6 @@ namespace editores {
 
 using acoes::Banco;
 
-inline QString U(const char* s) { return QString::fromUtf8(s); }
 inline QString n(long long v) { return QString::number(v); }
 inline QString data(int a, int m, int d) { return FormatDateSQL(rt::DataHora(QDate(a, m, d)), 2, true); }
 

@@ -1,3 +1,4 @@
+#include "AuxiliaresDeTeste.h"
 #include "Logins.h"
 
 #include "InventarioEscritas.h"
@@ -27,7 +28,6 @@ namespace {
 // whole mask do not.
 constexpr long kQuaseTodos = kTodosDireitos & ~(1L << dirEnviarSMS);
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 QString lido(const QString& caminho)
 {

@@ -48,6 +48,8 @@ void retira(Form* form)
 
 void registra(const QString& nome, Fabrica fabrica) { fabricas().insert(nome, std::move(fabrica)); }
 
+void desregistra(const QString& nome) { fabricas().remove(nome); }
+
 Form* find(const QString& nome)
 {
     for (const QPointer<Form>& p : carregados())

@@ -23,6 +23,8 @@ using Fabrica = std::function<Form*()>;
 // Registers the factory of a form name (normally through REGISTRA_FORM). A later registration of the
 // same name replaces the earlier one.
 void registra(const QString& nome, Fabrica fabrica);
+// Forgets the factory of a form name; a loaded form of that name stays loaded.
+void desregistra(const QString& nome);
 
 // The loaded form of this name, or nullptr.
 Form* find(const QString& nome);

@@ -1,6 +1,7 @@
 // Sales orders handed to the ERP: the dialog's presets by kind and service type, the header and line
 // rows written into the interface tables, the argument checks, the refusals and the cancellations,
 // and the dialog's own boxes.
+#include "AuxiliaresDeTeste.h"
 #include "../../customers/records/EditorEmpresaTeste.h"
 #include "ArquivoBanco.h"
 
@@ -26,7 +27,6 @@
 namespace {
 
 const QString kDialogo = QStringLiteral("frmFatBaaN");
-QString U(const char* s) { return QString::fromUtf8(s); }
 QString hoje() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 // The calling editor as the export sees it: a window of that name with the boxes it reads.

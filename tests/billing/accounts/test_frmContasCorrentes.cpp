@@ -1,6 +1,7 @@
 // The current-account ledger and its movement editor: the sign rule and balance, the contract filter,
 // the history mode, the statement and invoice-proposal texts, the closing of the ticked movements,
 // the movement editor's saves and refusals, and the company editor's "Con&tas".
+#include "AuxiliaresDeTeste.h"
 #include "../../customers/records/EditorEmpresaTeste.h"
 #include "ArquivoBanco.h"
 
@@ -32,7 +33,6 @@ namespace {
 const QString kLedger = QStringLiteral("frmContasCorrentes");
 const QString kEditorMov = QStringLiteral("frmNovaTransacao");
 
-QDateTime D(int a, int m, int d) { return rt::DataHora(QDate(a, m, d)); }
 QDateTime hojeMenos(int dias) { return rt::DataHora(QDate::currentDate().addDays(-dias)); }
 
 class Ledger : public EditorEmpresaTeste {

@@ -1,6 +1,7 @@
 // The delivery billing form: loading a delivery and its locks, the save, billing through the ERP,
 // posting to the current account (once, all or nothing), deleting the order, the contract link, the
 // order sheet and the external invoice program.
+#include "AuxiliaresDeTeste.h"
 #include "../../production/ProducaoTeste.h"
 
 #include "ArquivoBanco.h"
@@ -47,7 +48,6 @@
 namespace {
 
 const QString kForm = QStringLiteral("frmFaturaOP");
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 class FaturaOP : public ProducaoTeste {
 protected:

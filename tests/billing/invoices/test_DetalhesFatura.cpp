@@ -1,5 +1,6 @@
 // The invoice details spreadsheet without the editor: the argument splitter, the reading of the
 // details' contract lines, file names and a write that fails.
+#include "AuxiliaresDeTeste.h"
 #include "PastaPrograma.h"
 
 #include "billing/invoices/modDetalhesFatura.h"
@@ -11,11 +12,9 @@
 #include <QDir>
 #include <QRegularExpression>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 TEST(GetCommandLine, SplitsAsTheRunTimeDid)
 {

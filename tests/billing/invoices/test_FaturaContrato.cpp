@@ -1,6 +1,7 @@
 // Pro-rata charge of a contract: the period and its month count, the invoice row of a monitoring
 // contract, the current-account movement of an annex, the commissions, the last invoice date, the
 // texts, the rows that are not charged, and a failure that must leave nothing half-charged.
+#include "AuxiliaresDeTeste.h"
 #include "../../contracts/registry/ContratosTeste.h"
 
 #include "ArquivoBanco.h"
@@ -13,11 +14,9 @@
 #include <QDir>
 #include <sqlite3.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-QDateTime D(int a, int m, int d) { return rt::DataHora(QDate(a, m, d)); }
 
 // A period charged at 100,125 a month: its month counts and the amounts of a monitoring contract and
 // of an annex.

@@ -1,5 +1,6 @@
 // The batch billing screen: the open rows of a contract, the value list, ticking, sorting, the due
 // date of a payment condition; nothing written.
+#include "AuxiliaresDeTeste.h"
 #include "../../customers/records/EditorEmpresaTeste.h"
 
 #include "billing/invoices/frmFaturamentoLote.h"
@@ -18,8 +19,6 @@
 namespace {
 
 const QString kLote = QStringLiteral("frmFaturamentoLote");
-QString U(const char* s) { return QString::fromUtf8(s); }
-QString dataSQL(int ano, int mes, int dia) { return FormatDateSQL(rt::DataHora(QDate(ano, mes, dia)), 2, true); }
 
 class FaturamentoLote : public EditorEmpresaTeste {
 protected:

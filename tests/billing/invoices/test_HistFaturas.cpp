@@ -1,6 +1,7 @@
 // The invoice history: both kinds merged newest first, the latest row current, the ERP's numbers over
 // typed ones, value 0 behind "Mostrar NF sem valor", a contract's rows, the double-click into each
 // editor, the CSV export, and the buttons that open it.
+#include "AuxiliaresDeTeste.h"
 #include "../../customers/records/EditorEmpresaTeste.h"
 
 #include "ArquivoBanco.h"
@@ -24,8 +25,6 @@
 namespace {
 
 const QString kHist = QStringLiteral("frmHistFaturas");
-QString U(const char* s) { return QString::fromUtf8(s); }
-QString dataSQL(int ano, int mes, int dia) { return FormatDateSQL(rt::DataHora(QDate(ano, mes, dia)), 2, true); }
 
 class HistFaturas : public EditorEmpresaTeste {
 protected:

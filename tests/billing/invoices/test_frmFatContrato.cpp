@@ -1,6 +1,7 @@
 // The contract invoice editor: loading a row, the buttons' states, invoicing by hand and through
 // the ERP (and the ERP's invoice read back), moving a row into the current account, deleting it, the
 // sales-order code and the external invoice program.
+#include "AuxiliaresDeTeste.h"
 #include "TeclasDigitadas.h"
 #include "../../customers/records/EditorEmpresaTeste.h"
 
@@ -50,7 +51,6 @@
 namespace {
 
 const QString kEditor = QStringLiteral("frmFatContrato");
-QString U(const char* s) { return QString::fromUtf8(s); }
 QString dataHoje(int dias = 0) { return QDate::currentDate().addDays(dias).toString(QStringLiteral("dd/MM/yyyy")); }
 
 class FatContrato : public EditorEmpresaTeste {

@@ -1,6 +1,7 @@
 // The invoices-to-issue console: the window bounds and what each mode lists in each window, the
 // filters and the contract mode, the current-account balances, the titles and totals, the grid, the
 // editors a double-click opens, the return from them and the ways the console is reached.
+#include "AuxiliaresDeTeste.h"
 #include "../../customers/records/EditorEmpresaTeste.h"
 #include "ArquivoBanco.h"
 #include "Despejo.h"
@@ -40,7 +41,6 @@
 namespace {
 
 const QString kConsole = QStringLiteral("frmFaturasEmit");
-QString U(const char* s) { return QString::fromUtf8(s); }
 QDateTime DH(int a, int m, int d, int h = 0, int n = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, n)); }
 
 // ---- rules without the database ---------------------------------------------------------------

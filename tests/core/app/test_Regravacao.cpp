@@ -1,6 +1,7 @@
 // A save over a stored row writes only the columns its user changed, over a row that still exists:
 // what another workstation stored meanwhile in the other columns stays, a row deleted meanwhile is not
 // written again, and the neighbours of the row are never touched.
+#include "AuxiliaresDeTeste.h"
 #include "core/app/Globals.h"
 #include "core/app/modRegravacao.h"
 #include "core/forms/Mensagens.h"
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

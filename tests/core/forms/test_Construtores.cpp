@@ -32,9 +32,9 @@ struct Ctl {
 };
 
 // A form built in code, laid out as the editors lay out their tagged controls.
-class Form {
+class FormMontado {
 public:
-    Form(const char* nome, std::initializer_list<Ctl> controles) : w(std::make_unique<QWidget>())
+    FormMontado(const char* nome, std::initializer_list<Ctl> controles) : w(std::make_unique<QWidget>())
     {
         w->setObjectName(QString::fromLatin1(nome));
         std::vector<QWidget*> pais{w.get()};
@@ -108,9 +108,9 @@ QString juntaGravacao(const QStringList& itens, const QString& separador)
 // A failing builder leaves one line in the day's log, its only trace.
 using ConstrutoresFalha = PastaProgramaTest;
 
-Form novaEmpresa()
+FormMontado novaEmpresa()
 {
-    return Form("frmEmpresas",
+    return FormMontado("frmEmpresas",
                 {{"T", "txtLatitude", "EMP_Latitude"},
                  {"T", "txtLongitude", "EMP_Longitude"},
                  {"[", "fraEndereco"},
@@ -155,7 +155,7 @@ Form novaEmpresa()
 
 TEST(Construtores, InsertOfANewCompanyTakesTextBoxesThenSelectedCombos)
 {
-    Form f = novaEmpresa();
+    FormMontado f = novaEmpresa();
     encheUF(f.combo("cboUFEmp"));
     encheUF(f.combo("cboUFCob"));
     encheIds(f.combo("cboRamoAtividade"), {{"Comércio", 3}, {"Indústria", 7}});
@@ -216,21 +216,21 @@ TEST(Construtores, InsertOfANewCompanyTakesTextBoxesThenSelectedCombos)
 TEST(Construtores, InsertSeparatorsAndSelectionRules)
 {
     // One item: no separator at all; two: CR LF, then ", " in the columns and "," in the values.
-    Form um("frmContatos", {{"T", "txtNome", "Cont_Nome"}});
+    FormMontado um("frmContatos", {{"T", "txtNome", "Cont_Nome"}});
     um.texto("txtNome", QStringLiteral("Ana"));
     QString colunas, valores;
     ASSERT_TRUE(Criar_String_Gravacao(um.get(), QStringLiteral("QVR_CONTATOS"), colunas, valores));
     EXPECT_EQ(colunas, QStringLiteral("QVR_CONTATOS.Cont_Nome"));
     EXPECT_EQ(valores, QStringLiteral("'Ana'"));
 
-    Form dois("frmContatos", {{"T", "txtNome", "Cont_Nome"}, {"T", "txtEmail", "Cont_Email"}});
+    FormMontado dois("frmContatos", {{"T", "txtNome", "Cont_Nome"}, {"T", "txtEmail", "Cont_Email"}});
     dois.texto("txtNome", QStringLiteral("Ana"));
     ASSERT_TRUE(Criar_String_Gravacao(dois.get(), QStringLiteral("qvr_contatos"), colunas, valores));
     EXPECT_EQ(colunas, QStringLiteral("qvr_contatos.Cont_Nome\r\n, qvr_contatos.Cont_Email"));
     EXPECT_EQ(valores, QStringLiteral("'Ana'\r\n,''"));
 
     // The Tag's prefix is matched in any case; a date box is known by "txtData" in exactly that case.
-    Form empresa("frmEmpresas", {{"T", "txtInscMunicipal", "emp_InscMunicipal"},
+    FormMontado empresa("frmEmpresas", {{"T", "txtInscMunicipal", "emp_InscMunicipal"},
                                  {"T", "txtEmail", "Cont_Email"},
                                  {"T", "txtDataCadastro", "EMP_DataCadastro"},
                                  {"T", "txtdataVisita", "EMP_DataVisita"},
@@ -248,7 +248,7 @@ TEST(Construtores, InsertSeparatorsAndSelectionRules)
 
 TEST(Construtores, InsertOfAContactTakesEveryTextBoxQuoted)
 {
-    Form f("frmContatos", {{"T", "txtDataNasc", "Cont_DTNascimento"},
+    FormMontado f("frmContatos", {{"T", "txtDataNasc", "Cont_DTNascimento"},
                            {"M", "txtOutros", "Cont_Outros"},
                            {"T", "txtFoneRes", "Cont_TelefoneRes"},
                            {"T", "txtApelido", "Cont_Apelido"},
@@ -274,9 +274,9 @@ TEST(Construtores, InsertOfAContactTakesEveryTextBoxQuoted)
 
 namespace {
 
-Form produto(const char* nome = "frmProdutos")
+FormMontado produto(const char* nome = "frmProdutos")
 {
-    return Form(nome, {{"T", "txtDescr_NFC", "DESCR_NFC_PROD"},
+    return FormMontado(nome, {{"T", "txtDescr_NFC", "DESCR_NFC_PROD"},
                        {"T", "txtDescr_NFV", "DESCR_NFV_PROD"},
                        {"T", "txtPeso", "PESO_PROD"},
                        {"T", "txtICMS", "ICMS_PROD"},
@@ -299,7 +299,7 @@ Form produto(const char* nome = "frmProdutos")
 
 TEST(Construtores, InsertOfAProductLeavesEmptyBoxesOutAndWritesNumbersWithAPoint)
 {
-    Form f = produto();
+    FormMontado f = produto();
     f.texto("txtDescr_NFC", QStringLiteral("Medidor"));
     f.texto("txtPeso", QStringLiteral("1,5"));
     f.texto("txtClassFiscal", QStringLiteral("8543.70"));
@@ -329,7 +329,7 @@ TEST_F(ConstrutoresFalha, AValueThatDoesNotConvertFailsTheWholeInsert)
     };
     for (const Caso& c : casos) {
         const qsizetype antes = logDoDia().size();
-        Form f("frmX", {{"T", "txtCodigo", "COD_QVR_PROD"},
+        FormMontado f("frmX", {{"T", "txtCodigo", "COD_QVR_PROD"},
                         {"T", "txtPeso", "PESO_PROD"},
                         {"T", "txtIPI", "IPI_PROD"},
                         {"T", "txtRazaoSocial", "EMP_RazaoSocial"},
@@ -370,7 +370,7 @@ TEST(Construtores, SelectOfOneRecordForItsEditor)
 
 TEST(Construtores, ClearingEmptiesEveryTextBoxAndNothingElse)
 {
-    Form f("frmX", {{"T", "txtA", "EMP_A"},
+    FormMontado f("frmX", {{"T", "txtA", "EMP_A"},
                     {"[", "fra"},
                     {"M", "txtObs"},
                     {"]", ""},
@@ -392,7 +392,7 @@ TEST(Construtores, ClearingEmptiesEveryTextBoxAndNothingElse)
     EXPECT_EQ(f.data("dtpData")->date(), QDate(2024, 6, 15));
     EXPECT_TRUE(qobject_cast<QCheckBox*>(f.c("chkAtivo"))->isChecked());
 
-    Form semCaixas("frmY", {{"K", "chkAtivo"}});
+    FormMontado semCaixas("frmY", {{"K", "chkAtivo"}});
     Limpar_Dados(semCaixas.get());
 }
 
@@ -426,9 +426,9 @@ TEST(Construtores, ComboSelectionByStoredValue)
 
 namespace {
 
-Form editorEmpresa()
+FormMontado editorEmpresa()
 {
-    return Form("frmEmpresasEdit",
+    return FormMontado("frmEmpresasEdit",
                 {{"T", "txtLongitude", "EMP_Longitude"},
                  {"T", "txtLatitude", "EMP_Latitude"},
                  {"T", "txtEnderecoEmpNumero", "EMP_EnderecoNumero"},
@@ -465,7 +465,7 @@ Form editorEmpresa()
 
 TEST(Construtores, UpdateOfACompany)
 {
-    Form f = editorEmpresa();
+    FormMontado f = editorEmpresa();
     encheUF(f.combo("cboUFEmp"));
     encheUF(f.combo("cboUFCob"));
     encheIds(f.combo("cboRamoAtividade"), {{"Comércio", 3}});
@@ -499,7 +499,7 @@ TEST(Construtores, UpdateOfACompany)
 TEST(Construtores, UpdateLineBreaksFollowTheKindOfEachLaterItem)
 {
     // Date pickers and combos end every later item in CR LF; company text boxes never do.
-    Form f("frmEmpresasEdit", {{"D", "dtpA", "EMP_A"},
+    FormMontado f("frmEmpresasEdit", {{"D", "dtpA", "EMP_A"},
                                {"C", "cboB", "EMP_B"},
                                {"D", "dtpC", "EMP_C"},
                                {"T", "txtD", "EMP_D"}});
@@ -539,7 +539,7 @@ TEST(Construtores, UpdateCompanyCoordinatesAndDateBoxes)
         {"txtDataVisita", "", "'01/01/1900 00:00:00'", ""},
     };
     for (const Caso& c : casos) {
-        Form f("frmEmpresasEdit", {{"T", c.caixa}});
+        FormMontado f("frmEmpresasEdit", {{"T", c.caixa}});
         DefineTag(f.c(c.caixa), QStringLiteral("EMP_") + QString::fromLatin1(c.caixa + 3));
         f.texto(c.caixa, QString::fromUtf8(c.texto));
         QString lista;
@@ -551,7 +551,7 @@ TEST(Construtores, UpdateCompanyCoordinatesAndDateBoxes)
     }
     // A date box whose text is no date gives no list: never the 1900 placeholder an empty box stands for.
     for (const char* texto : {"ontem", "31/02/2024", "3O/06/2026"}) {
-        Form f("frmEmpresasEdit", {{"T", "txtDataVisita"}});
+        FormMontado f("frmEmpresasEdit", {{"T", "txtDataVisita"}});
         DefineTag(f.c("txtDataVisita"), QStringLiteral("EMP_DataVisita"));
         f.texto("txtDataVisita", QString::fromUtf8(texto));
         QString lista;
@@ -562,7 +562,7 @@ TEST(Construtores, UpdateCompanyCoordinatesAndDateBoxes)
 
 TEST(Construtores, UpdateOfAProductZeroesEmptyNumberBoxes)
 {
-    Form f = produto();
+    FormMontado f = produto();
     f.texto("txtDescr_NFC", QStringLiteral("Medidor 'X'"));
     f.texto("txtPeso", QStringLiteral("2,25"));
     f.texto("txtICMS", QStringLiteral("18"));
@@ -585,9 +585,9 @@ TEST(Construtores, UpdateOfAProductZeroesEmptyNumberBoxes)
 
 namespace {
 
-Form ordemProducao(const char* nome)
+FormMontado ordemProducao(const char* nome)
 {
-    return Form(nome, {{"C", "cboFormPagtoOP", "PDC_IDFormaPagto"},
+    return FormMontado(nome, {{"C", "cboFormPagtoOP", "PDC_IDFormaPagto"},
                        {"T", "txtPrioridade", "PDC_Prioridade"},
                        {"T", "txtVendedor", "PDC_Vendedor"},
                        {"T", "txtISS", "PDC_ISS"},
@@ -612,7 +612,7 @@ Form ordemProducao(const char* nome)
 TEST(Construtores, UpdateOfAProductionOrderOrItsDeliveryBilling)
 {
     for (const char* nome : {"frmOrdemProducao", "frmFaturaOP"}) {
-        Form f = ordemProducao(nome);
+        FormMontado f = ordemProducao(nome);
         encheIds(f.combo("cboFormPagtoOP"), {{"Boleto", 4}});
         encheIds(f.combo("cboAutor"), {{"Maria", 15}});
         encheIds(f.combo("cboProduto"), {{"Medidor", 8}, {"Modem", 9}});
@@ -643,7 +643,7 @@ TEST(Construtores, UpdateOfAProductionOrderOrItsDeliveryBilling)
     }
 
     // Disabled boxes, pickers and combos stay out; the ERP code box alone is its bare item.
-    Form f = ordemProducao("frmOrdemProducao");
+    FormMontado f = ordemProducao("frmOrdemProducao");
     for (QWidget* c : Controles(f.get()))
         c->setEnabled(false);
     f.texto("txtCodigoBaan", QStringLiteral("B-77"));
@@ -669,7 +669,7 @@ TEST_F(ConstrutoresFalha, UpdateFailsWholeWhenANumberDoesNotConvert)
     };
     for (const Caso& c : casos) {
         const qsizetype antes = logDoDia().size();
-        Form f = std::string(c.form) == "frmProdutos" ? produto() : ordemProducao(c.form);
+        FormMontado f = std::string(c.form) == "frmProdutos" ? produto() : ordemProducao(c.form);
         for (QWidget* x : Controles(f.get()))
             if (TipoDe(x) == TipoControle::CaixaTexto)
                 DefineTexto(x, QStringLiteral("1"));
@@ -686,13 +686,13 @@ TEST_F(ConstrutoresFalha, UpdateFailsWholeWhenANumberDoesNotConvert)
 
 TEST(Construtores, UpdateRulesFollowTheFormNameNotTheTable)
 {
-    Form outro("frmQualquer", {{"T", "txtA", "EMP_A"}, {"T", "txtB", "PDC_B"}});
+    FormMontado outro("frmQualquer", {{"T", "txtA", "EMP_A"}, {"T", "txtB", "PDC_B"}});
     outro.texto("txtA", QStringLiteral("a"));
     QString lista = QStringLiteral("x");
     ASSERT_TRUE(Criar_String_Atualizacao(outro.get(), QStringLiteral("QVR_EMPRESAS"), lista));
     EXPECT_EQ(lista, QString());
 
-    Form empresa("FRMEMPRESASEDIT", {{"T", "txtA", "EMP_A"}, {"T", "txtB", "PDC_B"}, {"T", "txtC"}});
+    FormMontado empresa("FRMEMPRESASEDIT", {{"T", "txtA", "EMP_A"}, {"T", "txtB", "PDC_B"}, {"T", "txtC"}});
     ASSERT_TRUE(Criar_String_Atualizacao(empresa.get(), QStringLiteral("QVR_PRODUCAO"), lista));
     EXPECT_EQ(lista, QStringLiteral("QVR_PRODUCAO.EMP_A=''"));
 }
@@ -715,14 +715,14 @@ TEST(Construtores, ColumnsOfASaveAreTheUpdateItemsAndASnapshotLeavesTheScreenAlo
     // The company's coordinates typed with commas, the product's empty number boxes: a snapshot
     // taken right after a load reads the values the save would write without touching the boxes;
     // the save itself corrects them on screen as the update list does.
-    Form empresa = editorEmpresa();
+    FormMontado empresa = editorEmpresa();
     encheIds(empresa.combo("cboAutor"), {{"Maria", 15}});
     empresa.combo("cboAutor")->setCurrentIndex(0);
     empresa.texto("txtLatitude", QStringLiteral("-23,5"));
     empresa.texto("txtRazaoSocial", QStringLiteral("Luz D'Água"));
-    Form prod = produto();
+    FormMontado prod = produto();
     prod.texto("txtPeso", QStringLiteral("2,25"));
-    Form op = ordemProducao("frmFaturaOP");
+    FormMontado op = ordemProducao("frmFaturaOP");
     op.texto("txtPrecoProd", QStringLiteral("1.500,75"));
     op.texto("txtQtde", QStringLiteral("1.200"));
     for (QWidget* c : Controles(op.get()))
@@ -730,7 +730,7 @@ TEST(Construtores, ColumnsOfASaveAreTheUpdateItemsAndASnapshotLeavesTheScreenAlo
             DefineTexto(c, QStringLiteral("0"));
     const struct {
         const char* caso;
-        const Form& form;
+        const FormMontado& form;
         const char* tabela;
         const char* caixa;
         const char* antes;
@@ -760,7 +760,7 @@ TEST(Construtores, ColumnsOfASaveAreTheUpdateItemsAndASnapshotLeavesTheScreenAlo
 
 TEST_F(ConstrutoresFalha, ColumnsOfASaveFailWholeWhenANumberDoesNotConvert)
 {
-    Form f = ordemProducao("frmFaturaOP");
+    FormMontado f = ordemProducao("frmFaturaOP");
     for (QWidget* x : Controles(f.get()))
         if (TipoDe(x) == TipoControle::CaixaTexto)
             DefineTexto(x, QStringLiteral("1"));

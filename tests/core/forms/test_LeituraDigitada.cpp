@@ -2,6 +2,7 @@
 // holds, and dates as wall-clock values, from a box, a combo's text or a text that is no control (an
 // input box's answer). Text that does not read is refused with the field named and the focus back on
 // it; it never becomes 0, another number or another date.
+#include "AuxiliaresDeTeste.h"
 #include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 // The bad texts of the window table: a letter O for a zero, a word, a trailing sign, an exponent, a
 // negative in parentheses, a day February lacks, a letter in a date.

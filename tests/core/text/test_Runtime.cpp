@@ -1,3 +1,4 @@
+#include "AuxiliaresDeTeste.h"
 #include "core/text/Runtime.h"
 
 #include <QLocale>
@@ -8,10 +9,6 @@
 
 namespace {
 
-QDateTime dt(int a, int m, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return rt::DataHora(QDate(a, m, d), QTime(h, mi, s));
-}
 
 struct NumeroMascara {
     double valor;
@@ -113,7 +110,7 @@ TEST(Runtime, IgnoresTheMachineLocale)
     EXPECT_EQ(rt::Format(1234.5, u"###,###,##0.00"), QStringLiteral("1.234,50"));
     EXPECT_EQ(rt::CStr(1.5), QStringLiteral("1,5"));
     EXPECT_EQ(rt::CDbl(u"1.234,5").value_or(0), 1234.5);
-    EXPECT_EQ(rt::Format(dt(2024, 6, 3), u"dddd, dd/mmm"), QStringLiteral("segunda-feira, 03/jun"));
+    EXPECT_EQ(rt::Format(D(2024, 6, 3), u"dddd, dd/mmm"), QStringLiteral("segunda-feira, 03/jun"));
     QLocale::setDefault(padrao);
     std::setlocale(LC_ALL, guardado.constData());
 }
@@ -227,7 +224,7 @@ TEST(Runtime, WholeNumbersRoundHalvesToEven)
 
 TEST(Runtime, FormatsDatesWithPortugueseNames)
 {
-    const QDateTime d = dt(2024, 6, 3, 9, 5, 7); // a Monday
+    const QDateTime d = D(2024, 6, 3, 9, 5, 7); // a Monday
     const struct {
         const char* mascara;
         const char* esperado;
@@ -265,8 +262,8 @@ TEST(Runtime, FormatsDatesWithPortugueseNames)
     for (const auto& c : casos)
         EXPECT_EQ(rt::Format(d, QString::fromUtf8(c.mascara)), QString::fromUtf8(c.esperado)) << c.mascara;
 
-    EXPECT_EQ(rt::Format(dt(2023, 3, 4), u"dddd dd mmmm mmm"), QString::fromUtf8("sábado 04 março mar"));
-    EXPECT_EQ(rt::Format(dt(2023, 12, 5), u"mmm ddd"), QString::fromUtf8("dez ter"));
+    EXPECT_EQ(rt::Format(D(2023, 3, 4), u"dddd dd mmmm mmm"), QString::fromUtf8("sábado 04 março mar"));
+    EXPECT_EQ(rt::Format(D(2023, 12, 5), u"mmm ddd"), QString::fromUtf8("dez ter"));
     EXPECT_EQ(rt::Format(QDateTime(), u"dd/mm/yyyy"), QString());
 }
 
@@ -276,10 +273,10 @@ TEST(Runtime, DateTextBothWays)
         QDateTime data;
         const char* texto;
     } exibicao[] = {
-        {dt(2024, 6, 15), "15/06/2024"},
-        {dt(2024, 6, 15, 13, 45, 7), "15/06/2024 13:45:07"},
-        {dt(2024, 6, 15, 0, 0, 1), "15/06/2024 00:00:01"},
-        {dt(1899, 12, 30, 10, 30), "10:30:00"},
+        {D(2024, 6, 15), "15/06/2024"},
+        {D(2024, 6, 15, 13, 45, 7), "15/06/2024 13:45:07"},
+        {D(2024, 6, 15, 0, 0, 1), "15/06/2024 00:00:01"},
+        {D(1899, 12, 30, 10, 30), "10:30:00"},
     };
     for (const auto& c : exibicao)
         EXPECT_EQ(rt::CStr(c.data), QString::fromUtf8(c.texto)) << c.texto;
@@ -289,17 +286,17 @@ TEST(Runtime, DateTextBothWays)
         const char* texto;
         QDateTime data; // invalid: not a date
     } leitura[] = {
-        {"15/06/2024", dt(2024, 6, 15)},
-        {" 5/6/2024 ", dt(2024, 6, 5)},
-        {"15/06/2024 13:45:07", dt(2024, 6, 15, 13, 45, 7)},
-        {"15/06/2024 13:45", dt(2024, 6, 15, 13, 45)},
-        {"15/06/24", dt(2024, 6, 15)},
-        {"15/06/29", dt(2029, 6, 15)},
-        {"15/06/30", dt(1930, 6, 15)},
-        {"15-06-2024", dt(2024, 6, 15)},
-        {"15.06.2024", dt(2024, 6, 15)},
-        {"29/02/2024", dt(2024, 2, 29)},
-        {"10:30", dt(1899, 12, 30, 10, 30)},
+        {"15/06/2024", D(2024, 6, 15)},
+        {" 5/6/2024 ", D(2024, 6, 5)},
+        {"15/06/2024 13:45:07", D(2024, 6, 15, 13, 45, 7)},
+        {"15/06/2024 13:45", D(2024, 6, 15, 13, 45)},
+        {"15/06/24", D(2024, 6, 15)},
+        {"15/06/29", D(2029, 6, 15)},
+        {"15/06/30", D(1930, 6, 15)},
+        {"15-06-2024", D(2024, 6, 15)},
+        {"15.06.2024", D(2024, 6, 15)},
+        {"29/02/2024", D(2024, 2, 29)},
+        {"10:30", D(1899, 12, 30, 10, 30)},
         {"29/02/2023", QDateTime()},
         {"31/04/2024", QDateTime()},
         {"15/13/2024", QDateTime()},
@@ -351,8 +348,8 @@ TEST(Runtime, DatesAreTheDayAndTimeAsWrittenOnTheDaysTheClocksWentForward)
         EXPECT_EQ(rt::Format(*d, u"dd/mm/yyyy hh:nn:ss"),
                   c.dia.toString(QStringLiteral("dd/MM/yyyy ")) + c.hora.toString(QStringLiteral("HH:mm:ss")));
     }
-    EXPECT_EQ(rt::CStr(dt(2018, 11, 4)), QStringLiteral("04/11/2018"));
-    EXPECT_EQ(rt::CStr(dt(2018, 11, 4, 0, 30)), QStringLiteral("04/11/2018 00:30:00"));
+    EXPECT_EQ(rt::CStr(D(2018, 11, 4)), QStringLiteral("04/11/2018"));
+    EXPECT_EQ(rt::CStr(D(2018, 11, 4, 0, 30)), QStringLiteral("04/11/2018 00:30:00"));
     EXPECT_EQ(rt::DateSerial(2018, 11, 4).date(), QDate(2018, 11, 4));
     EXPECT_EQ(rt::DateSerial(2017, 10, 15).time(), QTime(0, 0));
 
@@ -361,12 +358,12 @@ TEST(Runtime, DatesAreTheDayAndTimeAsWrittenOnTheDaysTheClocksWentForward)
         qint64 n;
         QDateTime de, para;
     } somas[] = {
-        {"d", 1, dt(2018, 11, 3), dt(2018, 11, 4)},
-        {"m", 1, dt(2018, 10, 4), dt(2018, 11, 4)},
-        {"ww", 1, dt(2017, 10, 8), dt(2017, 10, 15)},
-        {"h", 1, dt(2018, 11, 3, 23, 30), dt(2018, 11, 4, 0, 30)},
-        {"n", -30, dt(2018, 11, 4, 0, 15), dt(2018, 11, 3, 23, 45)},
-        {"h", 24, dt(2017, 10, 14, 12), dt(2017, 10, 15, 12)},
+        {"d", 1, D(2018, 11, 3), D(2018, 11, 4)},
+        {"m", 1, D(2018, 10, 4), D(2018, 11, 4)},
+        {"ww", 1, D(2017, 10, 8), D(2017, 10, 15)},
+        {"h", 1, D(2018, 11, 3, 23, 30), D(2018, 11, 4, 0, 30)},
+        {"n", -30, D(2018, 11, 4, 0, 15), D(2018, 11, 3, 23, 45)},
+        {"h", 24, D(2017, 10, 14, 12), D(2017, 10, 15, 12)},
     };
     for (const auto& c : somas) {
         const QDateTime r = rt::DateAdd(QString::fromUtf8(c.intervalo), c.n, c.de);
@@ -374,14 +371,14 @@ TEST(Runtime, DatesAreTheDayAndTimeAsWrittenOnTheDaysTheClocksWentForward)
         EXPECT_EQ(r.time(), c.para.time()) << c.intervalo << " " << c.n;
     }
     // An hour of the day is an hour: the zone's missing hour plays no part.
-    EXPECT_EQ(rt::DateDiff(u"h", dt(2018, 11, 3, 23), dt(2018, 11, 4, 1)), 2);
-    EXPECT_EQ(rt::DateDiff(u"n", dt(2018, 11, 3, 23, 59), dt(2018, 11, 4, 0, 1)), 2);
-    EXPECT_EQ(dt(2018, 11, 4).secsTo(dt(2018, 11, 4, 1)), 3600);
-    EXPECT_EQ(dt(2017, 10, 14).daysTo(dt(2017, 10, 16)), 2);
-    EXPECT_EQ(rt::DatePart(u"h", dt(2018, 11, 4, 0, 30)), 0);
-    EXPECT_LT(dt(2018, 11, 3, 23, 59), dt(2018, 11, 4, 0, 30));
-    EXPECT_LT(dt(2018, 11, 4, 0, 30), dt(2018, 11, 4, 1));
-    EXPECT_EQ(dt(2018, 11, 4, 0, 30).addSecs(1800), dt(2018, 11, 4, 1));
+    EXPECT_EQ(rt::DateDiff(u"h", D(2018, 11, 3, 23), D(2018, 11, 4, 1)), 2);
+    EXPECT_EQ(rt::DateDiff(u"n", D(2018, 11, 3, 23, 59), D(2018, 11, 4, 0, 1)), 2);
+    EXPECT_EQ(D(2018, 11, 4).secsTo(D(2018, 11, 4, 1)), 3600);
+    EXPECT_EQ(D(2017, 10, 14).daysTo(D(2017, 10, 16)), 2);
+    EXPECT_EQ(rt::DatePart(u"h", D(2018, 11, 4, 0, 30)), 0);
+    EXPECT_LT(D(2018, 11, 3, 23, 59), D(2018, 11, 4, 0, 30));
+    EXPECT_LT(D(2018, 11, 4, 0, 30), D(2018, 11, 4, 1));
+    EXPECT_EQ(D(2018, 11, 4, 0, 30).addSecs(1800), D(2018, 11, 4, 1));
 }
 
 // Now and Date are the machine's wall clock as such a value: the local date and hour, no zone.
@@ -408,22 +405,22 @@ TEST(Runtime, DateArithmeticByInterval)
         qint64 n;
         QDateTime de, para;
     } somas[] = {
-        {"m", 1, dt(2024, 1, 31), dt(2024, 2, 29)},
-        {"m", 1, dt(2023, 1, 31), dt(2023, 2, 28)},
-        {"m", -1, dt(2024, 3, 31), dt(2024, 2, 29)},
-        {"m", 13, dt(2023, 12, 15), dt(2025, 1, 15)},
-        {"yyyy", 1, dt(2024, 2, 29), dt(2025, 2, 28)},
-        {"yyyy", 4, dt(2024, 2, 29), dt(2028, 2, 29)},
-        {"q", 1, dt(2024, 11, 30), dt(2025, 2, 28)},
-        {"d", 1, dt(2024, 12, 31, 8), dt(2025, 1, 1, 8)},
-        {"y", -1, dt(2024, 3, 1), dt(2024, 2, 29)},
-        {"w", 3, dt(2024, 6, 1), dt(2024, 6, 4)},
-        {"ww", 2, dt(2024, 6, 1), dt(2024, 6, 15)},
-        {"h", 25, dt(2024, 6, 1, 23), dt(2024, 6, 3, 0)},
-        {"n", -1, dt(2024, 1, 1), dt(2023, 12, 31, 23, 59)},
-        {"s", 90, dt(2024, 6, 1, 10, 59, 30), dt(2024, 6, 1, 11, 1)},
-        {"D", 2, dt(2024, 6, 1), dt(2024, 6, 3)},
-        {"x", 2, dt(2024, 6, 1), dt(2024, 6, 1)},
+        {"m", 1, D(2024, 1, 31), D(2024, 2, 29)},
+        {"m", 1, D(2023, 1, 31), D(2023, 2, 28)},
+        {"m", -1, D(2024, 3, 31), D(2024, 2, 29)},
+        {"m", 13, D(2023, 12, 15), D(2025, 1, 15)},
+        {"yyyy", 1, D(2024, 2, 29), D(2025, 2, 28)},
+        {"yyyy", 4, D(2024, 2, 29), D(2028, 2, 29)},
+        {"q", 1, D(2024, 11, 30), D(2025, 2, 28)},
+        {"d", 1, D(2024, 12, 31, 8), D(2025, 1, 1, 8)},
+        {"y", -1, D(2024, 3, 1), D(2024, 2, 29)},
+        {"w", 3, D(2024, 6, 1), D(2024, 6, 4)},
+        {"ww", 2, D(2024, 6, 1), D(2024, 6, 15)},
+        {"h", 25, D(2024, 6, 1, 23), D(2024, 6, 3, 0)},
+        {"n", -1, D(2024, 1, 1), D(2023, 12, 31, 23, 59)},
+        {"s", 90, D(2024, 6, 1, 10, 59, 30), D(2024, 6, 1, 11, 1)},
+        {"D", 2, D(2024, 6, 1), D(2024, 6, 3)},
+        {"x", 2, D(2024, 6, 1), D(2024, 6, 1)},
     };
     for (const auto& c : somas)
         EXPECT_EQ(rt::DateAdd(QString::fromUtf8(c.intervalo), c.n, c.de), c.para)
@@ -434,27 +431,27 @@ TEST(Runtime, DateArithmeticByInterval)
         QDateTime a, b;
         qint64 diferenca;
     } diferencas[] = {
-        {"d", dt(2024, 6, 1, 23, 59), dt(2024, 6, 2, 0, 1), 1},
-        {"d", dt(2024, 6, 2, 0, 1), dt(2024, 6, 1, 23, 59), -1},
-        {"d", dt(2024, 6, 1), dt(2024, 6, 1, 23, 59), 0},
-        {"d", dt(2024, 1, 1), dt(2025, 1, 1), 366},
-        {"m", dt(2024, 1, 31), dt(2024, 2, 1), 1},
-        {"m", dt(2023, 11, 1), dt(2024, 2, 28), 3},
-        {"yyyy", dt(2024, 12, 31), dt(2025, 1, 1), 1},
-        {"q", dt(2024, 3, 31), dt(2024, 4, 1), 1},
-        {"h", dt(2024, 6, 1, 10, 59), dt(2024, 6, 1, 11, 0), 1},
-        {"h", dt(2024, 6, 1, 10, 0), dt(2024, 6, 1, 10, 59), 0},
-        {"n", dt(2024, 6, 1, 10, 0, 59), dt(2024, 6, 1, 10, 1, 0), 1},
-        {"s", dt(2024, 6, 1), dt(2024, 6, 2), 86400},
-        {"w", dt(2024, 6, 1), dt(2024, 6, 14), 1},
-        {"w", dt(2024, 6, 14), dt(2024, 6, 1), -1},
-        {"ww", dt(2024, 6, 1), dt(2024, 6, 2), 1}, // Saturday to Sunday
-        {"ww", dt(2024, 6, 2), dt(2024, 6, 8), 0},
+        {"d", D(2024, 6, 1, 23, 59), D(2024, 6, 2, 0, 1), 1},
+        {"d", D(2024, 6, 2, 0, 1), D(2024, 6, 1, 23, 59), -1},
+        {"d", D(2024, 6, 1), D(2024, 6, 1, 23, 59), 0},
+        {"d", D(2024, 1, 1), D(2025, 1, 1), 366},
+        {"m", D(2024, 1, 31), D(2024, 2, 1), 1},
+        {"m", D(2023, 11, 1), D(2024, 2, 28), 3},
+        {"yyyy", D(2024, 12, 31), D(2025, 1, 1), 1},
+        {"q", D(2024, 3, 31), D(2024, 4, 1), 1},
+        {"h", D(2024, 6, 1, 10, 59), D(2024, 6, 1, 11, 0), 1},
+        {"h", D(2024, 6, 1, 10, 0), D(2024, 6, 1, 10, 59), 0},
+        {"n", D(2024, 6, 1, 10, 0, 59), D(2024, 6, 1, 10, 1, 0), 1},
+        {"s", D(2024, 6, 1), D(2024, 6, 2), 86400},
+        {"w", D(2024, 6, 1), D(2024, 6, 14), 1},
+        {"w", D(2024, 6, 14), D(2024, 6, 1), -1},
+        {"ww", D(2024, 6, 1), D(2024, 6, 2), 1}, // Saturday to Sunday
+        {"ww", D(2024, 6, 2), D(2024, 6, 8), 0},
     };
     for (const auto& c : diferencas)
         EXPECT_EQ(rt::DateDiff(QString::fromUtf8(c.intervalo), c.a, c.b), c.diferenca) << c.intervalo;
 
-    const QDateTime d = dt(2024, 6, 3, 9, 5, 7);
+    const QDateTime d = D(2024, 6, 3, 9, 5, 7);
     const struct {
         const char* intervalo;
         int parte;
@@ -462,9 +459,9 @@ TEST(Runtime, DateArithmeticByInterval)
                   {"ww", 23},     {"h", 9}, {"n", 5}, {"s", 7}};
     for (const auto& c : partes)
         EXPECT_EQ(rt::DatePart(QString::fromUtf8(c.intervalo), d), c.parte) << c.intervalo;
-    EXPECT_EQ(rt::DatePart(u"ww", dt(2022, 1, 1)), 1);  // a Saturday
-    EXPECT_EQ(rt::DatePart(u"ww", dt(2022, 1, 2)), 2);  // the next Sunday opens week 2
-    EXPECT_EQ(rt::DatePart(u"ww", dt(2023, 12, 31)), 53);
+    EXPECT_EQ(rt::DatePart(u"ww", D(2022, 1, 1)), 1);  // a Saturday
+    EXPECT_EQ(rt::DatePart(u"ww", D(2022, 1, 2)), 2);  // the next Sunday opens week 2
+    EXPECT_EQ(rt::DatePart(u"ww", D(2023, 12, 31)), 53);
 
     const struct {
         QDate data;
@@ -481,13 +478,13 @@ TEST(Runtime, DateArithmeticByInterval)
         int a, m, d;
         QDateTime esperado;
     } series[] = {
-        {2024, 2, 30, dt(2024, 3, 1)}, {2024, 13, 1, dt(2025, 1, 1)}, {2024, 3, 0, dt(2024, 2, 29)},
-        {2024, 0, 1, dt(2023, 12, 1)}, {2024, -1, 15, dt(2023, 11, 15)}, {24, 6, 1, dt(2024, 6, 1)},
-        {99, 1, 1, dt(1999, 1, 1)},    {2024, 1, -30, dt(2023, 12, 1)},
+        {2024, 2, 30, D(2024, 3, 1)}, {2024, 13, 1, D(2025, 1, 1)}, {2024, 3, 0, D(2024, 2, 29)},
+        {2024, 0, 1, D(2023, 12, 1)}, {2024, -1, 15, D(2023, 11, 15)}, {24, 6, 1, D(2024, 6, 1)},
+        {99, 1, 1, D(1999, 1, 1)},    {2024, 1, -30, D(2023, 12, 1)},
     };
     for (const auto& c : series)
         EXPECT_EQ(rt::DateSerial(c.a, c.m, c.d), c.esperado) << c.a << "-" << c.m << "-" << c.d;
-    EXPECT_EQ(rt::DataZero(), dt(1899, 12, 30));
+    EXPECT_EQ(rt::DataZero(), D(1899, 12, 30));
 }
 
 TEST(Runtime, TextRoutines)

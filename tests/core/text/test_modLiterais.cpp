@@ -1,3 +1,4 @@
+#include "AuxiliaresDeTeste.h"
 #include "core/text/modLiterais.h"
 
 #include "PastaPrograma.h"
@@ -12,10 +13,6 @@ namespace {
 
 using LiteraisTest = PastaProgramaTest;
 
-QDateTime dt(int a, int m, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return rt::DataHora(QDate(a, m, d), QTime(h, mi, s));
-}
 
 } // namespace
 
@@ -45,11 +42,11 @@ TEST_F(LiteraisTest, DateLiteralsAreMonthFirstWhateverTheSettings)
         bool segundos;
         const char* literal;
     } casos[] = {
-        {dt(2026, 6, 15, 13, 45, 7), true, "'06/15/2026 13:45:07'"},
-        {dt(2026, 6, 15, 13, 45, 7), false, "'06/15/2026 13:45'"},
-        {dt(2024, 1, 2, 9, 5, 59), false, "'01/02/2024 09:05'"},
-        {dt(2024, 12, 31), true, "'12/31/2024 00:00:00'"},
-        {dt(2024, 12, 31, 23, 59, 59), true, "'12/31/2024 23:59:59'"},
+        {D(2026, 6, 15, 13, 45, 7), true, "'06/15/2026 13:45:07'"},
+        {D(2026, 6, 15, 13, 45, 7), false, "'06/15/2026 13:45'"},
+        {D(2024, 1, 2, 9, 5, 59), false, "'01/02/2024 09:05'"},
+        {D(2024, 12, 31), true, "'12/31/2024 00:00:00'"},
+        {D(2024, 12, 31, 23, 59, 59), true, "'12/31/2024 23:59:59'"},
         // Wall-clock times held in UTC (as the demand-history import holds a file's times): also the
         // first hour of the days Brazil's clocks went forward, which its time zone skips.
         {rt::DataHora(QDate(2010, 10, 17), QTime(0, 15)), true, "'10/17/2010 00:15:00'"},
@@ -57,7 +54,7 @@ TEST_F(LiteraisTest, DateLiteralsAreMonthFirstWhateverTheSettings)
     };
     for (const auto& c : casos)
         EXPECT_EQ(FormatDateSQL(c.data, tbSQLServer, c.segundos), QString::fromUtf8(c.literal)) << c.literal;
-    EXPECT_EQ(FormatDateSQL(dt(2026, 6, 15, 1, 2, 3), tbSQLServer), QStringLiteral("'06/15/2026 01:02:03'"));
+    EXPECT_EQ(FormatDateSQL(D(2026, 6, 15, 1, 2, 3), tbSQLServer), QStringLiteral("'06/15/2026 01:02:03'"));
     EXPECT_TRUE(logDoDia().isEmpty());
 
     EXPECT_EQ(FormatDateSQL(QDateTime(), tbSQLServer), QString());
@@ -188,8 +185,8 @@ TEST_F(LiteraisTest, TruncaCutsTowardsZeroAbsorbingBinaryError)
 
 TEST_F(LiteraisTest, SoDataKeepsTheDayAtMidnight)
 {
-    EXPECT_EQ(SoData(dt(2024, 2, 29, 23, 59, 59)), dt(2024, 2, 29));
-    EXPECT_EQ(SoData(dt(2024, 2, 29)), dt(2024, 2, 29));
+    EXPECT_EQ(SoData(D(2024, 2, 29, 23, 59, 59)), D(2024, 2, 29));
+    EXPECT_EQ(SoData(D(2024, 2, 29)), D(2024, 2, 29));
     EXPECT_FALSE(SoData(QDateTime()).isValid());
 }
 

@@ -1,3 +1,4 @@
+#include "AuxiliaresDeTeste.h"
 #include "core/text/modUtilitarios.h"
 
 #include "PastaPrograma.h"
@@ -11,10 +12,6 @@ namespace {
 
 using UtilitariosTest = PastaProgramaTest;
 
-QDateTime dt(int a, int m, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return rt::DataHora(QDate(a, m, d), QTime(h, mi, s));
-}
 
 } // namespace
 
@@ -76,12 +73,12 @@ TEST_F(UtilitariosTest, ConverteMinutosEmData)
         qint32 minutos;
         QDateTime data;
     } casos[] = {
-        {0, dt(2000, 1, 1)},
-        {1440, dt(2000, 1, 2)},
-        {-1, dt(1999, 12, 31, 23, 59)},
-        {60 * 24 * 60 + 90, dt(2000, 3, 1, 1, 30)}, // 2000 is a leap year
-        {std::numeric_limits<qint32>::max(), dt(6083, 1, 23, 2, 7)},
-        {std::numeric_limits<qint32>::min(), dt(1899, 12, 30)}, // out of the range of dates
+        {0, D(2000, 1, 1)},
+        {1440, D(2000, 1, 2)},
+        {-1, D(1999, 12, 31, 23, 59)},
+        {60 * 24 * 60 + 90, D(2000, 3, 1, 1, 30)}, // 2000 is a leap year
+        {std::numeric_limits<qint32>::max(), D(6083, 1, 23, 2, 7)},
+        {std::numeric_limits<qint32>::min(), D(1899, 12, 30)}, // out of the range of dates
     };
     for (const auto& c : casos)
         EXPECT_EQ(ConverteMinutosEmData(c.minutos), c.data) << c.minutos;
@@ -92,14 +89,14 @@ TEST_F(UtilitariosTest, AcertaDataHoraMovesToTheNearestQuarter)
     const struct {
         QDateTime de, para;
     } casos[] = {
-        {dt(2024, 6, 1, 10, 6, 59), dt(2024, 6, 1, 10, 0)},
-        {dt(2024, 6, 1, 10, 7, 0), dt(2024, 6, 1, 10, 15)},
-        {dt(2024, 6, 1, 10, 22), dt(2024, 6, 1, 10, 30)},
-        {dt(2024, 6, 1, 10, 21, 30), dt(2024, 6, 1, 10, 15)},
-        {dt(2024, 6, 1, 10, 45, 30), dt(2024, 6, 1, 10, 45)},
-        {dt(2024, 6, 1, 10, 52), dt(2024, 6, 1, 11, 0)},
-        {dt(2024, 6, 1, 23, 53), dt(2024, 6, 2, 0, 0)},
-        {dt(2024, 12, 31, 23, 59, 59), dt(2025, 1, 1, 0, 0)},
+        {D(2024, 6, 1, 10, 6, 59), D(2024, 6, 1, 10, 0)},
+        {D(2024, 6, 1, 10, 7, 0), D(2024, 6, 1, 10, 15)},
+        {D(2024, 6, 1, 10, 22), D(2024, 6, 1, 10, 30)},
+        {D(2024, 6, 1, 10, 21, 30), D(2024, 6, 1, 10, 15)},
+        {D(2024, 6, 1, 10, 45, 30), D(2024, 6, 1, 10, 45)},
+        {D(2024, 6, 1, 10, 52), D(2024, 6, 1, 11, 0)},
+        {D(2024, 6, 1, 23, 53), D(2024, 6, 2, 0, 0)},
+        {D(2024, 12, 31, 23, 59, 59), D(2025, 1, 1, 0, 0)},
     };
     for (const auto& c : casos)
         EXPECT_EQ(AcertaDataHora(c.de), c.para) << c.de.toString().toStdString();
@@ -120,11 +117,11 @@ TEST_F(UtilitariosTest, RetornaMaiorValorAndUltimoDiaMes)
     const struct {
         QDateTime data, ultimo;
     } meses[] = {
-        {dt(2024, 1, 31), dt(2024, 1, 31)},
-        {dt(2024, 2, 15), dt(2024, 2, 29)},
-        {dt(2023, 2, 15), dt(2023, 2, 28)},
-        {dt(2024, 4, 1, 18, 0), dt(2024, 4, 30)},
-        {dt(2024, 12, 5, 23, 59, 59), dt(2024, 12, 31)},
+        {D(2024, 1, 31), D(2024, 1, 31)},
+        {D(2024, 2, 15), D(2024, 2, 29)},
+        {D(2023, 2, 15), D(2023, 2, 28)},
+        {D(2024, 4, 1, 18, 0), D(2024, 4, 30)},
+        {D(2024, 12, 5, 23, 59, 59), D(2024, 12, 31)},
     };
     for (const auto& c : meses)
         EXPECT_EQ(UltimoDiaMes(c.data), c.ultimo) << c.data.toString().toStdString();

@@ -2,6 +2,7 @@
 // Fixture of the company editor tests: fresh databases with a few groups, lines of business,
 // account executives, payment conditions, two companies with contacts and contracts, and portal
 // gateways and points behind those contracts; a logged-in user with all rights.
+#include "AuxiliaresDeTeste.h"
 #include "EmpresaVizinha.h"
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
@@ -27,7 +28,6 @@
 #include <gtest/gtest.h>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Notes as stored rows hold them: line ends of every kind, non-breaking spaces, tabs, blanks at the end
 // of a line (none at either end of the whole text, which the contact editor trims). A save must give
