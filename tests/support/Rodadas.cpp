@@ -14,6 +14,8 @@
 #include "production/modProdutos.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -25,6 +27,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <sqlite3.h>
 
@@ -203,9 +206,11 @@ QString faz(sqlite3* h, const Mudanca& m)
 bool aplica(const QString& pasta, const QList<Mudanca>& mudancas, bool semEspera = false)
 {
     bool feitas = true;
+    // One connection of the other workstation per file, for all its changes.
+    std::map<QString, db::Connection> conexoes;
     for (const Mudanca& m : mudancas) {
-        db::Connection outra;
-        if (!outra.openEmbedded(QDir(pasta).filePath(m.arquivo))) {
+        db::Connection& outra = conexoes[m.arquivo];
+        if (!outra.isOpen() && !outra.openEmbedded(QDir(pasta).filePath(m.arquivo))) {
             ADD_FAILURE() << "cannot open " << m.arquivo.toStdString() << ": " << outra.errors().join(u' ').toStdString();
             continue;
         }
@@ -245,64 +250,106 @@ QStringList caixasMostradas()
 
 } // namespace
 
+namespace {
+
+// The tables of one database file, straight from the file (the engine's own reading, read-only).
+QMap<QString, Tabela> tabelasDoArquivo(const QFileInfo& arquivo)
+{
+    QMap<QString, Tabela> f;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(arquivo.filePath().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot read " << arquivo.filePath().toStdString();
+        sqlite3_close(h);
+        return f;
+    }
+    sqlite3_busy_timeout(h, 10000);
+    QStringList tabelas;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tabelas << textoDe(st, 0);
+    sqlite3_finalize(st);
+    for (const QString& nome : tabelas) {
+        // The audit of the program's own statements: a guarded statement that changed nothing is
+        // audited too, and its lines carry the clock.
+        if (nome.compare(QLatin1String("LogSQL"), Qt::CaseInsensitive) == 0)
+            continue;
+        // The portal's ledger of replayed statements is the replay's own bookkeeping: what a
+        // statement did is in the portal's tables, whether it went at once or through the queue.
+        if (nome.compare(QLatin1String("QVR_LOGSQL_WEB_APLICADOS"), Qt::CaseInsensitive) == 0)
+            continue;
+        Tabela t;
+        int chaves = 0, chave = -1;
+        sqlite3_prepare_v2(h, ("SELECT name, type, pk FROM pragma_table_info('" + nome + "')").toUtf8().constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            t.colunas << textoDe(st, 0);
+            t.tipos << textoDe(st, 1).toUpper();
+            if (sqlite3_column_int(st, 2) > 0) {
+                ++chaves;
+                chave = int(t.colunas.size()) - 1;
+            }
+        }
+        sqlite3_finalize(st);
+        // An identity key is the table's one integer key, which the engine numbers itself.
+        if (chaves == 1 && t.tipos[chave].contains(QLatin1String("INT")))
+            t.identidade = chave;
+        // Of the portal queue, the statements still owed: one already sent is in the portal's tables
+        // (sent at once, or queued and replayed, the portal ends the same).
+        const QString onde = nome.compare(QLatin1String("LogSQL_Web"), Qt::CaseInsensitive) == 0
+                                 ? QStringLiteral(" WHERE STATUS>=10")
+                                 : QString();
+        sqlite3_prepare_v2(h, ("SELECT rowid, * FROM \"" + nome + "\"" + onde + " ORDER BY rowid").toUtf8().constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList campos;
+            for (int i = 1; i < sqlite3_column_count(st); ++i)
+                campos << textoDe(st, i);
+            t.linhas.insert(sqlite3_column_int64(st, 0), campos);
+        }
+        sqlite3_finalize(st);
+        f.insert(arquivo.fileName() + u'.' + nome, t);
+    }
+    sqlite3_close(h);
+    return f;
+}
+
+// What a database file holds is decided by its bytes and its write-ahead log's: the same bytes read
+// as the same tables. Most runs start from a copy of their seed and load without writing, so most
+// readings of a case are of bytes read before; those are taken from here instead of read again.
+QByteArray assinaturaDoArquivo(const QFileInfo& arquivo)
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const QString& caminho : {arquivo.filePath(), arquivo.filePath() + QStringLiteral("-wal")}) {
+        QFile f(caminho);
+        h.addData(QByteArray::number(f.size()) + ':');
+        if (f.open(QIODevice::ReadOnly))
+            h.addData(&f);
+    }
+    return h.result();
+}
+
+QMap<QString, Tabela> tabelasLembradas(const QFileInfo& arquivo)
+{
+    static QHash<QByteArray, QMap<QString, Tabela>> lembradas;
+    static QList<QByteArray> ordem;
+    const QByteArray chave = arquivo.fileName().toUtf8() + '\n' + assinaturaDoArquivo(arquivo);
+    if (const auto it = lembradas.constFind(chave); it != lembradas.constEnd())
+        return *it;
+    QMap<QString, Tabela> tabelas = tabelasDoArquivo(arquivo);
+    // A few hundred readings cover the seeds and the undisturbed ends of a file of cases.
+    if (ordem.size() >= 256)
+        lembradas.remove(ordem.takeFirst());
+    lembradas.insert(chave, tabelas);
+    ordem << chave;
+    return tabelas;
+}
+
+} // namespace
+
 Foto FotoDe(const QString& pasta, const Relogio* relogio)
 {
     Foto f;
-    for (const QFileInfo& arquivo : QDir(pasta).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name)) {
-        sqlite3* h = nullptr;
-        if (sqlite3_open_v2(arquivo.filePath().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << "cannot read " << arquivo.filePath().toStdString();
-            sqlite3_close(h);
-            continue;
-        }
-        sqlite3_busy_timeout(h, 10000);
-        QStringList tabelas;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            tabelas << textoDe(st, 0);
-        sqlite3_finalize(st);
-        for (const QString& nome : tabelas) {
-            // The audit of the program's own statements: a guarded statement that changed nothing is
-            // audited too, and its lines carry the clock.
-            if (nome.compare(QLatin1String("LogSQL"), Qt::CaseInsensitive) == 0)
-                continue;
-            // The portal's ledger of replayed statements is the replay's own bookkeeping: what a
-            // statement did is in the portal's tables, whether it went at once or through the queue.
-            if (nome.compare(QLatin1String("QVR_LOGSQL_WEB_APLICADOS"), Qt::CaseInsensitive) == 0)
-                continue;
-            Tabela t;
-            int chaves = 0, chave = -1;
-            sqlite3_prepare_v2(h, ("SELECT name, type, pk FROM pragma_table_info('" + nome + "')").toUtf8().constData(), -1, &st, nullptr);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                t.colunas << textoDe(st, 0);
-                t.tipos << textoDe(st, 1).toUpper();
-                if (sqlite3_column_int(st, 2) > 0) {
-                    ++chaves;
-                    chave = int(t.colunas.size()) - 1;
-                }
-            }
-            sqlite3_finalize(st);
-            // An identity key is the table's one integer key, which the engine numbers itself.
-            if (chaves == 1 && t.tipos[chave].contains(QLatin1String("INT")))
-                t.identidade = chave;
-            // Of the portal queue, the statements still owed: one already sent is in the portal's tables
-            // (sent at once, or queued and replayed, the portal ends the same).
-            const QString onde = nome.compare(QLatin1String("LogSQL_Web"), Qt::CaseInsensitive) == 0
-                                     ? QStringLiteral(" WHERE STATUS>=10")
-                                     : QString();
-            sqlite3_prepare_v2(h, ("SELECT rowid, * FROM \"" + nome + "\"" + onde + " ORDER BY rowid").toUtf8().constData(), -1, &st, nullptr);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                QStringList campos;
-                for (int i = 1; i < sqlite3_column_count(st); ++i)
-                    campos << textoDe(st, i);
-                t.linhas.insert(sqlite3_column_int64(st, 0), campos);
-            }
-            sqlite3_finalize(st);
-            f.insert(arquivo.fileName() + u'.' + nome, t);
-        }
-        sqlite3_close(h);
-    }
+    for (const QFileInfo& arquivo : QDir(pasta).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name))
+        f.insert(tabelasLembradas(arquivo));
     if (relogio)
         mascara(f, *relogio);
     return f;
@@ -448,9 +495,22 @@ Semente::Semente(const CasoDaRegra& caso)
         EXPECT_TRUE(CopiaPasta(m.dbs.folder(), m_pasta.path())) << caso.nome.toStdString();
     }
     m_foto = FotoDe(m_pasta.path());
-    // Every run begins in a later second than the seeding, so that a stamp of its own clock is never a
-    // seeded value.
-    QThread::msleep(1000 - QTime::currentTime().msec() + 10);
+    // A run's stamps are the values of its clock from the second it begins in: a seeded value that the
+    // clock of the seeding's last second would mask could pass for one. Only a seed that holds such a
+    // value makes its runs begin in a later second.
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QTime segundo(agora.time().hour(), agora.time().minute(), agora.time().second());
+    Foto mascarada = m_foto;
+    mascara(mascarada, Relogio{segundo, segundo.addMSecs(999), agora.date().year()});
+    for (auto it = m_foto.cbegin(); it != m_foto.cend() && m_segundo == 0; ++it)
+        if (mascarada.value(it.key()).linhas != it->linhas)
+            m_segundo = agora.toSecsSinceEpoch();
+}
+
+void Semente::esperaOutroSegundo() const
+{
+    while (QDateTime::currentSecsSinceEpoch() <= m_segundo)
+        QThread::msleep(1000 - QTime::currentTime().msec() + 10);
 }
 
 Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& p, bool grava, bool captura)
@@ -469,6 +529,7 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
     DescartaCacheProdutos();
     DescartaCondicoesPgto();
     mensagens::clear();
+    semente.esperaOutroSegundo();
     const QString pasta = m.dbs.folder();
     const QList<const db::Connection*> alheias = {&m.outra, &m.outraPortal};
     Relogio relogio{QTime::currentTime(), {}, QDate::currentDate().year()};

@@ -149,11 +149,15 @@ public:
     QString pasta() const { return m_pasta.path(); }
     const QMap<QString, long>& ids() const { return m_ids; }
     const Foto& foto() const { return m_foto; }
+    // Returns once the clock has left the second the seeding ended in, when the seed holds a value that
+    // the clock of that second could have written; at once otherwise.
+    void esperaOutroSegundo() const;
 
 private:
     QTemporaryDir m_pasta;
     QMap<QString, long> m_ids;
     Foto m_foto;
+    qint64 m_segundo = 0; // the second (since the epoch) the seeding ended in; 0: its runs need not wait
 };
 
 // One run of the case over a copy of the seed. `grava`: the program's statements recorded. `captura`:

@@ -9,7 +9,42 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <gtest/gtest.h>
+
+namespace {
+
+// The connection string of the embedded database `catalog` in `pasta`.
+QString conexaoEmbutida(const QString& pasta, const QString& catalog)
+{
+    return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=false;User ID=sa;Password=teste;Initial Catalog=")
+        + catalog + QStringLiteral(";Data Source=") + pasta;
+}
+
+// The fresh database of a catalog, laid down from db/ by the embedded engine (ensureSchema, as the
+// program does on its first start) once per test program, in a folder that lives as long as the
+// program: every fixture starts from a copy of its files (the database and its identity reserve), the
+// same bytes a fixture of its own would lay down, for a fraction of the cost.
+QString ModeloDoBanco(const QString& catalog, const QString& schema)
+{
+    static QTemporaryDir pasta;
+    static QMap<QString, QString> feitos; // "<catalog>/<schema>" -> the model's folder
+    const QString chave = catalog + u'/' + schema;
+    if (const auto it = feitos.constFind(chave); it != feitos.constEnd())
+        return *it;
+    const QString destino = QDir(pasta.path()).filePath(QString::number(feitos.size()));
+    QDir().mkpath(destino);
+    db::Connection criador;
+    if (!criador.open(conexaoEmbutida(destino, catalog)) || !criador.ensureSchema(schema)) {
+        ADD_FAILURE() << "schema " << schema.toStdString() << ": " << criador.errors().join(u' ').toStdString();
+        return QString();
+    }
+    criador.close();
+    feitos.insert(chave, destino);
+    return destino;
+}
+
+} // namespace
 
 TestDatabases::TestDatabases()
 {
@@ -45,22 +80,20 @@ TestDatabases::~TestDatabases()
     SetProgramFolder(QString());
 }
 
-QString TestDatabases::connectionString(const QString& catalog) const
-{
-    return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=false;User ID=sa;Password=teste;Initial Catalog=")
-        + catalog + QStringLiteral(";Data Source=") + m_dir.path();
-}
+QString TestDatabases::connectionString(const QString& catalog) const { return conexaoEmbutida(m_dir.path(), catalog); }
+
 
 db::ConnectionPtr TestDatabases::open(const QString& catalog, const QString& schema)
 {
     auto c = std::make_shared<db::Connection>();
+    const QString modelo = ModeloDoBanco(catalog, schema);
+    if (modelo.isEmpty() || !CopiaPasta(modelo, m_dir.path())) {
+        ADD_FAILURE() << "cannot copy the fresh " << schema.toStdString() << " database into " << m_dir.path().toStdString();
+        return c;
+    }
     if (TestesViaOdbc()) {
-        // The schema is laid down by the embedded engine, as the program does on first start; the
+        // The schema was laid down by the embedded engine, as the program does on first start; the
         // test then reaches the same file through the ODBC driver.
-        db::Connection criador;
-        if (!criador.open(connectionString(catalog)) || !criador.ensureSchema(schema))
-            ADD_FAILURE() << "schema " << schema.toStdString() << ": " << criador.errors().join(u' ').toStdString();
-        criador.close();
         const QString arquivo = db::ConnectionString(connectionString(catalog)).embeddedFile();
         if (!AbreBancoDeTeste(*c, arquivo))
             ADD_FAILURE() << "cannot open " << arquivo.toStdString() << " through ODBC: "
@@ -71,8 +104,6 @@ db::ConnectionPtr TestDatabases::open(const QString& catalog, const QString& sch
     }
     if (!c->open(connectionString(catalog)))
         ADD_FAILURE() << "cannot open " << catalog.toStdString() << ": " << c->errors().join(u' ').toStdString();
-    else if (!c->ensureSchema(schema))
-        ADD_FAILURE() << "schema " << schema.toStdString() << ": " << c->errors().join(u' ').toStdString();
     return c;
 }
 
