@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# Builds and runs every test through ctest (widgets offscreen).
+# Builds everything (the program, the benchmarks, the tests) and runs every test through ctest (widgets
+# offscreen). Ends with the figures of the rules drawn from the data, so that the cost of a new
+# dimension shows in the run that adds it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+inicio=$(date +%s)
 bash scripts/setup.sh
+construido=$(date +%s)
 export QT_QPA_PLATFORM=offscreen
-cd build
-ctest --output-on-failure --parallel "$(nproc)"
+registro=build/Testing/ultima-execucao.log
+mkdir -p build/Testing
+set +e
+(cd build && ctest --output-on-failure --parallel "$(nproc)") 2>&1 | tee "$registro"
+resultado=${PIPESTATUS[0]}
+set -e
+fim=$(date +%s)
+bash scripts/figuras-das-regras.sh "$registro"
+printf 'Build: %d s; tests: %d s; in all: %d s on %d cores.\n' \
+  $((construido - inicio)) $((fim - construido)) $((fim - inicio)) "$(nproc)"
+exit "$resultado"
