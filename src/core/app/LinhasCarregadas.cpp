@@ -16,8 +16,12 @@ QVariant LinhasLidas::valor(const QString& coluna, int i) const
 
 int LinhasLidas::linhaCom(const QString& coluna, qlonglong id) const
 {
+    // Called once per row of a list of thousands: the column is looked up once, not per row.
+    const int c = int(colunas.indexOf(coluna.toUpper()));
+    if (c < 0)
+        return -1;
     for (int i = 0; i < linhas.size(); ++i)
-        if (valor(coluna, i).toLongLong() == id)
+        if (linhas.at(i).value(c).toLongLong() == id)
             return i;
     return -1;
 }

@@ -131,6 +131,9 @@ TEST_F(LinhasCarregadasTeste, TheRowOfAKeyIsTheFirstThatHoldsIt)
     EXPECT_EQ(membros.linhaCom(QStringLiteral("GROUPID"), 1), 0);
     EXPECT_EQ(membros.linhaCom(QStringLiteral("SUBSTATIONID"), 99), -1);
     EXPECT_EQ(membros.linhaCom(QStringLiteral("NENHUMA"), 11), -1);
+    // A column not read holds no value, not a 0 that a key 0 would find.
+    EXPECT_EQ(membros.linhaCom(QStringLiteral("NENHUMA"), 0), -1);
+    EXPECT_EQ(membros.linhaCom(QStringLiteral("substationid"), 12), 1);
 }
 
 TEST_F(LinhasCarregadasTeste, OnlyTheColumnsNamedAreKeptOnceEach)
