@@ -1,4 +1,6 @@
 #include "contracts/monitoring/frmContratoMonit.h"
+#include "core/app/DonosEntregues.h"
+#include "core/app/modRegravacao.h"
 
 #include "billing/invoices/modCondPgto.h"
 #include "contracts/monitoring/modCarregaContrato.h"
@@ -705,9 +707,16 @@ void frmContratoMonit::cmdSalvar_Click()
     bool proRataConferida = true;
     PortalPendente pendente;
     VinculoPortalAnterior anterior;
-    QString falha;
+    QString falha, entregue;
     const bool gravou = GravaTransacaoContrato(kNomeMonit + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         if (novo) {
+            // The company the contract is made for, and the contact chosen from its list, as the window
+            // read them: a contract is never stored for a company deleted meanwhile, nor naming a contact
+            // that is no longer one of the company's own.
+            entregue = ConfereValores(c, {EmpresaEntregue(m_idEmpresa, QString::fromUtf8("A empresa deste contrato foi excluída")),
+                                          ContatoDaEmpresaEntregue(ItemAtualContrato(cboContato), m_idEmpresa)});
+            if (!entregue.isEmpty())
+                throw ErroConversao(entregue);
             // The number was reserved when the editor was opened; a number that is missing or was
             // taken meanwhile is replaced by a new one, written back for the caller.
             bool consultou = true;
@@ -779,7 +788,10 @@ void frmContratoMonit::cmdSalvar_Click()
         const QString texto = FalhaGravacaoContrato(QStringLiteral("contrato"), falha, portalTrocado, m_idContrato, gwNovo, anterior);
         if (novo)
             m_idContrato = 0;
-        MsgBox(texto, vbCritical);
+        if (!entregue.isEmpty())
+            MsgBox(AvisoOutroUsuario(entregue), vbExclamation);
+        else
+            MsgBox(texto, vbCritical);
         m_salvando = false;
         unload();
         return;
