@@ -1,4 +1,5 @@
 #include "contracts/franchise/frmContratoAnexo.h"
+#include "core/app/DonosEntregues.h"
 
 #include "contracts/registry/modTelaContrato.h"
 #include "contracts/franchise/rptAdendoContratual.h"
@@ -840,6 +841,9 @@ void frmContratoAnexo::cmdSalvar_Click()
     const bool gravou = GravaTransacaoContrato(kNomeAnexo + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         // The franchise the window that opened this editor handed it, as that window read it.
         entregue = ConfereEntregues(c, this);
+        // A new annex is the company's the window was opened for, while that company still exists.
+        if (entregue.isEmpty() && novo)
+            entregue = ConfereValor(c, EmpresaEntregue(m_idEmpresa, QString::fromUtf8("A empresa deste contrato foi excluída")));
         if (!entregue.isEmpty())
             throw ErroConversao(entregue);
         if (novo) {

@@ -718,9 +718,15 @@ void frmContratoMonit::cmdSalvar_Click()
             if (!entregue.isEmpty())
                 throw ErroConversao(entregue);
             // The number was reserved when the editor was opened; a number that is missing or was
-            // taken meanwhile is replaced by a new one, written back for the caller.
+            // taken meanwhile is replaced by a new one, written back for the caller. One whose being
+            // free could not be read stores nothing: under another number the row would not be the
+            // one the user saw.
             bool consultou = true;
-            if (numero <= 0 || BuscaIDContrato(numero, 0, &consultou) > 0 || !consultou) {
+            const bool tomado = numero > 0 && BuscaIDContrato(numero, 0, &consultou) > 0;
+            if (!consultou)
+                throw ErroConversao(QString::fromUtf8("não foi possível ler se o número ") + QString::number(numero)
+                                    + QString::fromUtf8(" do contrato está livre"));
+            if (numero <= 0 || tomado) {
                 numero = BuscaNumProxContrato();
                 if (numero <= 0)
                     throw ErroConversao(QString::fromUtf8("não foi possível obter um número para o contrato"));

@@ -238,13 +238,17 @@ void frmContatos::BuscaContatoEdicao(long id)
         return;
     // Each reading replaces the last: what the editor shows is the contact as stored now.
     m_lido = false;
+    m_excluido = false;
     m_linhas.esquece(kContato);
     try {
         if (!cnLocal)
             throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
         auto rs = cnLocal->openRecordset(QStringLiteral("SELECT * FROM QVR_CONTATOS WHERE IDContato=") + QString::number(id));
-        if (rs->eof())
+        if (rs->eof()) {
+            // Deleted since the list showed it: a save tells so, and writes nothing.
+            m_excluido = true;
             return;
+        }
         m_linhas.guarda(kContato, kTabelaContatos, QStringLiteral("IDCONTATO=") + QString::number(id), *rs);
         const std::pair<const char*, QWidget*> campos[] = {
             {"Cont_Nome", txtNome},         {"Cont_Cargo", txtCargo},     {"Cont_EMail", txtEmail},
@@ -381,6 +385,10 @@ QString frmContatos::mudouDesdeALeitura(db::Connection& conexao, long destino, c
 
 frmContatos::Resultado frmContatos::Atualiza_Dados_Contato()
 {
+    if (m_excluido) {
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este contato foi excluído")), vbExclamation);
+        return Resultado::Recusou;
+    }
     if (RecusaGravarLeituraIncompleta(this)) {
         GravaLog(Name() + QString::fromUtf8(".Atualiza_Dados_Contato - Erro: o contato não foi carregado"));
         return Resultado::Recusou;
@@ -418,6 +426,9 @@ frmContatos::Resultado frmContatos::Atualiza_Dados_Contato()
         }
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".Atualiza_Dados_Contato - Erro: ") + QString::fromUtf8(e.what()));
+        // A write the database refused is told once, by the deferred error box; a read that failed here.
+        if (!dynamic_cast<const GravacaoRecusada*>(&e))
+            MsgBox(kContatoNaoLido, vbExclamation);
         return Resultado::Falhou;
     }
     if (!entregue.isEmpty()) {

@@ -94,6 +94,7 @@ private:
     long m_acao = 0;
     long m_idContato = 0;
     long m_idEmpresa = 0;
+    bool m_excluido = false; // the stored contact was not found when loaded
     short m_principalCarregado = 0;
     bool m_lido = false;                              // the stored contact was read
     LinhasCarregadas m_linhas;                        // the contact's row as stored when the editor read it
