@@ -841,12 +841,13 @@ void frmContratoAnexo::cmdSalvar_Click()
     const bool gravou = GravaTransacaoContrato(kNomeAnexo + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         // The franchise the window that opened this editor handed it, as that window read it.
         entregue = ConfereEntregues(c, this);
-        // A new annex is the company's the window was opened for, while that company still exists.
-        if (entregue.isEmpty() && novo)
-            entregue = ConfereValor(c, EmpresaEntregue(m_idEmpresa, QString::fromUtf8("A empresa deste contrato foi excluída")));
         if (!entregue.isEmpty())
             throw ErroConversao(entregue);
         if (novo) {
+            // A new annex is the company's the window was opened for, while that company still exists.
+            entregue = ConfereValor(c, EmpresaEntregue(m_idEmpresa, QString::fromUtf8("A empresa deste contrato foi excluída")));
+            if (!entregue.isEmpty())
+                throw ErroConversao(entregue);
             // The number was reserved when the editor was opened; one taken meanwhile is replaced.
             anexo = AnexoLivreContrato(numero, anexo, txtNumAnexo, QStringLiteral("anexo"));
             col.prepend({QStringLiteral("NUM_ANEXO_CONT"), QString::number(anexo), true});
