@@ -1,4 +1,5 @@
 #include "service/frmOrdemServico.h"
+#include "core/app/DonosEntregues.h"
 #include "core/app/modRegravacao.h"
 
 #include "billing/accounts/modContasCorrentes.h"
@@ -1108,7 +1109,10 @@ bool frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long>
         std::optional<db::Transaction> tWeb;
         if (noPortal)
             tWeb.emplace(ConexaoAberta(cnWeb));
-        entregue = ConfereEntregues(c, this);
+        // The company the order is made for, as the list that opened the editor knew it.
+        entregue = ConfereValor(c, EmpresaEntregue(long(lngIDEmpresaSAT), QString::fromUtf8("A empresa desta Ordem de Serviço foi excluída")));
+        if (entregue.isEmpty())
+            entregue = ConfereEntregues(c, this);
         if (entregue.isEmpty() && noPortal)
             entregue = ConfereEntregues(ConexaoAberta(cnWeb), this, true);
         // The author chosen from the list of active users, deactivated or deleted since, is no author

@@ -313,10 +313,34 @@ CasoAcao statusDoSAPNaAbertura()
 
 // A new invoice from the ledger ("&Fatura", then "Incluir"): the invoice row and the closing of the
 // ticked movement are one change, made only of the movement as the ledger added it up.
+// Opens the ledger of Acme as its window opens it and, through `abre`, the dialog `dialogo`, which
+// `noDialogo` works while it is up; both are closed after.
+void naContaDaAcme(Mundo& m, const QString& dialogo, const std::function<void(QDialog*)>& noDialogo,
+                   const std::function<void(frmContasCorrentes*)>& abre)
+{
+    auto* ledger = Forms::get<frmContasCorrentes>(QStringLiteral("frmContasCorrentes"));
+    ASSERT_NE(ledger, nullptr);
+    ledger->RecebeEmpresa(m.id[QStringLiteral("acme")]);
+    ledger->Form_Activate();
+    bool rodou = false;
+    mensagens::onNextModal(dialogo, [&](QDialog* d) {
+        rodou = true;
+        noDialogo(d);
+        if (d->isVisible())
+            d->reject();
+    });
+    abre(ledger);
+    EXPECT_TRUE(rodou);
+    Forms::unload(dialogo);
+    Forms::unload(QStringLiteral("frmContasCorrentes"));
+}
+
 CasoAcao fechamentoDaConta()
 {
     CasoAcao k;
     k.acao = QStringLiteral("contas.fechamento");
+    // The ledger hands the invoice editor the company it lists: the road the rules take.
+    k.caminho = QStringLiteral("billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::cmdFechaConta_Click");
     const auto movimento = [](Mundo& m, long empresa, const char* descricao, double valor) {
         return m.negocio(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, "
                                         "VALOR_MOV, TIPO, CONCILIADO, NUM_FATURA) VALUES (")
@@ -346,24 +370,15 @@ CasoAcao fechamentoDaConta()
                  "Um dos movimentos marcados já foi fechado em outra fatura (ou excluído): nenhum movimento foi fechado."),
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
-        auto* ledger = Forms::get<frmContasCorrentes>(QStringLiteral("frmContasCorrentes"));
-        ASSERT_NE(ledger, nullptr);
-        ledger->RecebeEmpresa(m.id[QStringLiteral("acme")]);
-        ledger->Form_Activate();
-        bool rodou = false;
-        mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
-            rodou = true;
-            auto* f = qobject_cast<frmFatContrato*>(d);
-            outra();
-            f->txtDataFatura->setText(QStringLiteral("05/06/2024"));
-            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
-            if (d->isVisible())
-                d->reject();
-        });
-        ledger->cmdFechaConta_Click();
-        EXPECT_TRUE(rodou);
-        Forms::unload(QStringLiteral("frmFatContrato"));
-        Forms::unload(QStringLiteral("frmContasCorrentes"));
+        naContaDaAcme(
+            m, QStringLiteral("frmFatContrato"),
+            [&](QDialog* d) {
+                auto* f = qobject_cast<frmFatContrato*>(d);
+                outra();
+                f->txtDataFatura->setText(QStringLiteral("05/06/2024"));
+                QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            },
+            [](frmContasCorrentes* ledger) { ledger->cmdFechaConta_Click(); });
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC<>{mov}")};
     return k;
@@ -523,10 +538,53 @@ CasoAcao sapPeloConsole()
     return k;
 }
 
+// A new movement from the company's ledger ("&Incluir"): stored for the company the ledger lists only
+// while that company still exists. Another workstation's change of the company stands beside it;
+// the company deleted while the movement is typed gets nothing, told. The other company's movements
+// stay as they were.
+CasoAcao movimentoNovo()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("contas.movimento.salvar");
+    k.caminho = QStringLiteral("billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::cmdIncluir_Click");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        for (const char* e : {"acme", "beta"})
+            m.negocio(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, VALOR_MOV, TIPO, "
+                                     "CONCILIADO, NUM_FATURA) VALUES (")
+                      + n(m.id[QLatin1String(e)]) + QStringLiteral(", ") + data(2024, 1, 1) + QStringLiteral(", 46, 0, 'Mensal', 300, 0, 0, '')"));
+    };
+    const auto empresa = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]); };
+    k.muda = [empresa](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_TELEFONE='(19) 1234-5678'") + empresa(m)); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT IDEMPRESA, DESCRICAO, VALOR_MOV FROM QVR_CONTAS_CORRENTES WHERE DESCRICAO='Ajuste'")),
+                  QStringList{n(m.id[QStringLiteral("acme")]) + QStringLiteral("|Ajuste|150")});
+    };
+    k.desvios = {excluido(Banco::Negocio, QStringLiteral("QVR_EMPRESAS"), empresa,
+                          "A empresa desta conta corrente foi excluída por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naContaDaAcme(
+            m, QStringLiteral("frmNovaTransacao"),
+            [&](QDialog* d) {
+                auto* f = qobject_cast<frmNovaTransacao*>(d);
+                // A new movement reads nothing as it opens: the other workstation acts while it is typed.
+                outra();
+                f->txtValor->setText(QStringLiteral("150,00"));
+                f->txtDescricao->setText(QStringLiteral("Ajuste"));
+                QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            },
+            [](frmContasCorrentes* ledger) { QTest::mouseClick(ledger->cmdIncluir, Qt::LeftButton); });
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTAS_CORRENTES WHERE DESCRICAO<>'Ajuste' ORDER BY IDMOVTOCC"),
+                  QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme}")};
+    return k;
+}
+
 QList<CasoAcao> casosCobranca()
 {
     return {movimentoExcluido(),   ordemDeVendaDaFatura(), exclusaoDaFatura(), faturaNaConta(), statusDoSAPNaAbertura(),
-            fechamentoDaConta(), entregaNaConta(), sapPeloConsole()};
+            fechamentoDaConta(), entregaNaConta(), sapPeloConsole(), movimentoNovo()};
 }
 
 } // namespace

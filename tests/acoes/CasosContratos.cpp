@@ -473,7 +473,10 @@ CasoAcao anexoPelaLista(bool servicos)
         excluido(Banco::Negocio, QStringLiteral("QVR_CONTRATOS"), franquia, "O contrato de franquia 120 foi excluído por outro usuário: nada foi aberto."),
     };
     if (!servicos)
-        k.desvios << outroModelo;
+        k.desvios << outroModelo
+                  << excluido(Banco::Negocio, QStringLiteral("QVR_EMPRESAS"),
+                              [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("sul")]); },
+                              "A empresa deste contrato foi excluída por outro usuário: nada foi gravado.");
     k.age = [servicos](Mundo& m, const std::function<void()>& outra) {
         auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
         ASSERT_NE(janela, nullptr);
@@ -500,10 +503,74 @@ CasoAcao anexoPelaLista(bool servicos)
     return k;
 }
 
+// A new monitoring contract or franchise from the company's contracts window ("&Monitoração",
+// "&Franquia"): the editor is handed the company the window lists. The contract is stored for the
+// company only while the company still exists; another workstation's change of the company stands
+// beside it, and the number reserved for the editor goes back when nothing is stored.
+CasoAcao contratoNovoDaEmpresa(bool franquia)
+{
+    CasoAcao k;
+    k.acao = franquia ? QStringLiteral("contrato.franquia.salvar") : QStringLiteral("contrato.monit.salvar");
+    k.caminho = QStringLiteral("contracts/registry/frmContratos.cpp:frmContratos::")
+                + (franquia ? QStringLiteral("cmdContFranquia_Click") : QStringLiteral("cmdContMonitoracao_Click"));
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        m.id[QStringLiteral("ana")] = m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Ana Principal"), true);
+        m.contato(m.id[QStringLiteral("beta")], QStringLiteral("Bia Beta"), true);
+        const long tipo = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+        BuscaTiposServicos(ConsultaFeita());
+        m.negocio(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade) "
+                                 "VALUES (7, ")
+                  + n(tipo) + QStringLiteral(", 450, 0, 120.5)"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
+                                 "DESCRICAO_CONT) VALUES (300, 0, 0, ")
+                  + n(m.id[QStringLiteral("beta")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("beta")]) + QStringLiteral(", 'Loja Beta')"));
+    };
+    const auto empresa = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]); };
+    k.muda = [empresa](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_TELEFONE='(19) 1234-5678'") + empresa(m)); };
+    k.confere = [franquia](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT TIPO_CONTRATO, IDEMPRESA_CONT, ID_PESSOA_CONTATO, DESCRICAO_CONT FROM QVR_CONTRATOS "
+                                                          "WHERE NUM_CONTRATO_CONT<>300")),
+                  QStringList{n(franquia ? tcFranquia : tcMonitoracao) + u'|' + n(m.id[QStringLiteral("acme")]) + u'|'
+                              + n(m.id[QStringLiteral("ana")]) + QStringLiteral("|Contrato Novo")})
+            << mensagensMostradas().toStdString();
+    };
+    k.desvios = {
+        excluido(Banco::Negocio, QStringLiteral("QVR_EMPRESAS"), empresa, "A empresa deste contrato foi excluída por outro usuário: nada foi gravado."),
+    };
+    k.age = [franquia](Mundo& m, const std::function<void()>& outra) {
+        auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+        ASSERT_NE(janela, nullptr);
+        janela->RecebeIdEmpresaContratos(m.id[QStringLiteral("acme")]);
+        janela->Form_Activate();
+        // The window has listed the company: the other workstation acts before the button.
+        outra();
+        const QString editor = franquia ? QStringLiteral("frmContratoFranquia") : QStringLiteral("frmContratoMonit");
+        mensagens::onNextModal(editor, [&](QDialog* d) {
+            auto* f = qobject_cast<Form*>(d);
+            QMetaObject::invokeMethod(f, "Form_Activate", Qt::DirectConnection);
+            if (auto* monit = qobject_cast<frmContratoMonit*>(f))
+                monit->cboServico[0]->setCurrentIndex(1);
+            f->findChild<QLineEdit*>(QStringLiteral("txtDescricao"))->setText(QStringLiteral("Contrato Novo"));
+            QMetaObject::invokeMethod(f, "cmdSalvar_Click", Qt::DirectConnection);
+            if (Forms::isLoaded(editor))
+                f->unload();
+        });
+        QTest::mouseClick(janela->findChild<QPushButton*>(franquia ? QStringLiteral("cmdContFranquia") : QStringLiteral("cmdContMonitoracao")),
+                          Qt::LeftButton);
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=300"),
+                  QStringLiteral("N:SELECT * FROM QVR_CONTATOS ORDER BY IDCONTATO")};
+    return k;
+}
+
 QList<CasoAcao> casosContratos()
 {
     return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(),
-            negociacaoPeloEditor(), modeloDeContrato(), modeloNovo(), anexoPelaLista(false), anexoPelaLista(true)};
+            negociacaoPeloEditor(), modeloDeContrato(), modeloNovo(), anexoPelaLista(false), anexoPelaLista(true),
+            contratoNovoDaEmpresa(false), contratoNovoDaEmpresa(true)};
 }
 
 } // namespace

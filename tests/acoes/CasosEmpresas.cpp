@@ -1,4 +1,5 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): companies and contacts.
+#include "AoEnviar.h"
 #include "CasosAcoes.h"
 
 #include "customers/lookup/frmEtiqueta.h"
@@ -166,6 +167,121 @@ CasoAcao contatoTransferido()
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTATOS WHERE IDCONTATO<>{contato} ORDER BY IDCONTATO"),
                   QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{destino} ORDER BY IDEMPRESA")};
+    return k;
+}
+
+// The contacts of two companies, each with its principal contact, and Acme's contract in force naming
+// its principal.
+void contatosDeDuasEmpresas(Mundo& m)
+{
+    empresas(m, {"Acme", "Beta"});
+    m.id[QStringLiteral("ana")] = m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Ana Principal"), true);
+    m.id[QStringLiteral("contato")] = m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Bruno Novo"));
+    m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Carla Fica"));
+    m.contato(m.id[QStringLiteral("beta")], QStringLiteral("Davi Beta"), true);
+    for (const char* e : {"acme", "beta"})
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
+                                 "ID_PESSOA_CONTATO, DATA_RESCISAO_CONT) VALUES (")
+                  + (QLatin1String(e) == QLatin1String("acme") ? QStringLiteral("910") : QStringLiteral("911")) + QStringLiteral(", 0, 0, ")
+                  + n(m.id[QLatin1String(e)]) + QStringLiteral(", ") + n(m.id[QLatin1String(e)]) + QStringLiteral(", ")
+                  + n(QLatin1String(e) == QLatin1String("acme") ? m.id[QStringLiteral("ana")] : 0) + QStringLiteral(", ")
+                  + data(2030, 1, 1) + u')');
+}
+
+// A contact made principal from the company editor's contacts tab: the editor is handed the company,
+// and the principal rule (the company's other contacts, its contracts in force) works on that company
+// only while the contact is still one of its own. Another workstation's change the rule takes nothing
+// from stands beside it; the contact moved to another company or deleted after the tab listed it gets
+// nothing anywhere, told.
+CasoAcao contatoPrincipalPeloEditor()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("contato.salvar");
+    k.caminho = QStringLiteral("customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::GridEX1_DblClick");
+    // Acme has no principal contact yet: the rule's reset finds none, and each of Acme's contacts is
+    // only read.
+    k.semeia = [](Mundo& m) {
+        contatosDeDuasEmpresas(m);
+        m.negocio(QStringLiteral("UPDATE QVR_CONTATOS SET CONT_PRINCIPAL=0 WHERE IDCONTATO=") + n(m.id[QStringLiteral("ana")]));
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE IDCONTATO=") + n(m.id[QStringLiteral("contato")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTATOS SET CONT_TELEFONE='(19) 1234-5678'") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT IDCONTATO FROM QVR_CONTATOS WHERE CONT_PRINCIPAL=1 ORDER BY IDCONTATO")),
+                  (QStringList{n(m.id[QStringLiteral("contato")]), m.le(Banco::Negocio, QStringLiteral("SELECT IDCONTATO FROM QVR_CONTATOS WHERE "
+                                                                                                     "CONT_NOME='Davi Beta'"))}));
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT CONT_TELEFONE FROM QVR_CONTATOS") + onde(m)), QStringList{QStringLiteral("(19) 1234-5678")});
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT ID_PESSOA_CONTATO FROM QVR_CONTRATOS ORDER BY NUM_CONTRATO_CONT")),
+                  (QStringList{n(m.id[QStringLiteral("contato")]), QStringLiteral("0")}));
+    };
+    k.desvios = {
+        {"moved to another company",
+         [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTATOS SET IDEMPRESA=") + n(m.id[QStringLiteral("beta")]) + onde(m)); },
+         U("Este contato foi transferido para outra empresa por outro usuário: nada foi gravado.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_CONTATOS"), onde, "Este contato foi excluído por outro usuário: nada foi gravado."),
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        noEditorDeEmpresa(m.id[QStringLiteral("acme")], [&](frmEmpresasEdit* f) {
+            // The other workstation acts once the tab has listed the contact, as the contact editor loads.
+            AoEnviar naCarga(QStringLiteral("QVR_CONTATOS WHERE IDContato="), outra);
+            noModal(
+                QStringLiteral("frmContatos"),
+                [&](QDialog* d) {
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                    auto* c = qobject_cast<frmContatos*>(d);
+                    c->chkPrincipal->setChecked(true);
+                    mensagens::queueAnswer(vbYes);
+                    QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+                    if (d->isVisible())
+                        d->reject();
+                },
+                [&] {
+                    f->GridEX1->setLinhaAtual(linhaDaChave(f->GridEX1, m.id[QStringLiteral("contato")]));
+                    f->GridEX1_DblClick();
+                });
+        });
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTATOS WHERE IDEMPRESA<>{acme} ORDER BY IDCONTATO"),
+                  QStringLiteral("N:SELECT * FROM QVR_EMPRESAS ORDER BY IDEMPRESA")};
+    return k;
+}
+
+// A new contact from the company editor's "&Novo": stored under the company only while it still
+// exists; another workstation's change of the company stands beside it.
+CasoAcao contatoNovoPeloEditor()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("contato.salvar");
+    k.caminho = QStringLiteral("customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::cmdNovoContato_Click");
+    k.semeia = contatosDeDuasEmpresas;
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_TELEFONE='(19) 1234-5678'") + ondeEmpresa("acme")(m));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT IDEMPRESA, CONT_PRINCIPAL FROM QVR_CONTATOS WHERE CONT_NOME='Rui Novo'")),
+                  QStringList{n(m.id[QStringLiteral("acme")]) + QStringLiteral("|0")});
+    };
+    k.desvios = {excluido(Banco::Negocio, QStringLiteral("QVR_EMPRESAS"), ondeEmpresa("acme"),
+                          "A empresa deste contato foi excluída por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        noEditorDeEmpresa(m.id[QStringLiteral("acme")], [&](frmEmpresasEdit* f) {
+            noModal(
+                QStringLiteral("frmContatos"),
+                [&](QDialog* d) {
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                    auto* c = qobject_cast<frmContatos*>(d);
+                    // A new contact reads nothing as it opens: the other workstation acts while it is up.
+                    outra();
+                    c->txtNome->setText(QStringLiteral("Rui Novo"));
+                    QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+                    if (d->isVisible())
+                        d->reject();
+                },
+                [&] { QTest::mouseClick(f->cmdNovoContato, Qt::LeftButton); });
+        });
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTATOS WHERE CONT_NOME<>'Rui Novo' ORDER BY IDCONTATO"),
+                  QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme} ORDER BY IDEMPRESA")};
     return k;
 }
 
@@ -492,7 +608,8 @@ CasoAcao emailEnviado()
 
 QList<CasoAcao> casosEmpresas()
 {
-    return {contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"), contatoTransferido(), empresaExcluida(),
+    return {contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"), contatoTransferido(),
+            contatoPrincipalPeloEditor(), contatoNovoPeloEditor(), empresaExcluida(),
             empresaBloqueio(), empresaCodigoSAP(), grupoRapido(), remetentePadrao(), empresaNova(), emailEnviado()};
 }
 

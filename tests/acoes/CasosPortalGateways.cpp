@@ -6,7 +6,10 @@
 
 #include "customers/lookup/frmPesquisa.h"
 #include "customers/lookup/frmResultPesq.h"
+#include "EditoresNoMundo.h"
 #include "portal/commands/frmProgLinha.h"
+#include "portal/commands/frmProgUpload.h"
+#include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/commands/frmTipoSMS.h"
 #include "portal/gateways/frmGateways.h"
 #include "portal/gateways/frmQueimados.h"
@@ -620,6 +623,59 @@ CasoAcao programacaoDaLinha()
     return k;
 }
 
+// The upload frequency programmed from the gateway details: the command goes to the serial number the
+// details read. Another workstation's rename of the gateway stands beside it; the gateway given another
+// serial number or deleted after the details read it gets nothing, told.
+CasoAcao uploadPelosDetalhes()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("prog.comandos");
+    k.caminho = QStringLiteral("portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::AbreProgramacao");
+    k.semeia = [](Mundo& m) {
+        m.portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('Operador')"));
+        editores::EditoresNoMundo e(m);
+        m.id[QStringLiteral("gw")] = e.gatewayComPonto(QStringLiteral("GW Centro"), 15);
+        m.id[QStringLiteral("vizinho")] = e.gatewayComPonto(QStringLiteral("GW Norte"), 16);
+        for (const char* g : {"gw", "vizinho"})
+            m.portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC, FREQUPLOAD) VALUES (")
+                     + n(m.id[QLatin1String(g)]) + QStringLiteral(", 'GW', 0, 15, 0, 0, 0, 300)"));
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERNAME='GW Sul'") + onde(m)); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT COMANDO, SUBDEVICEID FROM COMANDOS")), QStringList{QStringLiteral("26408|15")});
+    };
+    k.desvios = {
+        {"another serial number", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=17") + onde(m)); },
+         U("O número de série deste gateway foi alterado por outro usuário: nenhum comando foi enviado ao gateway.")},
+        excluido(Banco::Portal, QStringLiteral("CONTROLLERS"), onde, "Este gateway foi excluído por outro usuário: nenhum comando foi enviado ao gateway."),
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        noModal(
+            QStringLiteral("frmDetalhesWeb"),
+            [&](QDialog* d) {
+                auto* e = qobject_cast<frmDetalhesWeb*>(d);
+                ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+                // The other workstation acts once the details have read the gateway, as the dialog loads.
+                AoEnviar naCarga(QStringLiteral("FREQUPLOAD FROM PROGGERAL"), outra);
+                noModal(
+                    QStringLiteral("frmProgUpload"),
+                    [&](QDialog* u) {
+                        auto* f = qobject_cast<frmProgUpload*>(u);
+                        f->cboConexao->setCurrentIndex(2);
+                        f->Command1_Click();
+                        if (u->isVisible())
+                            u->reject();
+                    },
+                    [&] { e->AbreProgramacao(QStringLiteral("mnuUpload")); });
+                e->unload();
+            },
+            [&] { ExibeFormDetalhesWeb(m.id[QStringLiteral("gw")], QString(), 0); });
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID<>{gw}"), QStringLiteral("P:SELECT * FROM PROGGERAL")};
+    return k;
+}
+
 // The loose swap of two gateways takes both as they stand when it runs: a gateway renamed meanwhile is
 // swapped (the portal's procedure moves the devices, the occurrences name the new gateway's company);
 // a new gateway another workstation deleted meanwhile stops the swap before anything, and says so.
@@ -886,7 +942,8 @@ QList<CasoAcao> casosPortalGateways()
 {
     return {datasDoGateway(), datasDoGatewayPeloEditor(), exclusaoDoGateway(), trocaDeCadastro(), programacaoGeral(), programacaoRelogio(), programacaoDaLinha(),
             comandoSMS(),        listaDeGateways(),   defeitosDoGateway(), trocaAvulsa(),     trocaDeEmail(),     exclusaoDeTarefa(),
-            exclusaoDeUsuarioDoPortal(), datasPeloGateway(), datasPelaPesquisa(), defeitosPelosDetalhes(), defeitosPelaListaDeQueimados()};
+            exclusaoDeUsuarioDoPortal(), datasPeloGateway(), datasPelaPesquisa(), defeitosPelosDetalhes(), defeitosPelaListaDeQueimados(),
+            uploadPelosDetalhes()};
 }
 
 } // namespace

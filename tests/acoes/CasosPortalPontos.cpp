@@ -9,7 +9,10 @@
 #include "portal/points/modTransfDados.h"
 #include "portal/users/frmAgendaTarefa.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -396,6 +399,67 @@ void naManutencao(Mundo& m, const std::function<void(frmManutencao*)>& acao)
 
 QString ondePonto(Mundo& m) { return QStringLiteral(" WHERE SUBSTATIONID=") + n(m.id[QStringLiteral("ponto")]); }
 
+// The mass memory of one point configured from its maintenance window: the command goes to the point's
+// own number on its gateway's serial number, as the entry read them. Another workstation's rename of
+// the point stands beside it; the point moved to another gateway, renumbered or deleted, or the
+// gateway given another serial number, after the entry read them, gets nothing, told; the gateway's
+// other point never gets a command.
+CasoAcao memoriaDoPonto()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("prog.comandos");
+    k.caminho = QStringLiteral("portal/points/frmManutencao.cpp:frmManutencao::mnuGMM_Click");
+    k.semeia = [](Mundo& m) {
+        pontoDeFranquia(m);
+        m.portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('Operador')"));
+        m.portal(QStringLiteral("UPDATE SUBSTATIONS SET SUBDEVICEID=3") + ondePonto(m));
+        m.portal(QStringLiteral("UPDATE SUBSTATIONS SET SUBDEVICEID=2 WHERE SUBSTATIONNAME='Vizinho'"));
+        m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE, SUBDEVICEID) VALUES (")
+                 + n(m.id[QStringLiteral("matriz")]) + QStringLiteral(", 'Na Matriz', 5, 1)"));
+    };
+    k.muda = [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET SUBSTATIONNAME='Loja Nova'") + ondePonto(m)); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT COMANDO, SUBDEVICEID, CMDABNT FROM COMANDOS")),
+                  QStringList{QStringLiteral("7102|900|1BBE00010001")});
+    };
+    const QString movido = U("Este ponto de medição foi transferido para outro gateway ou renumerado por outro usuário: nenhum comando foi "
+                             "enviado ao gateway.");
+    k.desvios = {
+        {"moved to another gateway",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=") + n(m.id[QStringLiteral("matriz")]) + ondePonto(m));
+         },
+         movido},
+        {"renumbered", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET SUBDEVICEID=4") + ondePonto(m)); }, movido},
+        {"another serial number",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=901 WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")]));
+         },
+         U("O número de série deste gateway foi alterado por outro usuário: nenhum comando foi enviado ao gateway.")},
+        excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), ondePonto,
+                 "Este ponto de medição foi excluído por outro usuário: nenhum comando foi enviado ao gateway."),
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naManutencao(m, [&](frmManutencao* j) {
+            j->ControllerVersion = 3318;
+            noModal(
+                QStringLiteral("frmProgGMM"),
+                [&](QDialog* d) {
+                    // The dialog reads nothing until it applies: the other workstation acts while it is up.
+                    outra();
+                    d->findChildren<QCheckBox*>(QStringLiteral("chkLog")).first()->setChecked(true);
+                    d->findChild<QPushButton*>(QStringLiteral("cmdSalvar"))->click();
+                    if (d->isVisible())
+                        d->reject();
+                },
+                [&] { j->entrada(QStringLiteral("mnuGMM"))->trigger(); });
+        });
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID<>{ponto} ORDER BY SUBSTATIONID"),
+                  QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID<>{gw}")};
+    return k;
+}
+
 // A task scheduled for the point is queued for the point as it stands, named as stored now; a point
 // deleted meanwhile gets none, told.
 CasoAcao tarefaDoPonto()
@@ -735,7 +799,7 @@ QList<CasoAcao> casosPortalPontos()
 {
     return {parametroDatado(), exportacaoDoGrupo(), rateioDoGrupo(), gatewayDoPonto(), tarefasDoGrupo(),
             tarefaDoPonto(),   exclusaoDoPonto(),   painelDoPonto(), transferenciaEntrePontos(), pedidoDeExclusao(),
-            faturaDoPonto(),   importacaoDeHistorico()};
+            faturaDoPonto(),   importacaoDeHistorico(), memoriaDoPonto()};
 }
 
 } // namespace

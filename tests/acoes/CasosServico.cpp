@@ -300,10 +300,57 @@ CasoAcao ordemDeTrocaPelosDetalhes()
     return k;
 }
 
+// A new service order from the company's list of orders ("Incluir"): stored under the company the
+// list was opened for only while that company still exists. Another workstation's change of the
+// company stands beside it; the company deleted while the editor is up gets no order, told.
+CasoAcao ordemNovaDaEmpresa()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("os.salvar");
+    k.caminho = QStringLiteral("service/frmSATs.cpp:frmSATs::AbreEditor");
+    k.semeia = [](Mundo& m) {
+        ordensDeServico(m);
+        m.id[QStringLiteral("lua")] = m.empresa(QStringLiteral("Lua"));
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("sol")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_TELEFONE='(19) 1234-5678'") + onde(m)); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT ID_EMPRESA, PROVIDENCIA FROM QVR_SERVICOS WHERE NUMERO NOT IN (40, 41)")),
+                  QStringList{n(m.id[QStringLiteral("sol")]) + QStringLiteral("|Visitar o cliente")});
+    };
+    k.desvios = {excluido(Banco::Negocio, QStringLiteral("QVR_EMPRESAS"), onde,
+                          "A empresa desta Ordem de Serviço foi excluída por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naJanelaModal<frmSATs>(
+            QStringLiteral("frmSATs"), [&](frmSATs* f) { f->setIdEmpresa(m.id[QStringLiteral("sol")]); },
+            [&](frmSATs* f) {
+                ASSERT_TRUE(f->cmdIncluir->isEnabled());
+                noModal(
+                    QStringLiteral("frmOrdemServico"),
+                    [&](QDialog* d) {
+                        auto* e = qobject_cast<frmOrdemServico*>(d);
+                        // The editor of a new order reads only its lists: the other workstation acts
+                        // while it is up.
+                        outra();
+                        if (e->cboAutor->currentIndex() < 0)
+                            e->cboAutor->setCurrentIndex(0);
+                        e->txtDescricao->setText(QStringLiteral("Visitar o cliente"));
+                        e->cmdSalvar_Click();
+                        if (d->isVisible())
+                            d->reject();
+                    },
+                    [&] { QTest::mouseClick(f->cmdIncluir, Qt::LeftButton); });
+            });
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE NUMERO IN (40, 41)"),
+                  QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{sol}")};
+    return k;
+}
+
 QList<CasoAcao> casosServico()
 {
     return {passoDaOrdemDeServico(), ordemDeServicoExcluida(), comentarioDaOS(), ordemDeVendaDaOS(), lancamentoDaOS(),
-            ordemDeTrocaPelosDetalhes()};
+            ordemDeTrocaPelosDetalhes(), ordemNovaDaEmpresa()};
 }
 
 } // namespace

@@ -2,13 +2,22 @@
 // opening it (tests/support/InventarioEscritas.h, `AbridoresDeJanelas`), with what it hands and why the
 // window's writes may rely on it. A value handed beyond a key is a road into the window that the rules
 // drawn from the data take through the opener (a case with `CasoAcao::caminho`): the opener reads
-// first, another workstation acts, then the window opens through it. The check fails on an opener the
-// table does not hold, on one that hands something the table does not say, and on an entry whose
-// opener is gone; a road of the table has its case, and a case's road is in the table.
+// first, another workstation acts, then the window opens through it. So is a key the opened window
+// writes from (a statement it writes names it, or a rule it applies works on its row's relations): which
+// keys those are is drawn from the sources (`ChavesEscritas`), never classed here, and such an opener is
+// a road some case takes (an action's `caminho`, or an editor's of the editors' table), where the
+// stale-window rule's second workstation deletes the keyed row and moves it to another owner. The check
+// fails on an opener the table does not hold, on one that hands something the table does not say, on
+// an entry whose opener is gone, on an opener classed as handing keys only whose window writes from
+// one, and on a road without its case.
 #include "CasosAcoes.h"
+#include "EditoresNoMundo.h"
 #include "InventarioEscritas.h"
 
 #include "core/forms/FormRegistry.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +27,8 @@ using namespace acoes;
 
 const char* const kChaves =
     "hands keys only (a record's id, its company, contract, gateway or group, the editor's action, the opener's own name, a "
-    "connection) and what the window only shows: the window reads what it writes from them";
+    "connection) and what the window only shows: where the window writes from one of them (ChavesEscritas), the opener is a "
+    "road a case takes";
 const char* const kSemEscrita =
     "the window it opens writes nothing from what it is handed: a picker that answers its opener, a prompt, a search, a "
     "calculator, a report or history, an e-mail or SMS its user writes, the wait box";
@@ -44,10 +54,10 @@ struct Entrada {
 const QList<Entrada>& tabela()
 {
     static const QList<Entrada> r = {
-        {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::abreLinha", "RecebeIdMovCC, box cboTipo, box txtDataFatura, box txtDescricao, box txtNumAnexo, box txtNumContrato, box txtValor, property lngIDSAT", kInstantaneo},
+        {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::abreLinha", "RecebeIdMovCC, box cboTipo, box txtDataFatura, box txtDescricao, box txtNumAnexo, box txtNumContrato, box txtValor, member lngIDEmpresaTR, property lngIDSAT", kInstantaneo},
         {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::cmdEmail_Click", "box txtAssunto, box txtDestinatario", kSemEscrita},
         {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::cmdFechaConta_Click", "box txtDataFatura, box txtDescricao, box txtDetalhes, box txtNumAnexo, box txtNumContrato, box txtNumFatura, box txtPerFinal, box txtPerInicial, box txtValorFatura, box txtValorNominal, property IDEmpresaFC, property IDFatContrato", kChaves},
-        {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::cmdIncluir_Click", "RecebeIdMovCC, box cboTipo, box txtDataFatura, box txtValor", kNovo},
+        {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::cmdIncluir_Click", "RecebeIdMovCC, box cboTipo, box txtDataFatura, box txtValor, member lngIDEmpresaTR", kNovo},
         {"billing/accounts/frmFaturaOP.cpp:REGISTRA_EDITOR", "DefineAcaoOP", kChaves},
         {"billing/accounts/frmFaturaOP.cpp:frmFaturaOP::cmdFaturar_Click", "RecebeDataRescisao", kSemEscrita},
         {"billing/accounts/modOVBaaN.cpp:GeraOVBaaN", "box cboCondPgto, box lblNumContrato, box txtContrato, box txtDataFatura, box txtNumContrato, box txtNumero, box txtOVL1, box txtOVL2, box txtOVL3, box txtPedidoCliente, box txtRefA, box txtRefB, box txtValor, box txtValorFatura, box txtVencto", kLeCaixas},
@@ -89,6 +99,7 @@ const QList<Entrada>& tabela()
         {"customers/lookup/frmTransfEmpresa.cpp:frmTransfEmpresa::cmdSalvar_Click", "RecebeStrBusca", kSemEscrita},
         {"customers/records/DialogoCadastroRapido.cpp:AbreCadastroRapido", "RecebeFormOrigem", kChaves},
         {"customers/records/frmContatos.cpp:REGISTRA_EDITOR", "DefineAcaoContato", kChaves},
+        {"customers/records/frmContatos.cpp:frmContatos::cmdTransfer_Click", "member lngIDContato, member lngIDEmpresa", kSemEscrita},
         {"customers/records/frmEmpresas.cpp:REGISTRA_EDITOR", "DefineAcao", kChaves},
         {"customers/records/frmEmpresasEdit.cpp:REGISTRA_EDITOR", "DefineAcao", kChaves},
         {"customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::GridEX1_DblClick", "RecebeIdEmpresa", kChaves},
@@ -102,13 +113,14 @@ const QList<Entrada>& tabela()
         {"portal/gateways/frmQueimados.cpp:frmQueimados::GridEX1_DblClick", "RecebeControllerID, RecebeSerialNumber", kCaminho},
         {"portal/gateways/frmTrocaGateway.cpp:frmTrocaGateway::EscolheGateway", "RecebeFormOrigem", kSemEscrita},
         {"portal/gateways/modExibeGateways.cpp:ExibeFormDetalhesGW", "RecebeIDContrato, RecebeIdController", kCaminho},
-        {"portal/gateways/modExibeGateways.cpp:ExibeFormDetalhesWeb", "RecebeIdController, box txtNumAnexo, box txtNumAnexoFR, box txtNumContrato, box txtNumContratoFR", kChaves},
+        {"portal/gateways/modExibeGateways.cpp:ExibeFormDetalhesWeb", "RecebeIdController, box txtNumAnexo, box txtNumAnexoFR, box txtNumContrato, box txtNumContratoFR, member strNumeroTelefone", kChaves},
         {"portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuAgendaTarefas_Click", "DefineFormOrigem", kChaves},
         {"portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuConfigurarRateio_Click", "RecebeGrupo", kChaves},
         {"portal/points/frmLocalizaSub.cpp:frmLocalizaSub::responde", "property cid", kSemEscrita},
         {"portal/points/frmManutencao.cpp:frmManutencao::mnuAgendaTarefa_Click", "DefineFormOrigem", kChaves},
         {"portal/points/frmManutencao.cpp:frmManutencao::mnuApagaPonto_Click", "BuscaPontosMedicao", kChaves},
         {"portal/points/frmManutencao.cpp:frmManutencao::mnuGMM_Click", "SetParam", kChaves},
+        {"portal/points/frmManutencao.cpp:frmManutencao::mnuIncluiDadosFatura_Click", "member lngSubstationId", kChaves},
         {"portal/points/frmManutencao.cpp:frmManutencao::mnuLigaGateway_Click", "RecebeFormOrigem, RecebeNomeGW", kSemEscrita},
         {"portal/points/frmManutencao.cpp:frmManutencao::mnuSemanaMAE_Click", "PassaParametros", kChaves},
         {"portal/points/frmParametros.cpp:frmParametros::cmdOpen_Click", "box lblControlador, box lblSubestacao", kChaves},
@@ -122,13 +134,13 @@ const QList<Entrada>& tabela()
         {"production/frmListOrdemProd.cpp:frmListOrdemProd::abreOrdem", "RecebeIdEmpresaOP", kChaves},
         {"production/frmListOrdemProd.cpp:frmListOrdemProd::novaOrdem", "RecebeIdEmpresaOP", kChaves},
         {"production/frmOrdemProducao.cpp:REGISTRA_EDITOR", "DefineAcaoOP", kChaves},
-        {"production/frmOrdemProducao.cpp:frmOrdemProducao::cmdBaixar_Click", "DefineEmpresa", kChaves},
-        {"production/frmOrdemProducao.cpp:frmOrdemProducao::criaPasseVIP", "DefineAcaoCM, RecebeIdEmpresaContMonit, box cboAcesso, box cboCondPgto, box cboContato, box cboInstalacao, box cboPropEqptos, box chkDemo, box chkProforma, box lblControlador, box txtDataFinal, box txtDataInicio, box txtDescricao, box txtDiasDemo, box txtNumContrato, box txtNumOP", kNovo},
+        {"production/frmOrdemProducao.cpp:frmOrdemProducao::cmdBaixar_Click", "DefineEmpresa, member lngNumContrato", kChaves},
+        {"production/frmOrdemProducao.cpp:frmOrdemProducao::criaPasseVIP", "DefineAcaoCM, RecebeIdEmpresaContMonit, box cboAcesso, box cboCondPgto, box cboContato, box cboInstalacao, box cboPropEqptos, box chkDemo, box chkProforma, box lblControlador, box txtDataFinal, box txtDataInicio, box txtDescricao, box txtDiasDemo, box txtNumContrato, box txtNumOP, member lngIdController, member lngIdControllerOriginal", kNovo},
         {"production/frmProdutos.cpp:REGISTRA_EDITOR", "DefineAcaoProduto", kChaves},
         {"production/modCamposOP.cpp:EscolheProdutoOP", "RecebeFormOrigem", kSemEscrita},
         {"production/rptOrdemProducao.cpp:DadosFolhaDoForm", "box cboCondPgto, box cboFormaPagto, box cboProduto, box txtIPI, box txtISS, box txtLocalEntrega, box txtNumOP, box txtObs, box txtObs01, box txtPedido, box txtPrazo, box txtPrecoProd, box txtPrecoServ, box txtQtde, box txtVendedor", kLeCaixas},
-        {"sales/frmOfertas.cpp:frmOfertas::AbreOferta", "box cboAutor, box cboContato, box cboEnvio, box cboStatus, box cboTipo, box txtDataEmissao, box txtDataPedido, box txtDataUpdate, box txtNumero, box txtNumeroSO, box txtProjeto, box txtValorNegociado, box txtValorOferta", kInstantaneo},
-        {"sales/frmOfertas.cpp:frmOfertas::cmdIncluir_Click", "box cboContato", kNovo},
+        {"sales/frmOfertas.cpp:frmOfertas::AbreOferta", "box cboAutor, box cboContato, box cboEnvio, box cboStatus, box cboTipo, box txtDataEmissao, box txtDataPedido, box txtDataUpdate, box txtNumero, box txtNumeroSO, box txtProjeto, box txtValorNegociado, box txtValorOferta, member lngIDEmpresa, member lngIDOferta", kInstantaneo},
+        {"sales/frmOfertas.cpp:frmOfertas::cmdIncluir_Click", "box cboContato, member lngIDEmpresa, member lngIDOferta", kNovo},
         {"service/frmOrdemServico.cpp:frmOrdemServico::escolheGateway", "RecebeFormOrigem, RecebeNomeGW", kSemEscrita},
         {"service/frmSATs.cpp:frmSATs::AbreEditor", "property lngIDEmpresaSAT, property lngIDSAT", kChaves},
         {"service/frmTipoSAT.cpp:AbreSATGateway", "RecebeDadosExtrasSAT, RecebeEvento, box txtDescricao, property lngIDEmpresaSAT, property lngIDSAT", kCaminho},
@@ -166,19 +178,180 @@ TEST(Abridores, EveryOpenerThatHandsAWindowSomethingIsInTheTableWithWhatItHands)
     }
 }
 
+// The roads the cases take: the actions' (`CasoAcao::caminho`) and the editors' of the editors' table
+// (`CasoEditor::caminho`), each with the case that takes it.
+QMap<QString, QString> estradasComCaso()
+{
+    QMap<QString, QString> r;
+    for (const CasoAcao& k : CasosDeAcoes())
+        if (!k.caminho.isEmpty())
+            r.insert(k.caminho, NomeDoCaso(k));
+    Mundo m;
+    editores::EditoresNoMundo e(m);
+    for (const editores::CasoEditor& k : e.casos())
+        if (!k.caminho.isEmpty())
+            r.insert(k.caminho, QStringLiteral("Editores: ") + QLatin1String(k.form));
+    return r;
+}
+
+// The openers whose window writes from a key they hand and that no case takes yet, each with what the
+// case would need; one that gets its case leaves the list.
+const QMap<QString, QString>& estradasAbertas()
+{
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("billing/invoices/frmHistFaturas.cpp:frmHistFaturas::GridEX1_DblClick"),
+         QStringLiteral("the invoice history opening a service order's editor: the order is the editor's own record, read by its load, "
+                        "which refuses a deleted one; the road through the history wants its case")},
+        {QStringLiteral("contracts/franchise/frmContratoFranquia.cpp:frmContratoFranquia::cmdSalvar_Click"),
+         QStringLiteral("the franchise just stored handed to the contracts window for its annexes: the annex's reservation reads it again "
+                        "(franquiaListada); a case of a new franchise followed by its annex wants writing")},
+        {QStringLiteral("contracts/registry/frmContratos.cpp:frmContratos::cmdTrocaGW_Click"),
+         QStringLiteral("the registry swap opened from the contracts window: its case opens the swap by itself, and checks the contracts "
+                        "it exchanges as they stand; the road through the contracts window wants its case")},
+        {QStringLiteral("portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::abreManutencao"),
+         QStringLiteral("the point maintenance window opened from the gateway details: the point is the window's own record, read by its "
+                        "load; the road through the details wants its case")},
+        {QStringLiteral("portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuConfigurarRateio_Click"),
+         QStringLiteral("the cost sharing opened from the group window: its case opens it by itself; the road through the group window "
+                        "wants its case")},
+        {QStringLiteral("portal/points/frmManutencao.cpp:frmManutencao::mnuIncluiDadosFatura_Click"),
+         QStringLiteral("the utility bills opened from the point maintenance window: its case opens them by themselves and deletes the "
+                        "point; the road through the maintenance window wants its case")},
+        {QStringLiteral("production/frmListAllOrdemProducao.cpp:frmListAllOrdemProducao::GridEX1_DblClick"),
+         QStringLiteral("the production order's editor, reworked with its save and delivery (locks decided at load, the order's company): "
+                        "its roads come with that work")},
+        {QStringLiteral("production/frmListOrdemProd.cpp:frmListOrdemProd::abreOrdem"),
+         QStringLiteral("the production order's editor, reworked with its save and delivery: its roads come with that work")},
+        {QStringLiteral("production/frmListOrdemProd.cpp:frmListOrdemProd::novaOrdem"),
+         QStringLiteral("the new production order for a company deleted meanwhile, reworked with the order's editor: its road comes with "
+                        "that work")},
+        {QStringLiteral("production/frmOrdemProducao.cpp:frmOrdemProducao::criaPasseVIP"),
+         QStringLiteral("the VIP pass contract the production order's delivery creates, reworked with the delivery: the contract editor "
+                        "checks the company of a new contract itself; its road comes with that work")},
+        {QStringLiteral("sales/frmOfertas.cpp:frmOfertas::cmdIncluir_Click"),
+         QStringLiteral("a new offer for the company of the offers list: the offer checks its company at its save; the road through the "
+                        "list wants its case")},
+    };
+    return r;
+}
+
+TEST(Abridores, AnOpenerWhoseWindowWritesFromAKeyItHandsIsARoadACaseTakes)
+{
+    const QMap<QString, QString> comCaso = estradasComCaso();
+    QMap<QString, const Entrada*> porLugar;
+    for (const Entrada& e : tabela())
+        porLugar.insert(QString::fromUtf8(e.lugar), &e);
+    QSet<QString> escrevem;
+    for (const Abridor& a : AbridoresDeJanelas(RaizFontes(), Forms::registered())) {
+        QMap<QString, QString> onde;
+        const QStringList chaves = ChavesEscritas(a, RaizFontes(), &onde);
+        const Entrada* e = porLugar.value(a.lugar);
+        if (chaves.isEmpty() || !e)
+            continue;
+        escrevem.insert(a.lugar);
+        QStringList quais;
+        for (const QString& c : chaves)
+            quais << c + QStringLiteral(" (written in ") + onde.value(c) + u')';
+        EXPECT_TRUE(e->porque != kSemEscrita && e->porque != kLeCaixas)
+            << a.lugar.toStdString() << " is classed as handing nothing the window writes from, but the window writes from "
+            << quais.join(QStringLiteral(", ")).toStdString();
+        if (estradasAbertas().contains(a.lugar))
+            EXPECT_FALSE(comCaso.contains(a.lugar)) << a.lugar.toStdString() << " is taken by " << comCaso.value(a.lugar).toStdString()
+                                                    << " now: take it off the open roads";
+        else
+            EXPECT_TRUE(comCaso.contains(a.lugar))
+                << a.lugar.toStdString() << " hands keys its window writes from (" << quais.join(QStringLiteral(", ")).toStdString()
+                << "): a case must take this road (CasoAcao::caminho or CasoEditor::caminho), so that another workstation deletes "
+                   "the keyed row and moves it to another owner while the window is up";
+    }
+    for (auto it = estradasAbertas().cbegin(); it != estradasAbertas().cend(); ++it) {
+        EXPECT_TRUE(escrevem.contains(it.key())) << it.key().toStdString() << " writes from no key it hands any more: take it off the open roads";
+        EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString();
+    }
+}
+
 TEST(Abridores, EveryRoadOfTheTableHasItsCaseAndEveryRoadCaseItsEntry)
 {
-    QSet<QString> comCaso;
-    for (const CasoAcao& k : CasosDeAcoes())
-        if (!k.caminho.isEmpty()) {
-            comCaso.insert(k.caminho);
-            const auto e = std::find_if(tabela().cbegin(), tabela().cend(), [&](const Entrada& x) { return k.caminho == QLatin1String(x.lugar); });
-            EXPECT_TRUE(e != tabela().cend() && e->porque == kCaminho)
-                << NomeDoCaso(k).toStdString() << " takes a road that is no road of the table";
-        }
+    const QMap<QString, QString> comCaso = estradasComCaso();
+    for (auto it = comCaso.cbegin(); it != comCaso.cend(); ++it) {
+        const auto e = std::find_if(tabela().cbegin(), tabela().cend(), [&](const Entrada& x) { return it.key() == QLatin1String(x.lugar); });
+        EXPECT_TRUE(e != tabela().cend()) << it.value().toStdString() << " takes a road that is no opener of the table: " << it.key().toStdString();
+    }
     for (const Entrada& e : tabela())
         if (e.porque == kCaminho)
             EXPECT_TRUE(comCaso.contains(QString::fromUtf8(e.lugar))) << e.lugar << " is a road of the table that no case takes";
+}
+
+// The keys' scan on a small source tree: a key kept in a member and named by a write of the window is
+// found; a literal handed, a key only compared, one kept in a local and a box's text are not.
+TEST(Abridores, TheKeysScanFindsAKeyAWriteNamesAndNothingElse)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    const auto grava = [&](const char* nome, const char* texto) {
+        QFile f(raiz.filePath(QLatin1String(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    };
+    grava("frmEditor.cpp",
+          "void frmEditor::RecebeEmpresa(long idEmpresa)\n"
+          "{\n"
+          "    m_empresa = idEmpresa;\n"
+          "}\n"
+          "\n"
+          "void frmEditor::RecebeAcao(long acao)\n"
+          "{\n"
+          "    m_acao = acao;\n"
+          "}\n"
+          "\n"
+          "void frmEditor::RecebeOrigem(long origem)\n"
+          "{\n"
+          "    const long local = origem;\n"
+          "    (void)local;\n"
+          "}\n"
+          "\n"
+          "void frmEditor::RecebeGrupo(long grupo)\n"
+          "{\n"
+          "    m_grupo = grupo;\n"
+          "}\n"
+          "\n"
+          "void frmEditor::salva()\n"
+          "{\n"
+          "    if (m_acao == 1 && m_grupo > 0)\n"
+          "        grava(m_empresa);\n"
+          "}\n"
+          "\n"
+          "void frmEditor::grava(long id)\n"
+          "{\n"
+          "    (void)ExecutaSQL(c, QStringLiteral(\"INSERT INTO T (IDEMPRESA) VALUES (\") + QString::number(id) + u')');\n"
+          "}\n");
+    const QString abridor = QStringLiteral(
+        "void frmLista::abre()\n"
+        "{\n"
+        "    auto* f = Forms::get<frmEditor>(QStringLiteral(\"frmEditor\"));\n"
+        "    f->RecebeEmpresa(m_id);\n"
+        "    f->RecebeAcao(m_acao);\n"
+        "    f->RecebeOrigem(m_origem);\n"
+        "    f->RecebeGrupo(m_grupo);\n"
+        "    f->txtNome->setText(m_nome);\n"
+        "    f->exec();\n"
+        "}\n"
+        "\n"
+        "void frmLista::novo()\n"
+        "{\n"
+        "    auto* f = Forms::get<frmEditor>(QStringLiteral(\"frmEditor\"));\n"
+        "    f->RecebeEmpresa(0);\n"
+        "    f->exec();\n"
+        "}\n");
+    grava("frmLista.cpp", abridor.toUtf8().constData());
+    const QList<Abridor> r = AbridoresDoTexto(QStringLiteral("frmLista.cpp"), abridor, {QStringLiteral("frmEditor")});
+    ASSERT_EQ(r.size(), 2);
+    QMap<QString, QString> onde;
+    EXPECT_EQ(ChavesEscritas(r[0], raiz.path(), &onde), QStringList{QStringLiteral("RecebeEmpresa")});
+    EXPECT_EQ(onde.value(QStringLiteral("RecebeEmpresa")), QStringLiteral("frmEditor::salva (m_empresa)"));
+    EXPECT_TRUE(ChavesEscritas(r[1], raiz.path()).isEmpty());
+    // The write that names the key adds a row: a place of the table of new rows.
+    EXPECT_EQ(InsercoesPorChave(raiz.path(), {QStringLiteral("frmEditor")}), QStringList{QStringLiteral("frmEditor.cpp:frmEditor::salva")});
 }
 
 TEST(Abridores, TheScanFindsTheWindowAndWhatItIsHandedAndLeavesAWindowsOwnBoxesOut)
@@ -211,3 +384,4 @@ TEST(Abridores, TheScanFindsTheWindowAndWhatItIsHandedAndLeavesAWindowsOwnBoxesO
 }
 
 } // namespace
+

@@ -113,6 +113,29 @@ std::string nomeDaBase(const testing::TestParamInfo<BaseDaRegra>& info) { return
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
 const QList<Aberta> kJanelaAbertas = {
+    // A new monitoring contract or franchise from the contracts window: its number is reserved from the
+    // contracts stored when the button is pressed, so a contract renumbered or deleted in the middle of
+    // the run leaves another number than a window opened after it takes (and a refused franchise keeps
+    // the number it reserved); a monitoring contract's line takes its prices from the model as the
+    // editor read them, not as stored when it saves.
+    {"CasosContratos: contrato.franquia.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContFranquia_Click] [no meio da ação]",
+     "QVR_CONTRATOS (row deleted)"},
+    {"CasosContratos: contrato.franquia.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContFranquia_Click] [no meio da ação]",
+     "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
+     "QVR_CONTRATOS (row deleted)"},
+    {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
+     "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
+    {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
+     "QVR_PRECOSCONTRATOS (row deleted)"},
+    {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
+     "QVR_PRECOSCONTRATOS.CodigoServico"},
+    {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
+     "QVR_PRECOSCONTRATOS.ID_ModeloContrato"},
+    {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
+     "QVR_PRECOSCONTRATOS.Taxa_Adesao"},
+    {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
+     "QVR_PRECOSCONTRATOS.Valor_Mensalidade"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
@@ -187,6 +210,10 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
            QStringLiteral("the value drawn (0) names no group: a window opened on it shows no group and its save puts the "
                           "company in the blank group, while the save after the change writes only the columns its user changed")}}},
         {QStringLiteral("CasosEmpresas: contato.salvar"), semGrupo()},
+        {QStringLiteral("CasosEmpresas: contato.salvar [por customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::cmdNovoContato_Click]"),
+         {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
+           QStringLiteral("the value drawn (\"x\") is no CNPJ: the company editor opened on it refuses every action until it is mended, "
+                          "and a new contact takes nothing from the company's CNPJ")}}},
         {QStringLiteral("CasosEmpresas: empresas.lista.excluir"), semGrupo()},
         {QStringLiteral("Editores: frmSAP"),
          {{QStringLiteral("QVR_EMPRESAS.SAP_TIPO_ORDEM"),
@@ -408,6 +435,18 @@ const QMap<QString, QString>& idsGuardadosPorLeitura()
     return r;
 }
 
+// The ids a window reads 0 of as "every row" (the mass-memory dialog takes point number 0 for every
+// point of the gateway): whatever no action stores, a stored 0 or NULL there must never widen what an
+// action touches, so each is a variant of the cases that read it, with both values.
+const QList<std::pair<QString, QString>>& idsDeSentidoAmplo()
+{
+    static const QList<std::pair<QString, QString>> r = {
+        {QStringLiteral("SUBSTATIONS.SUBDEVICEID"), QStringLiteral("0")},
+        {QStringLiteral("SUBSTATIONS.SUBDEVICEID"), QStringLiteral("NULL")},
+    };
+    return r;
+}
+
 class RegraMudancaNaJanelaComIdGuardado : public testing::TestWithParam<BaseDaRegra> {};
 
 // Stores `valor` in `coluna` of every row of `tabela` (in the database that has it) holding another.
@@ -431,15 +470,17 @@ TEST_P(RegraMudancaNaJanelaComIdGuardado, WithEachIdAnActionStoresAs0OrNullStore
         GTEST_SKIP() << casosForaDaJanela().value(base.nome).toStdString();
     const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
     ASSERT_TRUE(caso.age) << base.nome.toStdString();
-    for (auto it = idsGuardados().cbegin(); it != idsGuardados().cend(); ++it) {
-        const QString tabela = it.key().section(u'.', 0, 0), coluna = it.key().section(u'.', 1);
+    QList<std::pair<QString, QString>> variantes = idsDeSentidoAmplo();
+    for (auto it = idsGuardados().cbegin(); it != idsGuardados().cend(); ++it)
+        variantes.append({it.key(), it.value()});
+    for (const auto& [chave, valor] : variantes) {
+        const QString tabela = chave.section(u'.', 0, 0), coluna = chave.section(u'.', 1);
         const QRegularExpression nomeia(QStringLiteral("\\b") + tabela + QStringLiteral("\\b[\\s\\S]*\\b") + coluna + QStringLiteral("\\b|\\b")
                                             + coluna + QStringLiteral("\\b[\\s\\S]*\\b") + tabela + QStringLiteral("\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
         if (std::none_of(caso.leituras.cbegin(), caso.leituras.cend(), [&](const QString& l) { return nomeia.match(l).hasMatch(); }))
             continue;
-        regraNaVariante(base.variante(logins::TiposDeLogin().first(), comIdGuardado(tabela, coluna, it.value()), it.key() + u' ' + it.value()),
-                        {}, base.nome);
+        regraNaVariante(base.variante(logins::TiposDeLogin().first(), comIdGuardado(tabela, coluna, valor), chave + u' ' + valor), {}, base.nome);
     }
 }
 

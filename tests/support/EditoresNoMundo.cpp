@@ -1,4 +1,5 @@
 #include "EditoresNoMundo.h"
+#include "portal/gateways/modExibeGateways.h"
 
 #include <QPointer>
 
@@ -68,6 +69,7 @@ QList<CasoEditor> EditoresNoMundo::casos()
         k.abre = [](long id, const std::function<void(QDialog*)>& acao) {
             abrePeloDespachante(QStringLiteral("frmEmpresasEdit"), ctEmpresaEdit, id, {}, acao);
         };
+        k.caminho = QStringLiteral("customers/records/frmEmpresasEdit.cpp:REGISTRA_EDITOR");
         r << k;
     }
     {
@@ -94,6 +96,7 @@ QList<CasoEditor> EditoresNoMundo::casos()
                                     acao(d);
                                 });
         };
+        k.caminho = QStringLiteral("customers/records/frmContatos.cpp:REGISTRA_EDITOR");
         r << k;
     }
     {
@@ -120,6 +123,7 @@ QList<CasoEditor> EditoresNoMundo::casos()
             EXPECT_TRUE(rodou);
             Forms::unload(QStringLiteral("frmListaUsers"));
         };
+        k.caminho = QStringLiteral("shell/frmListaUsers.cpp:frmListaUsers::ExibeFormUsuario");
         r << k;
     }
     {
@@ -148,6 +152,7 @@ QList<CasoEditor> EditoresNoMundo::casos()
             EXPECT_TRUE(rodou);
             Forms::unload(QStringLiteral("frmListaUsersKPZ"));
         };
+        k.caminho = QStringLiteral("portal/users/frmListaUsersKPZ.cpp:frmListaUsersKPZ::ExibeFormUsuario");
         r << k;
     }
     {
@@ -185,6 +190,7 @@ QList<CasoEditor> EditoresNoMundo::casos()
             EXPECT_TRUE(rodou);
             Forms::unload(QStringLiteral("frmContasCorrentes"));
         };
+        k.caminho = QStringLiteral("billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::abreLinha");
         r << k;
     }
     {
@@ -217,6 +223,7 @@ QList<CasoEditor> EditoresNoMundo::casos()
             AbreFatContratoNoEditor(idEmpresa, id);
             EXPECT_TRUE(rodou);
         };
+        k.caminho = QStringLiteral("billing/invoices/modCarregaFatContrato.cpp:AbreFatContratoNoEditor");
         r << k;
     }
     {
@@ -259,6 +266,7 @@ QList<CasoEditor> EditoresNoMundo::casos()
             Forms::unload(QStringLiteral("frmOferta"));
             Forms::unload(QStringLiteral("frmOfertas"));
         };
+        k.caminho = QStringLiteral("sales/frmOfertas.cpp:frmOfertas::AbreOferta");
         r << k;
     }
     {
@@ -298,6 +306,7 @@ QList<CasoEditor> EditoresNoMundo::casos()
         k.abre = [](long id, const std::function<void(QDialog*)>& acao) {
             abrePeloDespachante(QStringLiteral("frmProdutos"), ctProdutos, id, {}, acao);
         };
+        k.caminho = QStringLiteral("production/frmProdutos.cpp:REGISTRA_EDITOR");
         r << k;
     }
     for (const char* form : {"frmOrdemProducao", "frmFaturaOP"}) {
@@ -319,6 +328,7 @@ QList<CasoEditor> EditoresNoMundo::casos()
             abrePeloDespachante(QLatin1String(form), entrega ? ctFaturaOP : ctOrdensProducao, id,
                                 [empresa](Form* f) { QMetaObject::invokeMethod(f, "RecebeIdEmpresaOP", Q_ARG(long, empresa)); }, acao);
         };
+        k.caminho = entrega ? QStringLiteral("billing/accounts/frmFaturaOP.cpp:REGISTRA_EDITOR") : QStringLiteral("production/frmOrdemProducao.cpp:REGISTRA_EDITOR");
         r << k;
     }
     {
@@ -364,13 +374,19 @@ QList<CasoEditor> EditoresNoMundo::casos()
             qobject_cast<frmDetalhesWeb*>(d)->cmdSalvar_Click();
         };
         k.abre = [](long id, const std::function<void(QDialog*)>& acao) {
-            abreModal(QStringLiteral("frmDetalhesWeb"), [id](Form* f) { qobject_cast<frmDetalhesWeb*>(f)->RecebeIdController(id); },
-                      [&acao](QDialog* d) {
-                          auto* e = qobject_cast<frmDetalhesWeb*>(d);
-                          ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
-                          acao(d);
-                      });
+            // As the gateway lists open it.
+            bool rodou = false;
+            mensagens::onNextModal(QStringLiteral("frmDetalhesWeb"), [&](QDialog* d) {
+                rodou = true;
+                auto* e = qobject_cast<frmDetalhesWeb*>(d);
+                ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+                acao(d);
+            });
+            ExibeFormDetalhesWeb(id, QString(), 0);
+            EXPECT_TRUE(rodou);
+            Forms::unload(QStringLiteral("frmDetalhesWeb"));
         };
+        k.caminho = QStringLiteral("portal/gateways/modExibeGateways.cpp:ExibeFormDetalhesWeb");
         r << k;
     }
     r << contratoCaso("frmContratoMonit", 72, 0, 0, [](long numero, long) { ExibeFormContratoMonit(numero); }, true);

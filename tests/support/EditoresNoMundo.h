@@ -63,6 +63,10 @@ struct CasoEditor {
     std::function<void(QDialog*)> salva;
     // Opens the editor on the record as the program does; `acao` runs while it is up.
     std::function<void(long id, const std::function<void(QDialog*)>& acao)> abre;
+    // The place of the table of openers (tests/acoes/test_Abridores.cpp) `abre` goes through: the
+    // record's key the editor is handed there is a road the rules take with this case. Empty: a
+    // loader of the editor's own.
+    QString caminho;
 };
 
 // One column of the record's row changed by the other workstation.

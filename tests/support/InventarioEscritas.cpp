@@ -1,4 +1,5 @@
 #include "InventarioEscritas.h"
+#include "CodigoFonte.h"
 
 #include <QDir>
 #include <algorithm>
@@ -242,9 +243,9 @@ QList<Abridor> AbridoresDoTexto(const QString& caminho, const QString& texto, co
     static const QRegularExpression janela(
         QStringLiteral(R"re("(frm\w+)"|Forms::(?:get<\w+>|load)\(\s*(?:QStringLiteral\(|QLatin1String\()?\s*"?(\w+)|\b(AbreEditorRegistro)\s*\()re"));
     // What it hands the window: a call of its Recebe*/Define* (straight, by name through the meta-object
-    // or a helper), a property, a box's text.
+    // or a helper), a property, a member set straight, a box's text.
     static const QRegularExpression entrega(QStringLiteral(
-        R"re(->((?:Recebe|Define)\w*)\s*\(|"((?:Recebe|Define)\w*)"|setProperty\(\s*"(\w+)"|invokeMethod\(\s*\w+\s*,\s*"(\w+)"|defineTexto\(\s*\w+\s*,\s*"(\w+)"|->((?:txt|lbl|cbo|chk)\w+)->set\w+\(|"((?:txt|lbl|cbo|chk)[A-Z]\w*)")re"));
+        R"re(->((?:Recebe|Define)\w*)\s*\(|"((?:Recebe|Define)\w*)"|setProperty\(\s*"(\w+)"|invokeMethod\(\s*\w+\s*,\s*"(\w+)"|defineTexto\(\s*\w+\s*,\s*"(\w+)"|->((?:txt|lbl|cbo|chk)\w+)->set\w+\(|"((?:txt|lbl|cbo|chk)[A-Z]\w*)"|->((?!txt|lbl|cbo|chk)[a-z]\w*)\s*=(?!=))re"));
     const QStringList cruas = texto.split(u'\n');
     QList<Abridor> r;
     for (const Corpo& c : corposDe(soCodigo(texto).split(u'\n'))) {
@@ -264,8 +265,8 @@ QList<Abridor> AbridoresDoTexto(const QString& caminho, const QString& texto, co
         }
         for (auto it = entrega.globalMatch(corpo); it.hasNext();) {
             const auto m = it.next();
-            const QString prefixo = !m.captured(3).isEmpty() ? QStringLiteral("property ") : !m.captured(5).isEmpty() || !m.captured(6).isEmpty() || !m.captured(7).isEmpty() ? QStringLiteral("box ") : QString();
-            entregues << prefixo + m.captured(1) + m.captured(2) + m.captured(3) + m.captured(4) + m.captured(5) + m.captured(6) + m.captured(7);
+            const QString prefixo = !m.captured(3).isEmpty() ? QStringLiteral("property ") : !m.captured(5).isEmpty() || !m.captured(6).isEmpty() || !m.captured(7).isEmpty() ? QStringLiteral("box ") : !m.captured(8).isEmpty() ? QStringLiteral("member ") : QString();
+            entregues << prefixo + m.captured(1) + m.captured(2) + m.captured(3) + m.captured(4) + m.captured(5) + m.captured(6) + m.captured(7) + m.captured(8);
         }
         if (janelas.isEmpty() || entregues.isEmpty())
             continue;
@@ -273,7 +274,7 @@ QList<Abridor> AbridoresDoTexto(const QString& caminho, const QString& texto, co
         janelas.sort();
         entregues.removeDuplicates();
         entregues.sort();
-        r << Abridor{caminho + u':' + c.nome, janelas, entregues};
+        r << Abridor{caminho + u':' + c.nome, janelas, entregues, corpo};
     }
     return r;
 }
@@ -287,6 +288,352 @@ QList<Abridor> AbridoresDeJanelas(const QString& raiz, const QStringList& formul
         r += AbridoresDoTexto(base.relativeFilePath(arquivo), leTexto(arquivo), formularios);
     }
     std::sort(r.begin(), r.end(), [](const Abridor& a, const Abridor& b) { return a.lugar < b.lugar; });
+    return r;
+}
+
+namespace {
+
+// A function of the sources as the keys' scan reads it.
+struct FuncaoFonte {
+    QString arquivo;
+    QString classe;       // "frmContatos" for frmContatos::RecebeIdEmpresa; "" for a free function
+    QString nome;         // "RecebeIdEmpresa"
+    QString corpo;        // its code, literals emptied, signature included
+    QString corpoTextos;  // the same with the literals kept
+    QStringList parametros, tipos;
+    // The calls it makes: "foo" (of its own class, else a free function), "Classe::foo", "->foo" (on
+    // another object).
+    QSet<QString> chamadas;
+    bool escreve = false;
+};
+
+struct IndiceFontes {
+    QList<FuncaoFonte> funcoes;
+    QString cabecalhos; // every header's code, literals kept
+    QMap<QString, QString> textos; // each .cpp's text, by path under src/
+};
+
+// The functions of the sources, and which of them write: a write of the inventory in the body, or a
+// call, by name, of a function that writes.
+const IndiceFontes& indiceFontes(const QString& raiz)
+{
+    static QMap<QString, IndiceFontes> cache;
+    if (cache.contains(raiz))
+        return cache[raiz];
+    IndiceFontes& r = cache[raiz];
+    static const QRegularExpression chamada(QStringLiteral(R"((->|\.|\b\w+::)?\s*\b([A-Za-z_]\w*)\s*\()"));
+    static const QRegularExpression palavra(QStringLiteral(R"(^(if|for|while|switch|return|sizeof|catch|static_cast|const_cast|reinterpret_cast|Q_ARG|QStringLiteral|QLatin1String)$)"));
+    const QDir base(raiz);
+    for (QDirIterator it(raiz, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString arquivo = it.next();
+        const QString texto = leTexto(arquivo);
+        if (arquivo.endsWith(QLatin1String(".h"))) {
+            r.cabecalhos += fonte::codigoDe(texto, true) + u'\n';
+            continue;
+        }
+        const QString relativo = base.relativeFilePath(arquivo);
+        r.textos.insert(relativo, texto);
+        const QString codigo = fonte::codigoDe(texto);
+        const QStringList comTextos = fonte::codigoDe(texto, true).split(u'\n');
+        for (const fonte::Funcao& f : fonte::funcoesDe(relativo, codigo)) {
+            FuncaoFonte ff;
+            ff.arquivo = relativo;
+            ff.nome = f.nome;
+            ff.corpo = f.corpo;
+            ff.corpoTextos = comTextos.mid(f.primeiraLinha - 1, int(f.corpo.count(u'\n')) + 1).join(u'\n');
+            const qsizetype chave = f.corpo.indexOf(u'{');
+            const QString assinatura = f.corpo.left(chave);
+            const qsizetype abre = assinatura.indexOf(u'(');
+            if (abre < 0)
+                continue;
+            static const QRegularExpression qualificado(QStringLiteral(R"((\w+)::~?\w+\s*$)"));
+            if (const auto m = qualificado.match(assinatura.left(abre)); m.hasMatch())
+                ff.classe = m.captured(1);
+            for (QString p : fonte::argumentos(fonte::entreParenteses(assinatura, abre))) {
+                p = p.section(u'=', 0, 0).trimmed();
+                static const QRegularExpression nomeFinal(QStringLiteral(R"(^(.*[\s&*])(\w+)$)"));
+                const auto m = nomeFinal.match(p);
+                ff.parametros << (m.hasMatch() ? m.captured(2) : QString());
+                ff.tipos << (m.hasMatch() ? m.captured(1).trimmed() : p);
+            }
+            const QString miolo = f.corpo.mid(chave);
+            for (auto c = chamada.globalMatch(miolo); c.hasNext();) {
+                const auto m = c.next();
+                const QString n = m.captured(2);
+                if (palavra.match(n).hasMatch())
+                    continue;
+                const QString antes = m.captured(1);
+                ff.chamadas.insert(antes.isEmpty() ? n : antes.endsWith(QLatin1String("::")) ? antes + n : QStringLiteral("->") + n);
+            }
+            ff.escreve = escrita().match(miolo).hasMatch();
+            r.funcoes << ff;
+        }
+    }
+    // A call names a function: "foo" one of its own class, else a free one; "Classe::foo" that one;
+    // "->foo" the only function of that name (a name several classes define is no call it can tell).
+    QMap<QString, int> definicoes;
+    for (const FuncaoFonte& f : r.funcoes)
+        ++definicoes[f.nome];
+    QSet<QString> escrevem; // "Classe::foo", "::foo" for a free function
+    const auto chave = [](const FuncaoFonte& f) { return f.classe + QStringLiteral("::") + f.nome; };
+    for (const FuncaoFonte& f : r.funcoes)
+        if (f.escreve)
+            escrevem.insert(chave(f));
+    QSet<QString> unicosQueEscrevem;
+    const auto chamaQuemEscreve = [&](const FuncaoFonte& f) {
+        for (const QString& c : f.chamadas) {
+            if (c.startsWith(QLatin1String("->"))) {
+                if (unicosQueEscrevem.contains(c.mid(2)))
+                    return true;
+            } else if (c.contains(QLatin1String("::"))) {
+                if (escrevem.contains(c))
+                    return true;
+            } else if (escrevem.contains(f.classe + QStringLiteral("::") + c) || escrevem.contains(QStringLiteral("::") + c)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (bool mudou = true; mudou;) {
+        mudou = false;
+        for (const QString& e : escrevem)
+            if (definicoes.value(e.section(QStringLiteral("::"), -1)) == 1)
+                unicosQueEscrevem.insert(e.section(QStringLiteral("::"), -1));
+        for (FuncaoFonte& f : r.funcoes)
+            if (!f.escreve && chamaQuemEscreve(f)) {
+                f.escreve = true;
+                mudou = true;
+                escrevem.insert(chave(f));
+            }
+    }
+    return r;
+}
+
+bool inteiro(const QString& tipo)
+{
+    static const QRegularExpression r(QStringLiteral(R"(\b(long|int|short|qlonglong|qint64|qint32|qint16)\b)"));
+    return r.match(tipo).hasMatch() && !tipo.contains(u'*');
+}
+
+bool literal(const QString& valor)
+{
+    static const QRegularExpression r(QStringLiteral(R"(^\s*-?\d+[lL]?\s*$)"));
+    return r.match(valor).hasMatch();
+}
+
+// Whether `codigo` names `membro` as a value (in a statement's text, an argument, a value given): a
+// member only compared ("m_acao == 1", "m_id > 0") or only set names nothing.
+bool nomeia(const QString& codigo, const QString& membro)
+{
+    const QRegularExpression uso(QStringLiteral("\\b") + membro + QStringLiteral("\\b"));
+    static const QRegularExpression comparaDepois(QStringLiteral(R"(^\s*(==|!=|<=|>=|<(?!<)|>(?!>)|=(?!=)))"));
+    static const QRegularExpression comparaAntes(QStringLiteral(R"((==|!=|<=|>=|[^<-]<|[^->]>|!)\s*$)"));
+    for (auto it = uso.globalMatch(codigo); it.hasNext();) {
+        const auto m = it.next();
+        if (m.capturedStart() > 0 && (codigo[m.capturedStart() - 1] == u'.' || codigo.mid(m.capturedStart() - 2, 2) == QLatin1String("->")))
+            continue; // another object's member of the same name
+        if (comparaDepois.match(codigo.mid(m.capturedEnd(), 4)).hasMatch() || comparaAntes.match(codigo.mid(qMax<qsizetype>(0, m.capturedStart() - 4), qMin<qsizetype>(4, m.capturedStart()))).hasMatch())
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// The values `codigo` hands under `item` (a member call straight or by name, a property, a member set).
+QStringList valoresEntregues(const QString& codigo, const QString& item)
+{
+    QStringList r;
+    const auto doArgumento = [](QString a) {
+        a = a.trimmed();
+        static const QRegularExpression qarg(QStringLiteral(R"(^Q_ARG\s*\(([^,]*),(.*)\)$)"));
+        static const QRegularExpression variante(QStringLiteral(R"(^QVariant(?:::fromValue<[^>]*>)?\s*\((.*)\)$)"));
+        if (const auto m = qarg.match(a); m.hasMatch())
+            a = m.captured(2).trimmed();
+        if (const auto m = variante.match(a); m.hasMatch())
+            a = m.captured(1).trimmed();
+        return a;
+    };
+    const QString nome = item.section(u' ', -1);
+    for (qsizetype i = codigo.indexOf(nome); i >= 0; i = codigo.indexOf(nome, i + 1)) {
+        const bool inicio = i == 0 || !(codigo[i - 1].isLetterOrNumber() || codigo[i - 1] == u'_');
+        const qsizetype fim = i + nome.size();
+        if (!inicio || (fim < codigo.size() && (codigo[fim].isLetterOrNumber() || codigo[fim] == u'_')))
+            continue;
+        qsizetype j = fim;
+        while (j < codigo.size() && codigo[j].isSpace())
+            ++j;
+        if (j < codigo.size() && codigo[j] == u'(') {
+            // ->X(a, b)
+            for (const QString& a : fonte::argumentos(fonte::entreParenteses(codigo, j)))
+                r << doArgumento(a);
+        } else if (j < codigo.size() && codigo[j] == u'=' && (j + 1 >= codigo.size() || codigo[j + 1] != u'=')) {
+            // ->X = v;
+            r << doArgumento(codigo.mid(j + 1, codigo.indexOf(u';', j) - j - 1));
+        } else if (i > 0 && codigo[i - 1] == u'"') {
+            // by name: the arguments after the name in the call that holds it
+            qsizetype abre = i - 1;
+            for (int nivel = 0; abre > 0; --abre) {
+                const QChar c = codigo[abre - 1];
+                if (c == u')')
+                    ++nivel;
+                else if (c == u'(' && nivel-- == 0)
+                    break;
+            }
+            const QStringList args = fonte::argumentos(fonte::entreParenteses(codigo, abre - 1));
+            bool depois = false;
+            for (const QString& a : args) {
+                if (depois && !a.contains(QLatin1String("DirectConnection")))
+                    r << doArgumento(a);
+                if (a.contains(u'"' + nome + u'"'))
+                    depois = true;
+            }
+        }
+    }
+    return r;
+}
+
+// The classes of the windows an opener names: the literal names, the constants of its file that name
+// a form ("const QString kContatos = QStringLiteral(\"frmContatos\")"), the class of Forms::get<T>.
+QStringList classesDoAbridor(const Abridor& a, const IndiceFontes& indice)
+{
+    QStringList r = a.janelas;
+    const QString arquivo = a.lugar.section(u':', 0, 0);
+    const QString texto = indice.textos.value(arquivo);
+    static const QRegularExpression constante(QStringLiteral(R"(Forms::\w+(?:<(\w+)>)?\(\s*(k\w+))"));
+    for (auto it = constante.globalMatch(a.corpo); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty())
+            r << m.captured(1);
+        const QRegularExpression valor(QStringLiteral("\\b") + m.captured(2) + QStringLiteral(R"re(\s*=\s*QStringLiteral\(\s*"(\w+)")re"));
+        if (const auto v = valor.match(texto); v.hasMatch())
+            r << v.captured(1);
+    }
+    static const QRegularExpression tipo(QStringLiteral(R"(Forms::(?:get|find)<(\w+)>)"));
+    for (auto it = tipo.globalMatch(a.corpo); it.hasNext();)
+        r << it.next().captured(1);
+    r.removeDuplicates();
+    return r;
+}
+
+} // namespace
+
+namespace {
+
+// One use of a handed key in a function of the window that writes.
+struct UsoDaChave {
+    const FuncaoFonte* funcao = nullptr;
+    QString membro; // the member it is kept in ("" when the hand-over itself writes it)
+};
+
+// For each hand-over of `a` that gives the window a key (a whole number other than a literal), the
+// functions of the window that write and name the member it is kept in.
+QMap<QString, QList<UsoDaChave>> usosDasChaves(const Abridor& a, const IndiceFontes& indice)
+{
+    const QStringList classes = classesDoAbridor(a, indice);
+    const QString codigo = fonte::codigoDe(a.corpo, true);
+    QMap<QString, QList<UsoDaChave>> r;
+    for (const QString& item : a.entrega) {
+        if (item.startsWith(QLatin1String("box ")))
+            continue;
+        const QString nome = item.section(u' ', -1);
+        // The values handed: a literal names no row.
+        const QStringList valores = valoresEntregues(codigo, item);
+        if (!valores.isEmpty() && std::all_of(valores.cbegin(), valores.cend(), literal))
+            continue;
+        // The members of the window that keep what is handed.
+        QMap<QString, QStringList> membros; // class -> members
+        QList<UsoDaChave> usos;
+        if (item.startsWith(QLatin1String("property ")) || item.startsWith(QLatin1String("member "))) {
+            const QRegularExpression propriedade(QStringLiteral(R"(Q_PROPERTY\(\s*([\w:<>]+)\s+)") + nome + QStringLiteral(R"(\s+MEMBER\s+(\w+))"));
+            const auto m = propriedade.match(indice.cabecalhos);
+            if (m.hasMatch() && !inteiro(m.captured(1)))
+                continue;
+            for (const QString& c : classes)
+                membros[c] << (m.hasMatch() ? m.captured(2) : nome);
+        } else {
+            for (const FuncaoFonte& f : indice.funcoes) {
+                if (f.nome != nome || !classes.contains(f.classe))
+                    continue;
+                for (int i = 0; i < f.parametros.size(); ++i) {
+                    const QString& p = f.parametros[i];
+                    if (p.isEmpty() || !inteiro(f.tipos.value(i)) || (i < valores.size() && literal(valores[i])))
+                        continue;
+                    const QString miolo = f.corpo.mid(f.corpo.indexOf(u'{'));
+                    if (f.escreve && nomeia(miolo, p))
+                        usos << UsoDaChave{&f, QString()};
+                    // A member set from the parameter: an assignment that begins a statement (a local
+                    // declared with it has its type before its name).
+                    static const QRegularExpression atribuicao(QStringLiteral(R"((?:^|[;{}])\s*(?:this->)?([A-Za-z_]\w*)\s*=(?!=)([^;]*))"),
+                                                               QRegularExpression::MultilineOption);
+                    const QRegularExpression usa(QStringLiteral("\\b") + p + QStringLiteral("\\b"));
+                    for (auto it = atribuicao.globalMatch(miolo); it.hasNext();) {
+                        const auto m = it.next();
+                        if (usa.match(m.captured(2)).hasMatch() && m.captured(1) != p)
+                            membros[f.classe] << m.captured(1);
+                    }
+                }
+            }
+        }
+        for (auto it = membros.cbegin(); it != membros.cend(); ++it)
+            for (const FuncaoFonte& f : indice.funcoes) {
+                if (f.classe != it.key() || !f.escreve)
+                    continue;
+                const QString miolo = f.corpo.mid(f.corpo.indexOf(u'{'));
+                const QString mioloTextos = f.corpoTextos.mid(f.corpoTextos.indexOf(u'{'));
+                for (const QString& membro : it.value())
+                    if (nomeia(miolo, membro) || mioloTextos.contains(QStringLiteral("property(\"") + membro + u'"')) {
+                        usos << UsoDaChave{&f, membro};
+                        break;
+                    }
+            }
+        if (!usos.isEmpty())
+            r.insert(item, usos);
+    }
+    return r;
+}
+
+// Whether a function's own text, or that of a function it calls by name, holds an INSERT.
+bool insere(const FuncaoFonte& f, const IndiceFontes& indice)
+{
+    static const QRegularExpression insert(QStringLiteral(R"(\bINSERT\s+INTO\b)"), QRegularExpression::CaseInsensitiveOption);
+    if (insert.match(f.corpoTextos).hasMatch())
+        return true;
+    for (const FuncaoFonte& g : indice.funcoes) {
+        const bool chamada = f.chamadas.contains(g.nome) ? (g.classe == f.classe || g.classe.isEmpty())
+                                                         : f.chamadas.contains(g.classe + QStringLiteral("::") + g.nome);
+        if (chamada && insert.match(g.corpoTextos).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList ChavesEscritas(const Abridor& a, const QString& raiz, QMap<QString, QString>* onde)
+{
+    const auto usos = usosDasChaves(a, indiceFontes(raiz));
+    if (onde)
+        for (auto it = usos.cbegin(); it != usos.cend(); ++it) {
+            const UsoDaChave& u = it.value().first();
+            onde->insert(it.key(), u.funcao->classe + QStringLiteral("::") + u.funcao->nome
+                                       + (u.membro.isEmpty() ? QString() : QStringLiteral(" (") + u.membro + u')'));
+        }
+    return usos.keys();
+}
+
+QStringList InsercoesPorChave(const QString& raiz, const QStringList& formularios)
+{
+    const IndiceFontes& indice = indiceFontes(raiz);
+    QStringList r;
+    for (const Abridor& a : AbridoresDeJanelas(raiz, formularios)) {
+        const auto usos = usosDasChaves(a, indice);
+        for (auto it = usos.cbegin(); it != usos.cend(); ++it)
+            for (const UsoDaChave& u : it.value())
+                if (insere(*u.funcao, indice))
+                    r << u.funcao->arquivo + u':' + u.funcao->classe + QStringLiteral("::") + u.funcao->nome;
+    }
+    r.sort();
+    r.removeDuplicates();
     return r;
 }
 
@@ -452,8 +799,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              {"portal/commands/frmProgRelogio.cpp:frmProgRelogio::cmdAplicar_Click",
               "portal/commands/frmProgRelogio.cpp:frmProgRelogio::cmdRelativo_Click", "portal/commands/modProgramacao.cpp:EnviaRegistros"});
         acao("prog.comandos", "frmProgMemoriaMassa, frmProgUpload, frmProgGMM, frmProgLinha", "their apply buttons",
-             {"portal/commands/frmProgMemoriaMassa.cpp:frmProgMemoriaMassa::cmdSalvar_Click",
-              "portal/commands/frmProgUpload.cpp:frmProgUpload::Command1_Click", "portal/commands/modProgramacao.cpp:EnviaRegistros"});
+             {"portal/commands/modProgramacao.cpp:EnviaRegistros"});
         acao("prog.sms", "frmTipoSMS", "sending an SMS command", {"portal/commands/modComandosSMS.cpp:SalvaComandoGW"});
 
         // Gateways.
@@ -465,7 +811,8 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("detalhesgw.excluir", "frmDetalhesGW", "cmdExcluir \"&Excluir\"",
              {"portal/services/modManutencaoGateway.cpp:DeletaGateway", "portal/services/modTarefas.cpp:MarcaTarefaDeletaPonto"});
         acao("detalhesweb.salvar", "frmDetalhesWeb", "cmdSalvar \"&Salvar\" and its plan and logo icons",
-             {"portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::cmdSalvar_Click", "portal/gateways/frmDetalhesWeb.cpp:executaPortal"},
+             {"portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::cmdSalvar_Click", "portal/gateways/frmDetalhesWeb.cpp:executaPortal",
+              "portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::gravaNoPonto"},
              kEditores);
         acao("gateways.lista", "frmGateways", "the search of a contract selection (a link missing on one side)",
              {"portal/services/modVinculoGateway.cpp:SalvaIDContratoNoGW", "portal/services/modVinculoGateway.cpp:SalvaGWNoContrato"});

@@ -52,14 +52,31 @@ QStringList EscritasSemLugar(const QString& caminho, const QString& texto);
 
 // The openers of windows: each function under src/ that names a window (a form's name, what the form
 // registry or the record editors' dispatcher is handed) and hands it something besides opening it: a
-// call of its Recebe*/Define* members (straight, by name, or through a helper), a property, a box's
-// text. `janelas`: the names as the source writes them; `entrega`: "RecebeX", "DefineX", "property X",
-// "box txtX", sorted. A literal "frm..." counts as a window where it is one of `formularios` (the
-// registered forms; others are frames); a window's own members and constructor are no openers.
+// call of its Recebe*/Define* members (straight, by name, or through a helper), a property, a member
+// set straight, a box's text. `janelas`: the names as the source writes them; `entrega`: "RecebeX",
+// "DefineX", "property X", "member X", "box txtX", sorted. A literal "frm..." counts as a window where
+// it is one of `formularios` (the registered forms; others are frames); a window's own members and
+// constructor are no openers.
 struct Abridor {
     QString lugar;
     QStringList janelas;
     QStringList entrega;
+    QString corpo; // the opener's body as written (comments and literals kept)
 };
 QList<Abridor> AbridoresDoTexto(const QString& caminho, const QString& texto, const QStringList& formularios);
 QList<Abridor> AbridoresDeJanelas(const QString& raiz, const QStringList& formularios);
+
+// The keys an opener hands that the opened window writes from, drawn from the sources under `raiz`:
+// each hand-over of `a` (a call of the window's member, a property, a member set straight) that gives
+// the window a whole number other than a literal, which the window keeps in a member, and which one of
+// the window's functions that write names (a function writes when its body holds a write of the
+// inventory or calls, by name, a function under src/ that writes). A box's text is the user's input
+// from then on; a literal ("0": no company) names no row. Each entry as the hand-over is named in `a`
+// ("RecebeIdEmpresa"), sorted.
+// `onde`: for each entry, the window's function that writes it ("frmContatos::aplicaRegraPrincipal").
+QStringList ChavesEscritas(const Abridor& a, const QString& raiz, QMap<QString, QString>* onde = nullptr);
+
+// The places that add a row for a key an opener handed: each function of an opened window that writes,
+// names the member a handed key is kept in (ChavesEscritas), and holds an INSERT in its own text or in
+// a function it calls; "<path under src>:<Class>::<function>", sorted.
+QStringList InsercoesPorChave(const QString& raiz, const QStringList& formularios);

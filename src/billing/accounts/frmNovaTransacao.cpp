@@ -1,4 +1,5 @@
 #include "billing/accounts/frmNovaTransacao.h"
+#include "core/app/DonosEntregues.h"
 
 #include "billing/accounts/modContasCorrentes.h"
 #include "billing/invoices/modCondPgto.h"
@@ -246,10 +247,18 @@ void frmNovaTransacao::cmdSalvar_Click()
 
     avisaLedger();
     bool gravou = false;
+    QString excluida;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         c.clearErrors();
         if (m_idMovCC == 0) {
+            // A new movement goes to the ledger's company while it still exists: the company is held
+            // until the movement is stored.
+            AvisoErroAdiado aviso;
+            db::Transaction t(c);
+            excluida = ConfereValor(c, EmpresaEntregue(lngIDEmpresaTR, QString::fromUtf8("A empresa desta conta corrente foi excluída")));
+            if (!excluida.isEmpty())
+                throw std::runtime_error("empresa excluída por outro usuário");
             const QString sql =
                 QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES ( DATA_MOV, NUM_CONTRATO, NUM_ANEXO,  DESCRICAO, VALOR_MOV, DETALHES, TIPO,  "
                                "IDEMPRESA) VALUES (")
@@ -259,6 +268,8 @@ void frmNovaTransacao::cmdSalvar_Click()
                 + QStringLiteral(", ") + QString::number(qMax(0, cboTipo->currentIndex())) + QStringLiteral(", ")
                 + FormatNumSQL(double(lngIDEmpresaTR)) + QStringLiteral(") ");
             gravou = ExecutaSQL(c, sql) && c.errors().isEmpty();
+            if (gravou)
+                t.commit();
         } else {
             // Only what the user changed, over a movement still of this company and as closed (or open)
             // as it was loaded: one closed into an invoice or moved to another company meanwhile is
@@ -282,7 +293,12 @@ void frmNovaTransacao::cmdSalvar_Click()
             gravou = true;
         }
     } catch (const std::exception& e) {
-        GravaLog(kNomeNovaTransacao + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
+        if (excluida.isEmpty())
+            GravaLog(kNomeNovaTransacao + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
+    }
+    if (!excluida.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(excluida), vbExclamation);
+        return;
     }
     if (!gravou) {
         MsgBox(QString::fromUtf8("A transação não foi gravada."), vbCritical);

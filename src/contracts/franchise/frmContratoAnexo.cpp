@@ -1,4 +1,5 @@
 #include "contracts/franchise/frmContratoAnexo.h"
+#include "core/app/DonosEntregues.h"
 
 #include "contracts/registry/modTelaContrato.h"
 #include "contracts/franchise/rptAdendoContratual.h"
@@ -843,6 +844,10 @@ void frmContratoAnexo::cmdSalvar_Click()
         if (!entregue.isEmpty())
             throw ErroConversao(entregue);
         if (novo) {
+            // A new annex is the company's the window was opened for, while that company still exists.
+            entregue = ConfereValor(c, EmpresaEntregue(m_idEmpresa, QString::fromUtf8("A empresa deste contrato foi excluída")));
+            if (!entregue.isEmpty())
+                throw ErroConversao(entregue);
             // The number was reserved when the editor was opened; one taken meanwhile is replaced.
             anexo = AnexoLivreContrato(numero, anexo, txtNumAnexo, QStringLiteral("anexo"));
             col.prepend({QStringLiteral("NUM_ANEXO_CONT"), QString::number(anexo), true});

@@ -1,4 +1,6 @@
 #include "contracts/franchise/frmContratoFranquia.h"
+#include "core/app/DonosEntregues.h"
+#include "core/app/modRegravacao.h"
 
 #include "billing/invoices/modCondPgto.h"
 #include "contracts/registry/modTelaContrato.h"
@@ -372,9 +374,15 @@ void frmContratoFranquia::cmdSalvar_Click()
     const bool gerenteMostrado = cboGerente->isEnabled();
     const long gerente = gerenteMostrado ? ItemAtualContrato(cboGerente) : m_idGerente;
     const QList<ColunaContrato> col = colunas();
-    QString falha;
+    QString falha, entregue;
     const bool gravou = GravaTransacaoContrato(kNomeFranquia + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         if (novo) {
+            // The company the franchise is made for, and the contact chosen from its list, as the window
+            // read them.
+            entregue = ConfereValores(c, {EmpresaEntregue(m_idEmpresa, QString::fromUtf8("A empresa deste contrato foi excluída")),
+                                          ContatoDaEmpresaEntregue(ItemAtualContrato(cboContato), m_idEmpresa)});
+            if (!entregue.isEmpty())
+                throw ErroConversao(entregue);
             bool consultou = true;
             const bool tomado = BuscaIDContrato(numero, 0, &consultou) > 0;
             if (!consultou)
@@ -401,7 +409,10 @@ void frmContratoFranquia::cmdSalvar_Click()
     if (!gravou) {
         if (novo)
             m_idContrato = 0;
-        MsgBox(QString::fromUtf8("O contrato não foi gravado: ") + falha, vbCritical);
+        if (!entregue.isEmpty())
+            MsgBox(AvisoOutroUsuario(entregue), vbExclamation);
+        else
+            MsgBox(QString::fromUtf8("O contrato não foi gravado: ") + falha, vbCritical);
         return;
     }
     // The executive goes to every row of the number only when the user chose another one.

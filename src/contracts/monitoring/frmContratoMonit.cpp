@@ -1,4 +1,6 @@
 #include "contracts/monitoring/frmContratoMonit.h"
+#include "core/app/DonosEntregues.h"
+#include "core/app/modRegravacao.h"
 
 #include "billing/invoices/modCondPgto.h"
 #include "contracts/monitoring/modCarregaContrato.h"
@@ -705,13 +707,26 @@ void frmContratoMonit::cmdSalvar_Click()
     bool proRataConferida = true;
     PortalPendente pendente;
     VinculoPortalAnterior anterior;
-    QString falha;
+    QString falha, entregue;
     const bool gravou = GravaTransacaoContrato(kNomeMonit + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         if (novo) {
+            // The company the contract is made for, and the contact chosen from its list, as the window
+            // read them: a contract is never stored for a company deleted meanwhile, nor naming a contact
+            // that is no longer one of the company's own.
+            entregue = ConfereValores(c, {EmpresaEntregue(m_idEmpresa, QString::fromUtf8("A empresa deste contrato foi excluída")),
+                                          ContatoDaEmpresaEntregue(ItemAtualContrato(cboContato), m_idEmpresa)});
+            if (!entregue.isEmpty())
+                throw ErroConversao(entregue);
             // The number was reserved when the editor was opened; a number that is missing or was
-            // taken meanwhile is replaced by a new one, written back for the caller.
+            // taken meanwhile is replaced by a new one, written back for the caller. One whose being
+            // free could not be read stores nothing: under another number the row would not be the
+            // one the user saw.
             bool consultou = true;
-            if (numero <= 0 || BuscaIDContrato(numero, 0, &consultou) > 0 || !consultou) {
+            const bool tomado = numero > 0 && BuscaIDContrato(numero, 0, &consultou) > 0;
+            if (!consultou)
+                throw ErroConversao(QString::fromUtf8("não foi possível ler se o número ") + QString::number(numero)
+                                    + QString::fromUtf8(" do contrato está livre"));
+            if (numero <= 0 || tomado) {
                 numero = BuscaNumProxContrato();
                 if (numero <= 0)
                     throw ErroConversao(QString::fromUtf8("não foi possível obter um número para o contrato"));
@@ -779,7 +794,10 @@ void frmContratoMonit::cmdSalvar_Click()
         const QString texto = FalhaGravacaoContrato(QStringLiteral("contrato"), falha, portalTrocado, m_idContrato, gwNovo, anterior);
         if (novo)
             m_idContrato = 0;
-        MsgBox(texto, vbCritical);
+        if (!entregue.isEmpty())
+            MsgBox(AvisoOutroUsuario(entregue), vbExclamation);
+        else
+            MsgBox(texto, vbCritical);
         m_salvando = false;
         unload();
         return;

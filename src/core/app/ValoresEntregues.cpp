@@ -62,6 +62,8 @@ QString ConfereValores(db::Connection& conexao, const QList<ValorEntregue>& valo
 
 QString ConfereValor(db::Connection& conexao, const ValorEntregue& v)
 {
+    if (v.tabela.isEmpty())
+        return {};
     auto rs = conexao.openRecordsetWhole(QStringLiteral("SELECT CASE WHEN ") + v.condicao + QStringLiteral(" THEN 1 ELSE 0 END FROM ") + v.tabela
                                          + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK) WHERE ") + v.onde);
     if (rs->eof())

@@ -49,7 +49,7 @@ QList<ValorEntregue> ValoresEntreguesA(const QObject* janela);
 QString ConfereEntregues(db::Connection& conexao, const QObject* janela, bool portal = false);
 
 // One value as handed, read again on `conexao` (its row held until the transaction ends, when one is
-// open): "" while it holds; else its `alterado`, or its `excluido` when its row is gone. An opener
+// open): "" while it holds (always, for a value that names no table); else its `alterado`, or its `excluido` when its row is gone. An opener
 // checks what it read with it before it takes anything for the window (a number reserved for it); a
 // read that fails throws db::DbError.
 QString ConfereValor(db::Connection& conexao, const ValorEntregue& valor);

@@ -1,5 +1,6 @@
 #include "customers/records/frmContatos.h"
 #include "core/app/modRegravacao.h"
+#include "core/app/DonosEntregues.h"
 
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
@@ -237,13 +238,17 @@ void frmContatos::BuscaContatoEdicao(long id)
         return;
     // Each reading replaces the last: what the editor shows is the contact as stored now.
     m_lido = false;
+    m_excluido = false;
     m_linhas.esquece(kContato);
     try {
         if (!cnLocal)
             throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
         auto rs = cnLocal->openRecordset(QStringLiteral("SELECT * FROM QVR_CONTATOS WHERE IDContato=") + QString::number(id));
-        if (rs->eof())
+        if (rs->eof()) {
+            // Deleted since the list showed it: a save tells so, and writes nothing.
+            m_excluido = true;
             return;
+        }
         m_linhas.guarda(kContato, kTabelaContatos, QStringLiteral("IDCONTATO=") + QString::number(id), *rs);
         const std::pair<const char*, QWidget*> campos[] = {
             {"Cont_Nome", txtNome},         {"Cont_Cargo", txtCargo},     {"Cont_EMail", txtEmail},
@@ -335,8 +340,13 @@ frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(long idEmpresa, bool c
         AvisoErroAdiado aviso;
         db::Transaction tx(c);
         // A copy takes the boxes as the editor read them: only while the stored contact still holds it.
+        // A new contact goes to the company the opener handed while that still exists (the installation's
+        // folder for contacts without a company is no company a window handed).
         if (copia)
             mudou = mudouDesdeALeitura(c, idEmpresa, kColunasCopiadas, QString::fromUtf8("Este contato foi alterado"));
+        else if (const QString excluida = ConfereValor(c, EmpresaEntregue(m_idEmpresa, QString::fromUtf8("A empresa deste contato foi excluída")));
+                 !excluida.isEmpty())
+            mudou = AvisoOutroUsuario(excluida);
         if (mudou.isEmpty()) {
             long long novo = 0;
             gravou = ExecutaSQL(c, sql, &novo) && (!principal || aplicaRegraPrincipal(long(novo), aplica));
@@ -375,6 +385,10 @@ QString frmContatos::mudouDesdeALeitura(db::Connection& conexao, long destino, c
 
 frmContatos::Resultado frmContatos::Atualiza_Dados_Contato()
 {
+    if (m_excluido) {
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este contato foi excluído")), vbExclamation);
+        return Resultado::Recusou;
+    }
     if (RecusaGravarLeituraIncompleta(this)) {
         GravaLog(Name() + QString::fromUtf8(".Atualiza_Dados_Contato - Erro: o contato não foi carregado"));
         return Resultado::Recusou;
@@ -392,19 +406,34 @@ frmContatos::Resultado frmContatos::Atualiza_Dados_Contato()
     const bool aplica = principal && m_principalCarregado != 1 && perguntaAplicaPrincipal();
     Regravacao r = Regravacao::SemLinha;
     bool gravou = false;
+    QString entregue;
     try {
         if (!cnLocal)
             throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
         AvisoErroAdiado aviso;
         db::Transaction tx(*cnLocal);
-        r = RegravaRegistro(*cnLocal, QStringLiteral("QVR_CONTATOS"), col, QStringLiteral("IDContato=") + QString::number(m_idContato),
-                            m_instantaneo ? &*m_instantaneo : nullptr);
-        gravou = r != Regravacao::SemLinha && (!principal || aplicaRegraPrincipal(m_idContato, aplica));
-        if (gravou)
-            tx.commit();
+        // The rule works on the company the opener handed: only while the contact is still one of its own.
+        entregue = ConfereEntregues(*cnLocal, this);
+        if (entregue.isEmpty()) {
+            r = RegravaRegistro(*cnLocal, QStringLiteral("QVR_CONTATOS"), col, QStringLiteral("IDContato=") + QString::number(m_idContato),
+                                m_instantaneo ? &*m_instantaneo : nullptr);
+            // The rule follows the contact as this save leaves it: a box ticked as loaded and left alone
+            // writes nothing, so a contact another workstation made no longer principal meanwhile makes
+            // no other contact lose it.
+            gravou = r != Regravacao::SemLinha && (!principal || !principalGravado(*cnLocal) || aplicaRegraPrincipal(m_idContato, aplica));
+            if (gravou)
+                tx.commit();
+        }
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".Atualiza_Dados_Contato - Erro: ") + QString::fromUtf8(e.what()));
+        // A write the database refused is told once, by the deferred error box; a read that failed here.
+        if (!dynamic_cast<const GravacaoRecusada*>(&e))
+            MsgBox(kContatoNaoLido, vbExclamation);
         return Resultado::Falhou;
+    }
+    if (!entregue.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(entregue), vbExclamation);
+        return Resultado::Recusou;
     }
     if (r == Regravacao::SemLinha) {
         MsgBox(AvisoRegistroExcluido(QStringLiteral("Este contato foi excluído")), vbExclamation);
@@ -432,6 +461,12 @@ QList<ColunaRegistro> frmContatos::colunas() const
     c.append({QStringLiteral("Cont_TelefoneRes"), valor(txtFoneRes->text())});
     c.append({QStringLiteral("Cont_Principal"), chkPrincipal->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
     return c;
+}
+
+bool frmContatos::principalGravado(db::Connection& conexao) const
+{
+    auto rs = conexao.openRecordsetWhole(QStringLiteral("SELECT Cont_Principal FROM QVR_CONTATOS WHERE IDContato=") + QString::number(m_idContato));
+    return !rs->eof() && rs->field(0).toLong() == 1;
 }
 
 bool frmContatos::perguntaAplicaPrincipal()

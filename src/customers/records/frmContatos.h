@@ -3,7 +3,11 @@
 // principal makes it the only principal contact of its company and can make it the contact person of
 // the company's open contracts; the contact can also be moved or copied to another company and
 // written to by e-mail. Opened as the record editor of the context ctContatos: the opener sets
-// lngContextoTela, calls AbreEditorRegistro(action, id), then RecebeIdEmpresa, and shows it modal.
+// lngContextoTela, calls AbreEditorRegistro(action, id), then RecebeIdEmpresa, and shows it modal. A
+// new contact is stored under its company only while that company still exists; an opener that hands
+// the company of a stored contact also hands, as read (EntregaValor), that the contact is still one of
+// its own: the save, and the principal rule it applies to that company, read it again in their
+// transaction and write nothing when it no longer holds.
 #include "core/app/LinhasCarregadas.h"
 #include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
@@ -79,6 +83,8 @@ private:
     // Inside the save's transaction: the other contacts of the company stop being principal and, when
     // `aplica`, the company's open contracts take this one. False (log line) when refused.
     bool aplicaRegraPrincipal(long idContato, bool aplica);
+    // Inside the save's transaction: whether the contact is stored as principal now. A failed read throws.
+    bool principalGravado(db::Connection& conexao) const;
     // Whether the new principal contact goes to every contract of the company (asked before writing).
     bool perguntaAplicaPrincipal();
     void limpaDataInvalida();
@@ -88,6 +94,7 @@ private:
     long m_acao = 0;
     long m_idContato = 0;
     long m_idEmpresa = 0;
+    bool m_excluido = false; // the stored contact was not found when loaded
     short m_principalCarregado = 0;
     bool m_lido = false;                              // the stored contact was read
     LinhasCarregadas m_linhas;                        // the contact's row as stored when the editor read it

@@ -1,4 +1,5 @@
 #include "customers/records/frmEmpresasEdit.h"
+#include "core/app/DonosEntregues.h"
 
 #include "billing/accounts/modERP.h"
 #include "billing/invoices/modCondPgto.h"
@@ -1190,6 +1191,8 @@ void frmEmpresasEdit::GridEX1_DblClick()
         AbreEditorRegistro(aeEditar, m_contatos.at(reg).id);
         if (Form* f = Forms::load(kContatos)) {
             chama(f, "RecebeIdEmpresa", m_idEmpresa);
+            // The principal rule applies to this company: only while the contact is still one of its own.
+            EntregaValor(f, QStringLiteral("contato"), ContatoDaEmpresaEntregue(m_contatos.at(reg).id, m_idEmpresa));
             f->exec();
             Forms::unload(kContatos);
         }

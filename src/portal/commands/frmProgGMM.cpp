@@ -80,27 +80,26 @@ bool frmProgGMM::cmdSalvar_Click()
     if (m_versao < kVersaoCanaisMemoria || !PodeProgramarGateway())
         return false;
     CursorAmpulheta ampulheta;
-    QVector<PontoGMM> pontos;
-    try {
-        auto rs = ConexaoAberta(cnWeb).openRecordset(
-            QStringLiteral("select substationid,substationname,subdeviceid from substations where controllerid=") +
-            QString::number(m_controllerId) +
-            (m_sid != 0 ? QStringLiteral(" and subdeviceid =") + QString::number(m_sid)
-                        : QStringLiteral(" and subdeviceid <= 32")));
-        for (; !rs->eof(); rs->moveNext())
-            pontos.append({CampoLong(rs->field(0)), rs->field(1).isNull() ? QString() : rs->field(1).toString(),
-                           CampoLong(rs->field(2))});
-    } catch (const std::exception& e) {
-        GravaLog(kNomeProgGMM + QStringLiteral(":cmdSalvar-") + DescricaoErro(e));
-        MsgBox(QString::fromUtf8("Não foi possível ler os pontos de medição do gateway: nenhum comando foi enviado."),
-               vbCritical);
-        return false;
-    }
     auto marcado = [this](int i) -> long { return chkLog[i]->isChecked() ? 1 : 0; };
     const long canais16 = marcado(0) + 8 * marcado(3);
     const long canais32 = marcado(0) + 2 * marcado(1) + 4 * marcado(2) + 8 * marcado(3) + 16 * marcado(4);
     const QString titulo = windowTitle();
-    const bool gravou = GravaProgramacao(kNomeProgGMM + QStringLiteral(":cmdSalvar"), [&](db::Connection&) {
+    bool naoLeu = false;
+    // The points are read in the transaction that queues their commands, after the gateway's serial
+    // number and the point handed are read again: a point moved or renumbered meanwhile gets nothing.
+    const Programacao feita = GravaProgramacaoEntregue(this, kNomeProgGMM + QStringLiteral(":cmdSalvar"), [&](db::Connection& web) {
+        QVector<PontoGMM> pontos;
+        try {
+            auto rs = web.openRecordsetWhole(QStringLiteral("select substationid,substationname,subdeviceid from substations where controllerid=")
+                                             + QString::number(m_controllerId)
+                                             + (m_sid != 0 ? QStringLiteral(" and subdeviceid =") + QString::number(m_sid)
+                                                           : QStringLiteral(" and subdeviceid <= 32")));
+            for (; !rs->eof(); rs->moveNext())
+                pontos.append({CampoLong(rs->field(0)), rs->field(1).isNull() ? QString() : rs->field(1).toString(), CampoLong(rs->field(2))});
+        } catch (const std::exception&) {
+            naoLeu = true;
+            throw;
+        }
         for (const PontoGMM& p : pontos) {
             setWindowTitle(QStringLiteral("Gravando: ") + QString::number(p.id) + QStringLiteral(" - ") + p.nome);
             repaint();
@@ -111,7 +110,13 @@ bool frmProgGMM::cmdSalvar_Click()
         }
     });
     setWindowTitle(titulo);
-    if (!gravou) {
+    if (feita == Programacao::Recusou)
+        return false;
+    if (naoLeu) {
+        MsgBox(QString::fromUtf8("Não foi possível ler os pontos de medição do gateway: nenhum comando foi enviado."), vbCritical);
+        return false;
+    }
+    if (feita == Programacao::Falhou) {
         MsgBox(QStringLiteral("Erro ao gravar o comando na base de dados"), vbCritical);
         return false;
     }

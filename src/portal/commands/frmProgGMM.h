@@ -6,8 +6,11 @@
 // portal transaction, or none. Firmware below 3318 cannot apply.
 //
 // Opening: the gateway editor's "&Gravação da Memória de Massa" (SID 0) and the point window's
-// "Configura memória de massa" (the point's SUBDEVICEID): load it, SetParam(serial, CONTROLLERID,
-// firmware, SID), exec().
+// "Configura memória de massa" (the point's SUBDEVICEID, never 0: a point without a number is not
+// configured alone): load it, SetParam(serial, CONTROLLERID, firmware, SID), hand it the serial number
+// and the point as read (EntregaValor), exec(). "&Aplicar" reads the points and queues their commands
+// in one transaction, after what it was handed is read again: a gateway with another serial number
+// now, or a point moved to another gateway or renumbered, gets no command and the user is told.
 #include "core/forms/Form.h"
 
 class QCheckBox;

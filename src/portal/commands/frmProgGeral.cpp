@@ -152,13 +152,9 @@ bool frmProgGeral::cmdAplicar_Click()
         return false;
     }
     bool sumiu = false;
-    QString entregue;
-    const bool gravou = GravaProgramacao(kNomeProgGeral + QStringLiteral(":cmdAplicar"), [&](db::Connection& web) {
-        // The commands go to the serial number the opener read, the row to the gateway's id: a gateway
-        // that has another serial number now would get neither.
-        entregue = ConfereEntregues(web, this, true);
-        if (!entregue.isEmpty())
-            throw std::runtime_error("gateway alterado por outro usuário");
+    // The commands go to the serial number the opener read, the row to the gateway's id: a gateway
+    // that has another serial number now gets neither.
+    const Programacao feita = GravaProgramacaoEntregue(this, kNomeProgGeral + QStringLiteral(":cmdAplicar"), [&](db::Connection& web) {
         if (nome != m_nome) {
             QVector<long> palavras(17, 0);
             DesmontaNome(nome, palavras, 0);
@@ -192,11 +188,9 @@ bool frmProgGeral::cmdAplicar_Click()
         MsgBox(AvisoOutroUsuario(QString::fromUtf8("A programação deste gateway foi excluída")), vbExclamation);
         return false;
     }
-    if (!entregue.isEmpty()) {
-        MsgBox(AvisoOutroUsuario(entregue, QString::fromUtf8("nenhum comando foi enviado ao gateway")), vbExclamation);
+    if (feita == Programacao::Recusou)
         return false;
-    }
-    if (!gravou) {
+    if (feita == Programacao::Falhou) {
         MsgBox(kErroGravaProgramacao, vbCritical);
         return false;
     }

@@ -317,7 +317,8 @@ bool frmProgLinha::cmdOK_Click()
     const long fpMaxAssinado = (lblIndCapMax->text() == u"C" ? -1 : 1) * long(rt::Round(*fpMax * 100));
     const long fpMinAssinado = (lblIndCapMin->text() == u"C" ? -1 : 1) * long(rt::Round(*fpMin * 100));
     const long mascara = (chkLog0->isChecked() ? kBitDemandas : 0) + (chkLog3->isChecked() ? kBitPotenciaProjetada : 0);
-    const bool gravou = GravaProgramacao(kNomeProgLinha + QStringLiteral(":cmdOK"), [&](db::Connection&) {
+    // The commands go to the serial number the opener read: a gateway that has another one now gets none.
+    const Programacao feita = GravaProgramacaoEntregue(this, kNomeProgLinha + QStringLiteral(":cmdOK"), [&](db::Connection&) {
         if (nome != l.nome) {
             QVector<long> palavras(17, 0);
             DesmontaNome(nome, palavras, 0);
@@ -342,9 +343,10 @@ bool frmProgLinha::cmdOK_Click()
         if (octetos[1] != l.ip[0] || octetos[2] != l.ip[1] || octetos[3] != l.ip[2] || octetos[4] != l.ip[3])
             EnviaRegistros(m_serial, tvRegistro32, rlIP + 60 * i, 4, octetos.mid(1));
     });
-    if (!gravou) {
+    if (feita != Programacao::Gravou) {
         cmdOK->setEnabled(true);
-        MsgBox(kErroGravaProgramacao, vbCritical);
+        if (feita == Programacao::Falhou)
+            MsgBox(kErroGravaProgramacao, vbCritical);
         return false;
     }
     unload();

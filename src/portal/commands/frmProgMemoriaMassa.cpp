@@ -92,7 +92,13 @@ bool frmProgMemoriaMassa::cmdSalvar_Click()
     }
     if (!PodeProgramarGateway())
         return false;
-    if (WrRegs(m_serial, tvRegistro32, kRegistroRecuperaMemoria, 2, {*s1, *s2})) {
+    // The request goes to the serial number the opener read: a gateway that has another one now gets none.
+    const Programacao feita = GravaProgramacaoEntregue(this, kNomeProgMemoriaMassa + QStringLiteral(":cmdSalvar"), [&](db::Connection&) {
+        EnviaRegistros(m_serial, tvRegistro32, kRegistroRecuperaMemoria, 2, {*s1, *s2});
+    });
+    if (feita == Programacao::Recusou)
+        return false;
+    if (feita == Programacao::Falhou) {
         MsgBox(kErroGravaProgramacao, vbCritical);
         return false;
     }

@@ -150,13 +150,9 @@ bool frmProgRelogio::cmdAplicar_Click()
             modo = i;
     const long sinc = chkAjusteQuartoHora->isChecked() ? 1 : 0;
     bool sumiu = false;
-    QString entregue;
-    const bool gravou = GravaProgramacao(kNomeProgRelogio + QStringLiteral(":cmdAplicar"), [&](db::Connection& web) {
-        // The commands go to the serial number the opener read, the row to the gateway's id: a gateway
-        // that has another serial number now would get neither.
-        entregue = ConfereEntregues(web, this, true);
-        if (!entregue.isEmpty())
-            throw std::runtime_error("gateway alterado por outro usuário");
+    // The commands go to the serial number the opener read, the row to the gateway's id: a gateway
+    // that has another serial number now gets neither.
+    const Programacao feita = GravaProgramacaoEntregue(this, kNomeProgRelogio + QStringLiteral(":cmdAplicar"), [&](db::Connection& web) {
         // The row as it stands now, held until the commands are queued: the register the user left
         // alone goes with the value stored now, so another workstation's setting made meanwhile is what
         // the gateway keeps and what the row says, and a row deleted meanwhile takes its commands back.
@@ -182,11 +178,9 @@ bool frmProgRelogio::cmdAplicar_Click()
         MsgBox(AvisoOutroUsuario(QString::fromUtf8("A programação deste gateway foi excluída")), vbExclamation);
         return false;
     }
-    if (!entregue.isEmpty()) {
-        MsgBox(AvisoOutroUsuario(entregue, QString::fromUtf8("nenhum comando foi enviado ao gateway")), vbExclamation);
+    if (feita == Programacao::Recusou)
         return false;
-    }
-    if (!gravou) {
+    if (feita == Programacao::Falhou) {
         MsgBox(kErroGravaProgramacao, vbCritical);
         return false;
     }

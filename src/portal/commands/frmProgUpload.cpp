@@ -107,9 +107,16 @@ bool frmProgUpload::Command1_Click()
     if (!PodeProgramarGateway())
         return false;
     const long valor = cboConexao->currentData().toInt();
-    const bool falhou = m_registroHoras100 ? WrRegs(m_serial, tvRegistro16, kRegistroUpload, 1, {valor})
-                                           : WrRegs(m_serial, tvRegistro16, kRegistroUploadHoras, 1, {valor / 100});
-    if (falhou) {
+    // The command goes to the serial number the opener read: a gateway that has another one now gets none.
+    const Programacao feita = GravaProgramacaoEntregue(this, kNomeProgUpload + QStringLiteral(":Command1"), [&](db::Connection&) {
+        if (m_registroHoras100)
+            EnviaRegistros(m_serial, tvRegistro16, kRegistroUpload, 1, {valor});
+        else
+            EnviaRegistros(m_serial, tvRegistro16, kRegistroUploadHoras, 1, {valor / 100});
+    });
+    if (feita == Programacao::Recusou)
+        return false;
+    if (feita == Programacao::Falhou) {
         MsgBox(kErroGravaProgramacao, vbCritical);
         return false;
     }

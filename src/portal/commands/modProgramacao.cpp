@@ -1,6 +1,8 @@
 #include "portal/commands/modProgramacao.h"
 
 #include "core/app/Globals.h"
+#include "core/app/ValoresEntregues.h"
+#include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
 #include "core/forms/Mensagens.h"
 #include "portal/commands/modPelk.h"
@@ -27,6 +29,22 @@ bool GravaProgramacao(const QString& origem, const std::function<void(db::Connec
         GravaLog(origem + QStringLiteral("-") + DescricaoErro(e));
         return false;
     }
+}
+
+Programacao GravaProgramacaoEntregue(const QObject* janela, const QString& origem, const std::function<void(db::Connection&)>& escritas)
+{
+    QString entregue;
+    const bool gravou = GravaProgramacao(origem, [&](db::Connection& web) {
+        entregue = ConfereEntregues(web, janela, true);
+        if (!entregue.isEmpty())
+            throw std::runtime_error("gateway alterado por outro usuário");
+        escritas(web);
+    });
+    if (!entregue.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(entregue, QString::fromUtf8("nenhum comando foi enviado ao gateway")), vbExclamation);
+        return Programacao::Recusou;
+    }
+    return gravou ? Programacao::Gravou : Programacao::Falhou;
 }
 
 void EnviaRegistros(long SerialNumber, long Tipo, long PrimeiroRegistro, long Quantidade, const QVector<long>& Valores)

@@ -9,11 +9,22 @@
 #include <QVector>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 // Runs `escritas` in one transaction on the portal connection: true when all of it was written, false
 // (nothing written, logged as `origem` + "-" + the error) when any step failed.
 [[nodiscard]] bool GravaProgramacao(const QString& origem, const std::function<void(db::Connection&)>& escritas);
+
+// What an "Aplicar" whose commands go to the gateway its opener handed ended in.
+enum class Programacao { Gravou, Recusou, Falhou };
+// GravaProgramacao, after the values handed to `janela` on the portal (the gateway's serial number, the
+// point and its number) are read again and held in the same transaction: a gateway that has another
+// serial number now, or a point moved or renumbered, gets no command. Recusou: one no longer held,
+// nothing was written and the user was told what changed; Falhou: a step failed (logged as
+// GravaProgramacao does), nothing was written, the caller tells.
+[[nodiscard]] Programacao GravaProgramacaoEntregue(const QObject* janela, const QString& origem,
+                                                   const std::function<void(db::Connection&)>& escritas);
 
 // A register write inside GravaProgramacao: throws when WrRegs could not queue it.
 void EnviaRegistros(long SerialNumber, long Tipo, long PrimeiroRegistro, long Quantidade, const QVector<long>& Valores);

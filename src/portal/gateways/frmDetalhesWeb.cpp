@@ -1,6 +1,7 @@
 #include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/gateways/modExibeGateways.h"
 
+#include "core/app/DonosEntregues.h"
 #include "core/app/Globals.h"
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
@@ -1046,46 +1047,57 @@ void frmDetalhesWeb::abreManutencao(int registro)
 }
 
 // A logo or plan the portal did not take is told: the point keeps what it had, and the user must
-// not read the icon's silence as saved.
+// not read the icon's silence as saved. So is a point another workstation moved to another gateway
+// since the list was read: it is no point of this gateway any more, and gets nothing.
 void frmDetalhesWeb::pctSalvaLogo_Click()
 {
     if (RecusaGravarLeituraIncompleta(cboLogotipo))
         return;
-    if (!gravaLogo())
-        MsgBox(QString::fromUtf8("O logotipo do ponto não foi gravado no portal."), vbExclamation);
+    QString mudou;
+    if (!gravaLogo(&mudou))
+        MsgBox(mudou.isEmpty() ? QString::fromUtf8("O logotipo do ponto não foi gravado no portal.") : mudou, vbExclamation);
 }
 
 void frmDetalhesWeb::pctSalvaPlano_Click()
 {
     if (RecusaGravarLeituraIncompleta(cboPlano))
         return;
-    if (!gravaPlano())
-        MsgBox(QString::fromUtf8("O pacote de serviços do ponto não foi gravado no portal."), vbExclamation);
+    QString mudou;
+    if (!gravaPlano(&mudou))
+        MsgBox(mudou.isEmpty() ? QString::fromUtf8("O pacote de serviços do ponto não foi gravado no portal.") : mudou, vbExclamation);
 }
 
-bool frmDetalhesWeb::gravaLogo()
+bool frmDetalhesWeb::gravaLogo(QString* mudou)
 {
     const int i = cboLogotipo->currentIndex();
     const short codigo = i < 0 ? 0 : short(ItemData(cboLogotipo, i));
-    try {
-        executaPortal(QStringLiteral("UPDATE SUBSTATIONS SET  CODIGOFRANQUIA=") + QString::number(codigo) +
-                      QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(m_pontoAtual));
-        return true;
-    } catch (const std::exception& e) {
-        GravaLog(kNomeDetalhesWeb + QStringLiteral(".pctSalvaLogo_Click - Erro: ") + DescricaoErro(e));
-    }
-    return false;
+    return gravaNoPonto(QStringLiteral(" CODIGOFRANQUIA=") + QString::number(codigo), QStringLiteral(".pctSalvaLogo_Click"), mudou);
 }
 
-bool frmDetalhesWeb::gravaPlano()
+bool frmDetalhesWeb::gravaPlano(QString* mudou)
 {
     const int valor = cboPlano->currentIndex() + 2;
+    return gravaNoPonto(QStringLiteral(" PLANOCONTRATADO=") + QString::number(valor), QStringLiteral(".pctSalvaPlano_Click"), mudou);
+}
+
+bool frmDetalhesWeb::gravaNoPonto(const QString& atribuicao, const QString& origem, QString* mudou)
+{
     try {
-        executaPortal(QStringLiteral("UPDATE SUBSTATIONS SET  PLANOCONTRATADO=") + QString::number(valor) +
-                      QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(m_pontoAtual));
+        db::Connection& web = ConexaoAberta(cnWeb);
+        db::Transaction t(web);
+        // The point as listed, on this gateway, held until the write: a point deleted meanwhile simply
+        // gets nothing, as before; one moved to another gateway is refused and told.
+        const ValorEntregue ponto = PontoDoGatewayEntregue(m_pontoAtual, m_controllerId);
+        const QString confere = ConfereValor(web, ponto);
+        if (!confere.isEmpty() && confere != ponto.excluido) {
+            *mudou = AvisoOutroUsuario(confere);
+            return false;
+        }
+        ExecutaOuFalha(web, QStringLiteral("UPDATE SUBSTATIONS SET ") + atribuicao + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(m_pontoAtual));
+        t.commit();
         return true;
     } catch (const std::exception& e) {
-        GravaLog(kNomeDetalhesWeb + QStringLiteral(".pctSalvaPlano_Click - Erro: ") + DescricaoErro(e));
+        GravaLog(kNomeDetalhesWeb + origem + QStringLiteral(" - Erro: ") + DescricaoErro(e));
     }
     return false;
 }
@@ -1156,12 +1168,16 @@ void frmDetalhesWeb::cmdSalvar_Click()
         // The icons are shown to users who may change logo and plan (hidden, not merely off screen). An
         // entry left as shown is not written: a logo the list does not hold, or a plan without a value,
         // would otherwise be replaced by what the entry stands for.
+        QString pontoMudou;
         if (!pctSalvaLogo->isHidden() && cboLogotipo->currentIndex() != m_indiceLogoMostrado
-            && !RecusaGravarLeituraIncompleta(cboLogotipo) && !gravaLogo())
+            && !RecusaGravarLeituraIncompleta(cboLogotipo) && !gravaLogo(&pontoMudou))
             naoGravados << QString::fromUtf8("o logotipo do ponto");
         if (!pctSalvaPlano->isHidden() && cboPlano->currentIndex() != m_indicePlanoMostrado
-            && !RecusaGravarLeituraIncompleta(cboPlano) && !gravaPlano())
+            && !RecusaGravarLeituraIncompleta(cboPlano) && !gravaPlano(&pontoMudou))
             naoGravados << QString::fromUtf8("o pacote de serviços do ponto");
+        // A point moved to another gateway meanwhile: why the portal did not take them, once.
+        if (!pontoMudou.isEmpty())
+            naoGravados.last() += QStringLiteral(" (") + pontoMudou.left(pontoMudou.indexOf(QLatin1Char(':'))) + u')';
         if (g.gravaDeltaTempo) {
             m_deltaTempo = g.deltaTempo;
             if (!InsereOcorrenciaGW(coFusoHorarioAlterado, rt::Now(), m_serialNumber, g.deltaTempo, lngCodigoDonoSessao,

@@ -55,9 +55,10 @@ public:
     // Save icons of the current point's logo and plan.
     void pctSalvaLogo_Click();
     void pctSalvaPlano_Click();
-    // The logo and plan of the current point written in the portal; false (log line) when refused.
-    bool gravaLogo();
-    bool gravaPlano();
+    // The current point's logo or plan written, while the point is still on this gateway: false when not
+    // written, with `mudou` saying why when another workstation moved the point.
+    bool gravaLogo(QString* mudou);
+    bool gravaPlano(QString* mudou);
     // Remote programming: the item of the "GWPROG" menu by name ("mnuUpload", ...), as its click runs it.
     void AbreProgramacao(const QString& item);
     // The leave rules of the entry boxes, as leaving the box runs them.
@@ -71,6 +72,9 @@ protected:
 
 private:
     void montaTela();
+    // One column of the current point written, in one portal transaction, while the point is still on
+    // this gateway (a point deleted meanwhile gets nothing, silently).
+    bool gravaNoPonto(const QString& atribuicao, const QString& origem, QString* mudou);
     void ConfiguraGridEXSubes();
     void BuscaCadGW(long IDController);
     short BuscaPlanoSubstation(long SubstationId, bool* consultou);

@@ -14,7 +14,9 @@
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
+#include "core/app/DonosEntregues.h"
 #include "portal/gateways/frmLocalizaController.h"
+#include "portal/gateways/modExibeGateways.h"
 #include "portal/points/frmIntFaturas.h"
 #include "core/app/modEmail.h"
 #include "core/forms/frmDetalhesTabela.h"
@@ -1253,6 +1255,14 @@ void frmManutencao::mnuGMM_Click()
     }
     if (!achou)
         return;
+    // The dialog takes 0 for every point of the gateway: a point without a number is not one it can
+    // configure alone, and the others are no one's choice here.
+    if (device <= 0) {
+        MsgBox(QString::fromUtf8("Este ponto de medição não tem número no gateway: sua memória de massa não pode ser configurada "
+                                 "sozinha."),
+               vbExclamation);
+        return;
+    }
     const QString nome = QStringLiteral("frmProgGMM");
     Form* f = Forms::load(nome);
     if (!f)
@@ -1263,6 +1273,10 @@ void frmManutencao::mnuGMM_Click()
         Forms::unload(nome);
         return;
     }
+    // The commands go to the serial number and the point number read here: the dialog reads both again
+    // as it queues them.
+    EntregaSerialDoGateway(f, lngControllerID, lngSerialNumber);
+    EntregaValor(f, QStringLiteral("pontoDoGateway"), PontoDoGatewayEntregue(SubstationId, lngControllerID, device));
     f->exec();
     Forms::unload(nome);
 }

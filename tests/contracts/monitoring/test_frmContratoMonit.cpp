@@ -130,6 +130,50 @@ protected:
     long acme = 0, bia = 0, gw = 0, gw2 = 0;
 };
 
+// A new contract is stored for the company the contracts window handed, naming a contact of that
+// company: the company deleted, or the contact chosen moved to another company, while the editor is
+// up stores nothing (the number reserved goes back), and the user is told.
+TEST_F(ContratoMonit, ANewContractForACompanyOrContactChangedMeanwhileIsNotStored)
+{
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia) VALUES ('Outra Ltda', 'Outra')")));
+    const long outra = long(dbs.business().lastInsertId());
+    const struct {
+        const char* nome;
+        QString sql;
+        const char* aviso;
+    } casos[] = {
+        {"contact moved", QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=") + n(outra) + QStringLiteral(" WHERE IDContato=") + n(bia),
+         "Este contato foi transferido para outra empresa por outro usuário: nada foi gravado."},
+        {"company deleted", QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=") + n(acme),
+         "A empresa deste contrato foi excluída por outro usuário: nada foi gravado."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+        janela->RecebeIdEmpresaContratos(acme);
+        janela->Form_Activate();
+        const QString antes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO"));
+        mensagens::clear();
+        bool mostrou = false;
+        mensagens::onNextModal(kMonit, [&](QDialog* d) {
+            mostrou = true;
+            auto* f = qobject_cast<frmContratoMonit*>(d);
+            f->Form_Activate();
+            EXPECT_EQ(f->cboContato->currentIndex(), 1);
+            f->cboServico[0]->setCurrentIndex(1);
+            ASSERT_TRUE(dbs.business().execute(c.sql));
+            f->cmdSalvar_Click();
+        });
+        QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdContMonitoracao")), Qt::LeftButton);
+        ASSERT_TRUE(mostrou);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO")), antes);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS")), 0);
+        Forms::unload(QStringLiteral("frmContratos"));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=") + n(acme) + QStringLiteral(" WHERE IDContato=") + n(bia)));
+    }
+}
+
 TEST_F(ContratoMonit, NewContractFromTheCompanyWindowStoresTheRowWithItsAuditAndMail)
 {
     auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
@@ -270,14 +314,15 @@ TEST_F(ContratoMonit, HiddenNewContractIsStoredWithoutAnyQuestionAndUnloads)
 
 TEST_F(ContratoMonit, NewContractKeepsItsReservedNumberUnlessARowTookIt)
 {
-    // A check that cannot read whether the number was taken meanwhile (that read alone failing) takes
-    // a new number, as for a number taken: two contracts never share one.
+    // A check that cannot read whether the number was taken meanwhile (that read alone failing) stores
+    // nothing, told: under a new number the contract would not be the one the user saw, and under its
+    // own it might share one.
     struct Caso {
         bool ocupado;
         bool checagemFalha;
         long esperado;
     };
-    for (const Caso caso : {Caso{false, false, 0}, Caso{true, false, 1}, Caso{true, true, 1}, Caso{false, true, 1}}) {
+    for (const Caso caso : {Caso{false, false, 0}, Caso{true, false, 1}, Caso{true, true, 0}, Caso{false, true, 0}}) {
         SCOPED_TRACE(QStringLiteral("taken %1, check unread %2").arg(caso.ocupado).arg(caso.checagemFalha).toStdString());
         EXPECT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS")));
         const long numero = BuscaNumProxContrato();
@@ -296,9 +341,16 @@ TEST_F(ContratoMonit, NewContractKeepsItsReservedNumberUnlessARowTookIt)
                                QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)
                                    + QStringLiteral(" AND NUM_ANEXO_CONT=0"),
                                QStringList{QStringLiteral("QVR_CONTRATOS")});
+            mensagens::clear();
             f->cmdSalvar_Click();
             if (negada)
                 EXPECT_TRUE(negada->recusou());
+        }
+        if (caso.checagemFalha) {
+            EXPECT_FALSE(mensagens::shown().isEmpty());
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")), caso.ocupado ? 1 : 0);
+            Forms::unload(kMonit);
+            continue;
         }
         EXPECT_FALSE(Forms::isLoaded(kMonit));
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)),

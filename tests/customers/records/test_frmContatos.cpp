@@ -310,6 +310,90 @@ TEST_F(EditorContatos, EditingRefusesAnInvalidBirthDateAndAsksAboutContractsOnly
     EXPECT_TRUE(valor(QStringLiteral("SELECT ID_PESSOA_CONTATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=1")).isNull());
 }
 
+// The company editor hands the contact editor its company: the principal rule works on that company
+// only while the contact is still one of its own. Moved to another company meanwhile, ticking
+// "Contato Principal ?" neither takes the principal from the first company nor gives its contracts a
+// contact of another: refused, told, nothing written.
+TEST_F(EditorContatos, ThePrincipalRuleAppliesOnlyWhileTheContactIsStillTheCompanysOwn)
+{
+    const QString contratos = QStringLiteral("SELECT ID_CONTRATO, ID_PESSOA_CONTATO FROM QVR_CONTRATOS ORDER BY ID_CONTRATO");
+    const QString todos = QStringLiteral("SELECT * FROM QVR_CONTATOS ORDER BY IDContato");
+    QString depois;
+    const QString antesContratos = despejo(dbs.business(), contratos);
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        abreContato(f, 1, [&](frmContatos* c) {
+            ASSERT_EQ(c->txtNome->text(), QStringLiteral("Ana Contato"));
+            executa(QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=%1 WHERE IDContato=%2").arg(idBeta).arg(idAna));
+            depois = despejo(dbs.business(), todos);
+            c->chkPrincipal->setChecked(true);
+            mensagens::clear();
+            mensagens::queueAnswer(vbYes);
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8("Este contato foi transferido para outra empresa por outro usuário: nada foi gravado."));
+            EXPECT_TRUE(c->isVisible());
+            c->close();
+        });
+    });
+    EXPECT_EQ(despejo(dbs.business(), todos), depois);
+    EXPECT_EQ(despejo(dbs.business(), contratos), antesContratos);
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1 AND IDContato=%1").arg(idZeca)), 1);
+}
+
+// "Contato Principal ?" as loaded decides nothing: a correction saved with the box left as it was
+// after another workstation made another contact principal keeps that contact principal (the company
+// is never left with none); the contact's own change is stored.
+TEST_F(EditorContatos, ABoxLeftAsLoadedNeverTakesThePrincipalFromAnotherContact)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        abreContato(f, 0, [&](frmContatos* c) {
+            ASSERT_EQ(c->txtNome->text(), QStringLiteral("Zeca"));
+            ASSERT_TRUE(c->chkPrincipal->isChecked());
+            // The other workstation makes Ana principal, as its editor does.
+            executa(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_Principal=1 WHERE IDContato=%1").arg(idAna));
+            executa(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_Principal=0 WHERE IDContato=%1").arg(idZeca));
+            digita(c->txtFone, QStringLiteral("1144445555"));
+            mensagens::clear();
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+        });
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT Cont_Telefone FROM QVR_CONTATOS WHERE IDContato=%1").arg(idZeca)).toString(),
+              QStringLiteral("(11) 4444.5555"));
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1 AND IDEmpresa=%1").arg(idAcme)), 1);
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1 AND IDContato=%1").arg(idAna)), 1);
+    // Left as loaded while it still is the principal, the box keeps the company to one principal.
+    executa(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_Principal=1 WHERE IDEmpresa=%1").arg(idAcme));
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        abreContato(f, 0, [&](frmContatos* c) {
+            ASSERT_TRUE(c->chkPrincipal->isChecked());
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+        });
+    });
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1 AND IDEmpresa=%1").arg(idAcme)), 1);
+}
+
+// A new contact goes to the company the editor was opened from only while that company still exists:
+// deleted meanwhile, nothing is stored and the user is told.
+TEST_F(EditorContatos, ANewContactOfACompanyDeletedMeanwhileIsNotStored)
+{
+    const QString todos = QStringLiteral("SELECT * FROM QVR_CONTATOS ORDER BY IDContato");
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        novoContato(f, [&](frmContatos* c) {
+            digita(c->txtNome, QStringLiteral("Rui"));
+            executa(QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idAcme));
+            const QString antes = despejo(dbs.business(), todos);
+            mensagens::clear();
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A empresa deste contato foi excluída por outro usuário: nada foi gravado."));
+            EXPECT_EQ(despejo(dbs.business(), todos), antes);
+            c->close();
+        });
+    });
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Nome='Rui'")), 0);
+}
+
 // The users' clocks went forward at midnight on 21/10/1990 and 04/11/2018 (the tests run in their
 // zone). A birth date on such a day opens in its box and stays through an untouched save, one typed on
 // such a day is stored as typed, and a new contact is created with one; the neighbouring company stays

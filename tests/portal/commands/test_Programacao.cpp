@@ -324,6 +324,21 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
              return f->cmdSalvar_Click();
          },
          {"7102 1BBE 0001 0009", "20028 4E3C 0002 0000 000B"}},
+        // One point, the last of the 16-point block: its own number on its own gateway only, never the
+        // gateway's other points nor another gateway's point under the same number.
+        {"mass-memory channels of point 16 alone",
+         [this] {
+             portal("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (31, 16, 'Dezesseis')");
+             portal("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (31, 3, 'Tres')");
+             portal("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (32, 16, 'Outro')");
+         },
+         [this] {
+             auto* f = abre<frmProgGMM>("frmProgGMM", 3318, 16L);
+             for (int i : {0, 1, 3})
+                 f->chkLog[i]->setChecked(true);
+             return f->cmdSalvar_Click();
+         },
+         {"7115 1BCB 0001 0009"}},
         {"line 2 without a row",
          nullptr,
          [this] { return abre<frmProgLinha>("frmProgLinha", 3318, 2L)->cmdOK_Click(); },
@@ -488,6 +503,23 @@ TEST_F(Programacao, AFailedWriteLeavesNothingAndTheDialogOpen)
         EXPECT_EQ(mensagens::shown().size(), 1);
         EXPECT_TRUE(Forms::isLoaded(QLatin1String(c.dialogo)));
         Forms::unloadAll({});
+    }
+
+    // The gateway's points that could not be read: nothing is queued, the user is told, the dialog stays.
+    {
+        portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (31, 3, 'Tres')"));
+        auto* f = abre<frmProgGMM>("frmProgGMM", 3318, 0L);
+        f->chkLog[0]->setChecked(true);
+        mensagens::clear();
+        LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("from substations where controllerid=31"), {QStringLiteral("SUBSTATIONS")});
+        EXPECT_FALSE(f->cmdSalvar_Click());
+        EXPECT_TRUE(negada.recusou());
+        EXPECT_EQ(comandos(), QStringList());
+        EXPECT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler os pontos de medição do gateway: nenhum comando foi enviado."));
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgGMM")));
+        Forms::unloadAll({});
+        portal(QStringLiteral("DELETE FROM SUBSTATIONS"));
     }
 
     // A stored frequency beyond 24 hours selects no entry: "&Aplicar" asks for one and sends nothing.

@@ -8,8 +8,12 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/grid/ListaGrid.h"
+#include "portal/commands/frmProgGMM.h"
 #include "portal/commands/frmProgGeral.h"
+#include "portal/commands/frmProgLinha.h"
+#include "portal/commands/frmProgMemoriaMassa.h"
 #include "portal/commands/frmProgRelogio.h"
+#include "portal/commands/frmProgUpload.h"
 #include "portal/commands/frmTipoSMS.h"
 #include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/gateways/modDetalhesWeb.h"
@@ -1185,6 +1189,50 @@ TEST_F(DetalhesWeb, APlanOrLogoThePortalRefusesIsToldNotTakenAsSaved)
         EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmDetalhesWeb") + QLatin1String(icone))) << icone;
 }
 
+// The icons write to the point the list showed, while it is still on this gateway: a point another
+// workstation moved to another gateway meanwhile keeps its plan and logo, and the icon and the save say
+// why; a point deleted meanwhile simply gets nothing, as before. The gateway's other point is untouched.
+TEST_F(DetalhesWeb, PlanAndLogoOfAPointMovedToAnotherGatewayAreRefused)
+{
+    const long id = gatewayCompleto();
+    const long outroGw = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER"), QStringLiteral("'GW Norte', 16"));
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO, CODIGOFRANQUIA");
+    const long p = ponto(colunas, QString::number(id) + QStringLiteral(", 1, 'P1', 5, 5"));
+    ponto(colunas, QString::number(id) + QStringLiteral(", 2, 'P2', 5, 5"));
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    const QString pontos = QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID");
+    const QString movido = QString::fromUtf8("Este ponto de medição foi transferido para outro gateway por outro usuário: nada foi gravado.");
+    abre(id, [&](frmDetalhesWeb* f) {
+        ASSERT_EQ(f->pontoAtual(), p);
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=%1 WHERE SUBSTATIONID=%2").arg(outroGw).arg(p)));
+        const QString antes = despejo(dbs.portal(), pontos);
+        for (const auto& [muda, clica] : {std::pair<std::function<void()>, std::function<void()>>{[f] { f->cboPlano->setCurrentIndex(1); },
+                                                                                                  [f] { f->pctSalvaPlano_Click(); }},
+                                          {[f] { f->cboLogotipo->setCurrentIndex(-1); }, [f] { f->pctSalvaLogo_Click(); }}}) {
+            mensagens::clear();
+            muda();
+            clica();
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, movido);
+        }
+        mensagens::clear();
+        f->cmdSalvar_Click();
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("O gateway foi gravado, mas o portal não recebeu o logotipo do ponto, o pacote de serviços do ponto (Este "
+                                    "ponto de medição foi transferido para outro gateway por outro usuário)."));
+        EXPECT_EQ(despejo(dbs.portal(), pontos), antes);
+        // Deleted meanwhile: nothing to write, nothing said.
+        ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p)));
+        const QString semEle = despejo(dbs.portal(), pontos);
+        mensagens::clear();
+        f->cboPlano->setCurrentIndex(2);
+        f->pctSalvaPlano_Click();
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+        EXPECT_EQ(despejo(dbs.portal(), pontos), semEle);
+    });
+}
+
 // A point whose plan could not be read shows no plan: neither "Standard" nor the plan of the point
 // shown before it; read again, it shows its own.
 TEST_F(DetalhesWeb, APlanThatCouldNotBeReadShowsNone)
@@ -1614,48 +1662,132 @@ TEST_F(DetalhesWeb, ProgrammingAndSmsOpenTheirDialogsForThisGateway)
     });
 }
 
-// The general and clock programming write the gateway's row by its id and queue its commands to the
-// serial number the editor read. A gateway another workstation gave another serial number while the
-// dialog is up gets neither: no command, the row as it was, and the user is told. The neighbour
-// gateway's programming stays as it was.
+// Every programming dialog of the editor queues its commands to the serial number the editor read, and
+// the general and clock programming write the gateway's row by its id. A gateway another workstation
+// gave another serial number, or deleted, while the dialog is up gets nothing: no command, the row as
+// it was, and the user told. The neighbour gateway's programming stays as it was.
 TEST_F(DetalhesWeb, ProgrammingGoesOnlyToTheSerialNumberTheEditorRead)
 {
-    const long id = gatewayCompleto();
-    const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER"), QStringLiteral("'GW Norte', 16"));
-    portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC) VALUES (%1, 'GW A', 0, 15, 0, 0, 0), "
-                          "(%2, 'GW N', 0, 15, 0, 0, 0)").arg(id).arg(vizinho));
+    struct Dialogo {
+        const char* item;
+        const char* nome;
+        std::function<bool(QDialog*)> aplica; // the user's change, then "Aplicar"
+    };
+    const QList<Dialogo> dialogos = {
+        {"mnuProgGeral", "frmProgGeral",
+         [](QDialog* d) {
+             auto* g = qobject_cast<frmProgGeral*>(d);
+             g->txtNome->setText(QStringLiteral("GW B"));
+             return g->cmdAplicar_Click();
+         }},
+        {"mnuRelogio", "frmProgRelogio",
+         [](QDialog* d) {
+             auto* r = qobject_cast<frmProgRelogio*>(d);
+             r->chkAjusteQuartoHora->setChecked(true);
+             return r->cmdAplicar_Click();
+         }},
+        {"mnuUpload", "frmProgUpload",
+         [](QDialog* d) {
+             auto* u = qobject_cast<frmProgUpload*>(d);
+             u->cboConexao->setCurrentIndex(2);
+             return u->Command1_Click();
+         }},
+        {"mnuMemoriaMassa", "frmProgMemoriaMassa", [](QDialog* d) { return qobject_cast<frmProgMemoriaMassa*>(d)->cmdSalvar_Click(); }},
+        {"mnuGMM", "frmProgGMM",
+         [](QDialog* d) {
+             auto* g = qobject_cast<frmProgGMM*>(d);
+             g->chkLog[0]->setChecked(true);
+             return g->cmdSalvar_Click();
+         }},
+        {"mnuLinha1", "frmProgLinha",
+         [](QDialog* d) {
+             auto* l = qobject_cast<frmProgLinha*>(d);
+             l->txtNome->setText(QStringLiteral("Entrada B"));
+             return l->cmdOK_Click();
+         }},
+    };
+    struct Mudanca {
+        const char* nome;
+        const char* sql;
+        const char* aviso;
+    };
+    const QList<Mudanca> mudancas = {
+        {"another serial number", "UPDATE CONTROLLERS SET SERIALNUMBER=17 WHERE CONTROLLERID=%1",
+         "O número de série deste gateway foi alterado por outro usuário: nenhum comando foi enviado ao gateway."},
+        {"deleted", "DELETE FROM CONTROLLERS WHERE CONTROLLERID=%1",
+         "Este gateway foi excluído por outro usuário: nenhum comando foi enviado ao gateway."},
+    };
+    // The user has a portal login: only the gateway's change stops the commands.
+    portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('") + strNomeUsuario + QStringLiteral("')"));
     db::Connection outraPortal;
     ASSERT_TRUE(outraPortal.open(dbs.connectionString(QStringLiteral("portal"))));
     const QString programacao = QStringLiteral("SELECT * FROM PROGGERAL ORDER BY CONTROLLERID");
-    for (const char* dialogo : {"frmProgGeral", "frmProgRelogio"}) {
-        SCOPED_TRACE(dialogo);
-        portal(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=15 WHERE CONTROLLERID=%1").arg(id));
-        const QString antes = despejo(dbs.portal(), programacao);
-        abre(id, [&](frmDetalhesWeb* f) {
-            f->txtVersion->setText(QStringLiteral("3318"));
-            mensagens::clear();
-            bool abriu = false;
-            mensagens::onNextModal(QLatin1String(dialogo), [&](QDialog* d) {
-                abriu = true;
-                ASSERT_TRUE(outraPortal.execute(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=17 WHERE CONTROLLERID=%1").arg(id)));
-                if (auto* g = qobject_cast<frmProgGeral*>(d)) {
-                    g->txtNome->setText(QStringLiteral("GW B"));
-                    EXPECT_FALSE(g->cmdAplicar_Click());
-                } else {
-                    auto* r = qobject_cast<frmProgRelogio*>(d);
-                    r->chkAjusteQuartoHora->setChecked(true);
-                    EXPECT_FALSE(r->cmdAplicar_Click());
-                }
-                qobject_cast<Form*>(d)->unload();
+    for (const Mudanca& mudanca : mudancas)
+        for (const Dialogo& dialogo : dialogos) {
+            SCOPED_TRACE(std::string(dialogo.nome) + ", " + mudanca.nome);
+            portal(QStringLiteral("DELETE FROM CONTROLLERS"));
+            portal(QStringLiteral("DELETE FROM PROGGERAL"));
+            portal(QStringLiteral("DELETE FROM SUBSTATIONS"));
+            const long id = gatewayCompleto();
+            const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER"), QStringLiteral("'GW Norte', 16"));
+            portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC, FREQUPLOAD) VALUES "
+                                  "(%1, 'GW A', 0, 15, 0, 0, 0, 300), (%2, 'GW N', 0, 15, 0, 0, 0, 300)")
+                       .arg(id)
+                       .arg(vizinho));
+            portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (%1, 1, 'Entrada'), (%2, 1, 'Norte')")
+                       .arg(id)
+                       .arg(vizinho));
+            const QString antes = despejo(dbs.portal(), programacao);
+            abre(id, [&](frmDetalhesWeb* f) {
+                f->txtVersion->setText(QStringLiteral("3318"));
+                mensagens::clear();
+                bool abriu = false;
+                mensagens::onNextModal(QLatin1String(dialogo.nome), [&](QDialog* d) {
+                    abriu = true;
+                    ASSERT_TRUE(outraPortal.execute(QString::fromLatin1(mudanca.sql).arg(id)));
+                    EXPECT_FALSE(dialogo.aplica(d));
+                    qobject_cast<Form*>(d)->unload();
+                });
+                f->AbreProgramacao(QLatin1String(dialogo.item));
+                EXPECT_TRUE(abriu);
+                EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(mudanca.aviso));
             });
-            f->AbreProgramacao(QLatin1String(dialogo) == QLatin1String("frmProgGeral") ? QStringLiteral("mnuProgGeral") : QStringLiteral("mnuRelogio"));
-            EXPECT_TRUE(abriu);
-            EXPECT_EQ(mensagens::last().prompt,
-                      QString::fromUtf8("O número de série deste gateway foi alterado por outro usuário: nenhum comando foi enviado ao gateway."));
-        });
-        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), 0);
-        EXPECT_EQ(despejo(dbs.portal(), programacao), antes);
-    }
+            EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), 0);
+            EXPECT_EQ(despejo(dbs.portal(), programacao), antes);
+        }
+}
+
+// The same dialogs, undisturbed, queue their commands to the gateway's serial number: the check that
+// refuses a changed gateway lets the unchanged one through.
+TEST_F(DetalhesWeb, ProgrammingOfAnUnchangedGatewayIsQueued)
+{
+    // The commands are queued under the user's portal login.
+    portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('") + strNomeUsuario + QStringLiteral("')"));
+    const long id = gatewayCompleto();
+    portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (%1, 1, 'Entrada')").arg(id));
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->txtVersion->setText(QStringLiteral("3318"));
+        for (const auto& [item, nome] : {std::pair{"mnuUpload", "frmProgUpload"}, std::pair{"mnuMemoriaMassa", "frmProgMemoriaMassa"},
+                                         std::pair{"mnuGMM", "frmProgGMM"}}) {
+            SCOPED_TRACE(item);
+            bool aplicou = false;
+            mensagens::onNextModal(QLatin1String(nome), [&](QDialog* d) {
+                if (auto* u = qobject_cast<frmProgUpload*>(d)) {
+                    u->cboConexao->setCurrentIndex(2);
+                    aplicou = u->Command1_Click();
+                } else if (auto* m = qobject_cast<frmProgMemoriaMassa*>(d)) {
+                    aplicou = m->cmdSalvar_Click();
+                } else if (auto* g = qobject_cast<frmProgGMM*>(d)) {
+                    g->chkLog[0]->setChecked(true);
+                    aplicou = g->cmdSalvar_Click();
+                }
+            });
+            f->AbreProgramacao(QLatin1String(item));
+            EXPECT_TRUE(aplicou) << mensagens::last().prompt.toStdString();
+        }
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM COMANDOS WHERE SUBDEVICEID=15")), 3);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), 3);
 }
 
 } // namespace

@@ -93,6 +93,76 @@ TEST_F(Manutencao, MassMemoryEntryProgramsThisPointOnly)
     EXPECT_TRUE(rs->eof());
 }
 
+// The dialog takes 0 for "every point of the gateway": a point without a number (NULL, read as 0, or
+// 0 itself) is refused and told, and no other point of its gateway gets a command nobody chose.
+TEST_F(Manutencao, MassMemoryOfAPointWithoutANumberIsRefused)
+{
+    portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('") + strNomeUsuario + QStringLiteral("')"));
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET SUBDEVICEID=1 WHERE SUBSTATIONID=") + QString::number(vizinho));
+    ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE, SUBDEVICEID"), QString::number(gwId) + QStringLiteral(", 'Dois', 5, 2"));
+    for (const char* numero : {"NULL", "0"}) {
+        SCOPED_TRACE(numero);
+        portal(QStringLiteral("UPDATE SUBSTATIONS SET SUBDEVICEID=") + QLatin1String(numero) + QStringLiteral(" WHERE SUBSTATIONID=")
+               + QString::number(pontoId));
+        mensagens::clear();
+        abre(pontoId, [&](frmManutencao* m) {
+            m->ControllerVersion = 3318;
+            m->entrada(QStringLiteral("mnuGMM"))->trigger();
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmProgGMM")));
+        });
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Este ponto de medição não tem número no gateway: sua memória de massa não pode ser configurada sozinha."));
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), 0);
+    }
+}
+
+// The point's gateway and number as the entry read them go with the dialog: a point another workstation
+// moved to another gateway or renumbered while the dialog is up gets no command, nor does whatever
+// point holds its old number now; the user is told.
+TEST_F(Manutencao, MassMemoryOfAPointMovedOrRenumberedMeanwhileSendsNothing)
+{
+    portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('") + strNomeUsuario + QStringLiteral("')"));
+    long outroGw = 0;
+    pontoEmGateway(QStringLiteral("'Gateway Dois'"), QStringLiteral("'Outro'"), QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("7"), &outroGw);
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    struct Mudanca {
+        const char* nome;
+        QString sql;
+        const char* aviso;
+    };
+    const QString onde = QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(pontoId);
+    const QList<Mudanca> mudancas = {
+        {"moved to another gateway", QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=") + QString::number(outroGw) + onde,
+         "Este ponto de medição foi transferido para outro gateway ou renumerado por outro usuário: nenhum comando foi enviado ao gateway."},
+        // The neighbour takes the number 3 the point had: "subdeviceid=3" would find it.
+        {"renumbered", QStringLiteral("UPDATE SUBSTATIONS SET SUBDEVICEID=CASE WHEN SUBSTATIONID=") + QString::number(pontoId)
+                           + QStringLiteral(" THEN 9 ELSE 3 END WHERE SUBSTATIONID IN (") + QString::number(pontoId) + u','
+                           + QString::number(vizinho) + u')',
+         "Este ponto de medição foi transferido para outro gateway ou renumerado por outro usuário: nenhum comando foi enviado ao gateway."},
+        {"deleted", QStringLiteral("DELETE FROM SUBSTATIONS") + onde,
+         "Este ponto de medição foi excluído por outro usuário: nenhum comando foi enviado ao gateway."},
+    };
+    for (const Mudanca& mudanca : mudancas) {
+        SCOPED_TRACE(mudanca.nome);
+        // The deletion comes last: each change starts from the point on its gateway, numbered 3.
+        portal(QStringLiteral("UPDATE SUBSTATIONS SET SUBDEVICEID=3, CONTROLLERID=") + QString::number(gwId) + onde);
+        portal(QStringLiteral("UPDATE SUBSTATIONS SET SUBDEVICEID=2 WHERE SUBSTATIONID=") + QString::number(vizinho));
+        mensagens::clear();
+        abre(pontoId, [&](frmManutencao* m) {
+            m->ControllerVersion = 3318;
+            mensagens::onNextModal(QStringLiteral("frmProgGMM"), [&](QDialog* d) {
+                ASSERT_TRUE(outra.execute(mudanca.sql));
+                d->findChildren<QCheckBox*>(QStringLiteral("chkLog")).first()->setChecked(true);
+                d->findChild<QPushButton*>(QStringLiteral("cmdSalvar"))->click();
+            });
+            m->entrada(QStringLiteral("mnuGMM"))->trigger();
+        });
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(mudanca.aviso));
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), 0);
+    }
+}
+
 TEST_F(Manutencao, AGatewaySerialThatCouldNotBeReadProgramsNothing)
 {
     portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('") + strNomeUsuario + QStringLiteral("')"));
