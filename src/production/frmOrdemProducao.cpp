@@ -13,6 +13,7 @@
 #include "portal/gateways/modDetalhesWeb.h"
 #include "portal/services/modManutencaoGateway.h"
 #include "portal/services/modOcorrencias.h"
+#include "portal/services/modVinculoGateway.h"
 #include "production/frmBaixaOP.h"
 #include "shell/modDireitos.h"
 #include "contracts/registry/modAbreContrato.h"
@@ -20,6 +21,7 @@
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
 #include "core/app/modExecucao.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
@@ -65,6 +67,19 @@ namespace {
 const QString kNomeOP = QStringLiteral("frmOrdemProducao");
 // The order's row as the editor loaded it.
 const QString kOrdem = QStringLiteral("ordem");
+// The VIP pass's contract as "&Entregar" stored it.
+const QString kPasseVIP = QStringLiteral("passeVIP");
+// The units of the order delivered so far, as its row counts them.
+const QString kEntreguesOP = QStringLiteral("(ISNULL(PDC_Quantidade, 0)-ISNULL(PDC_Equip_Rest, 0))");
+
+// The columns the boxes `caixas` write (their tags, without the table's name).
+QStringList colunasDasCaixas(const QList<QWidget*>& caixas)
+{
+    QStringList r;
+    for (const QWidget* w : caixas)
+        r << Tag(w).section(u'.', -1);
+    return r;
+}
 
 } // namespace
 
@@ -262,6 +277,10 @@ void frmOrdemProducao::DefineAcaoOP(long Acao, long lngIdOP)
 void frmOrdemProducao::RecebeIdEmpresaOP(long lngIdEmp)
 {
     m_idEmpresa = lngIdEmp;
+    // A new order is stored for the company only while it still stands: its row is held by the insert.
+    EntregaValor(this, QStringLiteral("empresa"),
+                 {QStringLiteral("QVR_EMPRESAS"), QStringLiteral("IDEMPRESA=") + QString::number(lngIdEmp), QStringLiteral("1=1"), QString(),
+                  QString::fromUtf8("A empresa desta Ordem de Produção foi excluída")});
 }
 
 void frmOrdemProducao::AutorNovo(long lngIdAutor, const QString& strNomeAutor)
@@ -303,12 +322,10 @@ void frmOrdemProducao::preparaModo()
         cboCondPgto->setEnabled(false);
         const bool achou = BuscaOrdemProducaoEdicao(m_idOP);
         if (m_baixa)
-            for (QWidget* w : std::initializer_list<QWidget*>{txtQtde, dtpDataPedido, txtPedido, txtVendedor,
-                                                              txtPrioridade, txtPrazo, cboAutor})
+            for (QWidget* w : travadosNaEntrega())
                 w->setEnabled(false);
         if (m_faturado)
-            for (QWidget* w : std::initializer_list<QWidget*>{txtPrecoProd, txtIPI, txtPrecoServ, txtISS, txtObs01,
-                                                              cboCondPgtoOp, txtLocalEntrega, txtCodigoBaan})
+            for (QWidget* w : travadosNaFatura())
                 w->setEnabled(false);
         cmdBaixar->setVisible(m_equipRest > 0 && !m_faturado);
         // What the screen says of the row once it is loaded and locked: the save writes only what
@@ -529,41 +546,61 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
         GravaLog(log + erro);
         return false;
     }
-    const long numero = RetornaNumOP();
-    if (numero == 0)
-        return false;
-
-    const QStringList valores = valoresOrdemOP(numero, quantidade, *prazo, quantidade, numeros, idForma);
-    const QString sql = QStringLiteral(
-                            "INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_Prioridade, PDC_Vendedor, PDC_ISS, PDC_Preco_Serv, "
-                            "PDC_Preco_Prod, PDC_IPI, PDC_OBS_2, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Obs, PDC_Pedido, "
-                            "PDC_Local_Entrega, PDC_IDFormaPagto, PDC_IdAutor, PDC_IDProduto, PDC_Data_Pedido, PDC_Dolar, "
-                            "PDC_Equip_Rest, PDC_IDEmpresa, PDC_Baixa, PDC_Faturado) VALUES (")
-        + valores.join(QStringLiteral(", ")) + QStringLiteral(", 0, 0)");
+    const long idAutor = ItemData(cboAutor, cboAutor->currentIndex());
+    const long idProduto = ItemData(cboProduto, cboProduto->currentIndex());
     const double valor = ArredondaCentavos(double(quantidade) * (numeros[1] + numeros[2]));
     const QString textoValor = QStringLiteral("R$ ") + rt::Format(valor, u"##,###,##0.00");
-    const QString num = rt::Format(double(numero), u"######0");
     const QString br = QStringLiteral("vbCrLf");
-    const QString assunto = QStringLiteral("OP ") + num + QStringLiteral(" cadastrada - ") + textoValor;
-    const QString mensagem = br + cboAutor->currentText().trimmed() + QStringLiteral(" cadastrou a OP abaixo:") + br + br
-        + QStringLiteral("OP num. : ") + num + br + QStringLiteral("Data    : ")
-        + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm") + br + QStringLiteral("Vendedor: ")
-        + txtVendedor->text() + br + QStringLiteral("Cliente : ") + txtNomeFantasia->text() + br
-        + QStringLiteral("R.Social: ") + txtRazaoSocial->text() + br + QStringLiteral("Quant.  : ")
-        + rt::Format(double(quantidade), u"#####0") + br + QStringLiteral("Produto : ") + cboProduto->currentText() + br
-        + QStringLiteral("Valor   : ") + textoValor + br + br + br;
     // The order and its notice are one: stored together or not at all. Without a coordinator's
-    // address there is nobody to tell: the order is stored and the user told.
+    // address there is nobody to tell: the order is stored and the user told. The number is taken
+    // in the same transaction, so that an order refused gives it back.
     const bool temDestinatario = rt::Trim(strEmailCoordProd).size() >= 5;
     bool gravou = false, avisou = false;
+    long numero = 0;
+    QString mudou;
     if (cnLocal) {
         AvisoErroAdiado aviso;
         db::Transaction tx(*cnLocal);
-        gravou = ExecutaSQL(*cnLocal, sql);
-        avisou = gravou && (!temDestinatario || PoeEmailnaTabela(strEmailCoordProd, assunto, mensagem, QString()) == reEmailNaFila);
-        if (avisou)
-            tx.commit();
+        try {
+            // The company the order is for, the author, product and payment condition chosen from the
+            // lists and the prices copied from the product, as they stand now, held until the order is
+            // stored: one deleted or changed meanwhile takes no order. The notice names them as stored.
+            mudou = confereNovaOrdem(*cnLocal, idAutor, idProduto, idForma);
+            if (mudou.isEmpty())
+                numero = RetornaNumOP();
+        } catch (const std::exception& e) {
+            GravaLog(log + DescricaoErro(e));
+            return false;
+        }
+        if (numero != 0) {
+            const QStringList valores = valoresOrdemOP(numero, quantidade, *prazo, quantidade, numeros, idForma);
+            const QString sql = QStringLiteral(
+                                    "INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_Prioridade, PDC_Vendedor, PDC_ISS, PDC_Preco_Serv, "
+                                    "PDC_Preco_Prod, PDC_IPI, PDC_OBS_2, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Obs, PDC_Pedido, "
+                                    "PDC_Local_Entrega, PDC_IDFormaPagto, PDC_IdAutor, PDC_IDProduto, PDC_Data_Pedido, PDC_Dolar, "
+                                    "PDC_Equip_Rest, PDC_IDEmpresa, PDC_Baixa, PDC_Faturado) VALUES (")
+                + valores.join(QStringLiteral(", ")) + QStringLiteral(", 0, 0)");
+            const QString num = rt::Format(double(numero), u"######0");
+            const QString assunto = QStringLiteral("OP ") + num + QStringLiteral(" cadastrada - ") + textoValor;
+            const QString mensagem = br + m_nomesNovaOrdem.autor.trimmed() + QStringLiteral(" cadastrou a OP abaixo:") + br + br
+                + QStringLiteral("OP num. : ") + num + br + QStringLiteral("Data    : ") + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm") + br
+                + QStringLiteral("Vendedor: ") + txtVendedor->text() + br + QStringLiteral("Cliente : ") + m_nomesNovaOrdem.fantasia + br
+                + QStringLiteral("R.Social: ") + m_nomesNovaOrdem.razaoSocial + br + QStringLiteral("Quant.  : ")
+                + rt::Format(double(quantidade), u"#####0") + br + QStringLiteral("Produto : ") + m_nomesNovaOrdem.produto + br
+                + QStringLiteral("Valor   : ") + textoValor + br + br + br;
+            gravou = ExecutaSQL(*cnLocal, sql);
+            avisou = gravou
+                     && (!temDestinatario || PoeEmailnaTabela(strEmailCoordProd, assunto, mensagem, QString()) == reEmailNaFila);
+            if (avisou)
+                tx.commit();
+        }
     }
+    if (!mudou.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(mudou), vbExclamation);
+        return false;
+    }
+    if (numero == 0)
+        return false;
     if (!gravou) {
         GravaLog(log + QString::fromUtf8("instrução não executada"));
         return false;
@@ -583,19 +620,70 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
     return true;
 }
 
+QString frmOrdemProducao::confereNovaOrdem(db::Connection& c, long idAutor, long idProduto, long idForma)
+{
+    m_nomesNovaOrdem = {};
+    const QString mudou = ConfereEntregues(c, this);
+    if (!mudou.isEmpty())
+        return mudou;
+    {
+        auto e = c.openRecordsetWhole(QStringLiteral("SELECT EMP_NomeFantasia, EMP_RazaoSocial FROM QVR_EMPRESAS WHERE IDEMPRESA=")
+                                      + QString::number(m_idEmpresa));
+        // Held by the check above.
+        if (!e->eof()) {
+            m_nomesNovaOrdem.fantasia = e->field(0).toString();
+            m_nomesNovaOrdem.razaoSocial = e->field(1).toString();
+        }
+    }
+    // A new order offers the active authors and products only.
+    {
+        auto a = c.openRecordsetWhole(QStringLiteral("SELECT AUT_Nome, ISNULL(AUT_STATUS, 0) FROM QVR_AUTORES WITH (UPDLOCK, HOLDLOCK) "
+                                                     "WHERE IDAutor=")
+                                      + QString::number(idAutor));
+        if (a->eof())
+            return QString::fromUtf8("O autor escolhido foi excluído");
+        if (CampoLong(a->field(1)) != 1)
+            return QString::fromUtf8("O autor escolhido foi desativado");
+        m_nomesNovaOrdem.autor = a->field(0).toString();
+    }
+    {
+        auto p = c.openRecordsetWhole(QStringLiteral("SELECT COD_QVR_PROD, ISNULL(STATUS, 0) FROM QVR_PRODUTOS WITH (UPDLOCK, HOLDLOCK) "
+                                                     "WHERE IDPRODUTO=")
+                                      + QString::number(idProduto));
+        if (p->eof())
+            return QString::fromUtf8("O produto escolhido foi excluído");
+        if (CampoLong(p->field(1)) != 1)
+            return QString::fromUtf8("O produto escolhido foi desativado");
+        m_nomesNovaOrdem.produto = p->field(0).toString();
+    }
+    return ConfereValor(c, CondicaoPgtoExistente(idForma, QString::fromUtf8("A forma de pagamento escolhida foi excluída")));
+}
+
 bool frmOrdemProducao::colunas(QList<ColunaRegistro>& col, bool acertaTela) const
 {
     if (!Criar_Colunas_Atualizacao(const_cast<frmOrdemProducao*>(this), QStringLiteral("QVR_PRODUCAO"), col, acertaTela))
         return false;
     col.append({QStringLiteral("PDC_Dolar"), FormatNumSQL(2.89), false, false, true});
-    // The remaining equipment follows the quantity while the order is not delivered.
+    // The remaining equipment follows the quantity while the order is not delivered: the new quantity
+    // less the units already delivered, as the row counts them when the save writes (the quantity
+    // ordered less what remains), so that a raise never offers again what was delivered.
     // A quantity the window shows that does not read is left out; the save refuses it first.
     if (const auto qtde = InteiroDigitado(txtQtde->text()); qtde && txtQtde->isEnabled())
-        col.append({QStringLiteral("PDC_Equip_Rest"), QString::number(*qtde)});
+        col.append({QStringLiteral("PDC_Equip_Rest"), QString::number(*qtde) + u'-' + kEntreguesOP});
     long idForma = 0;
     if (condicaoPagamento(idForma))
         col.append({QStringLiteral("PDC_IDFormaPagto"), QString::number(idForma)});
     return true;
+}
+
+QList<QWidget*> frmOrdemProducao::travadosNaEntrega() const
+{
+    return {txtQtde, dtpDataPedido, txtPedido, txtVendedor, txtPrioridade, txtPrazo, cboAutor};
+}
+
+QList<QWidget*> frmOrdemProducao::travadosNaFatura() const
+{
+    return {txtPrecoProd, txtIPI, txtPrecoServ, txtISS, txtObs01, cboCondPgtoOp, txtLocalEntrega, txtCodigoBaan};
 }
 
 bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
@@ -613,11 +701,36 @@ bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
         MsgBox(QString::fromUtf8("Verifique os valores digitados: a Ordem de Produção não foi salva."), vbExclamation);
         return false;
     }
+    const InstantaneoRegistro* instantaneo = m_instantaneo ? &*m_instantaneo : nullptr;
+    // The quantity is never set below what was delivered of it: what remains would go below nothing.
+    const auto quantidade = InteiroDigitado(txtQtde->text());
+    const bool mudaQuantidade = quantidade && AlteraAlgumaDe(col, instantaneo, {QStringLiteral("PDC_Quantidade")});
+    if (mudaQuantidade && *quantidade < m_quantidade - m_equipRest) {
+        MsgBox(QString::fromUtf8("A quantidade não pode ser menor que a já entregue (") + QString::number(m_quantidade - m_equipRest)
+                   + QString::fromUtf8("): a Ordem de Produção não foi salva."),
+               vbExclamation);
+        txtQtde->setFocus();
+        return false;
+    }
+    // The boxes the load left open because the order was neither delivered nor invoiced are written
+    // only while it is still so, and a new quantity only while it still covers what was delivered:
+    // another workstation's delivery or billing meanwhile is never written over.
+    QString guarda;
+    if (AlteraAlgumaDe(col, instantaneo, colunasDasCaixas(travadosNaEntrega()) << QStringLiteral("PDC_Equip_Rest")))
+        guarda += QStringLiteral(" AND ISNULL(PDC_Baixa, 0)=") + QString::number(m_baixa ? 1 : 0);
+    QStringList daFatura = colunasDasCaixas(travadosNaFatura());
+    // The ERP order and the payment condition are written whatever the locks (their boxes show the
+    // stored values once locked): billing governs neither.
+    daFatura.removeIf([](const QString& c) { return c.compare(QLatin1String("CODIGO_ERP"), Qt::CaseInsensitive) == 0 || c.isEmpty(); });
+    if (AlteraAlgumaDe(col, instantaneo, daFatura))
+        guarda += QStringLiteral(" AND ISNULL(PDC_Faturado, 0)=") + QString::number(m_faturado ? 1 : 0);
+    if (mudaQuantidade)
+        guarda += QStringLiteral(" AND ") + kEntreguesOP + QStringLiteral("<=") + QString::number(*quantidade);
+    const QString onde = QStringLiteral("PDC_IDOP=") + QString::number(m_idOP);
     try {
-        if (RegravaRegistro(ConexaoAberta(cnLocal), QStringLiteral("QVR_PRODUCAO"), col,
-                            QStringLiteral("PDC_IDOP=") + QString::number(m_idOP), m_instantaneo ? &*m_instantaneo : nullptr)
-            == Regravacao::SemLinha) {
-            MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta Ordem de Produção foi excluída")), vbExclamation);
+        db::Connection& c = ConexaoAberta(cnLocal);
+        if (RegravaRegistro(c, QStringLiteral("QVR_PRODUCAO"), col, onde, instantaneo, true, guarda) == Regravacao::SemLinha) {
+            MsgBox(mudancaDaOrdem(c, onde, quantidade.value_or(0)), vbExclamation);
             return false;
         }
     } catch (const std::exception& e) {
@@ -626,6 +739,21 @@ bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
     }
     m_instantaneo = InstantaneoDe(col);
     return true;
+}
+
+QString frmOrdemProducao::mudancaDaOrdem(db::Connection& c, const QString& onde, long quantidade) const
+{
+    auto rs = c.openRecordsetWhole(QStringLiteral("SELECT ISNULL(PDC_Baixa, 0), ISNULL(PDC_Faturado, 0), ") + kEntreguesOP
+                                   + QStringLiteral(" FROM QVR_PRODUCAO WHERE ") + onde);
+    if (rs->eof())
+        return AvisoRegistroExcluido(QString::fromUtf8("Esta Ordem de Produção foi excluída"));
+    if ((CampoLong(rs->field(0)) != 0) != m_baixa)
+        return AvisoOutroUsuario(QString::fromUtf8("Esta Ordem de Produção foi entregue"));
+    if ((CampoLong(rs->field(1)) != 0) != m_faturado)
+        return AvisoOutroUsuario(QString::fromUtf8("Esta Ordem de Produção foi faturada"));
+    return QString::fromUtf8("Outro usuário registrou entregas desta Ordem de Produção: foram entregues ")
+           + QString::number(CampoLong(rs->field(2))) + QString::fromUtf8(", mais que a quantidade de ") + QString::number(quantidade)
+           + QString::fromUtf8(". Nada foi gravado.");
 }
 
 void frmOrdemProducao::cmdPrinter_Click()
@@ -667,6 +795,20 @@ void frmOrdemProducao::copiaPrecos()
     txtPrecoServ->setText(rt::Format(serv, u"###,###,##0.00"));
     txtIPI->setText(rt::Format(ipi, u"#0.0"));
     txtISS->setText(rt::Format(iss, u"#0.0"));
+    // The prices copied, as read: a new order refuses once another workstation changed them.
+    if (cboProduto->currentIndex() < 0) {
+        EsqueceValor(this, QStringLiteral("precos"));
+        return;
+    }
+    const auto igual = [](const char* coluna, double v) {
+        return QStringLiteral("ABS(ISNULL(") + QLatin1String(coluna) + QStringLiteral(", 0)-") + FormatNumSQL(v) + QStringLiteral(")<0.005");
+    };
+    EntregaValor(this, QStringLiteral("precos"),
+                 {QStringLiteral("QVR_PRODUTOS"), QStringLiteral("IDPRODUTO=") + QString::number(ItemData(cboProduto, cboProduto->currentIndex())),
+                  igual("PRECO_PRODUTO_PROD", prod) + QStringLiteral(" AND ") + igual("PRECO_SERVICO_PROD", serv) + QStringLiteral(" AND ")
+                      + igual("IPI_PROD", ipi) + QStringLiteral(" AND ") + igual("ISS_PROD", iss),
+                  QString::fromUtf8("Os preços do produto escolhido foram alterados"),
+                  QString::fromUtf8("O produto escolhido foi excluído")});
 }
 
 bool frmOrdemProducao::eventFilter(QObject* alvo, QEvent* e)
@@ -785,6 +927,8 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
             throw std::runtime_error("a ordem de produção foi excluída por outro usuário");
         }
         id = idContrato;
+        // The pass as this save stores it: cancelling the delivery takes it back only while it is so.
+        m_carregadas.carrega(c, kPasseVIP, QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(idContrato), {});
     };
     cm->cmdSalvar_Click();
     // The contract's save unloads it; one that stopped at a check keeps it, unsaved.
@@ -819,6 +963,8 @@ void frmOrdemProducao::cmdBaixar_Click()
         const long idProduto = cboProduto->currentIndex() >= 0 ? ItemData(cboProduto, cboProduto->currentIndex()) : 0;
         if (bolUsaPasseVip && !criaPasseVIP(idProduto))
             return;
+        // Opened fresh: never holding what another window chose in it.
+        Forms::unload(QStringLiteral("frmBaixaOP"));
         auto* dialogo = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
         if (!dialogo)
             return;
@@ -852,18 +998,33 @@ void frmOrdemProducao::TrataResultadoEntrega()
         if (resultado == 2) {
             if (m_idContratoVIP == 0)
                 return;
-            // The pass and the order's pointer to it go together, or both stay.
+            // The pass and the order's pointer to it go together, or both stay; the pass only as it was
+            // stored (another workstation may have linked a gateway to it, or changed it otherwise: then
+            // it is kept and the user told), and the pointer only while it still names the pass.
             bool desfez = false;
+            bool mudou = false;
             {
                 AvisoErroAdiado aviso;
                 db::Connection& c = ConexaoAberta(cnLocal);
                 db::Transaction tx(c);
-                if (ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_CONTRATOS  WHERE ID_CONTRATO=") + QString::number(m_idContratoVIP))
+                const ReleituraLinhas passe = m_carregadas.rele(c, kPasseVIP);
+                mudou = passe.estado == ReleituraLinhas::Estado::Mudou;
+                if (!mudou
+                    && ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_CONTRATOS  WHERE ID_CONTRATO=") + QString::number(m_idContratoVIP))
                     && ExecutaSQL(c, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=0") + QStringLiteral(" WHERE PDC_IDOP=")
-                                         + QString::number(m_idOP))) {
+                                         + QString::number(m_idOP) + QStringLiteral(" AND PDC_NumContrato=") + QString::number(m_numContrato))) {
                     tx.commit();
                     desfez = true;
                 }
+            }
+            m_carregadas.esquece(kPasseVIP);
+            if (mudou) {
+                MsgBox(AvisoOutroUsuario(QString::fromUtf8("O contrato do Passe VIP desta entrega foi alterado"),
+                                         QString::fromUtf8("o contrato foi mantido")),
+                       vbExclamation);
+                m_idContratoVIP = 0;
+                m_numContrato = 0;
+                return;
             }
             if (!desfez) {
                 GravaLog(log + QString::fromUtf8("o contrato do Passe VIP não foi excluído"));
@@ -895,16 +1056,26 @@ void frmOrdemProducao::TrataResultadoEntrega()
         const bool escolheuGateway = d->lngIDContrato != 0 && d->lngIdController != 0;
         const bool semPortal = escolheuGateway && (!cnWeb || !cnWeb->isOpen());
         const bool vincula = escolheuGateway && !semPortal;
-        // Asked before anything is written: nobody waits on a box while the delivery is being written.
-        const bool apagaDados = vincula && MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes;
-        const Entrega entrega = registraEntrega(d, quantidade, data, vincula);
-        if (!entrega.gravada) {
-            // Nothing of the delivery was written: the editor stays, showing the order as it stands.
+        // Nothing of the delivery written: the editor stays, showing the order as it stands.
+        const auto semEntrega = [this](const QString& aviso) {
             Forms::unload(QStringLiteral("frmBaixaOP"));
             intBotaoBaixaOP = 0;
-            if (!TextoEmBranco(entrega.aviso))
-                MsgBox(entrega.aviso, vbExclamation);
+            if (!TextoEmBranco(aviso))
+                MsgBox(aviso, vbExclamation);
             preparaModo();
+        };
+        // Asked before anything is written: nobody waits on a box while the delivery is being written.
+        // A gateway another contract holds is taken from it only after the question every road that
+        // links a gateway asks, naming that contract; the delivery then finds it held as asked.
+        long contratoVisto = 0;
+        if (vincula && !ConfirmaGatewayDeOutroContrato(d->lngIdController, d->lngIDContrato, &contratoVisto)) {
+            semEntrega(QString());
+            return;
+        }
+        const bool apagaDados = vincula && MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes;
+        const Entrega entrega = registraEntrega(d, quantidade, data, vincula, contratoVisto);
+        if (!entrega.gravada) {
+            semEntrega(entrega.aviso);
             return;
         }
         const long numContrato = d->lngNumContrato;
@@ -1010,7 +1181,8 @@ void frmOrdemProducao::vinculaGatewayEntregue(db::Connection& local, PortalDaAca
         throw std::runtime_error("o portal recusou a ocorrência do envio");
 }
 
-frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long quantidade, const QString& data, bool vincula)
+frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long quantidade, const QString& data, bool vincula,
+                                                            long contratoDoGateway)
 {
     const QString log = kNomeOP + QStringLiteral(".Salva_Entrega - Erro: ");
     Entrega r;
@@ -1077,6 +1249,18 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
                        ->eof()) {
                 r.aviso = AvisoOutroUsuario(QString::fromUtf8("O gateway escolhido foi excluído"), QString::fromUtf8("a entrega não foi registrada"));
                 return r;
+            }
+            // ... and held by the contract the user was asked about (none: free): one another
+            // workstation linked to another contract since was never asked about.
+            if (vincula) {
+                OutroContratoGateway outro;
+                if (!OutroContratoDoGateway(d->lngIdController, d->lngIDContrato, outro))
+                    throw db::DbError(QString::fromUtf8("não foi possível ler o contrato do gateway escolhido"));
+                if (outro.idContrato != contratoDoGateway) {
+                    r.aviso = AvisoOutroUsuario(QString::fromUtf8("O gateway escolhido foi ligado a outro contrato"),
+                                                QString::fromUtf8("a entrega não foi registrada"));
+                    return r;
+                }
             }
             // An order billed meanwhile takes no delivery: its editor offers none.
             if (numeroGravado("PDC_FATURADO") != 0) {

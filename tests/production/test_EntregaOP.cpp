@@ -7,6 +7,7 @@
 
 #include "billing/invoices/modCondPgto.h"
 #include "contracts/franchise/frmContratoAnexo.h"
+#include "contracts/registry/modTelaContrato.h"
 #include "contracts/registry/modTiposServicos.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -1126,6 +1127,210 @@ TEST_F(EntregaOP, AContractGoneAsTheLinkIsWrittenTakesNothingOfTheDelivery)
     EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)).toInt(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)).toDateTime().date(),
               QDate(2024, 1, 2));
+}
+
+// A gateway that another contract holds is taken from it only after the question every road that links
+// a gateway asks, naming that contract: declined, nothing of the delivery is written and the other
+// contract keeps its gateway in both databases; agreed, the delivery links it to the chosen contract and
+// the other lets it go. The delivery then finds the gateway held as the user was asked: another
+// workstation that links it to yet another contract while the question is read, or while a free
+// gateway's delivery is asked about, gets nothing of the delivery written, and the user is told.
+TEST_F(EntregaOP, AGatewayAnotherContractHoldsIsLinkedOnlyAfterTheQuestionEveryRoadAsks)
+{
+    db::Connection outraWeb;
+    ASSERT_TRUE(outraWeb.open(dbs.connectionString(QStringLiteral("portal"))));
+    auto& p = dbs.portal();
+    const long beta = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Beta')"));
+    const QString contratoSql = QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (%1, 0, 0, %2, %2, 'Matriz', 0, 1, 1, %3)");
+    const QString pergunta = QString::fromUtf8("O gateway GW Beta está ligado ao contrato 005.\nDeseja desligá-lo daquele contrato e ligá-lo a este ?");
+    const QString ligadoAOutro = QString::fromUtf8("O gateway escolhido foi ligado a outro contrato por outro usuário: a entrega não foi registrada.");
+    const struct {
+        const char* nome;
+        bool deOutro;          // contract 005 of Beta holds the gateway when the delivery is typed
+        int resposta;          // to the question about it
+        bool outraLiga;        // another workstation links it to contract 006 while the user reads a question
+        bool registra;
+        const QString* aviso;
+    } casos[] = {
+        {"held, declined", true, vbNo, false, false, nullptr},
+        {"held, agreed", true, vbYes, false, true, nullptr},
+        {"held, agreed, linked elsewhere meanwhile", true, vbYes, true, false, &ligadoAOutro},
+        {"free, linked elsewhere meanwhile", false, 0, true, false, &ligadoAOutro},
+    };
+    long numero = 900;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        executa(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
+        ASSERT_TRUE(p.execute(QStringLiteral("DELETE FROM CONTROLLERS")));
+        ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Beta', %1, 0)").arg(numero)));
+        const long gw = long(p.lastInsertId());
+        const long escolhido = insere(contratoSql.arg(77).arg(idEmpresa).arg(0));
+        const long daBeta = insere(contratoSql.arg(5).arg(beta).arg(c.deOutro ? gw : 0));
+        const long terceiro = insere(contratoSql.arg(6).arg(beta).arg(0));
+        if (c.deOutro)
+            ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(daBeta).arg(gw)));
+        const long id = ordem(numero, 1, 1);
+        mensagens::clear();
+        bool ligou = false;
+        if (c.outraLiga)
+            mensagens::onShown([&](const mensagens::Shown&) {
+                if (ligou)
+                    return;
+                ligou = true;
+                EXPECT_TRUE(outraWeb.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(terceiro).arg(gw)));
+            });
+        if (c.deOutro)
+            mensagens::queueAnswer(c.resposta);
+        mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
+        entrega(id, [&](frmBaixaOP* d) {
+            ASSERT_EQ(d->cboContrato->count(), 1);
+            d->cboContrato->setCurrentIndex(0);
+            d->lngIdController = gw;
+            d->txtQtdeBaixa->setText(QStringLiteral("1"));
+        });
+        QStringList ditas;
+        for (const auto& m : mensagens::shown())
+            ditas << m.prompt;
+        QStringList esperadas;
+        if (c.deOutro)
+            esperadas << pergunta;
+        if (c.deOutro ? c.resposta == vbYes : true)
+            esperadas << QStringLiteral("Deseja apagar os dados deste gateway ?");
+        if (c.aviso)
+            esperadas << *c.aviso;
+        EXPECT_EQ(ditas, esperadas);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=%1").arg(numero)).toInt(), c.registra ? 1 : 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), c.registra ? 0 : 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(escolhido)).toLongLong(),
+                  c.registra ? gw : 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(daBeta)).toLongLong(),
+                  c.deOutro && !c.registra ? gw : 0);
+        EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toLongLong(),
+                  c.registra ? escolhido : c.outraLiga ? terceiro : c.deOutro ? daBeta : 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toInt(), c.registra ? 1 : 0);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        mensagens::clear();
+    }
+}
+
+// The contract editors take a first gateway through the same delivery dialog: what it took waits in
+// the editor, and the dialog is unloaded as soon as it closes. So a contract editor whose save was
+// refused leaves nothing in it, and the order's "&Entregar" opens it empty, with no contract and no
+// gateway chosen - even when a dialog were left loaded with another window's choice.
+TEST_F(EntregaOP, TheDeliveryDialogOpensHoldingNothingAnotherWindowChoseInIt)
+{
+    auto& p = dbs.portal();
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW-ACME-3', 3, 0)")));
+    const long gw = long(p.lastInsertId());
+    const QString contratoSql = QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (%1, 0, 0, %2, %2, 'Matriz', 0, 1, 1, 0)");
+    const long dois = insere(contratoSql.arg(2).arg(idEmpresa));
+    insere(contratoSql.arg(3).arg(idEmpresa));
+    // The contract editor's road: the gateway chosen and saved in the dialog.
+    EntregaContrato digitada;
+    mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+        auto* b = static_cast<frmBaixaOP*>(d);
+        b->Form_Activate();
+        b->lngIdController = gw;
+        b->txtNumSerie->setText(QStringLiteral("SN-3"));
+        b->txtDataBaixa->setText(QStringLiteral("05/03/2026"));
+        b->cmdSalvar_Click();
+    });
+    EXPECT_EQ(PedeEntregaGateway(idEmpresa, dois, true, QStringLiteral("teste"), digitada), gw);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
+    EXPECT_TRUE(digitada.doGateway);
+    EXPECT_EQ(digitada.numSerie, QStringLiteral("SN-3"));
+    EXPECT_EQ(DataEntregaContrato(digitada, true).date(), QDate(2026, 3, 5));
+
+    // A dialog left loaded holding a choice (as no road leaves it now) is not the one the order opens.
+    for (bool deixado : {false, true}) {
+        SCOPED_TRACE(deixado ? "left loaded" : "none loaded");
+        if (deixado) {
+            auto* b = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
+            ASSERT_NE(b, nullptr);
+            b->DefineEmpresa(idEmpresa);
+            b->cboContrato->setCurrentIndex(0);
+            b->lngIDContrato = dois;
+            b->lngNumContrato = 2;
+            b->lngIdController = gw;
+            b->lblControlador->setText(QStringLiteral("GW-ACME-3"));
+            b->txtNumSerie->setText(QStringLiteral("SN-3"));
+        }
+        const long id = ordem(deixado ? 951 : 950, 1, 1);
+        entrega(
+            id,
+            [&](frmBaixaOP* d) {
+                EXPECT_EQ(d->lngIdController, 0);
+                EXPECT_EQ(d->lngIDContrato, 0);
+                EXPECT_EQ(d->lngNumContrato, 0);
+                EXPECT_EQ(d->cboContrato->currentIndex(), -1);
+                EXPECT_EQ(d->lblControlador->text(), QString::fromUtf8("Não definido"));
+                EXPECT_EQ(d->txtNumSerie->text(), QString());
+            },
+            false);
+    }
+}
+
+// Cancelling the delivery takes back the VIP pass it made only as "&Entregar" stored it: a pass another
+// workstation gave a gateway, or changed otherwise, while the dialog was open stays, with the order's
+// pointer to it, and the user is told; a pass it deleted leaves nothing to take back but the pointer; an
+// order another workstation pointed elsewhere keeps that pointer.
+TEST_F(EntregaOP, ACancelledDeliveryTakesBackItsVipPassOnlyAsItStoredIt)
+{
+    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=1 WHERE IDPRODUTO=%1").arg(idGW));
+    bolUsaPasseVip = true;
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const QString mantido = QString::fromUtf8("O contrato do Passe VIP desta entrega foi alterado por outro usuário: o contrato foi mantido.");
+    const struct {
+        const char* nome;
+        const char* contrato;   // the other workstation's change of the pass ("" none; "DELETE")
+        const char* ordem;      // ... and of the order
+        bool passeFica;
+        const char* ponteiro;   // PDC_NumContrato afterwards: "passe", "0" or a number
+        bool avisa;
+    } casos[] = {
+        {"untouched", "", "", false, "0", false},
+        {"given a gateway", "CONTROLLERID=4242", "", true, "passe", true},
+        {"described otherwise", "DESCRICAO_CONT='Outra'", "", true, "passe", true},
+        {"deleted", "DELETE", "", false, "0", false},
+        {"the order pointed elsewhere", "", "PDC_NumContrato=999", false, "999", false},
+    };
+    long numero = 600;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = ordem(++numero, 1, 1);
+        const long antes = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt();
+        long passe = 0;
+        mensagens::clear();
+        entrega(
+            id,
+            [&](frmBaixaOP* d) {
+                passe = d->lngNumContrato;
+                const QString onde = QStringLiteral(" WHERE NUM_CONTRATO_CONT=%1").arg(passe);
+                if (qstrcmp(c.contrato, "DELETE") == 0)
+                    EXPECT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde));
+                else if (*c.contrato)
+                    EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QLatin1String(c.contrato) + onde));
+                if (*c.ordem)
+                    EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_PRODUCAO SET %1 WHERE PDC_IDOP=%2").arg(QLatin1String(c.ordem)).arg(id)));
+            },
+            false);
+        ASSERT_GT(passe, 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=%1").arg(passe)).toInt(), c.passeFica ? 1 : 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt(), antes + (c.passeFica ? 1 : 0));
+        EXPECT_EQ(valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toString(),
+                  qstrcmp(c.ponteiro, "passe") == 0 ? QString::number(passe) : QLatin1String(c.ponteiro));
+        QStringList ditas;
+        for (const auto& m : mensagens::shown())
+            ditas << m.prompt;
+        EXPECT_EQ(ditas, c.avisa ? QStringList{mantido} : QStringList{});
+        executa(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
+    }
 }
 
 TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)

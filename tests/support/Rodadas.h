@@ -135,6 +135,10 @@ struct Rodada {
     // Where the changes were to be made in the middle of the run (`Perturbacao::noComando`): whether
     // they were (the engine lets no writer in while a read of the program is still open there).
     bool mudouNoComando = false;
+    // A recorded run: what the loaded windows held in their properties (the values a dialog hands back
+    // to its opener, an editor's mode) when the action sent its first write after the moment,
+    // "<form>.<property>" -> value; empty when it wrote nothing.
+    QMap<QString, QString> escolhas;
 };
 // The databases at the other workstation's moment of run `r`, less what the run itself had written
 // before that change and took back by its end, as they were when it began (a number it reserved, given
@@ -238,5 +242,11 @@ struct LinhaVista {
     Mudanca exclusao;
 };
 QList<LinhaVista> MudancasVistas(const Semente& semente, const QList<Comando>& leituras);
+// The rows a run made itself before the moment (a window's own row: a contract it stored to serve the
+// action) and took away again by its end: each column with another value, and the row deleted. The
+// stale-window rule makes these at the moment: a run that then deletes the row as the window made it,
+// another workstation's change with it, fails; refused and told, or (the row deleted) ending as the
+// undisturbed run, passes.
+QList<LinhaVista> LinhasFeitasEDesfeitas(const Rodada& r);
 
 } // namespace regra
