@@ -866,6 +866,22 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
         return false;
     if (*qtde <= feitos)
         return true;
+    // The pass is named after the company as it stands when it is made; a company gone takes none.
+    QString fantasia;
+    bool empresa = false;
+    if (!ConsultaPrimeiraLinha(cnLocal, QStringLiteral("SELECT EMP_NomeFantasia FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(m_idEmpresa),
+                               log, [&](db::Recordset& rs) {
+                                   empresa = true;
+                                   fantasia = rs.field(0).toString();
+                               })) {
+        MsgBox(QString::fromUtf8("Não foi possível ler a empresa da ordem de produção: a entrega não foi aberta."), vbExclamation);
+        return false;
+    }
+    if (!empresa) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("A empresa desta ordem de produção foi excluída"), QString::fromUtf8("a entrega não foi aberta")),
+               vbExclamation);
+        return false;
+    }
     auto* cm = Forms::get<frmContratoMonit>(QStringLiteral("frmContratoMonit"));
     if (!cm)
         return false;
@@ -897,7 +913,7 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     cm->lblControlador->setText(QString::fromUtf8("Não definido"));
     cm->txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
     cm->txtDataFinal->setText(rt::Format(rt::DateAdd(u"d", -1, rt::DateAdd(u"m", 12, hoje)), u"dd/mm/yyyy"));
-    cm->txtDescricao->setText(QStringLiteral("Passe VIP - ") + rt::UCase(txtNomeFantasia->text()));
+    cm->txtDescricao->setText(QStringLiteral("Passe VIP - ") + rt::UCase(fantasia));
     cm->cboAcesso->setCurrentIndex(0);
     cm->cboInstalacao->setCurrentIndex(0);
     cm->txtQtde[0]->setText(QStringLiteral("1"));
@@ -916,16 +932,34 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     // the save have had to take another).
     long id = 0;
     long numeroGravado = 0;
-    bool ordemExcluida = false;
-    cm->NaGravacao = [this, cm, &id, &numeroGravado, &ordemExcluida](db::Connection& c, long idContrato) {
+    QString mudou;
+    cm->NaGravacao = [this, cm, &id, &numeroGravado, &mudou, idProduto, fantasia](db::Connection& c, long idContrato) {
         numeroGravado = long(NumeroCaixaContrato(cm->txtNumContrato->text()));
-        // An order deleted meanwhile gets no pass: the contract goes back with it.
+        // The pass is made from the order as loaded (its number, product, quantity, date, billing and
+        // contract), its product earning passes and its company as named: changed or gone meanwhile,
+        // none is stored and the contract goes back.
+        const ReleituraLinhas ordem = m_carregadas.rele(c, kOrdem,
+                                                        {QStringLiteral("PDC_NUMOP"), QStringLiteral("PDC_IDPRODUTO"), QStringLiteral("PDC_QUANTIDADE"),
+                                                         QStringLiteral("PDC_DATA_PEDIDO"), QStringLiteral("PDC_FATURADO"),
+                                                         QStringLiteral("PDC_NUMCONTRATO")});
+        if (ordem.estado == ReleituraLinhas::Estado::Excluida)
+            mudou = QString::fromUtf8("Esta ordem de produção foi excluída");
+        else if (!ordem.igual())
+            mudou = QString::fromUtf8("Esta ordem de produção foi alterada");
+        else
+            mudou = ConfereValores(c, {{QStringLiteral("QVR_PRODUTOS"), QStringLiteral("IDPRODUTO=") + QString::number(idProduto),
+                                        QStringLiteral("ISNULL(gerapassevip, 0)=1"), QString::fromUtf8("O produto desta ordem de produção foi alterado"),
+                                        QString::fromUtf8("O produto desta ordem de produção foi excluído")},
+                                       {QStringLiteral("QVR_EMPRESAS"), QStringLiteral("IDEMPRESA=") + QString::number(m_idEmpresa),
+                                        QStringLiteral("ISNULL(EMP_NomeFantasia, '')=") + SqlQuote(fantasia),
+                                        QString::fromUtf8("A empresa desta ordem de produção foi alterada"),
+                                        QString::fromUtf8("A empresa desta ordem de produção foi excluída")}});
+        if (!mudou.isEmpty())
+            throw std::runtime_error("a ordem de produção mudou antes do Passe VIP");
         if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=") + QString::number(numeroGravado)
                                    + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(m_idOP))
-            == 0) {
-            ordemExcluida = true;
-            throw std::runtime_error("a ordem de produção foi excluída por outro usuário");
-        }
+            != 1)
+            throw db::DbError(QString::fromUtf8("a ordem de produção não recebeu o Passe VIP"));
         id = idContrato;
         // The pass as this save stores it: cancelling the delivery takes it back only while it is so.
         m_carregadas.carrega(c, kPasseVIP, QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(idContrato), {});
@@ -933,9 +967,8 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     cm->cmdSalvar_Click();
     // The contract's save unloads it; one that stopped at a check keeps it, unsaved.
     Forms::unload(QStringLiteral("frmContratoMonit"));
-    if (id == 0 && ordemExcluida) {
-        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta ordem de produção foi excluída"), QString::fromUtf8("a entrega não foi aberta")),
-               vbExclamation);
+    if (id == 0 && !mudou.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(mudou, QString::fromUtf8("a entrega não foi aberta")), vbExclamation);
         return false;
     }
     if (id == 0) {
@@ -976,6 +1009,7 @@ void frmOrdemProducao::cmdBaixar_Click()
         GravaLog(kNomeOP + QStringLiteral(".cmdBaixar_Click - Erro: ") + DescricaoErro(e));
         Forms::unload(QStringLiteral("frmContratoMonit"));
         Forms::unload(QStringLiteral("frmBaixaOP"));
+        MsgBox(QString::fromUtf8("Não foi possível abrir a entrega: ") + DescricaoErro(e), vbExclamation);
     }
     // What the editor's next activation does; run here so the outcome never waits for the window manager.
     TrataResultadoEntrega();
@@ -1024,6 +1058,8 @@ void frmOrdemProducao::TrataResultadoEntrega()
                        vbExclamation);
                 m_idContratoVIP = 0;
                 m_numContrato = 0;
+                // The order as it stands now, pointing to the pass kept.
+                preparaModo();
                 return;
             }
             if (!desfez) {
@@ -1287,7 +1323,9 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
                                                 QString::fromUtf8("a entrega não foi registrada"));
                     return r;
                 }
-                if (d->lngIdController != 0 && CampoLong(ct->field(0)) != 0) {
+                // The dialog offers only contracts without a gateway: one given a gateway meanwhile takes
+                // neither the delivery nor another gateway.
+                if (CampoLong(ct->field(0)) != 0) {
                     r.aviso = AvisoOutroUsuario(QString::fromUtf8("O contrato escolhido recebeu outro gateway"),
                                                 QString::fromUtf8("a entrega não foi registrada"));
                     return r;

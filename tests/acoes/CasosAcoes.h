@@ -112,6 +112,9 @@ struct CasoAcao {
     // Empty: the case's one input. Otherwise the branch of the window's choices its input takes ("sem
     // contrato", "nova ordem"): an action has a case for each branch its window's choices take.
     QString entrada;
+    // Non-empty: why the case's moment comes after the window made rows of its own, and the stale-window
+    // rule tries only those (regra::CasoDaRegra::soAsFeitas).
+    QString soAsFeitas;
 };
 
 // The case's name in the rules' messages and lists: "<file>: <action>", and the road when it has one.

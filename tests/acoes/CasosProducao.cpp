@@ -1,5 +1,7 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): production orders.
 #include "CasosAcoes.h"
+#include "ConsultaFeita.h"
+#include "contracts/registry/modTiposServicos.h"
 #include "production/frmListOrdemProd.h"
 
 namespace {
@@ -53,6 +55,7 @@ CasoAcao entregaDaOrdem(Entregue como)
         strEmailGerencia = QStringLiteral("gerencia@q.com");
         if (passe) {
             m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+            BuscaTiposServicos(ConsultaFeita());
             m.negocio(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=1"));
             bolUsaPasseVip = true;
         }
@@ -73,6 +76,9 @@ CasoAcao entregaDaOrdem(Entregue como)
     const Desvio excluida = {"order deleted", [op](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_PRODUCAO") + op(m)); },
                              U("Esta ordem de produção foi excluída por outro usuário: a entrega não foi registrada.")};
     if (como == Entregue::PasseCancelado) {
+        k.soAsFeitas = QStringLiteral("the cancel takes back the VIP pass \"&Entregar\" stored before the dialog opened, from the rows "
+                                      "as they stood then; a window opened after a change of them stores another pass, or none, so "
+                                      "only the pass is tried (a change of the rows before \"&Entregar\" is the case \"passe VIP\")");
         // Nothing recorded: only the pass taken back, unless another workstation changed it meanwhile.
         k.desvios = {{"pass given a gateway",
                       [doPasse](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=999 WHERE NUM_OP=101")); },
@@ -99,7 +105,11 @@ CasoAcao entregaDaOrdem(Entregue como)
             EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")])),
                       como == Entregue::Gateway ? n(m.id[QStringLiteral("gw")]) : QStringLiteral("0"));
         };
-        k.desvios = {menos, excluida};
+        if (como == Entregue::Passe)
+            // Before "&Entregar": the pass is not made for an order gone.
+            k.desvios = {{"order deleted", excluida.outra, U("Esta ordem de produção foi excluída por outro usuário: a entrega não foi aberta.")}};
+        else
+            k.desvios = {menos, excluida};
         if (como == Entregue::Gateway || como == Entregue::Contrato) {
             k.desvios << Desvio{"contract deleted", [contrato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + contrato(m)); },
                                 U("O contrato escolhido foi excluído por outro usuário: a entrega não foi registrada.")};
@@ -121,6 +131,8 @@ CasoAcao entregaDaOrdem(Entregue como)
         e.contrato = como != Entregue::Nada;
         e.gw = como == Entregue::Gateway ? m.id[QStringLiteral("gw")] : 0;
         e.salva = como != Entregue::PasseCancelado;
+        // "&Entregar" stores the VIP pass before the dialog opens: the delivery's moment comes before it.
+        e.antesDeEntregar = como == Entregue::Passe;
         acoes::entregaNaJanela(m.id[QStringLiteral("op")], m.id[QStringLiteral("acme")], e, outra);
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP<>{op}"),
@@ -187,8 +199,9 @@ CasoAcao salvaOrdem(bool nova)
             noModal(
                 QStringLiteral("frmOrdemProducao"),
                 [&](QDialog*) {
+                    // The product and the author chosen as the person chooses them, whatever they are called now.
                     for (QComboBox* c : {f->cboProduto, f->cboAutor}) {
-                        const int i = c->findText(c == f->cboProduto ? QStringLiteral("GW-01") : QStringLiteral("ANA"));
+                        const int i = c->findData(int(m.id[c == f->cboProduto ? QStringLiteral("produto") : QStringLiteral("autor")]));
                         ASSERT_GE(i, 0);
                         c->setCurrentIndex(i);
                         emit c->activated(i);
@@ -206,8 +219,8 @@ CasoAcao salvaOrdem(bool nova)
         // Another workstation delivers one more: six ordered, four delivered, two remain.
         k.muda = [op](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Equip_Rest=1, PDC_QtdEntregue=1") + op(m)); };
         k.confere = [op](Mundo& m) {
-            EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Quantidade") + op(m)), QStringLiteral("6"));
-            EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Equip_Rest") + op(m)), QStringLiteral("2"));
+            EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Quantidade FROM QVR_PRODUCAO") + op(m)), QStringLiteral("6"));
+            EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO") + op(m)), QStringLiteral("2"));
         };
         k.desvios = {{"order delivered whole",
                       [op](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Equip_Rest=0, PDC_Baixa=1") + op(m)); },

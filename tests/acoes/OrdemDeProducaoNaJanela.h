@@ -52,12 +52,14 @@ struct EscolhaEntrega {
     bool contrato = true;
     long gw = 0;
     bool salva = true;
+    // `enquantoDigita` runs before "&Entregar" is pressed, not in the dialog.
+    bool antesDeEntregar = false;
 };
 
 // The order's editor opened on order `op` of company `empresa`; "&Entregar" delivers three on
 // 10/01/2025 as `escolha` says, answering "no" to wiping a chosen gateway's data. A contract the dialog
 // preselects (the order's VIP pass) is left as it is. `enquantoDigita` runs once the delivery is typed,
-// before it is saved or cancelled.
+// before it is saved or cancelled (or before "&Entregar", as `escolha` says).
 inline void entregaNaJanela(long op, long empresa, const EscolhaEntrega& escolha, const std::function<void()>& enquantoDigita = {})
 {
     lngContextoTela = ctOrdensProducao;
@@ -77,12 +79,14 @@ inline void entregaNaJanela(long op, long empresa, const EscolhaEntrega& escolha
                 b->lngIdController = escolha.gw;
                 b->txtQtdeBaixa->setText(QStringLiteral("3"));
                 b->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
-                if (enquantoDigita)
+                if (enquantoDigita && !escolha.antesDeEntregar)
                     enquantoDigita();
                 if (escolha.gw != 0)
                     mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
                 (escolha.salva ? b->cmdSalvar : b->cmdCancelar)->click();
             });
+            if (enquantoDigita && escolha.antesDeEntregar)
+                enquantoDigita();
             ASSERT_TRUE(f->cmdBaixar->isVisible());
             f->cmdBaixar->click();
         },

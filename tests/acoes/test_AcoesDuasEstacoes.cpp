@@ -96,15 +96,19 @@ TEST_F(AcoesDuasEstacoes, EveryCaseNamesAnActionOfTheTableThatAsksForIt)
     QMap<QString, QString> tabela;
     for (const AcaoEscrita& a : AcoesDeEscrita())
         tabela.insert(a.id, a.duasEstacoes);
-    QStringList nomes;
+    QStringList nomes, acoesComCaso;
     for (const CasoAcao& k : casos()) {
+        acoesComCaso << k.acao;
         EXPECT_TRUE(tabela.contains(k.acao)) << k.acao.toStdString();
-        // A road into a window is tried whatever the table says of the action's own window.
-        EXPECT_TRUE(tabela.value(k.acao).isEmpty() || !k.caminho.isEmpty())
+        // A road into a window is tried whatever the table says of the action's own window, and so is a
+        // branch of its input the editors' table does not take (a new row).
+        EXPECT_TRUE(tabela.value(k.acao).isEmpty() || !k.caminho.isEmpty() || !k.entrada.isEmpty())
             << k.acao.toStdString() << " has a case but the table says why it has none";
-        // One case per action, and as many more as roads into its window it is tried through.
-        EXPECT_FALSE(k.caminho.isEmpty() && nomes.contains(k.acao)) << k.acao.toStdString();
-        nomes << k.acao;
+        // One case per action and branch of its input, and as many more as roads into its window it is
+        // tried through.
+        const QString nome = k.acao + QStringLiteral(" {") + k.entrada + u'}';
+        EXPECT_FALSE(k.caminho.isEmpty() && nomes.contains(nome)) << nome.toStdString();
+        nomes << nome;
         EXPECT_TRUE(k.age && k.semeia && (k.muda || !k.desvios.isEmpty())) << k.acao.toStdString();
         EXPECT_EQ(bool(k.muda), bool(k.confere)) << k.acao.toStdString();
     }
@@ -114,7 +118,7 @@ TEST_F(AcoesDuasEstacoes, EveryCaseNamesAnActionOfTheTableThatAsksForIt)
     // the list.
     const QStringList abertas = {};
     for (const AcaoEscrita& a : AcoesDeEscrita()) {
-        const bool coberta = nomes.contains(a.id) || !a.duasEstacoes.trimmed().isEmpty();
+        const bool coberta = acoesComCaso.contains(a.id) || !a.duasEstacoes.trimmed().isEmpty();
         if (abertas.contains(a.id))
             EXPECT_FALSE(coberta) << a.id.toStdString() << " is covered now: take it off the list of open actions";
         else

@@ -39,8 +39,10 @@ void semeiaComo(const logins::TipoLogin& tipo, const std::function<void(Mundo&)>
 
 regra::CasoDaRegra daAcao(const CasoAcao& k, const logins::TipoLogin& tipo = logins::TiposDeLogin().first(), const DepoisDeSemear& depois = {})
 {
-    return {NomeDoCaso(k), [tipo, semeia = k.semeia, depois](Mundo& m) { semeiaComo(tipo, semeia, depois, m); },
-            k.age};
+    regra::CasoDaRegra c{NomeDoCaso(k), [tipo, semeia = k.semeia, depois](Mundo& m) { semeiaComo(tipo, semeia, depois, m); },
+                         k.age};
+    c.soAsFeitas = k.soAsFeitas;
+    return c;
 }
 
 // An editor of the editors' table (tests/support/EditoresNoMundo.h) as a case: the record among its

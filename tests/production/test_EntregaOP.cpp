@@ -1246,33 +1246,52 @@ TEST_F(EntregaOP, TheDeliveryDialogOpensHoldingNothingAnotherWindowChoseInIt)
     EXPECT_EQ(digitada.numSerie, QStringLiteral("SN-3"));
     EXPECT_EQ(DataEntregaContrato(digitada, true).date(), QDate(2026, 3, 5));
 
-    // A dialog left loaded holding a choice (as no road leaves it now) is not the one the order opens.
+    // A dialog left loaded holding a choice (as no road leaves it now) is not the one either road opens.
+    const auto deixaEscolha = [&] {
+        auto* b = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
+        ASSERT_NE(b, nullptr);
+        b->DefineEmpresa(idEmpresa);
+        b->cboContrato->setCurrentIndex(0);
+        b->lngIDContrato = dois;
+        b->lngNumContrato = 2;
+        b->lngIdController = gw;
+        b->lblControlador->setText(QStringLiteral("GW-ACME-3"));
+        b->txtNumSerie->setText(QStringLiteral("SN-3"));
+    };
+    const auto vazio = [](frmBaixaOP* d) {
+        d->Form_Activate();
+        EXPECT_EQ(d->lngIdController, 0);
+        EXPECT_EQ(d->lngNumContrato, 0);
+        EXPECT_EQ(d->lblControlador->text(), QString::fromUtf8("Não definido"));
+        EXPECT_EQ(d->txtNumSerie->text(), QString());
+    };
     for (bool deixado : {false, true}) {
         SCOPED_TRACE(deixado ? "left loaded" : "none loaded");
-        if (deixado) {
-            auto* b = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
-            ASSERT_NE(b, nullptr);
-            b->DefineEmpresa(idEmpresa);
-            b->cboContrato->setCurrentIndex(0);
-            b->lngIDContrato = dois;
-            b->lngNumContrato = 2;
-            b->lngIdController = gw;
-            b->lblControlador->setText(QStringLiteral("GW-ACME-3"));
-            b->txtNumSerie->setText(QStringLiteral("SN-3"));
-        }
+        if (deixado)
+            deixaEscolha();
         const long id = ordem(deixado ? 951 : 950, 1, 1);
         entrega(
             id,
             [&](frmBaixaOP* d) {
-                EXPECT_EQ(d->lngIdController, 0);
+                vazio(d);
                 EXPECT_EQ(d->lngIDContrato, 0);
-                EXPECT_EQ(d->lngNumContrato, 0);
                 EXPECT_EQ(d->cboContrato->currentIndex(), -1);
-                EXPECT_EQ(d->lblControlador->text(), QString::fromUtf8("Não definido"));
-                EXPECT_EQ(d->txtNumSerie->text(), QString());
             },
             false);
     }
+    // The contract editors' road, the same.
+    deixaEscolha();
+    EntregaContrato outra;
+    bool abriu = false;
+    mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+        abriu = true;
+        vazio(static_cast<frmBaixaOP*>(d));
+        static_cast<frmBaixaOP*>(d)->cmdCancelar_Click();
+    });
+    EXPECT_EQ(PedeEntregaGateway(idEmpresa, dois, true, QStringLiteral("teste"), outra), 0);
+    EXPECT_TRUE(abriu);
+    EXPECT_FALSE(outra.doGateway);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
 }
 
 // Cancelling the delivery takes back the VIP pass it made only as "&Entregar" stored it: a pass another

@@ -1167,7 +1167,7 @@ QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& re
     if (!soDe.isEmpty())
         for (const LinhaVista& v : MudancasVistas(*ref.semente, outras))
             jaVistas.insert(v.arquivo + u'.' + v.tabela + u'#' + QString::number(v.rowid), v);
-    for (LinhaVista v : MudancasVistas(*ref.semente, leituras)) {
+    for (LinhaVista v : caso.soAsFeitas.isEmpty() ? MudancasVistas(*ref.semente, leituras) : QList<LinhaVista>()) {
         if (const auto vista = jaVistas.constFind(v.arquivo + u'.' + v.tabela + u'#' + QString::number(v.rowid)); vista != jaVistas.cend()) {
             v.exclusaoVista = v.exclusaoVista && !vista->exclusaoVista;
             v.colunas.removeIf([&](const Mudanca& m) {
@@ -1233,7 +1233,7 @@ QList<Falha> MudancaNoMeioDaAcao(const CasoDaRegra& caso, const Referencia& ref,
         nada.noComando = momento.indice;
         const Rodada ate = Roda(caso, *ref.semente, nada);
         const QStringList escritas = LinhasDiferentes(ate.inicio, ate.naHora);
-        for (const LinhaVista& v : MudancasVistas(*ref.semente, momento.leituras)) {
+        for (const LinhaVista& v : caso.soAsFeitas.isEmpty() ? MudancasVistas(*ref.semente, momento.leituras) : QList<LinhaVista>()) {
             if (escritas.contains(v.arquivo + u'.' + v.tabela + QStringLiteral(" #") + QString::number(v.rowid)))
                 continue;
             // A row of a database the action neither writes nor reads again from here on (another

@@ -51,6 +51,11 @@ struct CasoDaRegra {
     // A window's case: what the windows in sight show at its moment (ValoresMostrados.h), and whether
     // one is marked as not read whole, are part of what a run ends with.
     bool janela = false;
+    // The case's moment comes after the window made rows of its own (a VIP pass stored before the
+    // delivery dialog opens), which a window opened after a change would make otherwise: the
+    // stale-window rule tries only those rows (LinhasFeitasEDesfeitas). Empty: every row the reads see.
+    // Otherwise the reason.
+    QString soAsFeitas;
 };
 // A case is named by its name in a test's messages.
 inline void PrintTo(const CasoDaRegra& caso, std::ostream* os) { *os << caso.nome.toStdString(); }
