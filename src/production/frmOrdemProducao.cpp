@@ -522,7 +522,7 @@ QStringList frmOrdemProducao::valoresOrdemOP(long numOP, long quantidade, long p
 bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
 {
     const QString log = kNomeOP + QStringLiteral(".Salvar_Dados_OrdemProducao - Erro: ");
-    if (RecusaGravarLeituraIncompleta(this))
+    if (RecusaGravarLeituraIncompleta(this) || RecusaGravarLeituraIncompleta(txtPrecoProd))
         return false;
     if (!CaixasLegiveisOP(this, true))
         return false;
@@ -557,7 +557,7 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
     const bool temDestinatario = rt::Trim(strEmailCoordProd).size() >= 5;
     bool gravou = false, avisou = false;
     long numero = 0;
-    QString mudou;
+    QString mudou, erroLeitura;
     if (cnLocal) {
         AvisoErroAdiado aviso;
         db::Transaction tx(*cnLocal);
@@ -570,7 +570,7 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
                 numero = RetornaNumOP();
         } catch (const std::exception& e) {
             GravaLog(log + DescricaoErro(e));
-            return false;
+            erroLeitura = DescricaoErro(e);
         }
         if (numero != 0) {
             const QStringList valores = valoresOrdemOP(numero, quantidade, *prazo, quantidade, numeros, idForma);
@@ -599,8 +599,15 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
         MsgBox(AvisoOutroUsuario(mudou), vbExclamation);
         return false;
     }
-    if (numero == 0)
+    if (!erroLeitura.isEmpty()) {
+        MsgBox(QString::fromUtf8("Não foi possível ler no banco de dados o que a Ordem de Produção usa: nada foi gravado."), vbExclamation);
         return false;
+    }
+    // No number, no order: the user is told rather than left with a save that did nothing.
+    if (numero == 0) {
+        MsgBox(QString::fromUtf8("Não foi possível obter o número da Ordem de Produção: nada foi gravado."), vbExclamation);
+        return false;
+    }
     if (!gravou) {
         GravaLog(log + QString::fromUtf8("instrução não executada"));
         return false;
@@ -784,7 +791,9 @@ void frmOrdemProducao::copiaPrecos()
     bool leu = true;
     if (cboProduto->currentIndex() >= 0)
         RetornaPrecos(ItemData(cboProduto, cboProduto->currentIndex()), prod, serv, ipi, iss, &leu);
-    // Prices that could not be read are no prices of 0,00: the boxes keep what they hold.
+    // Prices that could not be read are no prices of 0,00: the boxes keep what they hold, and a new order
+    // is not stored with them until the product's prices are read.
+    MarcaLeituraIncompleta(txtPrecoProd, !leu, QString::fromUtf8("os preços do produto"));
     if (!leu) {
         MsgBox(QString::fromUtf8("Não foi possível ler os preços do produto no banco de dados: os valores não foram "
                                  "mudados."),
@@ -895,11 +904,13 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
         return false;
     }
     cm->cboContato->setCurrentIndex(cm->cboContato->count() >= 2 ? 1 : 0);
+    const long idContato = ItemData(cm->cboContato, cm->cboContato->currentIndex());
     cm->lngIdController = 0;
     cm->lngIdControllerOriginal = 0;
     const long numero = BuscaNumProxContrato();
     if (numero <= 0) {
         Forms::unload(QStringLiteral("frmContratoMonit"));
+        MsgBox(QString::fromUtf8("Não foi possível obter o número do contrato do Passe VIP: a entrega não foi aberta."), vbExclamation);
         return false;
     }
     // Given back on every way out unless the pass's save took it.
@@ -933,7 +944,7 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     long id = 0;
     long numeroGravado = 0;
     QString mudou;
-    cm->NaGravacao = [this, cm, &id, &numeroGravado, &mudou, idProduto, fantasia](db::Connection& c, long idContrato) {
+    cm->NaGravacao = [this, cm, &id, &numeroGravado, &mudou, idProduto, fantasia, idContato](db::Connection& c, long idContrato) {
         numeroGravado = long(NumeroCaixaContrato(cm->txtNumContrato->text()));
         // The pass is made from the order as loaded (its number, product, quantity, date, billing and
         // contract), its product earning passes and its company as named: changed or gone meanwhile,
@@ -946,23 +957,31 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
             mudou = QString::fromUtf8("Esta ordem de produção foi excluída");
         else if (!ordem.igual())
             mudou = QString::fromUtf8("Esta ordem de produção foi alterada");
-        else
-            mudou = ConfereValores(c, {{QStringLiteral("QVR_PRODUTOS"), QStringLiteral("IDPRODUTO=") + QString::number(idProduto),
+        else {
+            QList<ValorEntregue> valores = {{QStringLiteral("QVR_PRODUTOS"), QStringLiteral("IDPRODUTO=") + QString::number(idProduto),
                                         QStringLiteral("ISNULL(gerapassevip, 0)=1"), QString::fromUtf8("O produto desta ordem de produção foi alterado"),
                                         QString::fromUtf8("O produto desta ordem de produção foi excluído")},
                                        {QStringLiteral("QVR_EMPRESAS"), QStringLiteral("IDEMPRESA=") + QString::number(m_idEmpresa),
                                         QStringLiteral("ISNULL(EMP_NomeFantasia, '')=") + SqlQuote(fantasia),
                                         QString::fromUtf8("A empresa desta ordem de produção foi alterada"),
-                                        QString::fromUtf8("A empresa desta ordem de produção foi excluída")}});
+                                        QString::fromUtf8("A empresa desta ordem de produção foi excluída")}};
+            // The pass names the company's contact chosen from its list.
+            if (idContato > 0)
+                valores << ValorEntregue{QStringLiteral("QVR_CONTATOS"), QStringLiteral("IDContato=") + QString::number(idContato),
+                                         CondicaoNumero(QStringLiteral("IDEmpresa"), m_idEmpresa),
+                                         QString::fromUtf8("O contato da empresa desta ordem de produção foi transferido para outra empresa"),
+                                         QString::fromUtf8("O contato da empresa desta ordem de produção foi excluído")};
+            mudou = ConfereValores(c, valores);
+        }
         if (!mudou.isEmpty())
             throw std::runtime_error("a ordem de produção mudou antes do Passe VIP");
         if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=") + QString::number(numeroGravado)
                                    + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(m_idOP))
             != 1)
             throw db::DbError(QString::fromUtf8("a ordem de produção não recebeu o Passe VIP"));
-        id = idContrato;
-        // The pass as this save stores it: cancelling the delivery takes it back only while it is so.
+        // The pass as this save stores it: a delivery not recorded takes it back only while it is so.
         m_carregadas.carrega(c, kPasseVIP, QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(idContrato), {});
+        id = idContrato;
     };
     cm->cmdSalvar_Click();
     // The contract's save unloads it; one that stopped at a check keeps it, unsaved.
@@ -979,6 +998,7 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     }
     m_idContratoVIP = id;
     m_numContrato = numeroGravado;
+    m_numPasseVIP = numeroGravado;
     return true;
 }
 
@@ -1015,6 +1035,53 @@ void frmOrdemProducao::cmdBaixar_Click()
     TrataResultadoEntrega();
 }
 
+void frmOrdemProducao::desfazPasseVIP()
+{
+    if (m_idContratoVIP == 0)
+        return;
+    // The pass, its number and the order's pointer to it go together, or all stay; the pass only as it
+    // was stored (another workstation may have linked a gateway to it, or changed it otherwise: then it
+    // is kept and the user told), and the pointer only while it still names the pass.
+    bool desfez = false;
+    bool mudou = false;
+    try {
+        AvisoErroAdiado aviso;
+        db::Connection& c = ConexaoAberta(cnLocal);
+        db::Transaction tx(c);
+        const ReleituraLinhas passe = m_carregadas.rele(c, kPasseVIP);
+        mudou = passe.estado == ReleituraLinhas::Estado::Mudou;
+        if (!mudou && ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_CONTRATOS  WHERE ID_CONTRATO=") + QString::number(m_idContratoVIP))
+            && ExecutaSQL(c, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=0") + QStringLiteral(" WHERE PDC_IDOP=")
+                                 + QString::number(m_idOP) + QStringLiteral(" AND PDC_NumContrato=") + QString::number(m_numPasseVIP))) {
+            // No contract holds its number any more: it is given back.
+            DevolveNumeroNaoUsado(m_numPasseVIP, 0);
+            tx.commit();
+            desfez = true;
+        }
+    } catch (const std::exception& e) {
+        GravaLog(kNomeOP + QStringLiteral(".desfazPasseVIP - Erro: ") + DescricaoErro(e));
+    }
+    m_carregadas.esquece(kPasseVIP);
+    if (mudou) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("O contrato do Passe VIP desta entrega foi alterado"), QString::fromUtf8("o contrato foi mantido")),
+               vbExclamation);
+        m_idContratoVIP = 0;
+        m_numContrato = 0;
+        // The order as it stands now, pointing to the pass kept.
+        preparaModo();
+        return;
+    }
+    if (!desfez) {
+        GravaLog(kNomeOP + QString::fromUtf8(".desfazPasseVIP - Erro: o contrato do Passe VIP não foi excluído"));
+        MsgBox(QString::fromUtf8("A entrega não foi registrada, mas o contrato do Passe VIP não pôde ser excluído: "
+                                 "exclua-o pela lista de contratos."),
+               vbExclamation);
+        return;
+    }
+    m_idContratoVIP = 0;
+    m_numContrato = 0;
+}
+
 void frmOrdemProducao::TrataResultadoEntrega()
 {
     const int resultado = intBotaoBaixaOP;
@@ -1030,54 +1097,12 @@ void frmOrdemProducao::TrataResultadoEntrega()
     const QString log = kNomeOP + QStringLiteral(".form_activate - Erro: ");
     try {
         if (resultado == 2) {
-            if (m_idContratoVIP == 0)
-                return;
-            // The pass and the order's pointer to it go together, or both stay; the pass only as it was
-            // stored (another workstation may have linked a gateway to it, or changed it otherwise: then
-            // it is kept and the user told), and the pointer only while it still names the pass.
-            bool desfez = false;
-            bool mudou = false;
-            {
-                AvisoErroAdiado aviso;
-                db::Connection& c = ConexaoAberta(cnLocal);
-                db::Transaction tx(c);
-                const ReleituraLinhas passe = m_carregadas.rele(c, kPasseVIP);
-                mudou = passe.estado == ReleituraLinhas::Estado::Mudou;
-                if (!mudou
-                    && ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_CONTRATOS  WHERE ID_CONTRATO=") + QString::number(m_idContratoVIP))
-                    && ExecutaSQL(c, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=0") + QStringLiteral(" WHERE PDC_IDOP=")
-                                         + QString::number(m_idOP) + QStringLiteral(" AND PDC_NumContrato=") + QString::number(m_numContrato))) {
-                    tx.commit();
-                    desfez = true;
-                }
-            }
-            m_carregadas.esquece(kPasseVIP);
-            if (mudou) {
-                MsgBox(AvisoOutroUsuario(QString::fromUtf8("O contrato do Passe VIP desta entrega foi alterado"),
-                                         QString::fromUtf8("o contrato foi mantido")),
-                       vbExclamation);
-                m_idContratoVIP = 0;
-                m_numContrato = 0;
-                // The order as it stands now, pointing to the pass kept.
-                preparaModo();
-                return;
-            }
-            if (!desfez) {
-                GravaLog(log + QString::fromUtf8("o contrato do Passe VIP não foi excluído"));
-                MsgBox(QString::fromUtf8("A entrega foi cancelada, mas o contrato do Passe VIP não pôde ser excluído: "
-                                         "exclua-o pela lista de contratos."),
-                       vbExclamation);
-                return;
-            }
-            m_idContratoVIP = 0;
-            m_numContrato = 0;
+            desfazPasseVIP();
             return;
         }
         auto* d = qobject_cast<frmBaixaOP*>(Forms::find(QStringLiteral("frmBaixaOP")));
         if (!d)
             return;
-        // The delivered gateway now serves the chosen contract: the pass, if any, stays.
-        m_idContratoVIP = 0;
         // The quantity the delivery dialog has read (frmBaixaOP refuses one that does not read).
         const auto lida = InteiroDaCaixa(d->txtQtdeBaixa, QStringLiteral("Quantidade"));
         if (!lida)
@@ -1092,12 +1117,14 @@ void frmOrdemProducao::TrataResultadoEntrega()
         const bool escolheuGateway = d->lngIDContrato != 0 && d->lngIdController != 0;
         const bool semPortal = escolheuGateway && (!cnWeb || !cnWeb->isOpen());
         const bool vincula = escolheuGateway && !semPortal;
-        // Nothing of the delivery written: the editor stays, showing the order as it stands.
+        // Nothing of the delivery written: the pass made for it goes back, and the editor stays, showing
+        // the order as it stands.
         const auto semEntrega = [this](const QString& aviso) {
             Forms::unload(QStringLiteral("frmBaixaOP"));
             intBotaoBaixaOP = 0;
             if (!TextoEmBranco(aviso))
                 MsgBox(aviso, vbExclamation);
+            desfazPasseVIP();
             preparaModo();
         };
         // Asked before anything is written: nobody waits on a box while the delivery is being written.
@@ -1114,6 +1141,9 @@ void frmOrdemProducao::TrataResultadoEntrega()
             semEntrega(entrega.aviso);
             return;
         }
+        // The pass, if any, now serves the delivery: it stays.
+        m_idContratoVIP = 0;
+        m_carregadas.esquece(kPasseVIP);
         const long numContrato = d->lngNumContrato;
         const long gateway = d->lngIdController;
         Forms::unload(QStringLiteral("frmBaixaOP"));

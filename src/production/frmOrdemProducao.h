@@ -106,6 +106,10 @@ protected:
 
 private:
     bool criaPasseVIP(long idProduto);
+    // Takes back the VIP pass "&Entregar" made for a delivery that was not recorded (the dialog
+    // cancelled, the delivery refused or declined), with its number and the order's pointer to it,
+    // only as the pass was stored; one another workstation changed meanwhile stays, and the user is told.
+    void desfazPasseVIP();
     // The price and rate boxes (ISS, service, product, IPI) as numbers and the payment condition;
     // false with the reason in `erro`.
     bool lePrecosOP(double (&numeros)[4], long& idForma, QString& erro) const;
@@ -178,6 +182,7 @@ private:
     bool m_faturado = false;
     long m_numContrato = 0;
     long m_idContratoVIP = 0;   // the VIP pass made by the last "&Entregar", until delivered or undone
+    long m_numPasseVIP = 0;     // its number
     bool m_aguardaEntrega = false;   // the delivery dialog opened by "&Entregar" has not been dealt with
     long m_idFormaPagtoGuardada = -1;   // stored condition that is not listed; -1 none
     bool m_preparar = false;

@@ -199,10 +199,12 @@ CasoAcao salvaOrdem(bool nova)
             noModal(
                 QStringLiteral("frmOrdemProducao"),
                 [&](QDialog*) {
-                    // The product and the author chosen as the person chooses them, whatever they are called now.
+                    // The product and the author chosen as the person chooses them, whatever they are called now;
+                    // one not listed is left unchosen, as the person would find it.
                     for (QComboBox* c : {f->cboProduto, f->cboAutor}) {
                         const int i = c->findData(int(m.id[c == f->cboProduto ? QStringLiteral("produto") : QStringLiteral("autor")]));
-                        ASSERT_GE(i, 0);
+                        if (i < 0)
+                            continue;
                         c->setCurrentIndex(i);
                         emit c->activated(i);
                     }

@@ -182,6 +182,23 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
            QStringLiteral("the total-loss occurrence the withdrawal takes back, deleted first: the withdrawal deletes nothing, and "
                           "the defects go over the ones the boxes showed, as for a window opened after the deletion (both end "
                           "with the defects cleared and no occurrence)")}}},
+        {QStringLiteral("CasosProducao: producao.entregar {passe VIP cancelado}"),
+         mesmoMotivo({QStringLiteral("QVR_NUMEROS_CONTRATOS.NUM_CONTRATO_CONT"), QStringLiteral("QVR_NUMEROS_CONTRATOS.NUM_ANEXO_CONT"),
+                      QStringLiteral("QVR_NUMEROS_CONTRATOS.DATA_RESERVA"), QStringLiteral("QVR_NUMEROS_CONTRATOS.IDAUTOR")},
+                     QStringLiteral("the numbering's reservation of the VIP pass's number: the cancel gives back the number no "
+                                    "contract holds any more, whoever reserved it and when; the window decides nothing from the "
+                                    "reservation, it only keeps the number from being given twice"))},
+        {QStringLiteral("CasosProducao: producao.entregar {passe VIP} [no meio da ação]"),
+         mesmoMotivo({QStringLiteral("QVR_CONTATOS.IDEmpresa"), QStringLiteral("QVR_CONTATOS (row deleted)"),
+                      QStringLiteral("QVR_CONTRATOS.NUM_CONTRATO_CONT"), QStringLiteral("QVR_CONTRATOS (row deleted)"),
+                      QStringLiteral("QVR_EMPRESAS.EMP_NomeFantasia"), QStringLiteral("QVR_EMPRESAS (row deleted)"),
+                      QStringLiteral("QVR_PRODUTOS.gerapassevip")},
+                     QStringLiteral("read by \"&Entregar\" to store the VIP pass, which is stored before the delivery dialog "
+                                    "reads its contracts: changed at the moments after that write, it is a later edit of what "
+                                    "the pass took as it stood (a window opened after it makes another pass); changed before the "
+                                    "pass's save, the save refuses and tells (the case \"passe VIP\" at the window's moment). A "
+                                    "renumbered or deleted contract only moves the number the pass takes, as the numbering "
+                                    "does for any new contract"))},
         {QStringLiteral("CasosVendas: oferta.arquivo"), ofertaSemEmpresa(QStringLiteral("commenting on"))},
         {QStringLiteral("CasosVendas: ofertas.excluir"), ofertaSemEmpresa(QStringLiteral("deleting"))},
         {QStringLiteral("Editores: frmEmpresasEdit"),
@@ -213,6 +230,13 @@ const QMap<QString, QString>& leiturasDeixadas()
     static const QMap<QString, QString> r = {
         {QStringLiteral("SELECT @@IDENTITY"),
          QStringLiteral("the identity the connection's own insert was just given: it reads no table, nothing a server refuses as a read")},
+        {QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS WHERE NUM_CONTRATO_CONT=78 AND NUM_ANEXO_CONT=0 AND NOT EXISTS"),
+         QStringLiteral("whether the number of a VIP pass taken back is held by no contract, before it is given back: not "
+                        "known, the number is skipped (a gap in the numbering, as an identity's), and nothing else changes")},
+        {QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=78 AND NUM_ANEXO_CONT=0"),
+         QStringLiteral("whether the number taken for a new contract (the VIP pass of a delivery) is still free: not known, the "
+                        "save takes another number from the numbering and stores under it, as when it was taken meanwhile; the "
+                        "number is no value the user chose, and everything that names the contract takes the one stored")},
         {QStringLiteral("FROM [BaaN_condicao_pgto]"),
          QStringLiteral("the payment conditions, read once per run of the program by its first payment-condition combo "
                         "(PreencheCboCondPgto): only the first window of a run sends it")},
@@ -375,7 +399,9 @@ TEST_P(RegraMudancaNoMeioDaAcao, ARefusalToldOrTheSameEndAsAWindowOpenedAfterThe
     const regra::Referencia ref = regra::RodaReferencia(caso);
     ASSERT_TRUE(ref.valida);
     caso.nome += QStringLiteral(" [no meio da ação]");
-    confere(caso.nome, regra::MudancaNoMeioDaAcao(caso, ref, mudancasDeixadas().value(base.nome)), kJanelaAbertas);
+    QMap<QString, QString> deixadas = mudancasDeixadas().value(base.nome);
+    deixadas.insert(mudancasDeixadas().value(caso.nome));
+    confere(caso.nome, regra::MudancaNoMeioDaAcao(caso, ref, deixadas), kJanelaAbertas);
 }
 
 // The id columns some action of the program stores as 0 or NULL, drawn from the statements of every
