@@ -509,10 +509,12 @@ INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNoMeioDaAcao, testing::ValuesIn(base
 // its input, and the editors' table): across their undisturbed runs, the windows hold it at the
 // action's first write with at least two values.
 
-// The properties of the program's windows: name -> the members that hold it, drawn from the headers.
+// The properties of the program's windows: name -> the "<class>::<member>" that hold it, drawn from the
+// headers (the class is the one declared last above the property).
 QMap<QString, QSet<QString>> propriedadesDasJanelas()
 {
     static const QRegularExpression propriedade(QStringLiteral(R"(Q_PROPERTY\(\s*[\w:<> ]+?\s+(\w+)\s+MEMBER\s+(\w+))"));
+    static const QRegularExpression classe(QStringLiteral(R"(\bclass\s+(\w+)\s*:\s*public)"));
     QMap<QString, QSet<QString>> r;
     QDirIterator it(RaizFontes(), {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -522,7 +524,10 @@ QMap<QString, QSet<QString>> propriedadesDasJanelas()
         const QString texto = QString::fromUtf8(f.readAll());
         for (auto m = propriedade.globalMatch(texto); m.hasNext();) {
             const auto p = m.next();
-            r[p.captured(1)].insert(p.captured(2));
+            QString dona;
+            for (auto c = classe.globalMatch(texto.left(p.capturedStart())); c.hasNext();)
+                dona = c.next().captured(1);
+            r[p.captured(1)].insert(dona + QStringLiteral("::") + p.captured(2));
         }
     }
     return r;
@@ -551,11 +556,15 @@ QMap<QString, QSet<QString>> escolhasDasAcoes()
             for (const fonte::Funcao& f : funcoes.value(arquivo)) {
                 if (f.nome != nome && !chama.match(f.corpo.mid(f.corpo.indexOf(u'{'))).hasMatch())
                     continue;
+                // The class a member function belongs to, from its signature.
+                const QString assinatura = f.corpo.left(f.corpo.indexOf(u'{'));
                 for (auto p = propriedades.cbegin(); p != propriedades.cend(); ++p) {
                     QStringList formas = {QStringLiteral(R"((?:->|\.)\s*)") + p.key() + QStringLiteral(R"(\b)") + comparacao};
+                    // The member itself, inside the window's own functions.
                     for (const QString& membro : p.value())
-                        formas << QStringLiteral(R"((?<![\w.>])this->)") + membro + QStringLiteral(R"(\b)") + comparacao
-                               << QStringLiteral(R"((?<![\w.>])\b)") + membro + QStringLiteral(R"(\b)") + comparacao;
+                        if (assinatura.contains(membro.section(QStringLiteral("::"), 0, 0) + QStringLiteral("::")))
+                            formas << QStringLiteral(R"((?<![\w.>])\b)") + membro.section(QStringLiteral("::"), 1) + QStringLiteral(R"(\b)")
+                                          + comparacao;
                     if (QRegularExpression(formas.join(u'|')).match(f.corpo).hasMatch())
                         escolhas.insert(p.key());
                 }
@@ -570,7 +579,22 @@ QMap<QString, QSet<QString>> escolhasDasAcoes()
 // The choices of an action its cases do not take both ways yet, each with the reason.
 const QMap<QString, QString>& escolhasAbertas()
 {
-    static const QMap<QString, QString> r = {};
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("contrato.anexo.salvar lngIdController"),
+         QStringLiteral("an annex's first gateway (through the delivery dialog or the picker) is tried by the annex editor's tests "
+                        "(tests/contracts/franchise); no case of the table takes it yet")},
+        {QStringLiteral("contrato.monit.salvar lngIdController"),
+         QStringLiteral("a monitoring contract's first gateway (through the delivery dialog or the picker) is tried by the editor's "
+                        "tests (tests/contracts/monitoring); no case of the table takes it yet")},
+        {QStringLiteral("oferta.salvar lngIDOferta"),
+         QStringLiteral("a new offer (no id yet) is tried by the offer editor's tests (tests/sales); the table saves a stored one only")},
+        {QStringLiteral("os.faturar lngIDSAT"),
+         QStringLiteral("billing and posting are offered for a stored service order only; the comparison with a new one belongs to "
+                        "the save that the billing's places share")},
+        {QStringLiteral("os.gateway StatusTroca"),
+         QStringLiteral("each step of a gateway swap is a button of its own, tried step by step by the service order's tests "
+                        "(tests/service); the table's case takes one step")},
+    };
     return r;
 }
 
@@ -626,8 +650,8 @@ TEST(RegrasDosDados, EveryChoiceAWindowReadsIsTakenBothWaysByTheCasesOfItsAction
 // the end, a gateway it did not hold at the moment. Each is tried again with the gateway held by another
 // company's contract (in both databases) before the window opens: the user who declines the question
 // every road asks ("... está ligado ao contrato ... Deseja desligá-lo daquele contrato e ligá-lo a este
-// ?") leaves it on that contract; one who agrees gets the link, or a refusal told. A road that takes it
-// unasked fails.
+// ?") leaves it on that contract; one who agrees gets the link, as the undisturbed run made it. A road
+// that takes it unasked, or never asks, fails.
 const QString kPerguntaVinculo = QString::fromUtf8("Deseja desligá-lo daquele contrato e ligá-lo a este ?");
 
 struct VinculoFeito {
@@ -653,7 +677,15 @@ QList<VinculoFeito> vinculosDe(const regra::Rodada& r)
 // The roads that take a gateway from another contract by design, each with the reason.
 const QMap<QString, QString>& vinculosSemPergunta()
 {
-    static const QMap<QString, QString> r = {};
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("CasosPortalGateways: trocacadastro"),
+         QStringLiteral("the registry swap exchanges the gateways of the two contracts its user picks, each leaving its contract "
+                        "for the other, both shown in the window: it takes a gateway only from the contract it is listed on, "
+                        "and one another contract holds is not offered")},
+        {QStringLiteral("CasosPortalGateways: detalhesgw.salvar [por portal/gateways/modExibeGateways.cpp:ExibeFormDetalhesGW]"),
+         QStringLiteral("the gateway details link the gateway to the contract the portal names for it (the business side "
+                        "mended): the contract linked is the one that holds it, and no other contract's gateway is taken")},
+    };
     return r;
 }
 
@@ -664,8 +696,10 @@ TEST_P(RegraVinculoGateway, AGatewayAnotherContractHoldsIsTakenOnlyAfterTheQuest
     const BaseDaRegra& base = GetParam();
     const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
     const QList<VinculoFeito> vinculos = vinculosDe(caso.rodada);
-    if (vinculos.isEmpty() || vinculosSemPergunta().contains(base.nome))
+    if (vinculosSemPergunta().contains(base.nome)) {
+        EXPECT_FALSE(vinculos.isEmpty()) << base.nome.toStdString() << " links no gateway any more: take it off vinculosSemPergunta()";
         return;
+    }
     for (const VinculoFeito& v : vinculos) {
         SCOPED_TRACE(base.nome.toStdString() + ", contract " + std::to_string(v.contrato) + " takes gateway " + std::to_string(v.gateway));
         // Another company's contract holds the gateway when the window opens.
@@ -704,14 +738,11 @@ TEST_P(RegraVinculoGateway, AGatewayAnotherContractHoldsIsTakenOnlyAfterTheQuest
             const bool ficou = valor(contratos, "ID_CONTRATO", outro, "CONTROLLERID") == v.gateway
                                && valor(gateways, "CONTROLLERID", v.gateway, "ID_CONTRATO") == outro;
             const bool ligou = valor(contratos, "ID_CONTRATO", v.contrato, "CONTROLLERID") == v.gateway;
-            const bool contou = std::any_of(r.caixas.cbegin(), r.caixas.cend(), [&](const QString& c) {
-                return !c.contains(kPerguntaVinculo) && !caso.rodada.caixas.contains(c);
-            });
             if (resposta == vbNo)
                 EXPECT_TRUE(ficou && !ligou) << "declined (" << (perguntou ? "asked" : "never asked")
                                              << "), the gateway left the other contract; boxes: " << r.caixas.join(QStringLiteral(" / ")).toStdString();
             else
-                EXPECT_TRUE((perguntou && ligou && !ficou) || (!ligou && ficou && contou))
+                EXPECT_TRUE(perguntou && ligou && !ficou)
                     << (perguntou ? "asked" : "never asked") << ", linked: " << ligou << ", the other kept it: " << ficou
                     << "; boxes: " << r.caixas.join(QStringLiteral(" / ")).toStdString();
         }
