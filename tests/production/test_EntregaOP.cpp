@@ -1,6 +1,7 @@
 // Delivery of a production order from its editor: the order and delivery rows, the delivery and
 // billing e-mails, the VIP-pass contract made and undone, the gateway linked in both databases, and
 // the deletion of an order with its deliveries.
+#include "AoEnviar.h"
 #include "ArquivoBanco.h"
 #include "Despejo.h"
 #include "ProducaoTeste.h"
@@ -1350,6 +1351,150 @@ TEST_F(EntregaOP, ACancelledDeliveryTakesBackItsVipPassOnlyAsItStoredIt)
         EXPECT_EQ(ditas, c.avisa ? QStringList{mantido} : QStringList{});
         executa(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
     }
+}
+
+// "&Entregar" makes the VIP pass from the order and its company as they stand when it is made: a name
+// another workstation changed since the editor opened names the pass; an order another workstation
+// changed (its product, quantity, number or date) or a company gone since takes no pass and opens no
+// delivery, told; so do a company renamed, a product no longer earning passes and a contact moved to
+// another company after they were read, before the pass is stored. Nothing of a pass
+// stays then, nor its number reserved.
+TEST_F(EntregaOP, TheVipPassIsMadeFromTheOrderAndItsCompanyAsTheyStand)
+{
+    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=1 WHERE IDPRODUTO=%1").arg(idGW));
+    bolUsaPasseVip = true;
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const long beta = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Beta')"));
+    const long contato = valor(QStringLiteral("SELECT IDContato FROM QVR_CONTATOS WHERE IDEmpresa=%1").arg(idEmpresa)).toInt();
+    const QString reservas = QStringLiteral("SELECT * FROM QVR_NUMEROS_CONTRATOS ORDER BY NUM_CONTRATO_CONT, NUM_ANEXO_CONT");
+    const QString alterada = QString::fromUtf8("Esta ordem de produção foi alterada por outro usuário: a entrega não foi aberta.");
+    const struct {
+        const char* nome;
+        QString antes;        // the other workstation, while the editor is open
+        QString noPasse;      // ... once the company, its contacts and the product were read, as the pass's number is taken
+        QString aviso;        // "" the dialog opens with the pass
+        const char* descricao;
+    } casos[] = {
+        {"company renamed", QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='Acme Nova' WHERE IDEMPRESA=%1").arg(idEmpresa), {}, {},
+         "Passe VIP - ACME NOVA"},
+        {"product changed", QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_IDProduto=%1 WHERE PDC_NumOP=%2").arg(idGW + 1), {}, alterada, nullptr},
+        {"quantity changed", QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Quantidade=3 WHERE PDC_NumOP=%2"), {}, alterada, nullptr},
+        {"number changed", QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumOP=PDC_NumOP+100 WHERE PDC_NumOP=%2"), {}, alterada, nullptr},
+        {"date changed", QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Data_Pedido='2024-03-16 00:00:00' WHERE PDC_NumOP=%2"), {}, alterada, nullptr},
+        {"invoiced", QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Faturado=1 WHERE PDC_NumOP=%2"), {}, alterada, nullptr},
+        {"pointed to another contract", QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=5 WHERE PDC_NumOP=%2"), {}, alterada, nullptr},
+        {"company deleted", QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idEmpresa), {},
+         QString::fromUtf8("A empresa desta ordem de produção foi excluída por outro usuário: a entrega não foi aberta."), nullptr},
+        {"company renamed before the pass is stored", {}, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='Acme Nova' WHERE IDEMPRESA=%1").arg(idEmpresa),
+         QString::fromUtf8("A empresa desta ordem de produção foi alterada por outro usuário: a entrega não foi aberta."), nullptr},
+        {"product earning no pass before the pass is stored", {}, QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=0 WHERE IDPRODUTO=%1").arg(idGW),
+         QString::fromUtf8("O produto desta ordem de produção foi alterado por outro usuário: a entrega não foi aberta."), nullptr},
+        {"contact moved before the pass is stored", {}, QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=%1 WHERE IDContato=%2").arg(beta).arg(contato),
+         QString::fromUtf8("O contato da empresa desta ordem de produção foi transferido para outra empresa por outro usuário: a entrega não foi "
+                           "aberta."),
+         nullptr},
+    };
+    long numero = 660;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        executa(QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idEmpresa));
+        executa(QString::fromUtf8("INSERT INTO QVR_EMPRESAS (IDEMPRESA, EMP_NomeFantasia, EMP_RazaoSocial, EMP_Cidade, EMP_Estado) VALUES "
+                                  "(%1, 'Acme', 'Acme Medições Ltda', 'Recife', 'PE')").arg(idEmpresa));
+        executa(QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=%1 WHERE IDContato=%2").arg(idEmpresa).arg(contato));
+        executa(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=1 WHERE IDPRODUTO=%1").arg(idGW));
+        const long id = ordem(numero, 2, 2);
+        const QString reservadas = despejo(dbs.business(), reservas);
+        const long contratos = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt();
+        mensagens::clear();
+        bool abriu = false;
+        long passe = 0;
+        QString descricao;
+        std::optional<AoEnviar> noPasse;
+        if (!c.noPasse.isEmpty())
+            noPasse.emplace(QStringLiteral("SELECT TOP 3 NUM_CONTRATO_CONT FROM QVR_CONTRATOS"), [&] { EXPECT_TRUE(outra.execute(c.noPasse)); });
+        naOrdem(id, [&](frmOrdemProducao* f) {
+            if (!c.antes.isEmpty())
+                EXPECT_TRUE(outra.execute(QString(c.antes).replace(QStringLiteral("%2"), QString::number(numero))));
+            mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+                abriu = true;
+                passe = static_cast<frmBaixaOP*>(d)->lngNumContrato;
+                descricao = valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=%1").arg(passe)).toString();
+                static_cast<frmBaixaOP*>(d)->cmdCancelar_Click();
+            });
+            f->cmdBaixar->click();
+        });
+        if (noPasse)
+            EXPECT_TRUE(noPasse->enviado());
+        noPasse.reset();
+        EXPECT_EQ(abriu, c.aviso.isEmpty());
+        if (c.aviso.isEmpty()) {
+            ASSERT_GT(passe, 0);
+            EXPECT_EQ(mensagens::shown().size(), 0) << mensagens::last().prompt.toStdString();
+        } else {
+            EXPECT_EQ(mensagens::last().prompt, c.aviso);
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt(), contratos);
+            EXPECT_EQ(despejo(dbs.business(), reservas), reservadas);
+        }
+        if (c.descricao)
+            EXPECT_EQ(descricao, QLatin1String(c.descricao));
+        executa(QStringLiteral("DELETE FROM QVR_PRODUCAO"));
+        executa(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
+        executa(QStringLiteral("DELETE FROM QVR_NUMEROS_CONTRATOS"));
+    }
+    bolUsaPasseVip = false;
+}
+
+// A delivery that is not recorded (refused, or its gateway's question declined) takes back the VIP pass
+// "&Entregar" made for it, with the order's pointer and the pass's number, as the dialog's "&Cancelar"
+// does: nothing of it stays; the order's other delivered pass stays as it is.
+TEST_F(EntregaOP, ADeliveryNotRecordedTakesBackItsVipPassAndItsNumber)
+{
+    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=1 WHERE IDPRODUTO=%1").arg(idGW));
+    bolUsaPasseVip = true;
+    auto& p = dbs.portal();
+    const long beta = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Beta')"));
+    const long daBeta = insere(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                              "IDEMPRESA_INST, DESCRICAO_CONT, QTDE_ITEM_1, CONTROLLERID) VALUES (5, 0, 0, %1, %1, 'Beta', 1, 0)")
+                                   .arg(beta));
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Beta', 4545, %1)").arg(daBeta)));
+    const long gw = long(p.lastInsertId());
+    executa(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=%1 WHERE ID_CONTRATO=%2").arg(gw).arg(daBeta));
+    const QString reservas = QStringLiteral("SELECT * FROM QVR_NUMEROS_CONTRATOS ORDER BY NUM_CONTRATO_CONT, NUM_ANEXO_CONT");
+    const struct {
+        const char* nome;
+        bool recusa;     // the order delivered whole by another workstation while the dialog is up
+        bool declina;    // the gateway's question declined
+    } casos[] = {{"refused", true, false}, {"declined", false, true}};
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    long numero = 680;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = ordem(++numero, 2, 2);
+        const long contratos = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt();
+        const QString reservadas = despejo(dbs.business(), reservas);
+        mensagens::clear();
+        if (c.declina)
+            mensagens::queueAnswer(vbNo); // "... está ligado ao contrato 005 ... ?"
+        long passe = 0;
+        entrega(id, [&](frmBaixaOP* d) {
+            passe = d->lngNumContrato;
+            d->lngIdController = c.declina ? gw : 0;
+            d->txtQtdeBaixa->setText(QStringLiteral("1"));
+            if (c.recusa)
+                EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Equip_Rest=0, PDC_Baixa=1 WHERE PDC_IDOP=%1").arg(id)));
+        });
+        ASSERT_GT(passe, 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt(), contratos);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=%1").arg(passe)).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 0);
+        EXPECT_EQ(despejo(dbs.business(), reservas), reservadas);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=%1").arg(numero)).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(daBeta)).toLongLong(), gw);
+    }
+    bolUsaPasseVip = false;
 }
 
 TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)
