@@ -13,6 +13,19 @@ using namespace acoes;
 // cancelled.
 enum class Entregue { Gateway, Contrato, Nada, Passe, PasseCancelado };
 
+// The order editor opened as the orders list opens it (`modo`: aeNovo, or aeEditar on the case's order
+// "op") for the company "acme"; `acao` runs while it is up.
+void noEditorDaOrdem(Mundo& m, AcaoEditor modo, const std::function<void(frmOrdemProducao*)>& acao)
+{
+    lngContextoTela = ctOrdensProducao;
+    AbreEditorRegistro(modo, modo == aeNovo ? 0 : m.id[QStringLiteral("op")]);
+    auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+    ASSERT_NE(f, nullptr);
+    f->RecebeIdEmpresaOP(m.id[QStringLiteral("acme")]);
+    noModal(QStringLiteral("frmOrdemProducao"), [&](QDialog*) { acao(f); }, [&] { f->exec(); });
+    Forms::unload(QStringLiteral("frmOrdemProducao"));
+}
+
 // A delivery of a production order: the order counts down what it stores, with its delivery row in
 // the same transaction; a delivery that no longer fits, an order gone, or a chosen contract gone,
 // given another gateway or to another company writes nothing. A VIP pass cancelled is taken back only
@@ -191,31 +204,22 @@ CasoAcao salvaOrdem(bool nova)
                       },
                       U("O produto escolhido foi excluído por outro usuário: nada foi gravado.")}};
         k.age = [](Mundo& m, const std::function<void()>& outra) {
-            lngContextoTela = ctOrdensProducao;
-            AbreEditorRegistro(aeNovo, 0);
-            auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
-            ASSERT_NE(f, nullptr);
-            f->RecebeIdEmpresaOP(m.id[QStringLiteral("acme")]);
-            noModal(
-                QStringLiteral("frmOrdemProducao"),
-                [&](QDialog*) {
-                    // The product and the author chosen as the person chooses them, whatever they are called now;
-                    // one not listed is left unchosen, as the person would find it.
-                    for (QComboBox* c : {f->cboProduto, f->cboAutor}) {
-                        const int i = c->findData(int(m.id[c == f->cboProduto ? QStringLiteral("produto") : QStringLiteral("autor")]));
-                        if (i < 0)
-                            continue;
-                        c->setCurrentIndex(i);
-                        emit c->activated(i);
-                    }
-                    f->txtQtde->setText(QStringLiteral("3"));
-                    f->cboCondPgtoOp->setCurrentIndex(0);
-                    outra();
-                    mensagens::queueAnswer(vbNo); // "more orders for this company?"
-                    f->cmdSalvar->click();
-                },
-                [&] { f->exec(); });
-            Forms::unload(QStringLiteral("frmOrdemProducao"));
+            noEditorDaOrdem(m, aeNovo, [&](frmOrdemProducao* f) {
+                // The product and the author chosen as the person chooses them, whatever they are called now;
+                // one not listed is left unchosen, as the person would find it.
+                for (QComboBox* c : {f->cboProduto, f->cboAutor}) {
+                    const int i = c->findData(int(m.id[c == f->cboProduto ? QStringLiteral("produto") : QStringLiteral("autor")]));
+                    if (i < 0)
+                        continue;
+                    c->setCurrentIndex(i);
+                    emit c->activated(i);
+                }
+                f->txtQtde->setText(QStringLiteral("3"));
+                f->cboCondPgtoOp->setCurrentIndex(0);
+                outra();
+                mensagens::queueAnswer(vbNo); // "more orders for this company?"
+                f->cmdSalvar->click();
+            });
         };
     } else {
         // Another workstation delivers one more: six ordered, four delivered, two remain.
@@ -229,20 +233,11 @@ CasoAcao salvaOrdem(bool nova)
                       U("Esta Ordem de Produção foi entregue por outro usuário: nada foi gravado.")},
                      excluido(Banco::Negocio, QStringLiteral("QVR_PRODUCAO"), op, "Esta Ordem de Produção foi excluída por outro usuário: nada foi gravado.")};
         k.age = [](Mundo& m, const std::function<void()>& outra) {
-            lngContextoTela = ctOrdensProducao;
-            AbreEditorRegistro(aeEditar, m.id[QStringLiteral("op")]);
-            auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
-            ASSERT_NE(f, nullptr);
-            f->RecebeIdEmpresaOP(m.id[QStringLiteral("acme")]);
-            noModal(
-                QStringLiteral("frmOrdemProducao"),
-                [&](QDialog*) {
-                    outra();
-                    f->txtQtde->setText(QStringLiteral("6"));
-                    f->cmdSalvar->click();
-                },
-                [&] { f->exec(); });
-            Forms::unload(QStringLiteral("frmOrdemProducao"));
+            noEditorDaOrdem(m, aeEditar, [&](frmOrdemProducao* f) {
+                outra();
+                f->txtQtde->setText(QStringLiteral("6"));
+                f->cmdSalvar->click();
+            });
         };
     }
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_PRODUCAO WHERE PDC_NumOP=100")};
@@ -304,20 +299,11 @@ CasoAcao exclusaoDaOrdem(bool daLista)
         };
     else
         k.age = [](Mundo& m, const std::function<void()>& outra) {
-            lngContextoTela = ctOrdensProducao;
-            AbreEditorRegistro(aeEditar, m.id[QStringLiteral("op")]);
-            auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
-            ASSERT_NE(f, nullptr);
-            f->RecebeIdEmpresaOP(m.id[QStringLiteral("acme")]);
-            noModal(
-                QStringLiteral("frmOrdemProducao"),
-                [&](QDialog*) {
-                    naPergunta(U("Confirma EXCLUSÃO desta Ordem de Produção ?"), outra);
-                    mensagens::queueAnswer(vbYes);
-                    f->cmdExcluir->click();
-                },
-                [&] { f->exec(); });
-            Forms::unload(QStringLiteral("frmOrdemProducao"));
+            noEditorDaOrdem(m, aeEditar, [&](frmOrdemProducao* f) {
+                naPergunta(U("Confirma EXCLUSÃO desta Ordem de Produção ?"), outra);
+                mensagens::queueAnswer(vbYes);
+                f->cmdExcluir->click();
+            });
         };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_PRODUCAO WHERE PDC_NumOP<>101"),
                   QStringLiteral("N:SELECT * FROM QVR_ENTREGAS WHERE PDC_NumOP<>101")};

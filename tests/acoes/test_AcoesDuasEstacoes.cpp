@@ -9,6 +9,8 @@
 // in the table why it has none. The cases live in tests/acoes/Casos*.cpp (CasosAcoes.h).
 #include "CasosAcoes.h"
 #include "InventarioEscritas.h"
+#include "customers/records/modCacheEmpresas.h"
+#include "production/modProdutos.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -19,6 +21,16 @@ namespace {
 using namespace acoes;
 
 QList<CasoAcao> casos() { return CasosDeAcoes(); }
+
+// Each case's session as a program started on its databases: the copies of companies, products and
+// payment conditions kept from their first use start empty, whatever case ran before.
+void sessaoNova()
+{
+    sessaoDosCasos();
+    DescartaCacheEmpresas();
+    DescartaCacheProdutos();
+    DescartaCondicoesPgto();
+}
 
 class AcoesDuasEstacoes : public ::testing::Test {
 protected:
@@ -48,7 +60,7 @@ TEST_F(AcoesDuasEstacoes, WhatAnActionWritesIsComputedFromTheRowsAsStoredWhenItW
             continue;
         SCOPED_TRACE(k.acao.toStdString());
         Mundo m;
-        sessaoDosCasos();
+        sessaoNova();
         k.semeia(m);
         const auto antes = leVizinhos(m, k);
         bool agiu = false;
@@ -69,7 +81,7 @@ TEST_F(AcoesDuasEstacoes, WhatNoLongerAppliesGetsNothingAndTheUserIsTold)
         for (const Desvio& desvio : k.desvios) {
             SCOPED_TRACE(k.acao.toStdString() + ", " + desvio.nome);
             Mundo m;
-            sessaoDosCasos();
+            sessaoNova();
             k.semeia(m);
             QMap<QString, QStringList> negocio, portal;
             bool agiu = false;

@@ -576,24 +576,19 @@ QMap<QString, QSet<QString>> escolhasDasAcoes()
     return r;
 }
 
-// The choices of an action its cases do not take both ways yet, each with the reason.
+// What the rule still finds: the choices of an action its cases do not take both ways yet, each with
+// the case it still lacks. An entry fails once the choice is taken both ways.
 const QMap<QString, QString>& escolhasAbertas()
 {
     static const QMap<QString, QString> r = {
         {QStringLiteral("contrato.anexo.salvar lngIdController"),
-         QStringLiteral("an annex's first gateway (through the delivery dialog or the picker) is tried by the annex editor's tests "
-                        "(tests/contracts/franchise); no case of the table takes it yet")},
+         QStringLiteral("lacks the case of an annex's first gateway (\"Gateway\" of the annex editor, through the delivery dialog)")},
         {QStringLiteral("contrato.monit.salvar lngIdController"),
-         QStringLiteral("a monitoring contract's first gateway (through the delivery dialog or the picker) is tried by the editor's "
-                        "tests (tests/contracts/monitoring); no case of the table takes it yet")},
-        {QStringLiteral("oferta.salvar lngIDOferta"),
-         QStringLiteral("a new offer (no id yet) is tried by the offer editor's tests (tests/sales); the table saves a stored one only")},
-        {QStringLiteral("os.faturar lngIDSAT"),
-         QStringLiteral("billing and posting are offered for a stored service order only; the comparison with a new one belongs to "
-                        "the save that the billing's places share")},
-        {QStringLiteral("os.gateway StatusTroca"),
-         QStringLiteral("each step of a gateway swap is a button of its own, tried step by step by the service order's tests "
-                        "(tests/service); the table's case takes one step")},
+         QStringLiteral("lacks the case of a monitoring contract's first gateway (\"Gateway\" of the editor, through the delivery "
+                        "dialog)")},
+        {QStringLiteral("oferta.salvar lngIDOferta"), QStringLiteral("lacks the case of a new offer (\"Incluir\" of the offers list)")},
+        {QStringLiteral("os.faturar lngIDSAT"), QStringLiteral("lacks the case of billing a service order not stored yet")},
+        {QStringLiteral("os.gateway StatusTroca"), QStringLiteral("lacks a case for each step of a gateway swap but the one it takes")},
     };
     return r;
 }
@@ -634,8 +629,7 @@ TEST(RegrasDosDados, EveryChoiceAWindowReadsIsTakenBothWaysByTheCasesOfItsAction
             EXPECT_TRUE(tomada) << it.key().toStdString() << " (" << casos << " cases) compares the window's " << escolha.toStdString()
                                 << ", which its cases hold only as {"
                                 << QStringList(valores.value(escolha).cbegin(), valores.value(escolha).cend()).join(QStringLiteral(", ")).toStdString()
-                                << "}: give the action a case for each branch (CasoAcao::entrada), or list it open:\n        {QStringLiteral(\""
-                                << chave.toStdString() << "\"), QStringLiteral(\"...\")},";
+                                << "}: give the action a case for each branch (CasoAcao::entrada)";
         }
     }
     for (auto it = escolhasAbertas().cbegin(); it != escolhasAbertas().cend(); ++it) {
@@ -650,8 +644,9 @@ TEST(RegrasDosDados, EveryChoiceAWindowReadsIsTakenBothWaysByTheCasesOfItsAction
 // the end, a gateway it did not hold at the moment. Each is tried again with the gateway held by another
 // company's contract (in both databases) before the window opens: the user who declines the question
 // every road asks ("... está ligado ao contrato ... Deseja desligá-lo daquele contrato e ligá-lo a este
-// ?") leaves it on that contract; one who agrees gets the link, as the undisturbed run made it. A road
-// that takes it unasked, or never asks, fails.
+// ?") leaves it on that contract; one who agrees gets the link, as the undisturbed run made it, or,
+// where the road does not offer it, nothing is taken and nothing asked. A road that takes it unasked,
+// or asks and does not link, fails.
 const QString kPerguntaVinculo = QString::fromUtf8("Deseja desligá-lo daquele contrato e ligá-lo a este ?");
 
 struct VinculoFeito {
@@ -674,21 +669,6 @@ QList<VinculoFeito> vinculosDe(const regra::Rodada& r)
     return l;
 }
 
-// The roads that take a gateway from another contract by design, each with the reason.
-const QMap<QString, QString>& vinculosSemPergunta()
-{
-    static const QMap<QString, QString> r = {
-        {QStringLiteral("CasosPortalGateways: trocacadastro"),
-         QStringLiteral("the registry swap exchanges the gateways of the two contracts its user picks, each leaving its contract "
-                        "for the other, both shown in the window: it takes a gateway only from the contract it is listed on, "
-                        "and one another contract holds is not offered")},
-        {QStringLiteral("CasosPortalGateways: detalhesgw.salvar [por portal/gateways/modExibeGateways.cpp:ExibeFormDetalhesGW]"),
-         QStringLiteral("the gateway details link the gateway to the contract the portal names for it (the business side "
-                        "mended): the contract linked is the one that holds it, and no other contract's gateway is taken")},
-    };
-    return r;
-}
-
 class RegraVinculoGateway : public testing::TestWithParam<BaseDaRegra> {};
 
 TEST_P(RegraVinculoGateway, AGatewayAnotherContractHoldsIsTakenOnlyAfterTheQuestion)
@@ -696,10 +676,6 @@ TEST_P(RegraVinculoGateway, AGatewayAnotherContractHoldsIsTakenOnlyAfterTheQuest
     const BaseDaRegra& base = GetParam();
     const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
     const QList<VinculoFeito> vinculos = vinculosDe(caso.rodada);
-    if (vinculosSemPergunta().contains(base.nome)) {
-        EXPECT_FALSE(vinculos.isEmpty()) << base.nome.toStdString() << " links no gateway any more: take it off vinculosSemPergunta()";
-        return;
-    }
     for (const VinculoFeito& v : vinculos) {
         SCOPED_TRACE(base.nome.toStdString() + ", contract " + std::to_string(v.contrato) + " takes gateway " + std::to_string(v.gateway));
         // Another company's contract holds the gateway when the window opens.
@@ -742,7 +718,9 @@ TEST_P(RegraVinculoGateway, AGatewayAnotherContractHoldsIsTakenOnlyAfterTheQuest
                 EXPECT_TRUE(ficou && !ligou) << "declined (" << (perguntou ? "asked" : "never asked")
                                              << "), the gateway left the other contract; boxes: " << r.caixas.join(QStringLiteral(" / ")).toStdString();
             else
-                EXPECT_TRUE(perguntou && ligou && !ficou)
+                // Asked, the link is made; a road that does not offer a gateway another contract holds
+                // (a picker of free gateways) takes nothing and has nothing to ask.
+                EXPECT_TRUE((perguntou && ligou && !ficou) || (!perguntou && !ligou && ficou))
                     << (perguntou ? "asked" : "never asked") << ", linked: " << ligou << ", the other kept it: " << ficou
                     << "; boxes: " << r.caixas.join(QStringLiteral(" / ")).toStdString();
         }

@@ -470,18 +470,29 @@ TEST_F(EntregaOP, AVipPassThatCouldNotBeCheckedOpensNoDelivery)
     executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, NUM_OP) VALUES (9000, 0, 410)"));
     const QString antes = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toString()
                           + valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toString();
-    // Read as "earns no pass" the unit would go without one; as "no pass yet" it would get a second.
-    for (const char* coluna : {"QVR_PRODUTOS.gerapassevip", "QVR_CONTRATOS.NUM_OP"}) {
-        SCOPED_TRACE(coluna);
+    // Read as "earns no pass" the unit would go without one; as "no pass yet" it would get a second;
+    // without the company's name the pass would be named after nobody, without a number stored under
+    // none.
+    const QString ganha = QString::fromUtf8("Não foi possível ler se a entrega ganha um Passe VIP: a entrega não foi aberta.");
+    const struct {
+        const char* coluna;
+        QString aviso;
+    } leituras[] = {{"QVR_PRODUTOS.gerapassevip", ganha},
+                    {"QVR_CONTRATOS.NUM_OP", ganha},
+                    {"QVR_EMPRESAS.EMP_NomeFantasia",
+                     QString::fromUtf8("Não foi possível ler a empresa da ordem de produção: a entrega não foi aberta.")},
+                    {"QVR_NUMEROS_CONTRATOS.NUM_CONTRATO_CONT",
+                     QString::fromUtf8("Não foi possível obter o número do contrato do Passe VIP: a entrega não foi aberta.")}};
+    for (const auto& l : leituras) {
+        SCOPED_TRACE(l.coluna);
         mensagens::clear();
         naOrdem(id, [&](frmOrdemProducao* f) {
-            LeituraNegada negada(dbs.business(), {QString::fromLatin1(coluna)}, 1);
+            LeituraNegada negada(dbs.business(), {QString::fromLatin1(l.coluna)}, 1);
             f->cmdBaixar->click();
             EXPECT_TRUE(negada.recusou());
         });
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
-        EXPECT_EQ(mensagens::last().prompt,
-                  QString::fromUtf8("Não foi possível ler se a entrega ganha um Passe VIP: a entrega não foi aberta."));
+        EXPECT_EQ(mensagens::last().prompt, l.aviso);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toString()
                       + valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toString(),
                   antes);

@@ -941,7 +941,10 @@ TEST_F(OrdemTeste, ANewQuantityKeepsWhatWasDeliveredAndALockDecidedAtLoadHoldsAt
                 f->txtPrecoProd->setText(QLatin1String(c.preco));
             f->txtObs->setPlainText(QStringLiteral("nova"));
             QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
-            if (Forms::isLoaded(QStringLiteral("frmOrdemProducao")) && f->isVisible())
+            // A save refused leaves the editor with what was typed; one that wrote closes it.
+            const bool ficou = Forms::isLoaded(QStringLiteral("frmOrdemProducao")) && f->isVisible();
+            EXPECT_EQ(ficou, !c.aviso.isEmpty());
+            if (ficou)
                 f->reject();
         });
         f->exec();
