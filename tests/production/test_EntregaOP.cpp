@@ -486,12 +486,21 @@ TEST_F(EntregaOP, AVipPassThatCouldNotBeCheckedOpensNoDelivery)
     for (const auto& l : leituras) {
         SCOPED_TRACE(l.coluna);
         mensagens::clear();
+        bool abriu = false;
         naOrdem(id, [&](frmOrdemProducao* f) {
             LeituraNegada negada(dbs.business(), {QString::fromLatin1(l.coluna)}, 1);
+            // A delivery opened all the same is closed at once, so that it is seen, not waited on.
+            mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+                abriu = true;
+                static_cast<frmBaixaOP*>(d)->cmdCancelar_Click();
+            });
             f->cmdBaixar->click();
             EXPECT_TRUE(negada.recusou());
         });
+        EXPECT_FALSE(abriu);
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
+        // Nor is the pass's editor left loaded, holding a pass nobody will store.
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContratoMonit")));
         EXPECT_EQ(mensagens::last().prompt, l.aviso);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toString()
                       + valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toString(),
