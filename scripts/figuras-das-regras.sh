@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The closing figures of a ctest run (its output in the file named): for the rules drawn from the data
-# (the entries test_acoes_<rule>_<case file or folder> and test_acoes_IdsGuardados), per rule and in all,
+# (every entry test_acoes_<rule>[_<case file or folder>]), per rule and in all,
 # the entries, their summed time and the longest entry; and the same for the whole suite.
 set -euo pipefail
 awk '
@@ -13,7 +13,7 @@ awk '
     if (nome == "" || segundos < 0) next
     todas++; somaTodas += segundos
     if (segundos > maiorTodas) { maiorTodas = segundos; nomeMaiorTodas = nome }
-    if (nome !~ /^test_acoes_(Regra|IdsGuardados)/) next
+    if (nome !~ /^test_acoes_/) next
     regra = nome
     sub(/^test_acoes_/, "", regra)
     sub(/_.*/, "", regra)

@@ -13,6 +13,7 @@
 #include "portal/gateways/modDetalhesWeb.h"
 #include "portal/services/modManutencaoGateway.h"
 #include "portal/services/modOcorrencias.h"
+#include "portal/services/modVinculoGateway.h"
 #include "production/frmBaixaOP.h"
 #include "shell/modDireitos.h"
 #include "contracts/registry/modAbreContrato.h"
@@ -20,6 +21,7 @@
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
 #include "core/app/modExecucao.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
@@ -65,6 +67,19 @@ namespace {
 const QString kNomeOP = QStringLiteral("frmOrdemProducao");
 // The order's row as the editor loaded it.
 const QString kOrdem = QStringLiteral("ordem");
+// The VIP pass's contract as "&Entregar" stored it.
+const QString kPasseVIP = QStringLiteral("passeVIP");
+// The units of the order delivered so far, as its row counts them.
+const QString kEntreguesOP = QStringLiteral("(ISNULL(PDC_Quantidade, 0)-ISNULL(PDC_Equip_Rest, 0))");
+
+// The columns the boxes `caixas` write (their tags, without the table's name).
+QStringList colunasDasCaixas(const QList<QWidget*>& caixas)
+{
+    QStringList r;
+    for (const QWidget* w : caixas)
+        r << Tag(w).section(u'.', -1);
+    return r;
+}
 
 } // namespace
 
@@ -262,6 +277,10 @@ void frmOrdemProducao::DefineAcaoOP(long Acao, long lngIdOP)
 void frmOrdemProducao::RecebeIdEmpresaOP(long lngIdEmp)
 {
     m_idEmpresa = lngIdEmp;
+    // A new order is stored for the company only while it still stands: its row is held by the insert.
+    EntregaValor(this, QStringLiteral("empresa"),
+                 {QStringLiteral("QVR_EMPRESAS"), QStringLiteral("IDEMPRESA=") + QString::number(lngIdEmp), QStringLiteral("1=1"), QString(),
+                  QString::fromUtf8("A empresa desta Ordem de Produção foi excluída")});
 }
 
 void frmOrdemProducao::AutorNovo(long lngIdAutor, const QString& strNomeAutor)
@@ -303,12 +322,10 @@ void frmOrdemProducao::preparaModo()
         cboCondPgto->setEnabled(false);
         const bool achou = BuscaOrdemProducaoEdicao(m_idOP);
         if (m_baixa)
-            for (QWidget* w : std::initializer_list<QWidget*>{txtQtde, dtpDataPedido, txtPedido, txtVendedor,
-                                                              txtPrioridade, txtPrazo, cboAutor})
+            for (QWidget* w : travadosNaEntrega())
                 w->setEnabled(false);
         if (m_faturado)
-            for (QWidget* w : std::initializer_list<QWidget*>{txtPrecoProd, txtIPI, txtPrecoServ, txtISS, txtObs01,
-                                                              cboCondPgtoOp, txtLocalEntrega, txtCodigoBaan})
+            for (QWidget* w : travadosNaFatura())
                 w->setEnabled(false);
         cmdBaixar->setVisible(m_equipRest > 0 && !m_faturado);
         // What the screen says of the row once it is loaded and locked: the save writes only what
@@ -505,7 +522,7 @@ QStringList frmOrdemProducao::valoresOrdemOP(long numOP, long quantidade, long p
 bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
 {
     const QString log = kNomeOP + QStringLiteral(".Salvar_Dados_OrdemProducao - Erro: ");
-    if (RecusaGravarLeituraIncompleta(this))
+    if (RecusaGravarLeituraIncompleta(this) || RecusaGravarLeituraIncompleta(txtPrecoProd))
         return false;
     if (!CaixasLegiveisOP(this, true))
         return false;
@@ -529,40 +546,67 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
         GravaLog(log + erro);
         return false;
     }
-    const long numero = RetornaNumOP();
-    if (numero == 0)
-        return false;
-
-    const QStringList valores = valoresOrdemOP(numero, quantidade, *prazo, quantidade, numeros, idForma);
-    const QString sql = QStringLiteral(
-                            "INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_Prioridade, PDC_Vendedor, PDC_ISS, PDC_Preco_Serv, "
-                            "PDC_Preco_Prod, PDC_IPI, PDC_OBS_2, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Obs, PDC_Pedido, "
-                            "PDC_Local_Entrega, PDC_IDFormaPagto, PDC_IdAutor, PDC_IDProduto, PDC_Data_Pedido, PDC_Dolar, "
-                            "PDC_Equip_Rest, PDC_IDEmpresa, PDC_Baixa, PDC_Faturado) VALUES (")
-        + valores.join(QStringLiteral(", ")) + QStringLiteral(", 0, 0)");
+    const long idAutor = ItemData(cboAutor, cboAutor->currentIndex());
+    const long idProduto = ItemData(cboProduto, cboProduto->currentIndex());
     const double valor = ArredondaCentavos(double(quantidade) * (numeros[1] + numeros[2]));
     const QString textoValor = QStringLiteral("R$ ") + rt::Format(valor, u"##,###,##0.00");
-    const QString num = rt::Format(double(numero), u"######0");
     const QString br = QStringLiteral("vbCrLf");
-    const QString assunto = QStringLiteral("OP ") + num + QStringLiteral(" cadastrada - ") + textoValor;
-    const QString mensagem = br + cboAutor->currentText().trimmed() + QStringLiteral(" cadastrou a OP abaixo:") + br + br
-        + QStringLiteral("OP num. : ") + num + br + QStringLiteral("Data    : ")
-        + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm") + br + QStringLiteral("Vendedor: ")
-        + txtVendedor->text() + br + QStringLiteral("Cliente : ") + txtNomeFantasia->text() + br
-        + QStringLiteral("R.Social: ") + txtRazaoSocial->text() + br + QStringLiteral("Quant.  : ")
-        + rt::Format(double(quantidade), u"#####0") + br + QStringLiteral("Produto : ") + cboProduto->currentText() + br
-        + QStringLiteral("Valor   : ") + textoValor + br + br + br;
     // The order and its notice are one: stored together or not at all. Without a coordinator's
-    // address there is nobody to tell: the order is stored and the user told.
+    // address there is nobody to tell: the order is stored and the user told. The number is taken
+    // in the same transaction, so that an order refused gives it back.
     const bool temDestinatario = rt::Trim(strEmailCoordProd).size() >= 5;
     bool gravou = false, avisou = false;
+    long numero = 0;
+    QString mudou, erroLeitura;
     if (cnLocal) {
         AvisoErroAdiado aviso;
         db::Transaction tx(*cnLocal);
-        gravou = ExecutaSQL(*cnLocal, sql);
-        avisou = gravou && (!temDestinatario || PoeEmailnaTabela(strEmailCoordProd, assunto, mensagem, QString()) == reEmailNaFila);
-        if (avisou)
-            tx.commit();
+        try {
+            // The company the order is for, the author, product and payment condition chosen from the
+            // lists and the prices copied from the product, as they stand now, held until the order is
+            // stored: one deleted or changed meanwhile takes no order. The notice names them as stored.
+            mudou = confereNovaOrdem(*cnLocal, idAutor, idProduto, idForma);
+            if (mudou.isEmpty())
+                numero = RetornaNumOP();
+        } catch (const std::exception& e) {
+            GravaLog(log + DescricaoErro(e));
+            erroLeitura = DescricaoErro(e);
+        }
+        if (numero != 0) {
+            const QStringList valores = valoresOrdemOP(numero, quantidade, *prazo, quantidade, numeros, idForma);
+            const QString sql = QStringLiteral(
+                                    "INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_Prioridade, PDC_Vendedor, PDC_ISS, PDC_Preco_Serv, "
+                                    "PDC_Preco_Prod, PDC_IPI, PDC_OBS_2, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Obs, PDC_Pedido, "
+                                    "PDC_Local_Entrega, PDC_IDFormaPagto, PDC_IdAutor, PDC_IDProduto, PDC_Data_Pedido, PDC_Dolar, "
+                                    "PDC_Equip_Rest, PDC_IDEmpresa, PDC_Baixa, PDC_Faturado) VALUES (")
+                + valores.join(QStringLiteral(", ")) + QStringLiteral(", 0, 0)");
+            const QString num = rt::Format(double(numero), u"######0");
+            const QString assunto = QStringLiteral("OP ") + num + QStringLiteral(" cadastrada - ") + textoValor;
+            const QString mensagem = br + m_nomesNovaOrdem.autor.trimmed() + QStringLiteral(" cadastrou a OP abaixo:") + br + br
+                + QStringLiteral("OP num. : ") + num + br + QStringLiteral("Data    : ") + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm") + br
+                + QStringLiteral("Vendedor: ") + txtVendedor->text() + br + QStringLiteral("Cliente : ") + m_nomesNovaOrdem.fantasia + br
+                + QStringLiteral("R.Social: ") + m_nomesNovaOrdem.razaoSocial + br + QStringLiteral("Quant.  : ")
+                + rt::Format(double(quantidade), u"#####0") + br + QStringLiteral("Produto : ") + m_nomesNovaOrdem.produto + br
+                + QStringLiteral("Valor   : ") + textoValor + br + br + br;
+            gravou = ExecutaSQL(*cnLocal, sql);
+            avisou = gravou
+                     && (!temDestinatario || PoeEmailnaTabela(strEmailCoordProd, assunto, mensagem, QString()) == reEmailNaFila);
+            if (avisou)
+                tx.commit();
+        }
+    }
+    if (!mudou.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(mudou), vbExclamation);
+        return false;
+    }
+    if (!erroLeitura.isEmpty()) {
+        MsgBox(QString::fromUtf8("Não foi possível ler no banco de dados o que a Ordem de Produção usa: nada foi gravado."), vbExclamation);
+        return false;
+    }
+    // No number, no order: the user is told rather than left with a save that did nothing.
+    if (numero == 0) {
+        MsgBox(QString::fromUtf8("Não foi possível obter o número da Ordem de Produção: nada foi gravado."), vbExclamation);
+        return false;
     }
     if (!gravou) {
         GravaLog(log + QString::fromUtf8("instrução não executada"));
@@ -583,19 +627,70 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
     return true;
 }
 
+QString frmOrdemProducao::confereNovaOrdem(db::Connection& c, long idAutor, long idProduto, long idForma)
+{
+    m_nomesNovaOrdem = {};
+    const QString mudou = ConfereEntregues(c, this);
+    if (!mudou.isEmpty())
+        return mudou;
+    {
+        auto e = c.openRecordsetWhole(QStringLiteral("SELECT EMP_NomeFantasia, EMP_RazaoSocial FROM QVR_EMPRESAS WHERE IDEMPRESA=")
+                                      + QString::number(m_idEmpresa));
+        // Held by the check above.
+        if (!e->eof()) {
+            m_nomesNovaOrdem.fantasia = e->field(0).toString();
+            m_nomesNovaOrdem.razaoSocial = e->field(1).toString();
+        }
+    }
+    // A new order offers the active authors and products only.
+    {
+        auto a = c.openRecordsetWhole(QStringLiteral("SELECT AUT_Nome, ISNULL(AUT_STATUS, 0) FROM QVR_AUTORES WITH (UPDLOCK, HOLDLOCK) "
+                                                     "WHERE IDAutor=")
+                                      + QString::number(idAutor));
+        if (a->eof())
+            return QString::fromUtf8("O autor escolhido foi excluído");
+        if (CampoLong(a->field(1)) != 1)
+            return QString::fromUtf8("O autor escolhido foi desativado");
+        m_nomesNovaOrdem.autor = a->field(0).toString();
+    }
+    {
+        auto p = c.openRecordsetWhole(QStringLiteral("SELECT COD_QVR_PROD, ISNULL(STATUS, 0) FROM QVR_PRODUTOS WITH (UPDLOCK, HOLDLOCK) "
+                                                     "WHERE IDPRODUTO=")
+                                      + QString::number(idProduto));
+        if (p->eof())
+            return QString::fromUtf8("O produto escolhido foi excluído");
+        if (CampoLong(p->field(1)) != 1)
+            return QString::fromUtf8("O produto escolhido foi desativado");
+        m_nomesNovaOrdem.produto = p->field(0).toString();
+    }
+    return ConfereValor(c, CondicaoPgtoExistente(idForma, QString::fromUtf8("A forma de pagamento escolhida foi excluída")));
+}
+
 bool frmOrdemProducao::colunas(QList<ColunaRegistro>& col, bool acertaTela) const
 {
     if (!Criar_Colunas_Atualizacao(const_cast<frmOrdemProducao*>(this), QStringLiteral("QVR_PRODUCAO"), col, acertaTela))
         return false;
     col.append({QStringLiteral("PDC_Dolar"), FormatNumSQL(2.89), false, false, true});
-    // The remaining equipment follows the quantity while the order is not delivered.
+    // The remaining equipment follows the quantity while the order is not delivered: the new quantity
+    // less the units already delivered, as the row counts them when the save writes (the quantity
+    // ordered less what remains), so that a raise never offers again what was delivered.
     // A quantity the window shows that does not read is left out; the save refuses it first.
     if (const auto qtde = InteiroDigitado(txtQtde->text()); qtde && txtQtde->isEnabled())
-        col.append({QStringLiteral("PDC_Equip_Rest"), QString::number(*qtde)});
+        col.append({QStringLiteral("PDC_Equip_Rest"), QString::number(*qtde) + u'-' + kEntreguesOP});
     long idForma = 0;
     if (condicaoPagamento(idForma))
         col.append({QStringLiteral("PDC_IDFormaPagto"), QString::number(idForma)});
     return true;
+}
+
+QList<QWidget*> frmOrdemProducao::travadosNaEntrega() const
+{
+    return {txtQtde, dtpDataPedido, txtPedido, txtVendedor, txtPrioridade, txtPrazo, cboAutor};
+}
+
+QList<QWidget*> frmOrdemProducao::travadosNaFatura() const
+{
+    return {txtPrecoProd, txtIPI, txtPrecoServ, txtISS, txtObs01, cboCondPgtoOp, txtLocalEntrega, txtCodigoBaan};
 }
 
 bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
@@ -613,11 +708,36 @@ bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
         MsgBox(QString::fromUtf8("Verifique os valores digitados: a Ordem de Produção não foi salva."), vbExclamation);
         return false;
     }
+    const InstantaneoRegistro* instantaneo = m_instantaneo ? &*m_instantaneo : nullptr;
+    // The quantity is never set below what was delivered of it: what remains would go below nothing.
+    const auto quantidade = InteiroDigitado(txtQtde->text());
+    const bool mudaQuantidade = quantidade && AlteraAlgumaDe(col, instantaneo, {QStringLiteral("PDC_Quantidade")});
+    if (mudaQuantidade && *quantidade < m_quantidade - m_equipRest) {
+        MsgBox(QString::fromUtf8("A quantidade não pode ser menor que a já entregue (") + QString::number(m_quantidade - m_equipRest)
+                   + QString::fromUtf8("): a Ordem de Produção não foi salva."),
+               vbExclamation);
+        txtQtde->setFocus();
+        return false;
+    }
+    // The boxes the load left open because the order was neither delivered nor invoiced are written
+    // only while it is still so, and a new quantity only while it still covers what was delivered:
+    // another workstation's delivery or billing meanwhile is never written over.
+    QString guarda;
+    if (AlteraAlgumaDe(col, instantaneo, colunasDasCaixas(travadosNaEntrega()) << QStringLiteral("PDC_Equip_Rest")))
+        guarda += QStringLiteral(" AND ISNULL(PDC_Baixa, 0)=") + QString::number(m_baixa ? 1 : 0);
+    QStringList daFatura = colunasDasCaixas(travadosNaFatura());
+    // The ERP order and the payment condition are written whatever the locks (their boxes show the
+    // stored values once locked): billing governs neither.
+    daFatura.removeIf([](const QString& c) { return c.compare(QLatin1String("CODIGO_ERP"), Qt::CaseInsensitive) == 0 || c.isEmpty(); });
+    if (AlteraAlgumaDe(col, instantaneo, daFatura))
+        guarda += QStringLiteral(" AND ISNULL(PDC_Faturado, 0)=") + QString::number(m_faturado ? 1 : 0);
+    if (mudaQuantidade)
+        guarda += QStringLiteral(" AND ") + kEntreguesOP + QStringLiteral("<=") + QString::number(*quantidade);
+    const QString onde = QStringLiteral("PDC_IDOP=") + QString::number(m_idOP);
     try {
-        if (RegravaRegistro(ConexaoAberta(cnLocal), QStringLiteral("QVR_PRODUCAO"), col,
-                            QStringLiteral("PDC_IDOP=") + QString::number(m_idOP), m_instantaneo ? &*m_instantaneo : nullptr)
-            == Regravacao::SemLinha) {
-            MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta Ordem de Produção foi excluída")), vbExclamation);
+        db::Connection& c = ConexaoAberta(cnLocal);
+        if (RegravaRegistro(c, QStringLiteral("QVR_PRODUCAO"), col, onde, instantaneo, true, guarda) == Regravacao::SemLinha) {
+            MsgBox(mudancaDaOrdem(c, onde, quantidade.value_or(0)), vbExclamation);
             return false;
         }
     } catch (const std::exception& e) {
@@ -626,6 +746,21 @@ bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
     }
     m_instantaneo = InstantaneoDe(col);
     return true;
+}
+
+QString frmOrdemProducao::mudancaDaOrdem(db::Connection& c, const QString& onde, long quantidade) const
+{
+    auto rs = c.openRecordsetWhole(QStringLiteral("SELECT ISNULL(PDC_Baixa, 0), ISNULL(PDC_Faturado, 0), ") + kEntreguesOP
+                                   + QStringLiteral(" FROM QVR_PRODUCAO WHERE ") + onde);
+    if (rs->eof())
+        return AvisoRegistroExcluido(QString::fromUtf8("Esta Ordem de Produção foi excluída"));
+    if ((CampoLong(rs->field(0)) != 0) != m_baixa)
+        return AvisoOutroUsuario(QString::fromUtf8("Esta Ordem de Produção foi entregue"));
+    if ((CampoLong(rs->field(1)) != 0) != m_faturado)
+        return AvisoOutroUsuario(QString::fromUtf8("Esta Ordem de Produção foi faturada"));
+    return QString::fromUtf8("Outro usuário registrou entregas desta Ordem de Produção: foram entregues ")
+           + QString::number(CampoLong(rs->field(2))) + QString::fromUtf8(", mais que a quantidade de ") + QString::number(quantidade)
+           + QString::fromUtf8(". Nada foi gravado.");
 }
 
 void frmOrdemProducao::cmdPrinter_Click()
@@ -656,7 +791,9 @@ void frmOrdemProducao::copiaPrecos()
     bool leu = true;
     if (cboProduto->currentIndex() >= 0)
         RetornaPrecos(ItemData(cboProduto, cboProduto->currentIndex()), prod, serv, ipi, iss, &leu);
-    // Prices that could not be read are no prices of 0,00: the boxes keep what they hold.
+    // Prices that could not be read are no prices of 0,00: the boxes keep what they hold, and a new order
+    // is not stored with them until the product's prices are read.
+    MarcaLeituraIncompleta(txtPrecoProd, !leu, QString::fromUtf8("os preços do produto"));
     if (!leu) {
         MsgBox(QString::fromUtf8("Não foi possível ler os preços do produto no banco de dados: os valores não foram "
                                  "mudados."),
@@ -667,6 +804,20 @@ void frmOrdemProducao::copiaPrecos()
     txtPrecoServ->setText(rt::Format(serv, u"###,###,##0.00"));
     txtIPI->setText(rt::Format(ipi, u"#0.0"));
     txtISS->setText(rt::Format(iss, u"#0.0"));
+    // The prices copied, as read: a new order refuses once another workstation changed them.
+    if (cboProduto->currentIndex() < 0) {
+        EsqueceValor(this, QStringLiteral("precos"));
+        return;
+    }
+    const auto igual = [](const char* coluna, double v) {
+        return QStringLiteral("ABS(ISNULL(") + QLatin1String(coluna) + QStringLiteral(", 0)-") + FormatNumSQL(v) + QStringLiteral(")<0.005");
+    };
+    EntregaValor(this, QStringLiteral("precos"),
+                 {QStringLiteral("QVR_PRODUTOS"), QStringLiteral("IDPRODUTO=") + QString::number(ItemData(cboProduto, cboProduto->currentIndex())),
+                  igual("PRECO_PRODUTO_PROD", prod) + QStringLiteral(" AND ") + igual("PRECO_SERVICO_PROD", serv) + QStringLiteral(" AND ")
+                      + igual("IPI_PROD", ipi) + QStringLiteral(" AND ") + igual("ISS_PROD", iss),
+                  QString::fromUtf8("Os preços do produto escolhido foram alterados"),
+                  QString::fromUtf8("O produto escolhido foi excluído")});
 }
 
 bool frmOrdemProducao::eventFilter(QObject* alvo, QEvent* e)
@@ -724,6 +875,22 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
         return false;
     if (*qtde <= feitos)
         return true;
+    // The pass is named after the company as it stands when it is made; a company gone takes none.
+    QString fantasia;
+    bool empresa = false;
+    if (!ConsultaPrimeiraLinha(cnLocal, QStringLiteral("SELECT EMP_NomeFantasia FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(m_idEmpresa),
+                               log, [&](db::Recordset& rs) {
+                                   empresa = true;
+                                   fantasia = rs.field(0).toString();
+                               })) {
+        MsgBox(QString::fromUtf8("Não foi possível ler a empresa da ordem de produção: a entrega não foi aberta."), vbExclamation);
+        return false;
+    }
+    if (!empresa) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("A empresa desta ordem de produção foi excluída"), QString::fromUtf8("a entrega não foi aberta")),
+               vbExclamation);
+        return false;
+    }
     auto* cm = Forms::get<frmContratoMonit>(QStringLiteral("frmContratoMonit"));
     if (!cm)
         return false;
@@ -737,11 +904,13 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
         return false;
     }
     cm->cboContato->setCurrentIndex(cm->cboContato->count() >= 2 ? 1 : 0);
+    const long idContato = ItemData(cm->cboContato, cm->cboContato->currentIndex());
     cm->lngIdController = 0;
     cm->lngIdControllerOriginal = 0;
     const long numero = BuscaNumProxContrato();
     if (numero <= 0) {
         Forms::unload(QStringLiteral("frmContratoMonit"));
+        MsgBox(QString::fromUtf8("Não foi possível obter o número do contrato do Passe VIP: a entrega não foi aberta."), vbExclamation);
         return false;
     }
     // Given back on every way out unless the pass's save took it.
@@ -755,7 +924,7 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     cm->lblControlador->setText(QString::fromUtf8("Não definido"));
     cm->txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
     cm->txtDataFinal->setText(rt::Format(rt::DateAdd(u"d", -1, rt::DateAdd(u"m", 12, hoje)), u"dd/mm/yyyy"));
-    cm->txtDescricao->setText(QStringLiteral("Passe VIP - ") + rt::UCase(txtNomeFantasia->text()));
+    cm->txtDescricao->setText(QStringLiteral("Passe VIP - ") + rt::UCase(fantasia));
     cm->cboAcesso->setCurrentIndex(0);
     cm->cboInstalacao->setCurrentIndex(0);
     cm->txtQtde[0]->setText(QStringLiteral("1"));
@@ -774,24 +943,51 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     // the save have had to take another).
     long id = 0;
     long numeroGravado = 0;
-    bool ordemExcluida = false;
-    cm->NaGravacao = [this, cm, &id, &numeroGravado, &ordemExcluida](db::Connection& c, long idContrato) {
+    QString mudou;
+    cm->NaGravacao = [this, cm, &id, &numeroGravado, &mudou, idProduto, fantasia, idContato](db::Connection& c, long idContrato) {
         numeroGravado = long(NumeroCaixaContrato(cm->txtNumContrato->text()));
-        // An order deleted meanwhile gets no pass: the contract goes back with it.
+        // The pass is made from the order as loaded (its number, product, quantity, date, billing and
+        // contract), its product earning passes and its company as named: changed or gone meanwhile,
+        // none is stored and the contract goes back.
+        const ReleituraLinhas ordem = m_carregadas.rele(c, kOrdem,
+                                                        {QStringLiteral("PDC_NUMOP"), QStringLiteral("PDC_IDPRODUTO"), QStringLiteral("PDC_QUANTIDADE"),
+                                                         QStringLiteral("PDC_DATA_PEDIDO"), QStringLiteral("PDC_FATURADO"),
+                                                         QStringLiteral("PDC_NUMCONTRATO")});
+        if (ordem.estado == ReleituraLinhas::Estado::Excluida)
+            mudou = QString::fromUtf8("Esta ordem de produção foi excluída");
+        else if (!ordem.igual())
+            mudou = QString::fromUtf8("Esta ordem de produção foi alterada");
+        else {
+            QList<ValorEntregue> valores = {{QStringLiteral("QVR_PRODUTOS"), QStringLiteral("IDPRODUTO=") + QString::number(idProduto),
+                                        QStringLiteral("ISNULL(gerapassevip, 0)=1"), QString::fromUtf8("O produto desta ordem de produção foi alterado"),
+                                        QString::fromUtf8("O produto desta ordem de produção foi excluído")},
+                                       {QStringLiteral("QVR_EMPRESAS"), QStringLiteral("IDEMPRESA=") + QString::number(m_idEmpresa),
+                                        QStringLiteral("ISNULL(EMP_NomeFantasia, '')=") + SqlQuote(fantasia),
+                                        QString::fromUtf8("A empresa desta ordem de produção foi alterada"),
+                                        QString::fromUtf8("A empresa desta ordem de produção foi excluída")}};
+            // The pass names the company's contact chosen from its list.
+            if (idContato > 0)
+                valores << ValorEntregue{QStringLiteral("QVR_CONTATOS"), QStringLiteral("IDContato=") + QString::number(idContato),
+                                         CondicaoNumero(QStringLiteral("IDEmpresa"), m_idEmpresa),
+                                         QString::fromUtf8("O contato da empresa desta ordem de produção foi transferido para outra empresa"),
+                                         QString::fromUtf8("O contato da empresa desta ordem de produção foi excluído")};
+            mudou = ConfereValores(c, valores);
+        }
+        if (!mudou.isEmpty())
+            throw std::runtime_error("a ordem de produção mudou antes do Passe VIP");
         if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=") + QString::number(numeroGravado)
                                    + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(m_idOP))
-            == 0) {
-            ordemExcluida = true;
-            throw std::runtime_error("a ordem de produção foi excluída por outro usuário");
-        }
+            != 1)
+            throw db::DbError(QString::fromUtf8("a ordem de produção não recebeu o Passe VIP"));
+        // The pass as this save stores it: a delivery not recorded takes it back only while it is so.
+        m_carregadas.carrega(c, kPasseVIP, QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(idContrato), {});
         id = idContrato;
     };
     cm->cmdSalvar_Click();
     // The contract's save unloads it; one that stopped at a check keeps it, unsaved.
     Forms::unload(QStringLiteral("frmContratoMonit"));
-    if (id == 0 && ordemExcluida) {
-        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta ordem de produção foi excluída"), QString::fromUtf8("a entrega não foi aberta")),
-               vbExclamation);
+    if (id == 0 && !mudou.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(mudou, QString::fromUtf8("a entrega não foi aberta")), vbExclamation);
         return false;
     }
     if (id == 0) {
@@ -802,6 +998,7 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     }
     m_idContratoVIP = id;
     m_numContrato = numeroGravado;
+    m_numPasseVIP = numeroGravado;
     return true;
 }
 
@@ -819,6 +1016,8 @@ void frmOrdemProducao::cmdBaixar_Click()
         const long idProduto = cboProduto->currentIndex() >= 0 ? ItemData(cboProduto, cboProduto->currentIndex()) : 0;
         if (bolUsaPasseVip && !criaPasseVIP(idProduto))
             return;
+        // Opened fresh: never holding what another window chose in it.
+        Forms::unload(QStringLiteral("frmBaixaOP"));
         auto* dialogo = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
         if (!dialogo)
             return;
@@ -830,9 +1029,57 @@ void frmOrdemProducao::cmdBaixar_Click()
         GravaLog(kNomeOP + QStringLiteral(".cmdBaixar_Click - Erro: ") + DescricaoErro(e));
         Forms::unload(QStringLiteral("frmContratoMonit"));
         Forms::unload(QStringLiteral("frmBaixaOP"));
+        MsgBox(QString::fromUtf8("Não foi possível abrir a entrega: ") + DescricaoErro(e), vbExclamation);
     }
     // What the editor's next activation does; run here so the outcome never waits for the window manager.
     TrataResultadoEntrega();
+}
+
+void frmOrdemProducao::desfazPasseVIP()
+{
+    if (m_idContratoVIP == 0)
+        return;
+    // The pass, its number and the order's pointer to it go together, or all stay; the pass only as it
+    // was stored (another workstation may have linked a gateway to it, or changed it otherwise: then it
+    // is kept and the user told), and the pointer only while it still names the pass.
+    bool desfez = false;
+    bool mudou = false;
+    try {
+        AvisoErroAdiado aviso;
+        db::Connection& c = ConexaoAberta(cnLocal);
+        db::Transaction tx(c);
+        const ReleituraLinhas passe = m_carregadas.rele(c, kPasseVIP);
+        mudou = passe.estado == ReleituraLinhas::Estado::Mudou;
+        if (!mudou && ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_CONTRATOS  WHERE ID_CONTRATO=") + QString::number(m_idContratoVIP))
+            && ExecutaSQL(c, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=0") + QStringLiteral(" WHERE PDC_IDOP=")
+                                 + QString::number(m_idOP) + QStringLiteral(" AND PDC_NumContrato=") + QString::number(m_numPasseVIP))) {
+            // No contract holds its number any more: it is given back.
+            DevolveNumeroNaoUsado(m_numPasseVIP, 0);
+            tx.commit();
+            desfez = true;
+        }
+    } catch (const std::exception& e) {
+        GravaLog(kNomeOP + QStringLiteral(".desfazPasseVIP - Erro: ") + DescricaoErro(e));
+    }
+    m_carregadas.esquece(kPasseVIP);
+    if (mudou) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("O contrato do Passe VIP desta entrega foi alterado"), QString::fromUtf8("o contrato foi mantido")),
+               vbExclamation);
+        m_idContratoVIP = 0;
+        m_numContrato = 0;
+        // The order as it stands now, pointing to the pass kept.
+        preparaModo();
+        return;
+    }
+    if (!desfez) {
+        GravaLog(kNomeOP + QString::fromUtf8(".desfazPasseVIP - Erro: o contrato do Passe VIP não foi excluído"));
+        MsgBox(QString::fromUtf8("A entrega não foi registrada, mas o contrato do Passe VIP não pôde ser excluído: "
+                                 "exclua-o pela lista de contratos."),
+               vbExclamation);
+        return;
+    }
+    m_idContratoVIP = 0;
+    m_numContrato = 0;
 }
 
 void frmOrdemProducao::TrataResultadoEntrega()
@@ -850,37 +1097,12 @@ void frmOrdemProducao::TrataResultadoEntrega()
     const QString log = kNomeOP + QStringLiteral(".form_activate - Erro: ");
     try {
         if (resultado == 2) {
-            if (m_idContratoVIP == 0)
-                return;
-            // The pass and the order's pointer to it go together, or both stay.
-            bool desfez = false;
-            {
-                AvisoErroAdiado aviso;
-                db::Connection& c = ConexaoAberta(cnLocal);
-                db::Transaction tx(c);
-                if (ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_CONTRATOS  WHERE ID_CONTRATO=") + QString::number(m_idContratoVIP))
-                    && ExecutaSQL(c, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=0") + QStringLiteral(" WHERE PDC_IDOP=")
-                                         + QString::number(m_idOP))) {
-                    tx.commit();
-                    desfez = true;
-                }
-            }
-            if (!desfez) {
-                GravaLog(log + QString::fromUtf8("o contrato do Passe VIP não foi excluído"));
-                MsgBox(QString::fromUtf8("A entrega foi cancelada, mas o contrato do Passe VIP não pôde ser excluído: "
-                                         "exclua-o pela lista de contratos."),
-                       vbExclamation);
-                return;
-            }
-            m_idContratoVIP = 0;
-            m_numContrato = 0;
+            desfazPasseVIP();
             return;
         }
         auto* d = qobject_cast<frmBaixaOP*>(Forms::find(QStringLiteral("frmBaixaOP")));
         if (!d)
             return;
-        // The delivered gateway now serves the chosen contract: the pass, if any, stays.
-        m_idContratoVIP = 0;
         // The quantity the delivery dialog has read (frmBaixaOP refuses one that does not read).
         const auto lida = InteiroDaCaixa(d->txtQtdeBaixa, QStringLiteral("Quantidade"));
         if (!lida)
@@ -895,18 +1117,33 @@ void frmOrdemProducao::TrataResultadoEntrega()
         const bool escolheuGateway = d->lngIDContrato != 0 && d->lngIdController != 0;
         const bool semPortal = escolheuGateway && (!cnWeb || !cnWeb->isOpen());
         const bool vincula = escolheuGateway && !semPortal;
-        // Asked before anything is written: nobody waits on a box while the delivery is being written.
-        const bool apagaDados = vincula && MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes;
-        const Entrega entrega = registraEntrega(d, quantidade, data, vincula);
-        if (!entrega.gravada) {
-            // Nothing of the delivery was written: the editor stays, showing the order as it stands.
+        // Nothing of the delivery written: the pass made for it goes back, and the editor stays, showing
+        // the order as it stands.
+        const auto semEntrega = [this](const QString& aviso) {
             Forms::unload(QStringLiteral("frmBaixaOP"));
             intBotaoBaixaOP = 0;
-            if (!TextoEmBranco(entrega.aviso))
-                MsgBox(entrega.aviso, vbExclamation);
+            if (!TextoEmBranco(aviso))
+                MsgBox(aviso, vbExclamation);
+            desfazPasseVIP();
             preparaModo();
+        };
+        // Asked before anything is written: nobody waits on a box while the delivery is being written.
+        // A gateway another contract holds is taken from it only after the question every road that
+        // links a gateway asks, naming that contract; the delivery then finds it held as asked.
+        long contratoVisto = 0;
+        if (vincula && !ConfirmaGatewayDeOutroContrato(d->lngIdController, d->lngIDContrato, &contratoVisto)) {
+            semEntrega(QString());
             return;
         }
+        const bool apagaDados = vincula && MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes;
+        const Entrega entrega = registraEntrega(d, quantidade, data, vincula, contratoVisto);
+        if (!entrega.gravada) {
+            semEntrega(entrega.aviso);
+            return;
+        }
+        // The pass, if any, now serves the delivery: it stays.
+        m_idContratoVIP = 0;
+        m_carregadas.esquece(kPasseVIP);
         const long numContrato = d->lngNumContrato;
         const long gateway = d->lngIdController;
         Forms::unload(QStringLiteral("frmBaixaOP"));
@@ -1010,7 +1247,8 @@ void frmOrdemProducao::vinculaGatewayEntregue(db::Connection& local, PortalDaAca
         throw std::runtime_error("o portal recusou a ocorrência do envio");
 }
 
-frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long quantidade, const QString& data, bool vincula)
+frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long quantidade, const QString& data, bool vincula,
+                                                            long contratoDoGateway)
 {
     const QString log = kNomeOP + QStringLiteral(".Salva_Entrega - Erro: ");
     Entrega r;
@@ -1078,6 +1316,18 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
                 r.aviso = AvisoOutroUsuario(QString::fromUtf8("O gateway escolhido foi excluído"), QString::fromUtf8("a entrega não foi registrada"));
                 return r;
             }
+            // ... and held by the contract the user was asked about (none: free): one another
+            // workstation linked to another contract since was never asked about.
+            if (vincula) {
+                OutroContratoGateway outro;
+                if (!OutroContratoDoGateway(d->lngIdController, d->lngIDContrato, outro))
+                    throw db::DbError(QString::fromUtf8("não foi possível ler o contrato do gateway escolhido"));
+                if (outro.idContrato != contratoDoGateway) {
+                    r.aviso = AvisoOutroUsuario(QString::fromUtf8("O gateway escolhido foi ligado a outro contrato"),
+                                                QString::fromUtf8("a entrega não foi registrada"));
+                    return r;
+                }
+            }
             // An order billed meanwhile takes no delivery: its editor offers none.
             if (numeroGravado("PDC_FATURADO") != 0) {
                 r.aviso = AvisoOutroUsuario(QString::fromUtf8("Esta ordem de produção foi faturada"),
@@ -1103,7 +1353,9 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
                                                 QString::fromUtf8("a entrega não foi registrada"));
                     return r;
                 }
-                if (d->lngIdController != 0 && CampoLong(ct->field(0)) != 0) {
+                // The dialog offers only contracts without a gateway: one given a gateway meanwhile takes
+                // neither the delivery nor another gateway.
+                if (CampoLong(ct->field(0)) != 0) {
                     r.aviso = AvisoOutroUsuario(QString::fromUtf8("O contrato escolhido recebeu outro gateway"),
                                                 QString::fromUtf8("a entrega não foi registrada"));
                     return r;

@@ -21,6 +21,8 @@ class QPushButton;
 
 class frmOrdemProducao : public Form {
     Q_OBJECT
+    // The mode it was opened in (1 new, 2 edit of a stored order).
+    Q_PROPERTY(long lngAcaoOP MEMBER m_acao)
 public:
     frmOrdemProducao();
 
@@ -104,6 +106,10 @@ protected:
 
 private:
     bool criaPasseVIP(long idProduto);
+    // Takes back the VIP pass "&Entregar" made for a delivery that was not recorded (the dialog
+    // cancelled, the delivery refused or declined), with its number and the order's pointer to it,
+    // only as the pass was stored; one another workstation changed meanwhile stays, and the user is told.
+    void desfazPasseVIP();
     // The price and rate boxes (ISS, service, product, IPI) as numbers and the payment condition;
     // false with the reason in `erro`.
     bool lePrecosOP(double (&numeros)[4], long& idForma, QString& erro) const;
@@ -120,30 +126,45 @@ private:
     // in the editor as typed), the delivery's own from the still-loaded delivery dialog. An order gone, another delivery that
     // left less than this one, or a chosen contract gone or given another gateway meanwhile writes
     // nothing: `aviso` says which. A statement refused leaves `aviso` empty (the audited write told it).
-    // `vincula`: the dialog's gateway is linked to its contract in the same transaction.
+    // `vincula`: the dialog's gateway is linked to its contract in the same transaction, while it is
+    // still held by `contratoDoGateway` (the other contract the user agreed to take it from; 0: free).
     struct Entrega {
         bool gravada = false;
         QString aviso;
     };
-    Entrega registraEntrega(class frmBaixaOP* d, long quantidade, const QString& data, bool vincula);
+    Entrega registraEntrega(class frmBaixaOP* d, long quantidade, const QString& data, bool vincula, long contratoDoGateway);
     // What the notices of a delivery name, as stored when the delivery is made.
     struct NomesEntrega {
         QString numero;
         QString produto;
         QString fantasia;
         QString razaoSocial;
+        QString autor;
     };
+    // What the notice of a new order names, as stored when it is stored.
+    NomesEntrega m_nomesNovaOrdem;
     // The delivery and billing notices of a delivery, inside its transaction, with the unit prices, the
     // order's number, product and company the delivery row took; false when one was not queued.
     // `semDestinatario`: no address for deliveries, that notice left out (told after).
     [[nodiscard]] bool avisaEntrega(long quantidade, const QDateTime& entrega, double precoServ, double precoProd, const NomesEntrega& nomes,
                                     bool& semDestinatario);
     void preparaModo();
+    // The boxes the load locks once the order is delivered, and once it is invoiced.
+    QList<QWidget*> travadosNaEntrega() const;
+    QList<QWidget*> travadosNaFatura() const;
+    // What another workstation did to the order that a guarded save found changed (`onde` its row;
+    // `quantidade` the one typed), in the user's words.
+    QString mudancaDaOrdem(db::Connection& c, const QString& onde, long quantidade) const;
     // Loads the order; false when there is none.
     bool BuscaOrdemProducaoEdicao(long id);
     // The row's columns as the editor shows them (`acertaTela` false: the boxes are left as they are).
     bool colunas(QList<ColunaRegistro>& col, bool acertaTela) const;
     [[nodiscard]] bool Salvar_Dados_OrdemProducao();
+    // Inside the new order's transaction on `c`: what the order was handed and chose (its company, the
+    // author, product and payment condition, the prices copied) as it stands now, held until the
+    // transaction ends; "" when all still hold (the names the notice gives, in m_nomesNovaOrdem), else
+    // the start of the sentence saying what changed. A read that fails throws.
+    QString confereNovaOrdem(db::Connection& c, long idAutor, long idProduto, long idForma);
     [[nodiscard]] bool Atualiza_Dados_OrdemProducao();
     void copiaPrecos();
     // The payment condition to store: the listed one chosen, or the stored one when it is not listed.
@@ -161,6 +182,7 @@ private:
     bool m_faturado = false;
     long m_numContrato = 0;
     long m_idContratoVIP = 0;   // the VIP pass made by the last "&Entregar", until delivered or undone
+    long m_numPasseVIP = 0;     // its number
     bool m_aguardaEntrega = false;   // the delivery dialog opened by "&Entregar" has not been dealt with
     long m_idFormaPagtoGuardada = -1;   // stored condition that is not listed; -1 none
     bool m_preparar = false;

@@ -109,12 +109,19 @@ struct CasoAcao {
     // of the table of openers (tests/acoes/test_Abridores.cpp) it goes through: the opener reads first,
     // the other workstation acts, then the window opens through the opener.
     QString caminho;
+    // Empty: the case's one input. Otherwise the branch of the window's choices its input takes ("sem
+    // contrato", "nova ordem"): an action has a case for each branch its window's choices take.
+    QString entrada;
+    // Non-empty: why the case's moment comes after the window made rows of its own, and the stale-window
+    // rule tries only those (regra::CasoDaRegra::soAsFeitas).
+    QString soAsFeitas;
 };
 
 // The case's name in the rules' messages and lists: "<file>: <action>", and the road when it has one.
 inline QString NomeDoCaso(const CasoAcao& k)
 {
-    return k.arquivo + QStringLiteral(": ") + k.acao + (k.caminho.isEmpty() ? QString() : QStringLiteral(" [por ") + k.caminho + u']');
+    return k.arquivo + QStringLiteral(": ") + k.acao + (k.entrada.isEmpty() ? QString() : QStringLiteral(" {") + k.entrada + u'}')
+           + (k.caminho.isEmpty() ? QString() : QStringLiteral(" [por ") + k.caminho + u']');
 }
 
 inline QString leVizinhos(Mundo& m, const CasoAcao& k)

@@ -1,18 +1,45 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): production orders.
 #include "CasosAcoes.h"
+#include "ConsultaFeita.h"
+#include "contracts/registry/modTiposServicos.h"
 #include "production/frmListOrdemProd.h"
 
 namespace {
 
 using namespace acoes;
 
+// The branches of the delivery dialog's choices, each a case of its own: a contract and a gateway, a
+// contract alone, nothing chosen, and the order's VIP pass (preselected by the dialog) delivered or
+// cancelled.
+enum class Entregue { Gateway, Contrato, Nada, Passe, PasseCancelado };
+
+// The order editor opened as the orders list opens it (`modo`: aeNovo, or aeEditar on the case's order
+// "op") for the company "acme"; `acao` runs while it is up.
+void noEditorDaOrdem(Mundo& m, AcaoEditor modo, const std::function<void(frmOrdemProducao*)>& acao)
+{
+    lngContextoTela = ctOrdensProducao;
+    AbreEditorRegistro(modo, modo == aeNovo ? 0 : m.id[QStringLiteral("op")]);
+    auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+    ASSERT_NE(f, nullptr);
+    f->RecebeIdEmpresaOP(m.id[QStringLiteral("acme")]);
+    noModal(QStringLiteral("frmOrdemProducao"), [&](QDialog*) { acao(f); }, [&] { f->exec(); });
+    Forms::unload(QStringLiteral("frmOrdemProducao"));
+}
+
 // A delivery of a production order: the order counts down what it stores, with its delivery row in
-// the same transaction; a delivery that no longer fits, an order gone, or a chosen contract gone or
-// given another gateway writes nothing.
-CasoAcao entregaDaOrdem()
+// the same transaction; a delivery that no longer fits, an order gone, or a chosen contract gone,
+// given another gateway or to another company writes nothing. A VIP pass cancelled is taken back only
+// as the delivery stored it.
+CasoAcao entregaDaOrdem(Entregue como)
 {
     CasoAcao k;
     k.acao = QStringLiteral("producao.entregar");
+    const bool passe = como == Entregue::Passe || como == Entregue::PasseCancelado;
+    k.entrada = como == Entregue::Gateway          ? QString()
+                : como == Entregue::Contrato       ? QStringLiteral("contrato sem gateway")
+                : como == Entregue::Nada           ? QStringLiteral("sem contrato")
+                : como == Entregue::Passe          ? QStringLiteral("passe VIP")
+                                                   : QStringLiteral("passe VIP cancelado");
     const auto ordem = [](Mundo& m, long numero, long restante) {
         return m.negocio(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
                                         "PDC_Preco_Prod, PDC_Preco_Serv, PDC_IPI, PDC_ISS, PDC_Dolar, PDC_Data_Pedido, PDC_IdAutor, "
@@ -22,7 +49,7 @@ CasoAcao entregaDaOrdem()
                          + QStringLiteral(", 5, ") + n(restante) + QStringLiteral(", 1000, 250.5, 5, 2, 2.89, ") + data(2024, 3, 15) + QStringLiteral(", ")
                          + n(m.id[QStringLiteral("autor")]) + QStringLiteral(", 1, 2, 30, 'PC-1', 'Rui', 0, 0, 0, 'OV1')"));
     };
-    k.semeia = [ordem](Mundo& m) {
+    k.semeia = [ordem, passe](Mundo& m) {
         acoes::semeiaCatalogo(m);
         m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
         m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Bia"), true);
@@ -35,8 +62,16 @@ CasoAcao entregaDaOrdem()
                                                                      "IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (77, 0, 0, ")
                                                        + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("acme")])
                                                        + QStringLiteral(", 'Matriz', 0, 1, 1, 0)"));
+        // A company of its own for a contract moved away.
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
         strEmailEntregaOP = QStringLiteral("entregas@q.com");
         strEmailGerencia = QStringLiteral("gerencia@q.com");
+        if (passe) {
+            m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+            BuscaTiposServicos(ConsultaFeita());
+            m.negocio(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=1"));
+            bolUsaPasseVip = true;
+        }
     };
     const auto op = [](Mundo& m) { return QStringLiteral(" WHERE PDC_IDOP=") + n(m.id[QStringLiteral("op")]); };
     // Another workstation's delivery of one of the five: this delivery of three counts down the four left.
@@ -46,42 +81,166 @@ CasoAcao entregaDaOrdem()
         m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP, PDC_QtdEntregue, PDC_Equip_Rest) VALUES (101, ")
                                        + n(quantidade) + QStringLiteral(", 5-") + n(quantidade) + u')');
     };
-    // ... and corrects the product's price to 900: the delivery, born billed, bills 900.
-    k.muda = [outraEntrega, op](Mundo& m) {
-        outraEntrega(m, 1);
-        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Preco_Prod=900") + op(m));
-    };
-    k.confere = [op](Mundo& m) {
-        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_EQUIP_REST FROM QVR_PRODUCAO") + op(m)), QStringLiteral("1"));
-        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT PDC_QtdEntregue, PDC_Equip_Rest FROM QVR_ENTREGAS WHERE PDC_NumOP=101 "
-                                                          "ORDER BY PDC_IDOP")),
-                  (QStringList{QStringLiteral("1|4"), QStringLiteral("3|1")}));
-        const QString entrega = QStringLiteral(" FROM QVR_ENTREGAS WHERE PDC_NumOP=101 AND PDC_QtdEntregue=3");
-        EXPECT_DOUBLE_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Preco_Prod") + entrega).toDouble(), 900);
-        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Preco_Serv") + entrega), QStringLiteral("250,5"));
-        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Faturado") + entrega), QStringLiteral("1"));
-        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")])),
-                  n(m.id[QStringLiteral("gw")]));
-    };
     const auto contrato = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]); };
-    k.desvios = {
-        {"another delivery left less", [outraEntrega](Mundo& m) { outraEntrega(m, 3); },
-         U("Outro usuário registrou uma entrega desta ordem de produção: restam 2 a entregar e a entrega de 3 não foi registrada.")},
-        {"order deleted", [op](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_PRODUCAO") + op(m)); },
-         U("Esta ordem de produção foi excluída por outro usuário: a entrega não foi registrada.")},
-        {"contract deleted", [contrato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + contrato(m)); },
-         U("O contrato escolhido foi excluído por outro usuário: a entrega não foi registrada.")},
-        {"contract given another gateway",
-         [contrato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=999") + contrato(m)); },
-         U("O contrato escolhido recebeu outro gateway por outro usuário: a entrega não foi registrada.")},
-    };
+    // The VIP pass the delivery made, by the order it was made from.
+    const QString doPasse = QStringLiteral(" FROM QVR_CONTRATOS WHERE NUM_OP=101");
+    const Desvio menos = {"another delivery left less", [outraEntrega](Mundo& m) { outraEntrega(m, 3); },
+                          U("Outro usuário registrou uma entrega desta ordem de produção: restam 2 a entregar e a entrega de 3 não foi registrada.")};
+    const Desvio excluida = {"order deleted", [op](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_PRODUCAO") + op(m)); },
+                             U("Esta ordem de produção foi excluída por outro usuário: a entrega não foi registrada.")};
+    if (como == Entregue::PasseCancelado) {
+        k.soAsFeitas = QStringLiteral("the cancel takes back the VIP pass \"&Entregar\" stored before the dialog opened, from the rows "
+                                      "as they stood then; a window opened after a change of them stores another pass, or none, so "
+                                      "only the pass is tried (a change of the rows before \"&Entregar\" is the case \"passe VIP\")");
+        // Nothing recorded: only the pass taken back, unless another workstation changed it meanwhile.
+        k.desvios = {{"pass given a gateway",
+                      [doPasse](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=999 WHERE NUM_OP=101")); },
+                      U("O contrato do Passe VIP desta entrega foi alterado por outro usuário: o contrato foi mantido.")}};
+    } else {
+        // ... and corrects the product's price to 900: the delivery, born billed, bills 900.
+        k.muda = [outraEntrega, op](Mundo& m) {
+            outraEntrega(m, 1);
+            m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Preco_Prod=900") + op(m));
+        };
+        k.confere = [op, como, doPasse](Mundo& m) {
+            EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_EQUIP_REST FROM QVR_PRODUCAO") + op(m)), QStringLiteral("1"));
+            EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT PDC_QtdEntregue, PDC_Equip_Rest FROM QVR_ENTREGAS WHERE PDC_NumOP=101 "
+                                                              "ORDER BY PDC_IDOP")),
+                      (QStringList{QStringLiteral("1|4"), QStringLiteral("3|1")}));
+            const QString entrega = QStringLiteral(" FROM QVR_ENTREGAS WHERE PDC_NumOP=101 AND PDC_QtdEntregue=3");
+            EXPECT_DOUBLE_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Preco_Prod") + entrega).toDouble(), 900);
+            EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Preco_Serv") + entrega), QStringLiteral("250,5"));
+            EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Faturado") + entrega), QStringLiteral("1"));
+            const QString contratoDaEntrega = m.le(Banco::Negocio, QStringLiteral("SELECT PDC_NumContrato") + entrega);
+            EXPECT_EQ(contratoDaEntrega, como == Entregue::Nada    ? QStringLiteral("0")
+                                         : como == Entregue::Passe ? m.le(Banco::Negocio, QStringLiteral("SELECT NUM_CONTRATO_CONT") + doPasse)
+                                                                   : QStringLiteral("77"));
+            EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")])),
+                      como == Entregue::Gateway ? n(m.id[QStringLiteral("gw")]) : QStringLiteral("0"));
+        };
+        if (como == Entregue::Passe)
+            // Before "&Entregar": the pass is not made for an order gone.
+            k.desvios = {{"order deleted", excluida.outra, U("Esta ordem de produção foi excluída por outro usuário: a entrega não foi aberta.")}};
+        else
+            k.desvios = {menos, excluida};
+        if (como == Entregue::Gateway || como == Entregue::Contrato) {
+            k.desvios << Desvio{"contract deleted", [contrato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + contrato(m)); },
+                                U("O contrato escolhido foi excluído por outro usuário: a entrega não foi registrada.")};
+            k.desvios << Desvio{"contract given to another company",
+                                [contrato](Mundo& m) {
+                                    m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=") + n(m.id[QStringLiteral("beta")])
+                                                                   + QStringLiteral(", IDEMPRESA_INST=") + n(m.id[QStringLiteral("beta")]) + contrato(m));
+                                },
+                                U("O contrato escolhido foi transferido para outra empresa por outro usuário: a entrega não foi registrada.")};
+        }
+        if (como == Entregue::Gateway)
+            k.desvios << Desvio{"contract given another gateway",
+                                [contrato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=999") + contrato(m)); },
+                                U("O contrato escolhido recebeu outro gateway por outro usuário: a entrega não foi registrada.")};
+    }
     // The other workstation acts while the delivery is being typed.
-    k.age = [](Mundo& m, const std::function<void()>& outra) {
-        acoes::entregaTres(m.id[QStringLiteral("op")], m.id[QStringLiteral("acme")], m.id[QStringLiteral("gw")], outra);
+    k.age = [como](Mundo& m, const std::function<void()>& outra) {
+        EscolhaEntrega e;
+        e.contrato = como != Entregue::Nada;
+        e.gw = como == Entregue::Gateway ? m.id[QStringLiteral("gw")] : 0;
+        e.salva = como != Entregue::PasseCancelado;
+        // "&Entregar" stores the VIP pass before the dialog opens: the delivery's moment comes before it.
+        e.antesDeEntregar = como == Entregue::Passe;
+        acoes::entregaNaJanela(m.id[QStringLiteral("op")], m.id[QStringLiteral("acme")], e, outra);
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP<>{op}"),
                   QStringLiteral("N:SELECT * FROM QVR_ENTREGAS WHERE PDC_NumOP<>101"),
-                  QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}")};
+                  QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato} AND ISNULL(NUM_OP, 0)<>101")};
+    return k;
+}
+
+// The order editor's save, in each branch its mode and locks take: a new order of the company, stored
+// with its notice only while what it was handed and chose still stands; and a stored order whose
+// quantity is raised while nothing delivered locks it, three of five delivered: what remains keeps
+// those out, and an order delivered whole meanwhile keeps its lock.
+CasoAcao salvaOrdem(bool nova)
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("producao.salvar");
+    k.entrada = nova ? QStringLiteral("nova ordem") : QStringLiteral("quantidade aumentada");
+    k.semeia = [](Mundo& m) {
+        acoes::semeiaCatalogo(m);
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        const auto ordem = [&](long numero) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
+                                            "PDC_QtdEntregue, PDC_Preco_Prod, PDC_Preco_Serv, PDC_IPI, PDC_ISS, PDC_Dolar, PDC_Data_Pedido, "
+                                            "PDC_IdAutor, PDC_IDFormaPagto, PDC_Prioridade, PDC_Prazo_Entrega, PDC_Pedido, PDC_Vendedor, "
+                                            "PDC_Baixa, PDC_Faturado, PDC_NumContrato, CODIGO_ERP) VALUES (")
+                             + n(numero) + QStringLiteral(", ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ")
+                             + n(m.id[QStringLiteral("produto")]) + QStringLiteral(", 5, 2, 3, 1000, 250.5, 5, 2, 2.89, ") + data(2024, 3, 15)
+                             + QStringLiteral(", ") + n(m.id[QStringLiteral("autor")]) + QStringLiteral(", 1, 2, 30, 'PC-1', 'Rui', 0, 0, 0, 'OV1')"));
+        };
+        ordem(100);
+        m.id[QStringLiteral("op")] = ordem(101);
+        strEmailCoordProd = QStringLiteral("producao@q.com");
+    };
+    const auto op = [](Mundo& m) { return QStringLiteral(" WHERE PDC_IDOP=") + n(m.id[QStringLiteral("op")]); };
+    const QString nova102 = QStringLiteral(" FROM QVR_PRODUCAO WHERE PDC_NumOP=102");
+    if (nova) {
+        // The company renamed meanwhile: the notice names it as it stands.
+        k.muda = [](Mundo& m) {
+            m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='Acme Nova' WHERE IDEMPRESA=")
+                                           + n(m.id[QStringLiteral("acme")]));
+        };
+        k.confere = [nova102](Mundo& m) {
+            EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Quantidade") + nova102), QStringLiteral("3"));
+            EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Equip_Rest") + nova102), QStringLiteral("3"));
+            EXPECT_TRUE(m.le(Banco::Negocio, QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE 'OP 102 %'"))
+                            .contains(QStringLiteral("Cliente : Acme NovavbCrLf")));
+        };
+        k.desvios = {{"company deleted",
+                      [](Mundo& m) {
+                          m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]));
+                      },
+                      U("A empresa desta Ordem de Produção foi excluída por outro usuário: nada foi gravado.")},
+                     {"product deleted",
+                      [](Mundo& m) {
+                          m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_PRODUTOS WHERE IDPRODUTO=") + n(m.id[QStringLiteral("produto")]));
+                      },
+                      U("O produto escolhido foi excluído por outro usuário: nada foi gravado.")}};
+        k.age = [](Mundo& m, const std::function<void()>& outra) {
+            noEditorDaOrdem(m, aeNovo, [&](frmOrdemProducao* f) {
+                // The product and the author chosen as the person chooses them, whatever they are called now;
+                // one not listed is left unchosen, as the person would find it.
+                for (QComboBox* c : {f->cboProduto, f->cboAutor}) {
+                    const int i = c->findData(int(m.id[c == f->cboProduto ? QStringLiteral("produto") : QStringLiteral("autor")]));
+                    if (i < 0)
+                        continue;
+                    c->setCurrentIndex(i);
+                    emit c->activated(i);
+                }
+                f->txtQtde->setText(QStringLiteral("3"));
+                f->cboCondPgtoOp->setCurrentIndex(0);
+                outra();
+                mensagens::queueAnswer(vbNo); // "more orders for this company?"
+                f->cmdSalvar->click();
+            });
+        };
+    } else {
+        // Another workstation delivers one more: six ordered, four delivered, two remain.
+        k.muda = [op](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Equip_Rest=1, PDC_QtdEntregue=1") + op(m)); };
+        k.confere = [op](Mundo& m) {
+            EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Quantidade FROM QVR_PRODUCAO") + op(m)), QStringLiteral("6"));
+            EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO") + op(m)), QStringLiteral("2"));
+        };
+        k.desvios = {{"order delivered whole",
+                      [op](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Equip_Rest=0, PDC_Baixa=1") + op(m)); },
+                      U("Esta Ordem de Produção foi entregue por outro usuário: nada foi gravado.")},
+                     excluido(Banco::Negocio, QStringLiteral("QVR_PRODUCAO"), op, "Esta Ordem de Produção foi excluída por outro usuário: nada foi gravado.")};
+        k.age = [](Mundo& m, const std::function<void()>& outra) {
+            noEditorDaOrdem(m, aeEditar, [&](frmOrdemProducao* f) {
+                outra();
+                f->txtQtde->setText(QStringLiteral("6"));
+                f->cmdSalvar->click();
+            });
+        };
+    }
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_PRODUCAO WHERE PDC_NumOP=100")};
     return k;
 }
 
@@ -140,20 +299,11 @@ CasoAcao exclusaoDaOrdem(bool daLista)
         };
     else
         k.age = [](Mundo& m, const std::function<void()>& outra) {
-            lngContextoTela = ctOrdensProducao;
-            AbreEditorRegistro(aeEditar, m.id[QStringLiteral("op")]);
-            auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
-            ASSERT_NE(f, nullptr);
-            f->RecebeIdEmpresaOP(m.id[QStringLiteral("acme")]);
-            noModal(
-                QStringLiteral("frmOrdemProducao"),
-                [&](QDialog*) {
-                    naPergunta(U("Confirma EXCLUSÃO desta Ordem de Produção ?"), outra);
-                    mensagens::queueAnswer(vbYes);
-                    f->cmdExcluir->click();
-                },
-                [&] { f->exec(); });
-            Forms::unload(QStringLiteral("frmOrdemProducao"));
+            noEditorDaOrdem(m, aeEditar, [&](frmOrdemProducao* f) {
+                naPergunta(U("Confirma EXCLUSÃO desta Ordem de Produção ?"), outra);
+                mensagens::queueAnswer(vbYes);
+                f->cmdExcluir->click();
+            });
         };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_PRODUCAO WHERE PDC_NumOP<>101"),
                   QStringLiteral("N:SELECT * FROM QVR_ENTREGAS WHERE PDC_NumOP<>101")};
@@ -162,7 +312,9 @@ CasoAcao exclusaoDaOrdem(bool daLista)
 
 QList<CasoAcao> casosProducao()
 {
-    return {entregaDaOrdem(), exclusaoDaOrdem(false), exclusaoDaOrdem(true)};
+    return {entregaDaOrdem(Entregue::Gateway),  entregaDaOrdem(Entregue::Contrato),       entregaDaOrdem(Entregue::Nada),
+            entregaDaOrdem(Entregue::Passe),    entregaDaOrdem(Entregue::PasseCancelado), salvaOrdem(true),
+            salvaOrdem(false),                  exclusaoDaOrdem(false),                   exclusaoDaOrdem(true)};
 }
 
 } // namespace

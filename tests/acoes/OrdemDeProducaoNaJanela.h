@@ -46,10 +46,21 @@ void semeiaCatalogo(Mundo& m)
                                                                 "PRECO_SERVICO_PROD, IPI_PROD, ISS_PROD) VALUES ('GW-01', 'Gateway', 1, 1000, 250.5, 5, 2)"));
 }
 
+// What a person chooses in the delivery dialog: the first contract of its list or none, a gateway
+// (0: none), and "&Salvar" or "&Cancelar".
+struct EscolhaEntrega {
+    bool contrato = true;
+    long gw = 0;
+    bool salva = true;
+    // `enquantoDigita` runs before "&Entregar" is pressed, not in the dialog.
+    bool antesDeEntregar = false;
+};
+
 // The order's editor opened on order `op` of company `empresa`; "&Entregar" delivers three on
-// 10/01/2025 to the first contract of the list with gateway `gw`, answering "no" to wiping the
-// gateway's data. `enquantoDigita` runs once the delivery is typed, before it is saved.
-inline void entregaTres(long op, long empresa, long gw, const std::function<void()>& enquantoDigita = {})
+// 10/01/2025 as `escolha` says, answering "no" to wiping a chosen gateway's data. A contract the dialog
+// preselects (the order's VIP pass) is left as it is. `enquantoDigita` runs once the delivery is typed,
+// before it is saved or cancelled (or before "&Entregar", as `escolha` says).
+inline void entregaNaJanela(long op, long empresa, const EscolhaEntrega& escolha, const std::function<void()>& enquantoDigita = {})
 {
     lngContextoTela = ctOrdensProducao;
     AbreEditorRegistro(aeEditar, op);
@@ -63,20 +74,30 @@ inline void entregaTres(long op, long empresa, long gw, const std::function<void
                 auto* b = static_cast<frmBaixaOP*>(d);
                 (void)QTest::qWaitForWindowActive(b, 2000);
                 b->Form_Activate();
-                b->cboContrato->setCurrentIndex(0);
-                b->lngIdController = gw;
+                if (b->cboContrato->isEnabled())
+                    b->cboContrato->setCurrentIndex(escolha.contrato ? 0 : -1);
+                b->lngIdController = escolha.gw;
                 b->txtQtdeBaixa->setText(QStringLiteral("3"));
                 b->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
-                if (enquantoDigita)
+                if (enquantoDigita && !escolha.antesDeEntregar)
                     enquantoDigita();
-                mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
-                b->cmdSalvar->click();
+                if (escolha.gw != 0)
+                    mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
+                (escolha.salva ? b->cmdSalvar : b->cmdCancelar)->click();
             });
+            if (enquantoDigita && escolha.antesDeEntregar)
+                enquantoDigita();
             ASSERT_TRUE(f->cmdBaixar->isVisible());
             f->cmdBaixar->click();
         },
         [&] { f->exec(); });
     Forms::unload(QStringLiteral("frmOrdemProducao"));
+}
+
+// The same, delivering three to the first contract of the list with gateway `gw`.
+inline void entregaTres(long op, long empresa, long gw, const std::function<void()>& enquantoDigita = {})
+{
+    entregaNaJanela(op, empresa, {true, gw, true}, enquantoDigita);
 }
 
 } // namespace acoes

@@ -83,11 +83,10 @@ const QList<Entrada>& tabela()
         {"contracts/registry/frmContratos.cpp:frmContratos::escolheFranquia", "RecebeEmpresa", kChaves},
         {"contracts/registry/frmReajustes.cpp:ExibeFormReajustes", "RecebeDadosReajuste", kSemEscrita},
         {"contracts/registry/modDadosContrato.cpp:BuscaExtrasContrato", "box cboComissao1, box cboComissao2, box cboSuporte, box chkProforma, box txtCodFin, box txtComissao1, box txtComissao2, box txtObs, box txtObsContrato", kCarregador},
-        {"contracts/registry/modTelaContrato.cpp:DataEntregaContrato", "box txtDataBaixa, box txtDataEntrega", kSemEscrita},
         {"contracts/registry/modTelaContrato.cpp:LinhasServicoContrato::pedeParcelasAdesao", "box txtVezesAdesao", kSemEscrita},
         {"contracts/registry/modTelaContrato.cpp:NegociaValorContrato", "DefineContrato, DefineFormOrigem, box txtDataBase, box txtValorNegociado", kCaminho},
         {"contracts/registry/modTelaContrato.cpp:PedeDataEntregaContrato", "box txtDataEntrega", kSemEscrita},
-        {"contracts/registry/modTelaContrato.cpp:PedeEntregaGateway", "DefineEmpresa, property lngIDContrato", kChaves},
+        {"contracts/registry/modTelaContrato.cpp:PedeEntregaGateway", "DefineEmpresa, box cboOperadora, box txtDataBaixa, box txtMacAddress, box txtNumSerie, box txtNumTelefone, box txtObs, box txtVersao, property lngIDContrato", kChaves},
         {"contracts/registry/modTelaContrato.cpp:PedeGatewayLivre", "RecebeFormOrigem, property TipoBusca", kSemEscrita},
         {"contracts/registry/modTelaContrato.cpp:PedeRescisaoContrato", "RecebeDataRescisao, box txtDataRescisao, box txtNumNF", kSemEscrita},
         {"core/forms/frmDetalhesTabela.cpp:MostraDetalhesTabela", "box txtCondicao, box txtTabela", kSemEscrita},
@@ -174,7 +173,8 @@ TEST(Abridores, EveryOpenerThatHandsAWindowSomethingIsInTheTableWithWhatItHands)
                           << ": add it to the table with why the window may rely on it (a value beyond a key takes a road case):\n"
                           << "        {\"" << it.key().toStdString() << "\", \"" << it.value().toStdString() << "\", kChaves},";
         else
-            EXPECT_EQ(QString::fromUtf8(e->entrega), it.value()) << it.key().toStdString() << " hands something else now: look again at why the window may rely on it";
+            EXPECT_EQ(QString::fromUtf8(e->entrega), it.value()) << it.key().toStdString() << " hands something else now (" << it.value().toStdString()
+                                                                 << "): look again at why the window may rely on it";
     }
 }
 

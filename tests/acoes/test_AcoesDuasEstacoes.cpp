@@ -9,6 +9,8 @@
 // in the table why it has none. The cases live in tests/acoes/Casos*.cpp (CasosAcoes.h).
 #include "CasosAcoes.h"
 #include "InventarioEscritas.h"
+#include "customers/records/modCacheEmpresas.h"
+#include "production/modProdutos.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -18,6 +20,16 @@ namespace {
 
 using namespace acoes;
 
+
+// Each case's session as a program started on its databases: the copies of companies, products and
+// payment conditions kept from their first use start empty, whatever case ran before.
+void sessaoNova()
+{
+    sessaoDosCasos();
+    DescartaCacheEmpresas();
+    DescartaCacheProdutos();
+    DescartaCondicoesPgto();
+}
 
 class AcoesDuasEstacoes : public ::testing::Test {
 protected:
@@ -47,7 +59,7 @@ TEST_F(AcoesDuasEstacoes, WhatAnActionWritesIsComputedFromTheRowsAsStoredWhenItW
             continue;
         SCOPED_TRACE(k.acao.toStdString());
         Mundo m;
-        sessaoDosCasos();
+        sessaoNova();
         k.semeia(m);
         const auto antes = leVizinhos(m, k);
         bool agiu = false;
@@ -68,7 +80,7 @@ TEST_F(AcoesDuasEstacoes, WhatNoLongerAppliesGetsNothingAndTheUserIsTold)
         for (const Desvio& desvio : k.desvios) {
             SCOPED_TRACE(k.acao.toStdString() + ", " + desvio.nome);
             Mundo m;
-            sessaoDosCasos();
+            sessaoNova();
             k.semeia(m);
             QMap<QString, QStringList> negocio, portal;
             bool agiu = false;
@@ -95,15 +107,19 @@ TEST_F(AcoesDuasEstacoes, EveryCaseNamesAnActionOfTheTableThatAsksForIt)
     QMap<QString, QString> tabela;
     for (const AcaoEscrita& a : AcoesDeEscrita())
         tabela.insert(a.id, a.duasEstacoes);
-    QStringList nomes;
+    QStringList nomes, acoesComCaso;
     for (const CasoAcao& k : CasosDeAcoes()) {
+        acoesComCaso << k.acao;
         EXPECT_TRUE(tabela.contains(k.acao)) << k.acao.toStdString();
-        // A road into a window is tried whatever the table says of the action's own window.
-        EXPECT_TRUE(tabela.value(k.acao).isEmpty() || !k.caminho.isEmpty())
+        // A road into a window is tried whatever the table says of the action's own window, and so is a
+        // branch of its input the editors' table does not take (a new row).
+        EXPECT_TRUE(tabela.value(k.acao).isEmpty() || !k.caminho.isEmpty() || !k.entrada.isEmpty())
             << k.acao.toStdString() << " has a case but the table says why it has none";
-        // One case per action, and as many more as roads into its window it is tried through.
-        EXPECT_FALSE(k.caminho.isEmpty() && nomes.contains(k.acao)) << k.acao.toStdString();
-        nomes << k.acao;
+        // One case per action and branch of its input, and as many more as roads into its window it is
+        // tried through.
+        const QString nome = k.acao + QStringLiteral(" {") + k.entrada + u'}';
+        EXPECT_FALSE(k.caminho.isEmpty() && nomes.contains(nome)) << nome.toStdString();
+        nomes << nome;
         EXPECT_TRUE(k.age && k.semeia && (k.muda || !k.desvios.isEmpty())) << k.acao.toStdString();
         EXPECT_EQ(bool(k.muda), bool(k.confere)) << k.acao.toStdString();
     }
@@ -113,7 +129,7 @@ TEST_F(AcoesDuasEstacoes, EveryCaseNamesAnActionOfTheTableThatAsksForIt)
     // the list.
     const QStringList abertas = {};
     for (const AcaoEscrita& a : AcoesDeEscrita()) {
-        const bool coberta = nomes.contains(a.id) || !a.duasEstacoes.trimmed().isEmpty();
+        const bool coberta = acoesComCaso.contains(a.id) || !a.duasEstacoes.trimmed().isEmpty();
         if (abertas.contains(a.id))
             EXPECT_FALSE(coberta) << a.id.toStdString() << " is covered now: take it off the list of open actions";
         else

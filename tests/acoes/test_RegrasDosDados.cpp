@@ -10,6 +10,9 @@
 #include "ListasDaRegra.h"
 #include "Logins.h"
 #include "Rodadas.h"
+#include "CodigoFonte.h"
+#include <QRegularExpression>
+#include <QDirIterator>
 
 #include "core/app/LinhasCarregadas.h"
 
@@ -36,8 +39,10 @@ void semeiaComo(const logins::TipoLogin& tipo, const std::function<void(Mundo&)>
 
 regra::CasoDaRegra daAcao(const CasoAcao& k, const logins::TipoLogin& tipo = logins::TiposDeLogin().first(), const DepoisDeSemear& depois = {})
 {
-    return {NomeDoCaso(k), [tipo, semeia = k.semeia, depois](Mundo& m) { semeiaComo(tipo, semeia, depois, m); },
-            k.age};
+    regra::CasoDaRegra c{NomeDoCaso(k), [tipo, semeia = k.semeia, depois](Mundo& m) { semeiaComo(tipo, semeia, depois, m); },
+                         k.age};
+    c.soAsFeitas = k.soAsFeitas;
+    return c;
 }
 
 // An editor of the editors' table (tests/support/EditoresNoMundo.h) as a case: the record among its
@@ -200,6 +205,23 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
            QStringLiteral("the total-loss occurrence the withdrawal takes back, deleted first: the withdrawal deletes nothing, and "
                           "the defects go over the ones the boxes showed, as for a window opened after the deletion (both end "
                           "with the defects cleared and no occurrence)")}}},
+        {QStringLiteral("CasosProducao: producao.entregar {passe VIP cancelado}"),
+         mesmoMotivo({QStringLiteral("QVR_NUMEROS_CONTRATOS.NUM_CONTRATO_CONT"), QStringLiteral("QVR_NUMEROS_CONTRATOS.NUM_ANEXO_CONT"),
+                      QStringLiteral("QVR_NUMEROS_CONTRATOS.DATA_RESERVA"), QStringLiteral("QVR_NUMEROS_CONTRATOS.IDAUTOR")},
+                     QStringLiteral("the numbering's reservation of the VIP pass's number: the cancel gives back the number no "
+                                    "contract holds any more, whoever reserved it and when; the window decides nothing from the "
+                                    "reservation, it only keeps the number from being given twice"))},
+        {QStringLiteral("CasosProducao: producao.entregar {passe VIP} [no meio da ação]"),
+         mesmoMotivo({QStringLiteral("QVR_CONTATOS.IDEmpresa"), QStringLiteral("QVR_CONTATOS (row deleted)"),
+                      QStringLiteral("QVR_CONTRATOS.NUM_CONTRATO_CONT"), QStringLiteral("QVR_CONTRATOS (row deleted)"),
+                      QStringLiteral("QVR_EMPRESAS.EMP_NomeFantasia"), QStringLiteral("QVR_EMPRESAS (row deleted)"),
+                      QStringLiteral("QVR_PRODUTOS.gerapassevip")},
+                     QStringLiteral("read by \"&Entregar\" to store the VIP pass, which is stored before the delivery dialog "
+                                    "reads its contracts: changed at the moments after that write, it is a later edit of what "
+                                    "the pass took as it stood (a window opened after it makes another pass); changed before the "
+                                    "pass's save, the save refuses and tells (the case \"passe VIP\" at the window's moment). A "
+                                    "renumbered or deleted contract only moves the number the pass takes, as the numbering "
+                                    "does for any new contract"))},
         {QStringLiteral("CasosVendas: oferta.arquivo"), ofertaSemEmpresa(QStringLiteral("commenting on"))},
         {QStringLiteral("CasosVendas: ofertas.excluir"), ofertaSemEmpresa(QStringLiteral("deleting"))},
         {QStringLiteral("Editores: frmEmpresasEdit"),
@@ -235,6 +257,13 @@ const QMap<QString, QString>& leiturasDeixadas()
     static const QMap<QString, QString> r = {
         {QStringLiteral("SELECT @@IDENTITY"),
          QStringLiteral("the identity the connection's own insert was just given: it reads no table, nothing a server refuses as a read")},
+        {QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS WHERE NUM_CONTRATO_CONT=78 AND NUM_ANEXO_CONT=0 AND NOT EXISTS"),
+         QStringLiteral("whether the number of a VIP pass taken back is held by no contract, before it is given back: not "
+                        "known, the number is skipped (a gap in the numbering, as an identity's), and nothing else changes")},
+        {QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=78 AND NUM_ANEXO_CONT=0"),
+         QStringLiteral("whether the number taken for a new contract (the VIP pass of a delivery) is still free: not known, the "
+                        "save takes another number from the numbering and stores under it, as when it was taken meanwhile; the "
+                        "number is no value the user chose, and everything that names the contract takes the one stored")},
         {QStringLiteral("FROM [BaaN_condicao_pgto]"),
          QStringLiteral("the payment conditions, read once per run of the program by its first payment-condition combo "
                         "(PreencheCboCondPgto): only the first window of a run sends it")},
@@ -397,7 +426,9 @@ TEST_P(RegraMudancaNoMeioDaAcao, ARefusalToldOrTheSameEndAsAWindowOpenedAfterThe
     const regra::Referencia ref = regra::RodaReferencia(caso);
     ASSERT_TRUE(ref.valida);
     caso.nome += QStringLiteral(" [no meio da ação]");
-    confere(caso.nome, regra::MudancaNoMeioDaAcao(caso, ref, mudancasDeixadas().value(base.nome)), kJanelaAbertas);
+    QMap<QString, QString> deixadas = mudancasDeixadas().value(base.nome);
+    deixadas.insert(mudancasDeixadas().value(caso.nome));
+    confere(caso.nome, regra::MudancaNoMeioDaAcao(caso, ref, deixadas), kJanelaAbertas);
 }
 
 // The id columns some action of the program stores as 0 or NULL, drawn from the statements of every
@@ -509,6 +540,235 @@ INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanelaComIdGuardado, testing::Valu
 INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanelaPorLogin, testing::ValuesIn(basesDasRegras()), nomeDaBase);
 INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanelaPorPapel, testing::ValuesIn(basesDasRegras()), nomeDaBase);
 INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNoMeioDaAcao, testing::ValuesIn(basesDasRegras()), nomeDaBase);
+
+// ---- Every branch of an action's input ----
+//
+// The choices a window reads are the values its opener hands it back or its mode, which the window
+// keeps in the properties its class declares (Q_PROPERTY ... MEMBER ...). An action's choices are
+// drawn from the source: the properties its places, and the functions of their files that run them,
+// compare. Each is taken both ways by the action's cases (tests/acoes/Casos*.cpp, one per branch of
+// its input, and the editors' table): across their undisturbed runs, the windows hold it at the
+// action's first write with at least two values.
+
+// The properties of the program's windows: name -> the "<class>::<member>" that hold it, drawn from the
+// headers (the class is the one declared last above the property).
+QMap<QString, QSet<QString>> propriedadesDasJanelas()
+{
+    static const QRegularExpression propriedade(QStringLiteral(R"(Q_PROPERTY\(\s*[\w:<> ]+?\s+(\w+)\s+MEMBER\s+(\w+))"));
+    static const QRegularExpression classe(QStringLiteral(R"(\bclass\s+(\w+)\s*:\s*public)"));
+    QMap<QString, QSet<QString>> r;
+    QDirIterator it(RaizFontes(), {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString texto = QString::fromUtf8(f.readAll());
+        for (auto m = propriedade.globalMatch(texto); m.hasNext();) {
+            const auto p = m.next();
+            QString dona;
+            for (auto c = classe.globalMatch(texto.left(p.capturedStart())); c.hasNext();)
+                dona = c.next().captured(1);
+            r[p.captured(1)].insert(dona + QStringLiteral("::") + p.captured(2));
+        }
+    }
+    return r;
+}
+
+// The choices each action of the table compares, by action id (the property names).
+QMap<QString, QSet<QString>> escolhasDasAcoes()
+{
+    const QMap<QString, QSet<QString>> propriedades = propriedadesDasJanelas();
+    const QString raiz = RaizFontes();
+    static const QString comparacao = QStringLiteral(R"(\s*(?:==|!=|<=|>=|<(?!<)|>(?!>)))");
+    QMap<QString, QSet<QString>> r;
+    QMap<QString, QList<fonte::Funcao>> funcoes; // by file under src/
+    for (const AcaoEscrita& a : AcoesDeEscrita()) {
+        QSet<QString> escolhas;
+        for (const QString& lugar : a.lugares) {
+            const QString arquivo = lugar.section(u':', 0, 0);
+            const QString nome = lugar.section(u':', 1).section(QStringLiteral("::"), -1);
+            if (!funcoes.contains(arquivo)) {
+                QFile f(raiz + u'/' + arquivo);
+                if (f.open(QIODevice::ReadOnly))
+                    funcoes.insert(arquivo, fonte::funcoesDe(arquivo, fonte::codigoDe(QString::fromUtf8(f.readAll()))));
+            }
+            // The place, and the functions of its file that run it (the handler that chooses the branch).
+            const QRegularExpression chama(QStringLiteral("\\b") + nome + QStringLiteral("\\s*\\("));
+            for (const fonte::Funcao& f : funcoes.value(arquivo)) {
+                if (f.nome != nome && !chama.match(f.corpo.mid(f.corpo.indexOf(u'{'))).hasMatch())
+                    continue;
+                // The class a member function belongs to, from its signature.
+                const QString assinatura = f.corpo.left(f.corpo.indexOf(u'{'));
+                for (auto p = propriedades.cbegin(); p != propriedades.cend(); ++p) {
+                    QStringList formas = {QStringLiteral(R"((?:->|\.)\s*)") + p.key() + QStringLiteral(R"(\b)") + comparacao};
+                    // The member itself, inside the window's own functions.
+                    for (const QString& membro : p.value())
+                        if (assinatura.contains(membro.section(QStringLiteral("::"), 0, 0) + QStringLiteral("::")))
+                            formas << QStringLiteral(R"((?<![\w.>])\b)") + membro.section(QStringLiteral("::"), 1) + QStringLiteral(R"(\b)")
+                                          + comparacao;
+                    if (QRegularExpression(formas.join(u'|')).match(f.corpo).hasMatch())
+                        escolhas.insert(p.key());
+                }
+            }
+        }
+        if (!escolhas.isEmpty())
+            r.insert(a.id, escolhas);
+    }
+    return r;
+}
+
+// What the rule still finds: the choices of an action its cases do not take both ways yet, each with
+// the case it still lacks. An entry fails once the choice is taken both ways.
+const QMap<QString, QString>& escolhasAbertas()
+{
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("contrato.anexo.salvar lngIdController"),
+         QStringLiteral("lacks the case of an annex's first gateway (\"Gateway\" of the annex editor, through the delivery dialog)")},
+        {QStringLiteral("contrato.monit.salvar lngIdController"),
+         QStringLiteral("lacks the case of a monitoring contract's first gateway (\"Gateway\" of the editor, through the delivery "
+                        "dialog)")},
+        {QStringLiteral("oferta.salvar lngIDOferta"), QStringLiteral("lacks the case of a new offer (\"Incluir\" of the offers list)")},
+        {QStringLiteral("os.faturar lngIDSAT"), QStringLiteral("lacks the case of billing a service order not stored yet")},
+        {QStringLiteral("os.gateway StatusTroca"), QStringLiteral("lacks a case for each step of a gateway swap but the one it takes")},
+    };
+    return r;
+}
+
+TEST(RegrasDosDados, EveryChoiceAWindowReadsIsTakenBothWaysByTheCasesOfItsAction)
+{
+    const QMap<QString, QSet<QString>> escolhas = escolhasDasAcoes();
+    // The drawing finds the branches of the delivery dialog and of the order editor's mode.
+    EXPECT_TRUE(escolhas.value(QStringLiteral("producao.entregar")).contains(QStringLiteral("lngIdController")));
+    EXPECT_TRUE(escolhas.value(QStringLiteral("producao.entregar")).contains(QStringLiteral("lngIDContrato")));
+    EXPECT_TRUE(escolhas.value(QStringLiteral("producao.salvar")).contains(QStringLiteral("lngAcaoOP")));
+    QSet<QString> vistas;
+    for (auto it = escolhas.cbegin(); it != escolhas.cend(); ++it) {
+        QMap<QString, QSet<QString>> valores;
+        int casos = 0;
+        for (const BaseDaRegra& base : basesDasRegras()) {
+            const QList<CasoAcao> todos = CasosDeAcoes();
+            const bool daAcao = std::any_of(todos.cbegin(), todos.cend(),
+                                            [&](const CasoAcao& k) { return k.acao == it.key() && NomeDoCaso(k) == base.nome; });
+            bool doEditor = false;
+            for (const QString& form : editores::EditoresDaTabela())
+                doEditor = doEditor || (base.nome == QStringLiteral("Editores: ") + form && editores::AcaoDoEditor(form) == it.key());
+            if (!daAcao && !doEditor)
+                continue;
+            ++casos;
+            const regra::Sonda sonda = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
+            for (auto e = sonda.rodada.escolhas.cbegin(); e != sonda.rodada.escolhas.cend(); ++e)
+                valores[e.key().section(u'.', 1)].insert(e.value());
+        }
+        for (const QString& escolha : it.value()) {
+            const QString chave = it.key() + u' ' + escolha;
+            vistas.insert(chave);
+            const bool tomada = valores.value(escolha).size() >= 2;
+            if (escolhasAbertas().contains(chave)) {
+                EXPECT_FALSE(tomada) << chave.toStdString() << " is taken both ways now: take it off escolhasAbertas()";
+                continue;
+            }
+            EXPECT_TRUE(tomada) << it.key().toStdString() << " (" << casos << " cases) compares the window's " << escolha.toStdString()
+                                << ", which its cases hold only as {"
+                                << QStringList(valores.value(escolha).cbegin(), valores.value(escolha).cend()).join(QStringLiteral(", ")).toStdString()
+                                << "}: give the action a case for each branch (CasoAcao::entrada)";
+        }
+    }
+    for (auto it = escolhasAbertas().cbegin(); it != escolhasAbertas().cend(); ++it) {
+        EXPECT_TRUE(vistas.contains(it.key())) << it.key().toStdString() << " is no choice of an action any more: take it off";
+        EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString();
+    }
+}
+
+// ---- Every road that links a gateway asks the same ----
+//
+// The links the undisturbed run of each case makes, drawn from its end: a contract row that holds, at
+// the end, a gateway it did not hold at the moment. Each is tried again with the gateway held by another
+// company's contract (in both databases) before the window opens: the user who declines the question
+// every road asks ("... está ligado ao contrato ... Deseja desligá-lo daquele contrato e ligá-lo a este
+// ?") leaves it on that contract; one who agrees gets the link, as the undisturbed run made it, or,
+// where the road does not offer it, nothing is taken and nothing asked. A road that takes it unasked,
+// or asks and does not link, fails.
+const QString kPerguntaVinculo = QString::fromUtf8("Deseja desligá-lo daquele contrato e ligá-lo a este ?");
+
+struct VinculoFeito {
+    long contrato = 0, gateway = 0;
+};
+QList<VinculoFeito> vinculosDe(const regra::Rodada& r)
+{
+    QList<VinculoFeito> l;
+    const QString chave = QStringLiteral("business.db.QVR_CONTRATOS");
+    const regra::Tabela antes = r.naHora.value(chave), depois = r.fim.value(chave);
+    const int id = int(depois.colunas.indexOf(QStringLiteral("ID_CONTRATO"))), gw = int(depois.colunas.indexOf(QStringLiteral("CONTROLLERID")));
+    if (id < 0 || gw < 0)
+        return l;
+    for (auto it = depois.linhas.cbegin(); it != depois.linhas.cend(); ++it) {
+        const long g = it.value().value(gw).toLong();
+        const long eraG = antes.linhas.contains(it.key()) ? antes.linhas.value(it.key()).value(gw).toLong() : 0;
+        if (g > 0 && g != eraG)
+            l << VinculoFeito{it.value().value(id).toLong(), g};
+    }
+    return l;
+}
+
+class RegraVinculoGateway : public testing::TestWithParam<BaseDaRegra> {};
+
+TEST_P(RegraVinculoGateway, AGatewayAnotherContractHoldsIsTakenOnlyAfterTheQuestion)
+{
+    const BaseDaRegra& base = GetParam();
+    const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
+    const QList<VinculoFeito> vinculos = vinculosDe(caso.rodada);
+    for (const VinculoFeito& v : vinculos) {
+        SCOPED_TRACE(base.nome.toStdString() + ", contract " + std::to_string(v.contrato) + " takes gateway " + std::to_string(v.gateway));
+        // Another company's contract holds the gateway when the window opens.
+        const DepoisDeSemear outroDono = [v](Mundo& m) {
+            const long e = m.negocio(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Grupo) "
+                                                    "VALUES ('Outro Dono Ltda', 'Outro Dono', 0)"));
+            const long c = m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                                    "IDEMPRESA_INST, DESCRICAO_CONT, QTDE_ITEM_1, CONTROLLERID) VALUES (995, 0, 0, ")
+                                     + n(e) + QStringLiteral(", ") + n(e) + QStringLiteral(", 'Outro dono', 1, ") + n(v.gateway) + u')');
+            m.negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE CONTROLLERID=") + n(v.gateway) + QStringLiteral(" AND ID_CONTRATO<>")
+                      + n(c));
+            m.portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(c) + QStringLiteral(" WHERE CONTROLLERID=") + n(v.gateway));
+            m.id[QStringLiteral("outroDono")] = c;
+        };
+        regra::CasoDaRegra variante = base.variante(logins::TiposDeLogin().first(), outroDono, QStringLiteral("gateway de outro contrato"));
+        const regra::Semente semente(variante);
+        const long outro = semente.ids().value(QStringLiteral("outroDono"));
+        for (const int resposta : {vbNo, vbYes}) {
+            SCOPED_TRACE(resposta == vbNo ? "declined" : "agreed");
+            regra::CasoDaRegra respondido = variante;
+            respondido.age = [age = variante.age, resposta](Mundo& m, const std::function<void()>& outra) {
+                mensagens::answerFor(kPerguntaVinculo, resposta);
+                age(m, outra);
+            };
+            const regra::Rodada r = regra::Roda(respondido, semente);
+            const regra::Tabela contratos = r.fim.value(QStringLiteral("business.db.QVR_CONTRATOS"));
+            const regra::Tabela gateways = r.fim.value(QStringLiteral("portal.db.CONTROLLERS"));
+            const auto valor = [](const regra::Tabela& t, const char* chave, long id, const char* coluna) {
+                const int k = int(t.colunas.indexOf(QLatin1String(chave))), c = int(t.colunas.indexOf(QLatin1String(coluna)));
+                for (const QStringList& l : t.linhas)
+                    if (k >= 0 && c >= 0 && l.value(k).toLong() == id)
+                        return l.value(c).toLong();
+                return -1L;
+            };
+            const bool perguntou = std::any_of(r.caixas.cbegin(), r.caixas.cend(), [](const QString& c) { return c.contains(kPerguntaVinculo); });
+            const bool ficou = valor(contratos, "ID_CONTRATO", outro, "CONTROLLERID") == v.gateway
+                               && valor(gateways, "CONTROLLERID", v.gateway, "ID_CONTRATO") == outro;
+            const bool ligou = valor(contratos, "ID_CONTRATO", v.contrato, "CONTROLLERID") == v.gateway;
+            if (resposta == vbNo)
+                EXPECT_TRUE(ficou && !ligou) << "declined (" << (perguntou ? "asked" : "never asked")
+                                             << "), the gateway left the other contract; boxes: " << r.caixas.join(QStringLiteral(" / ")).toStdString();
+            else
+                // Asked, the link is made; a road that does not offer a gateway another contract holds
+                // (a picker of free gateways) takes nothing and has nothing to ask.
+                EXPECT_TRUE((perguntou && ligou && !ficou) || (!perguntou && !ligou && ficou))
+                    << (perguntou ? "asked" : "never asked") << ", linked: " << ligou << ", the other kept it: " << ficou
+                    << "; boxes: " << r.caixas.join(QStringLiteral(" / ")).toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RegraVinculoGateway, testing::ValuesIn(basesDasRegras()), nomeDaBase);
 
 TEST(RegrasDosDados, EveryActionHasACaseAndEveryColumnNotReliedOnItsReason)
 {

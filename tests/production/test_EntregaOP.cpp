@@ -1,12 +1,14 @@
 // Delivery of a production order from its editor: the order and delivery rows, the delivery and
 // billing e-mails, the VIP-pass contract made and undone, the gateway linked in both databases, and
 // the deletion of an order with its deliveries.
+#include "AoEnviar.h"
 #include "ArquivoBanco.h"
 #include "Despejo.h"
 #include "ProducaoTeste.h"
 
 #include "billing/invoices/modCondPgto.h"
 #include "contracts/franchise/frmContratoAnexo.h"
+#include "contracts/registry/modTelaContrato.h"
 #include "contracts/registry/modTiposServicos.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -468,18 +470,38 @@ TEST_F(EntregaOP, AVipPassThatCouldNotBeCheckedOpensNoDelivery)
     executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, NUM_OP) VALUES (9000, 0, 410)"));
     const QString antes = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toString()
                           + valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toString();
-    // Read as "earns no pass" the unit would go without one; as "no pass yet" it would get a second.
-    for (const char* coluna : {"QVR_PRODUTOS.gerapassevip", "QVR_CONTRATOS.NUM_OP"}) {
-        SCOPED_TRACE(coluna);
+    // Read as "earns no pass" the unit would go without one; as "no pass yet" it would get a second;
+    // without the company's name the pass would be named after nobody, without a number stored under
+    // none.
+    const QString ganha = QString::fromUtf8("Não foi possível ler se a entrega ganha um Passe VIP: a entrega não foi aberta.");
+    const struct {
+        const char* coluna;
+        QString aviso;
+    } leituras[] = {{"QVR_PRODUTOS.gerapassevip", ganha},
+                    {"QVR_CONTRATOS.NUM_OP", ganha},
+                    {"QVR_EMPRESAS.EMP_NomeFantasia",
+                     QString::fromUtf8("Não foi possível ler a empresa da ordem de produção: a entrega não foi aberta.")},
+                    {"QVR_NUMEROS_CONTRATOS.NUM_CONTRATO_CONT",
+                     QString::fromUtf8("Não foi possível obter o número do contrato do Passe VIP: a entrega não foi aberta.")}};
+    for (const auto& l : leituras) {
+        SCOPED_TRACE(l.coluna);
         mensagens::clear();
+        bool abriu = false;
         naOrdem(id, [&](frmOrdemProducao* f) {
-            LeituraNegada negada(dbs.business(), {QString::fromLatin1(coluna)}, 1);
+            LeituraNegada negada(dbs.business(), {QString::fromLatin1(l.coluna)}, 1);
+            // A delivery opened all the same is closed at once, so that it is seen, not waited on.
+            mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+                abriu = true;
+                static_cast<frmBaixaOP*>(d)->cmdCancelar_Click();
+            });
             f->cmdBaixar->click();
             EXPECT_TRUE(negada.recusou());
         });
+        EXPECT_FALSE(abriu);
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
-        EXPECT_EQ(mensagens::last().prompt,
-                  QString::fromUtf8("Não foi possível ler se a entrega ganha um Passe VIP: a entrega não foi aberta."));
+        // Nor is the pass's editor left loaded, holding a pass nobody will store.
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContratoMonit")));
+        EXPECT_EQ(mensagens::last().prompt, l.aviso);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toString()
                       + valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toString(),
                   antes);
@@ -1126,6 +1148,373 @@ TEST_F(EntregaOP, AContractGoneAsTheLinkIsWrittenTakesNothingOfTheDelivery)
     EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)).toInt(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)).toDateTime().date(),
               QDate(2024, 1, 2));
+}
+
+// A gateway that another contract holds is taken from it only after the question every road that links
+// a gateway asks, naming that contract: declined, nothing of the delivery is written and the other
+// contract keeps its gateway in both databases; agreed, the delivery links it to the chosen contract and
+// the other lets it go. The delivery then finds the gateway held as the user was asked: another
+// workstation that links it to yet another contract while the question is read, or while a free
+// gateway's delivery is asked about, gets nothing of the delivery written, and the user is told.
+TEST_F(EntregaOP, AGatewayAnotherContractHoldsIsLinkedOnlyAfterTheQuestionEveryRoadAsks)
+{
+    db::Connection outraWeb;
+    ASSERT_TRUE(outraWeb.open(dbs.connectionString(QStringLiteral("portal"))));
+    auto& p = dbs.portal();
+    const long beta = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Beta')"));
+    const QString contratoSql = QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (%1, 0, 0, %2, %2, 'Matriz', 0, 1, 1, %3)");
+    const QString pergunta = QString::fromUtf8("O gateway GW Beta está ligado ao contrato 005.\nDeseja desligá-lo daquele contrato e ligá-lo a este ?");
+    const QString ligadoAOutro = QString::fromUtf8("O gateway escolhido foi ligado a outro contrato por outro usuário: a entrega não foi registrada.");
+    const struct {
+        const char* nome;
+        bool deOutro;          // contract 005 of Beta holds the gateway when the delivery is typed
+        int resposta;          // to the question about it
+        bool outraLiga;        // another workstation links it to contract 006 while the user reads a question
+        bool registra;
+        const QString* aviso;
+    } casos[] = {
+        {"held, declined", true, vbNo, false, false, nullptr},
+        {"held, agreed", true, vbYes, false, true, nullptr},
+        {"held, agreed, linked elsewhere meanwhile", true, vbYes, true, false, &ligadoAOutro},
+        {"free, linked elsewhere meanwhile", false, 0, true, false, &ligadoAOutro},
+    };
+    long numero = 900;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        executa(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
+        ASSERT_TRUE(p.execute(QStringLiteral("DELETE FROM CONTROLLERS")));
+        ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Beta', %1, 0)").arg(numero)));
+        const long gw = long(p.lastInsertId());
+        const long escolhido = insere(contratoSql.arg(77).arg(idEmpresa).arg(0));
+        const long daBeta = insere(contratoSql.arg(5).arg(beta).arg(c.deOutro ? gw : 0));
+        const long terceiro = insere(contratoSql.arg(6).arg(beta).arg(0));
+        if (c.deOutro)
+            ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(daBeta).arg(gw)));
+        const long id = ordem(numero, 1, 1);
+        mensagens::clear();
+        bool ligou = false;
+        if (c.outraLiga)
+            mensagens::onShown([&](const mensagens::Shown&) {
+                if (ligou)
+                    return;
+                ligou = true;
+                EXPECT_TRUE(outraWeb.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(terceiro).arg(gw)));
+            });
+        if (c.deOutro)
+            mensagens::queueAnswer(c.resposta);
+        mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
+        entrega(id, [&](frmBaixaOP* d) {
+            ASSERT_EQ(d->cboContrato->count(), 1);
+            d->cboContrato->setCurrentIndex(0);
+            d->lngIdController = gw;
+            d->txtQtdeBaixa->setText(QStringLiteral("1"));
+        });
+        QStringList ditas;
+        for (const auto& m : mensagens::shown())
+            ditas << m.prompt;
+        QStringList esperadas;
+        if (c.deOutro)
+            esperadas << pergunta;
+        if (c.deOutro ? c.resposta == vbYes : true)
+            esperadas << QStringLiteral("Deseja apagar os dados deste gateway ?");
+        if (c.aviso)
+            esperadas << *c.aviso;
+        EXPECT_EQ(ditas, esperadas);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=%1").arg(numero)).toInt(), c.registra ? 1 : 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), c.registra ? 0 : 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(escolhido)).toLongLong(),
+                  c.registra ? gw : 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(daBeta)).toLongLong(),
+                  c.deOutro && !c.registra ? gw : 0);
+        EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toLongLong(),
+                  c.registra ? escolhido : c.outraLiga ? terceiro : c.deOutro ? daBeta : 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toInt(), c.registra ? 1 : 0);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        mensagens::clear();
+    }
+}
+
+// The contract editors take a first gateway through the same delivery dialog: what it took waits in
+// the editor, and the dialog is unloaded as soon as it closes. So a contract editor whose save was
+// refused leaves nothing in it, and the order's "&Entregar" opens it empty, with no contract and no
+// gateway chosen - even when a dialog were left loaded with another window's choice.
+TEST_F(EntregaOP, TheDeliveryDialogOpensHoldingNothingAnotherWindowChoseInIt)
+{
+    auto& p = dbs.portal();
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW-ACME-3', 3, 0)")));
+    const long gw = long(p.lastInsertId());
+    const QString contratoSql = QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (%1, 0, 0, %2, %2, 'Matriz', 0, 1, 1, 0)");
+    const long dois = insere(contratoSql.arg(2).arg(idEmpresa));
+    insere(contratoSql.arg(3).arg(idEmpresa));
+    // The contract editor's road: the gateway chosen and saved in the dialog.
+    EntregaContrato digitada;
+    mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+        auto* b = static_cast<frmBaixaOP*>(d);
+        b->Form_Activate();
+        b->lngIdController = gw;
+        b->txtNumSerie->setText(QStringLiteral("SN-3"));
+        b->txtDataBaixa->setText(QStringLiteral("05/03/2026"));
+        b->cmdSalvar_Click();
+    });
+    EXPECT_EQ(PedeEntregaGateway(idEmpresa, dois, true, QStringLiteral("teste"), digitada), gw);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
+    EXPECT_TRUE(digitada.doGateway);
+    EXPECT_EQ(digitada.numSerie, QStringLiteral("SN-3"));
+    EXPECT_EQ(DataEntregaContrato(digitada, true).date(), QDate(2026, 3, 5));
+
+    // A dialog left loaded holding a choice (as no road leaves it now) is not the one either road opens.
+    const auto deixaEscolha = [&] {
+        auto* b = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
+        ASSERT_NE(b, nullptr);
+        b->DefineEmpresa(idEmpresa);
+        b->cboContrato->setCurrentIndex(0);
+        b->lngIDContrato = dois;
+        b->lngNumContrato = 2;
+        b->lngIdController = gw;
+        b->lblControlador->setText(QStringLiteral("GW-ACME-3"));
+        b->txtNumSerie->setText(QStringLiteral("SN-3"));
+    };
+    const auto vazio = [](frmBaixaOP* d) {
+        d->Form_Activate();
+        EXPECT_EQ(d->lngIdController, 0);
+        EXPECT_EQ(d->lngNumContrato, 0);
+        EXPECT_EQ(d->lblControlador->text(), QString::fromUtf8("Não definido"));
+        EXPECT_EQ(d->txtNumSerie->text(), QString());
+    };
+    for (bool deixado : {false, true}) {
+        SCOPED_TRACE(deixado ? "left loaded" : "none loaded");
+        if (deixado)
+            deixaEscolha();
+        const long id = ordem(deixado ? 951 : 950, 1, 1);
+        entrega(
+            id,
+            [&](frmBaixaOP* d) {
+                vazio(d);
+                EXPECT_EQ(d->lngIDContrato, 0);
+                EXPECT_EQ(d->cboContrato->currentIndex(), -1);
+            },
+            false);
+    }
+    // The contract editors' road, the same.
+    deixaEscolha();
+    EntregaContrato outra;
+    bool abriu = false;
+    mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+        abriu = true;
+        vazio(static_cast<frmBaixaOP*>(d));
+        static_cast<frmBaixaOP*>(d)->cmdCancelar_Click();
+    });
+    EXPECT_EQ(PedeEntregaGateway(idEmpresa, dois, true, QStringLiteral("teste"), outra), 0);
+    EXPECT_TRUE(abriu);
+    EXPECT_FALSE(outra.doGateway);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
+}
+
+// Cancelling the delivery takes back the VIP pass it made only as "&Entregar" stored it: a pass another
+// workstation gave a gateway, or changed otherwise, while the dialog was open stays, with the order's
+// pointer to it, and the user is told; a pass it deleted leaves nothing to take back but the pointer; an
+// order another workstation pointed elsewhere keeps that pointer.
+TEST_F(EntregaOP, ACancelledDeliveryTakesBackItsVipPassOnlyAsItStoredIt)
+{
+    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=1 WHERE IDPRODUTO=%1").arg(idGW));
+    bolUsaPasseVip = true;
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const QString mantido = QString::fromUtf8("O contrato do Passe VIP desta entrega foi alterado por outro usuário: o contrato foi mantido.");
+    const struct {
+        const char* nome;
+        const char* contrato;   // the other workstation's change of the pass ("" none; "DELETE")
+        const char* ordem;      // ... and of the order
+        bool passeFica;
+        const char* ponteiro;   // PDC_NumContrato afterwards: "passe", "0" or a number
+        bool avisa;
+    } casos[] = {
+        {"untouched", "", "", false, "0", false},
+        {"given a gateway", "CONTROLLERID=4242", "", true, "passe", true},
+        {"described otherwise", "DESCRICAO_CONT='Outra'", "", true, "passe", true},
+        {"deleted", "DELETE", "", false, "0", false},
+        {"the order pointed elsewhere", "", "PDC_NumContrato=999", false, "999", false},
+    };
+    long numero = 600;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = ordem(++numero, 1, 1);
+        const long antes = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt();
+        long passe = 0;
+        mensagens::clear();
+        entrega(
+            id,
+            [&](frmBaixaOP* d) {
+                passe = d->lngNumContrato;
+                const QString onde = QStringLiteral(" WHERE NUM_CONTRATO_CONT=%1").arg(passe);
+                if (qstrcmp(c.contrato, "DELETE") == 0)
+                    EXPECT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde));
+                else if (*c.contrato)
+                    EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QLatin1String(c.contrato) + onde));
+                if (*c.ordem)
+                    EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_PRODUCAO SET %1 WHERE PDC_IDOP=%2").arg(QLatin1String(c.ordem)).arg(id)));
+            },
+            false);
+        ASSERT_GT(passe, 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=%1").arg(passe)).toInt(), c.passeFica ? 1 : 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt(), antes + (c.passeFica ? 1 : 0));
+        EXPECT_EQ(valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toString(),
+                  qstrcmp(c.ponteiro, "passe") == 0 ? QString::number(passe) : QLatin1String(c.ponteiro));
+        QStringList ditas;
+        for (const auto& m : mensagens::shown())
+            ditas << m.prompt;
+        EXPECT_EQ(ditas, c.avisa ? QStringList{mantido} : QStringList{});
+        executa(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
+    }
+}
+
+// "&Entregar" makes the VIP pass from the order and its company as they stand when it is made: a name
+// another workstation changed since the editor opened names the pass; an order another workstation
+// changed (its product, quantity, number or date) or a company gone since takes no pass and opens no
+// delivery, told; so do a company renamed, a product no longer earning passes and a contact moved to
+// another company after they were read, before the pass is stored. Nothing of a pass
+// stays then, nor its number reserved.
+TEST_F(EntregaOP, TheVipPassIsMadeFromTheOrderAndItsCompanyAsTheyStand)
+{
+    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=1 WHERE IDPRODUTO=%1").arg(idGW));
+    bolUsaPasseVip = true;
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const long beta = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Beta')"));
+    const long contato = valor(QStringLiteral("SELECT IDContato FROM QVR_CONTATOS WHERE IDEmpresa=%1").arg(idEmpresa)).toInt();
+    const QString reservas = QStringLiteral("SELECT * FROM QVR_NUMEROS_CONTRATOS ORDER BY NUM_CONTRATO_CONT, NUM_ANEXO_CONT");
+    const QString alterada = QString::fromUtf8("Esta ordem de produção foi alterada por outro usuário: a entrega não foi aberta.");
+    const struct {
+        const char* nome;
+        QString antes;        // the other workstation, while the editor is open
+        QString noPasse;      // ... once the company, its contacts and the product were read, as the pass's number is taken
+        QString aviso;        // "" the dialog opens with the pass
+        const char* descricao;
+    } casos[] = {
+        {"company renamed", QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='Acme Nova' WHERE IDEMPRESA=%1").arg(idEmpresa), {}, {},
+         "Passe VIP - ACME NOVA"},
+        {"product changed", QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_IDProduto=%1 WHERE PDC_NumOP=%2").arg(idGW + 1), {}, alterada, nullptr},
+        {"quantity changed", QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Quantidade=3 WHERE PDC_NumOP=%2"), {}, alterada, nullptr},
+        {"number changed", QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumOP=PDC_NumOP+100 WHERE PDC_NumOP=%2"), {}, alterada, nullptr},
+        {"date changed", QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Data_Pedido='2024-03-16 00:00:00' WHERE PDC_NumOP=%2"), {}, alterada, nullptr},
+        {"invoiced", QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Faturado=1 WHERE PDC_NumOP=%2"), {}, alterada, nullptr},
+        {"pointed to another contract", QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=5 WHERE PDC_NumOP=%2"), {}, alterada, nullptr},
+        {"company deleted", QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idEmpresa), {},
+         QString::fromUtf8("A empresa desta ordem de produção foi excluída por outro usuário: a entrega não foi aberta."), nullptr},
+        {"company renamed before the pass is stored", {}, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='Acme Nova' WHERE IDEMPRESA=%1").arg(idEmpresa),
+         QString::fromUtf8("A empresa desta ordem de produção foi alterada por outro usuário: a entrega não foi aberta."), nullptr},
+        {"product earning no pass before the pass is stored", {}, QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=0 WHERE IDPRODUTO=%1").arg(idGW),
+         QString::fromUtf8("O produto desta ordem de produção foi alterado por outro usuário: a entrega não foi aberta."), nullptr},
+        {"contact moved before the pass is stored", {}, QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=%1 WHERE IDContato=%2").arg(beta).arg(contato),
+         QString::fromUtf8("O contato da empresa desta ordem de produção foi transferido para outra empresa por outro usuário: a entrega não foi "
+                           "aberta."),
+         nullptr},
+    };
+    long numero = 660;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        executa(QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idEmpresa));
+        executa(QString::fromUtf8("INSERT INTO QVR_EMPRESAS (IDEMPRESA, EMP_NomeFantasia, EMP_RazaoSocial, EMP_Cidade, EMP_Estado) VALUES "
+                                  "(%1, 'Acme', 'Acme Medições Ltda', 'Recife', 'PE')").arg(idEmpresa));
+        executa(QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=%1 WHERE IDContato=%2").arg(idEmpresa).arg(contato));
+        executa(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=1 WHERE IDPRODUTO=%1").arg(idGW));
+        const long id = ordem(numero, 2, 2);
+        const QString reservadas = despejo(dbs.business(), reservas);
+        const long contratos = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt();
+        mensagens::clear();
+        bool abriu = false;
+        long passe = 0;
+        QString descricao;
+        std::optional<AoEnviar> noPasse;
+        if (!c.noPasse.isEmpty())
+            noPasse.emplace(QStringLiteral("SELECT TOP 3 NUM_CONTRATO_CONT FROM QVR_CONTRATOS"), [&] { EXPECT_TRUE(outra.execute(c.noPasse)); });
+        naOrdem(id, [&](frmOrdemProducao* f) {
+            if (!c.antes.isEmpty())
+                EXPECT_TRUE(outra.execute(QString(c.antes).replace(QStringLiteral("%2"), QString::number(numero))));
+            mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+                abriu = true;
+                passe = static_cast<frmBaixaOP*>(d)->lngNumContrato;
+                descricao = valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=%1").arg(passe)).toString();
+                static_cast<frmBaixaOP*>(d)->cmdCancelar_Click();
+            });
+            f->cmdBaixar->click();
+        });
+        if (noPasse)
+            EXPECT_TRUE(noPasse->enviado());
+        noPasse.reset();
+        EXPECT_EQ(abriu, c.aviso.isEmpty());
+        if (c.aviso.isEmpty()) {
+            ASSERT_GT(passe, 0);
+            EXPECT_EQ(mensagens::shown().size(), 0) << mensagens::last().prompt.toStdString();
+        } else {
+            EXPECT_EQ(mensagens::last().prompt, c.aviso);
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt(), contratos);
+            EXPECT_EQ(despejo(dbs.business(), reservas), reservadas);
+        }
+        if (c.descricao)
+            EXPECT_EQ(descricao, QLatin1String(c.descricao));
+        executa(QStringLiteral("DELETE FROM QVR_PRODUCAO"));
+        executa(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
+        executa(QStringLiteral("DELETE FROM QVR_NUMEROS_CONTRATOS"));
+    }
+    bolUsaPasseVip = false;
+}
+
+// A delivery that is not recorded (refused, or its gateway's question declined) takes back the VIP pass
+// "&Entregar" made for it, with the order's pointer and the pass's number, as the dialog's "&Cancelar"
+// does: nothing of it stays; the order's other delivered pass stays as it is.
+TEST_F(EntregaOP, ADeliveryNotRecordedTakesBackItsVipPassAndItsNumber)
+{
+    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=1 WHERE IDPRODUTO=%1").arg(idGW));
+    bolUsaPasseVip = true;
+    auto& p = dbs.portal();
+    const long beta = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Beta')"));
+    const long daBeta = insere(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                              "IDEMPRESA_INST, DESCRICAO_CONT, QTDE_ITEM_1, CONTROLLERID) VALUES (5, 0, 0, %1, %1, 'Beta', 1, 0)")
+                                   .arg(beta));
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Beta', 4545, %1)").arg(daBeta)));
+    const long gw = long(p.lastInsertId());
+    executa(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=%1 WHERE ID_CONTRATO=%2").arg(gw).arg(daBeta));
+    const QString reservas = QStringLiteral("SELECT * FROM QVR_NUMEROS_CONTRATOS ORDER BY NUM_CONTRATO_CONT, NUM_ANEXO_CONT");
+    const struct {
+        const char* nome;
+        bool recusa;     // the order delivered whole by another workstation while the dialog is up
+        bool declina;    // the gateway's question declined
+    } casos[] = {{"refused", true, false}, {"declined", false, true}};
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    long numero = 680;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = ordem(++numero, 2, 2);
+        const long contratos = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt();
+        const QString reservadas = despejo(dbs.business(), reservas);
+        mensagens::clear();
+        if (c.declina)
+            mensagens::queueAnswer(vbNo); // "... está ligado ao contrato 005 ... ?"
+        long passe = 0;
+        entrega(id, [&](frmBaixaOP* d) {
+            passe = d->lngNumContrato;
+            d->lngIdController = c.declina ? gw : 0;
+            d->txtQtdeBaixa->setText(QStringLiteral("1"));
+            if (c.recusa)
+                EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Equip_Rest=0, PDC_Baixa=1 WHERE PDC_IDOP=%1").arg(id)));
+        });
+        ASSERT_GT(passe, 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt(), contratos);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=%1").arg(passe)).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 0);
+        EXPECT_EQ(despejo(dbs.business(), reservas), reservadas);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=%1").arg(numero)).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(daBeta)).toLongLong(), gw);
+    }
+    bolUsaPasseVip = false;
 }
 
 TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)

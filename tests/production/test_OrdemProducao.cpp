@@ -337,6 +337,8 @@ TEST_F(OrdemTeste, EveryNumberBoxStoresTheNumberTypedKeyByKey)
             ASSERT_NE(caixa, nullptr);
             const QString col = Tag(caixa);
             executa(QStringLiteral("UPDATE QVR_PRODUCAO SET %1=7 WHERE PDC_IDOP=%2").arg(col).arg(id));
+            // Nothing delivered yet: what remains is what was ordered.
+            executa(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Equip_Rest=PDC_Quantidade WHERE PDC_IDOP=%1").arg(id));
             const QString daOrdem = QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id);
             const QString ordemAntes = despejo(dbs.business(), daOrdem);
             const QString texto = QString::fromUtf8(d.texto);
@@ -378,7 +380,7 @@ TEST_F(OrdemTeste, EveryNumberBoxStoresTheNumberTypedKeyByKey)
             ++gravados;
             EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
             EXPECT_DOUBLE_EQ(lido->field(0).toString().replace(u',', u'.').toDouble(), d.numero);
-            // The remaining equipment follows the quantity of an order not delivered.
+            // The remaining equipment follows the quantity of an order of which nothing was delivered.
             if (nome == QLatin1String("txtQtde"))
                 EXPECT_EQ(lido->field(1).toString(), QString::number(long(d.numero)));
         }
@@ -871,5 +873,193 @@ TEST_F(OrdemTeste, ANewOrderIsStoredWithItsNoticeOrNotAtAll)
         }
         EXPECT_EQ(ditas, c.mensagem ? QStringList{*c.mensagem} : QStringList{});
         EXPECT_EQ(perguntou, c.pergunta);
+    }
+}
+
+// What the editor decided when it loaded the order - the quantity open because nothing was delivered
+// yet, the prices open because nothing was invoiced - holds when it saves: another workstation's
+// delivery or billing meanwhile refuses the save of a box it would have locked, with nothing written
+// and the user told, and leaves a save of the remarks alone. What remains to deliver after a new
+// quantity keeps the units already delivered out, as the row counts them when the save writes. The
+// company's other order is never touched.
+TEST_F(OrdemTeste, ANewQuantityKeepsWhatWasDeliveredAndALockDecidedAtLoadHoldsAtTheSave)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const long vizinha = insere(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, "
+                                               "PDC_Equip_Rest, PDC_IdAutor, PDC_IDFormaPagto, PDC_Baixa, PDC_Faturado) VALUES (40, %1, %2, "
+                                               "2, 2, %3, 1, 0, 0)").arg(idEmpresa).arg(idGW).arg(idAna));
+    const QString daVizinha = QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(vizinha);
+    const QString vizinhaAntes = despejo(dbs.business(), daVizinha);
+    const QString entregue = QString::fromUtf8("Esta Ordem de Produção foi entregue por outro usuário: nada foi gravado.");
+    const QString faturada = QString::fromUtf8("Esta Ordem de Produção foi faturada por outro usuário: nada foi gravado.");
+    const struct {
+        const char* nome;
+        const char* outraFaz;   // the other workstation's change while the editor is open ("" none)
+        const char* qtde;       // the quantity typed (nullptr: untouched)
+        const char* preco;      // the product price typed (nullptr: untouched)
+        QString aviso;          // the box told ("" none)
+        const char* fica;       // PDC_Quantidade|PDC_Equip_Rest|PDC_Baixa|PDC_Preco_Prod|PDC_OBS_2 afterwards
+    } casos[] = {
+        {"three of five delivered, raised to six", "", "6", nullptr, {}, "6|3|0|10|nova"},
+        {"three of five delivered, lowered to four", "", "4", nullptr, {}, "4|1|0|10|nova"},
+        {"lowered to what was delivered", "", "3", nullptr, {}, "3|0|0|10|nova"},
+        {"lowered below what was delivered", "", "2", nullptr,
+         QString::fromUtf8("A quantidade não pode ser menor que a já entregue (3): a Ordem de Produção não foi salva."), "5|2|0|10|"},
+        {"one more delivered meanwhile, raised to six", "PDC_Equip_Rest=1", "6", nullptr, {}, "6|2|0|10|nova"},
+        {"one more delivered meanwhile, lowered below", "PDC_Equip_Rest=1", "3", nullptr,
+         QString::fromUtf8("Outro usuário registrou entregas desta Ordem de Produção: foram entregues 4, mais que a quantidade de 3. "
+                           "Nada foi gravado."),
+         "5|1|0|10|"},
+        {"all delivered meanwhile, raised", "PDC_Equip_Rest=0, PDC_Baixa=1", "6", nullptr, entregue, "5|0|1|10|"},
+        {"all delivered meanwhile, remarks only", "PDC_Equip_Rest=0, PDC_Baixa=1", nullptr, nullptr, {}, "5|0|1|10|nova"},
+        {"invoiced meanwhile, price changed", "PDC_Faturado=1", nullptr, "12,00", faturada, "5|2|0|10|"},
+        {"invoiced meanwhile, remarks only", "PDC_Faturado=1", nullptr, nullptr, {}, "5|2|0|10|nova"},
+        {"deleted meanwhile, raised", "DELETE", "6", nullptr,
+         QString::fromUtf8("Esta Ordem de Produção foi excluída por outro usuário: nada foi gravado."), "<none>|<none>|<none>|<none>|<none>"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_PRODUCAO WHERE PDC_IDOP<>%1").arg(vizinha));
+        const long id = insere(QStringLiteral(
+            "INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, PDC_QtdEntregue, "
+            "PDC_Preco_Prod, PDC_Preco_Serv, PDC_IDFormaPagto, PDC_Baixa, PDC_Faturado, PDC_IdAutor, PDC_OBS_2) "
+            "VALUES (7, %1, %2, 5, 2, 3, 10, 1, 1, 0, 0, %3, '')").arg(idEmpresa).arg(idGW).arg(idAna));
+        mensagens::clear();
+        auto* f = abreEditor(aeEditar, id);
+        mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog*) {
+            ASSERT_TRUE(f->txtQtde->isEnabled());
+            ASSERT_TRUE(f->txtPrecoProd->isEnabled());
+            const QString muda = QLatin1String(c.outraFaz);
+            if (muda == QLatin1String("DELETE"))
+                ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)));
+            else if (!muda.isEmpty())
+                ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_PRODUCAO SET %1 WHERE PDC_IDOP=%2").arg(muda).arg(id)));
+            if (c.qtde)
+                f->txtQtde->setText(QLatin1String(c.qtde));
+            if (c.preco)
+                f->txtPrecoProd->setText(QLatin1String(c.preco));
+            f->txtObs->setPlainText(QStringLiteral("nova"));
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            // A save refused leaves the editor with what was typed; one that wrote closes it.
+            const bool ficou = Forms::isLoaded(QStringLiteral("frmOrdemProducao")) && f->isVisible();
+            EXPECT_EQ(ficou, !c.aviso.isEmpty());
+            if (ficou)
+                f->reject();
+        });
+        f->exec();
+        Forms::unload(QStringLiteral("frmOrdemProducao"));
+        QStringList ditas;
+        for (const auto& m : mensagens::shown())
+            ditas << m.prompt;
+        EXPECT_EQ(ditas, c.aviso.isEmpty() ? QStringList{} : QStringList{c.aviso});
+        EXPECT_EQ(QStringList({coluna("PDC_Quantidade", id), coluna("PDC_Equip_Rest", id), coluna("PDC_Baixa", id),
+                               coluna("PDC_Preco_Prod", id), coluna("PDC_OBS_2", id)})
+                      .join(u'|'),
+                  QLatin1String(c.fica));
+        EXPECT_EQ(despejo(dbs.business(), daVizinha), vizinhaAntes);
+    }
+}
+
+// A new order is stored for what it was handed and chose only while each still stands when it is
+// stored: the company deleted, the author or product deleted or taken off the lists, the payment
+// condition deleted, or the prices copied from the product changed by another workstation while the
+// order is typed store nothing (no order, no notice, no number taken) and say what changed, and the
+// editor stays with what was typed, without asking for another order. A name another workstation
+// changed meanwhile is only named as it stands in the notice.
+TEST_F(OrdemTeste, ANewOrderIsStoredOnlyForWhatStillStandsWhenItIsStored)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const long vizinha = insere(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, "
+                                               "PDC_Equip_Rest) VALUES (40, %1, %2, 2, 2)").arg(idEmpresa).arg(idGW));
+    const QString daVizinha = QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(vizinha);
+    const QString vizinhaAntes = despejo(dbs.business(), daVizinha);
+    const QString maisOPs = QStringLiteral("Desja incluir mais OPs para este cliente ? ");
+    const QString empresa = QString::number(idEmpresa), autor = QString::number(idAna), gw = QString::number(idGW);
+    const struct {
+        const char* nome;
+        QString faz, desfaz;   // the other workstation's change while the order is typed, and the world put back
+        QString aviso;         // "" stored
+        const char* nomeado;   // in the notice, when stored
+    } casos[] = {
+        {"company deleted", QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=") + empresa,
+         QString::fromUtf8("INSERT INTO QVR_EMPRESAS (IDEMPRESA, EMP_NomeFantasia, EMP_RazaoSocial, EMP_Cidade, EMP_Estado) VALUES (")
+             + empresa + QString::fromUtf8(", 'Acme', 'Acme Medições Ltda', 'Recife', 'PE')"),
+         QString::fromUtf8("A empresa desta Ordem de Produção foi excluída por outro usuário: nada foi gravado."), nullptr},
+        {"author deleted", QStringLiteral("DELETE FROM QVR_AUTORES WHERE IDAutor=") + autor,
+         QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_STATUS) VALUES (") + autor + QStringLiteral(", 'ANA', 1)"),
+         QString::fromUtf8("O autor escolhido foi excluído por outro usuário: nada foi gravado."), nullptr},
+        {"author made inactive", QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=") + autor,
+         QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=1 WHERE IDAutor=") + autor,
+         QString::fromUtf8("O autor escolhido foi desativado por outro usuário: nada foi gravado."), nullptr},
+        {"product deleted", QStringLiteral("DELETE FROM QVR_PRODUTOS WHERE IDPRODUTO=") + gw,
+         QStringLiteral("INSERT INTO QVR_PRODUTOS (IDPRODUTO, COD_QVR_PROD, DESCRICAO_PROD, STATUS, PRECO_PRODUTO_PROD, PRECO_SERVICO_PROD, "
+                        "IPI_PROD, ISS_PROD) VALUES (") + gw + QStringLiteral(", 'GW-01', 'Gateway', 1, 1000, 250.5, 5, 2)"),
+         QString::fromUtf8("O produto escolhido foi excluído por outro usuário: nada foi gravado."), nullptr},
+        {"product made inactive", QStringLiteral("UPDATE QVR_PRODUTOS SET STATUS=0 WHERE IDPRODUTO=") + gw,
+         QStringLiteral("UPDATE QVR_PRODUTOS SET STATUS=1 WHERE IDPRODUTO=") + gw,
+         QString::fromUtf8("O produto escolhido foi desativado por outro usuário: nada foi gravado."), nullptr},
+        {"product's price changed", QStringLiteral("UPDATE QVR_PRODUTOS SET PRECO_SERVICO_PROD=260 WHERE IDPRODUTO=") + gw,
+         QStringLiteral("UPDATE QVR_PRODUTOS SET PRECO_SERVICO_PROD=250.5 WHERE IDPRODUTO=") + gw,
+         QString::fromUtf8("Os preços do produto escolhido foram alterados por outro usuário: nada foi gravado."), nullptr},
+        {"product's rate changed", QStringLiteral("UPDATE QVR_PRODUTOS SET ISS_PROD=3 WHERE IDPRODUTO=") + gw,
+         QStringLiteral("UPDATE QVR_PRODUTOS SET ISS_PROD=2 WHERE IDPRODUTO=") + gw,
+         QString::fromUtf8("Os preços do produto escolhido foram alterados por outro usuário: nada foi gravado."), nullptr},
+        {"payment condition deleted", QStringLiteral("DELETE FROM BaaN_condicao_pgto WHERE id=2"),
+         QString::fromUtf8("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (2, 'B00', 'À vista', 0, 'Z000')"),
+         QString::fromUtf8("A forma de pagamento escolhida foi excluída por outro usuário: nada foi gravado."), nullptr},
+        {"company renamed", QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='Acme Nova' WHERE IDEMPRESA=") + empresa,
+         QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='Acme' WHERE IDEMPRESA=") + empresa, {}, "Cliente : Acme NovavbCrLf"},
+        {"author renamed", QStringLiteral("UPDATE QVR_AUTORES SET AUT_Nome='ANA MARIA' WHERE IDAutor=") + autor,
+         QStringLiteral("UPDATE QVR_AUTORES SET AUT_Nome='ANA' WHERE IDAutor=") + autor, {}, "vbCrLfANA MARIA cadastrou"},
+        {"product code changed", QStringLiteral("UPDATE QVR_PRODUTOS SET COD_QVR_PROD='GW-02' WHERE IDPRODUTO=") + gw,
+         QStringLiteral("UPDATE QVR_PRODUTOS SET COD_QVR_PROD='GW-01' WHERE IDPRODUTO=") + gw, {}, "Produto : GW-02vbCrLf"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_NUMERACAO"));
+        mensagens::clear();
+        auto* f = abreEditor(aeNovo, 0);
+        QPointer<frmOrdemProducao> p(f);
+        mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog*) {
+            escolhe(f->cboProduto, QStringLiteral("GW-01"));
+            escolhe(f->cboAutor, QStringLiteral("ANA"));
+            f->txtQtde->setText(QStringLiteral("3"));
+            f->cboCondPgtoOp->setCurrentIndex(f->cboCondPgtoOp->findText(QString::fromUtf8("À vista")));
+            ASSERT_TRUE(outra.execute(c.faz));
+            if (c.aviso.isEmpty())
+                mensagens::queueAnswer(vbNo); // no more orders
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            EXPECT_EQ(p && p->isVisible(), !c.aviso.isEmpty());
+            if (p && p->isVisible()) {
+                EXPECT_EQ(f->txtQtde->text(), QStringLiteral("3"));
+                f->reject();
+            }
+        });
+        f->exec();
+        Forms::unload(QStringLiteral("frmOrdemProducao"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList ditas;
+        for (const auto& m : mensagens::shown())
+            ditas << m.prompt;
+        const QString novas = QStringLiteral(" FROM QVR_PRODUCAO WHERE PDC_IDOP<>%1").arg(vizinha);
+        if (c.aviso.isEmpty()) {
+            EXPECT_EQ(ditas, QStringList{maisOPs});
+            EXPECT_EQ(valor(QStringLiteral("SELECT PDC_NumOP") + novas).toInt(), 41);
+            EXPECT_EQ(valor(QStringLiteral("SELECT PDC_IDEmpresa") + novas).toLongLong(), idEmpresa);
+            EXPECT_TRUE(valor(QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS")).toString().contains(QString::fromUtf8(c.nomeado)))
+                << valor(QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS")).toString().toStdString();
+        } else {
+            EXPECT_EQ(ditas, QStringList{c.aviso});
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*)") + novas).toInt(), 0);
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toInt(), 0);
+            // No number was taken for it.
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NUMERACAO")).toInt(), 0);
+        }
+        EXPECT_EQ(despejo(dbs.business(), daVizinha), vizinhaAntes);
+        executa(QStringLiteral("DELETE") + novas);
+        executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
+        executa(c.desfaz);
     }
 }

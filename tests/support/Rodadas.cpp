@@ -8,6 +8,7 @@
 #include "core/app/Globals.h"
 #include "core/app/LinhasCarregadas.h"
 #include "core/app/modExecucao.h"
+#include "core/forms/Form.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "customers/records/modCacheEmpresas.h"
@@ -17,6 +18,8 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QDateTime>
+#include <QDialog>
+#include <QMetaProperty>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -245,6 +248,24 @@ QStringList caixasMostradas()
     for (const auto& m : mensagens::shown())
         if (m.kind == QLatin1String("MsgBox"))
             r << m.prompt;
+    return r;
+}
+
+// What every loaded window holds in the properties its own classes declare, by "<form>.<property>".
+QMap<QString, QString> escolhasDasJanelas()
+{
+    QMap<QString, QString> r;
+    const int base = QDialog::staticMetaObject.propertyCount();
+    for (const QString& nome : Forms::loaded()) {
+        const Form* f = Forms::find(nome);
+        if (!f)
+            continue;
+        const QMetaObject* mo = f->metaObject();
+        for (int i = base; i < mo->propertyCount(); ++i)
+            r.insert(nome + u'.' + QLatin1String(mo->property(i).name()), mo->property(i).read(f).toString());
+    }
+    // A window's properties may be all empty: the write was still seen.
+    r.insert(QStringLiteral("."), QString());
     return r;
 }
 
@@ -556,6 +577,8 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
             if (arquivo.isEmpty())
                 return;
             const int indice = enviados++;
+            if (grava && r.agiu && r.escolhas.isEmpty() && !ehLeitura(sql))
+                r.escolhas = escolhasDasJanelas();
             if (indice == p.noComando && r.agiu) {
                 mudando = true;
                 r.antesDaMudanca = FotoDe(pasta);
@@ -884,6 +907,45 @@ QList<LinhaVista> MudancasVistas(const Semente& semente, const QList<Comando>& l
     return r;
 }
 
+QList<LinhaVista> LinhasFeitasEDesfeitas(const Rodada& r)
+{
+    QList<LinhaVista> l;
+    for (auto it = r.naHora.cbegin(); it != r.naHora.cend(); ++it) {
+        const Tabela& t = it.value();
+        const QString arquivo = it.key().section(u'.', 0, 1);
+        const QString tabela = it.key().section(u'.', 2);
+        const auto antes = r.inicio.value(it.key()).linhas;
+        const auto depois = r.fim.value(it.key()).linhas;
+        for (auto linha = t.linhas.cbegin(); linha != t.linhas.cend(); ++linha) {
+            if (antes.contains(linha.key()) || depois.contains(linha.key()))
+                continue;
+            LinhaVista v;
+            v.arquivo = arquivo;
+            v.tabela = tabela;
+            v.rowid = linha.key();
+            v.chave = t.identidade >= 0 ? t.colunas[t.identidade] + u'=' + linha.value()[t.identidade]
+                                        : QStringLiteral("rowid ") + QString::number(linha.key());
+            const Mudanca base{arquivo, tabela, linha.key(), v.chave, {}, {}, {}};
+            for (int i = 0; i < t.colunas.size(); ++i) {
+                if (i == t.identidade || ColunasNaoConferidas().contains(tabela.toUpper() + u'.' + t.colunas[i].toUpper()))
+                    continue;
+                const auto novo = outroValor(t.colunas[i], t.tipos[i], linha.value()[i], 0, {});
+                if (!novo)
+                    continue;
+                Mudanca m = base;
+                m.coluna = t.colunas[i];
+                m.antes = linha.value()[i] == kNulo ? QVariant() : QVariant(linha.value()[i]);
+                m.depois = *novo;
+                v.colunas << m;
+            }
+            v.exclusao = base;
+            v.exclusaoVista = true;
+            l << v;
+        }
+    }
+    return l;
+}
+
 namespace {
 
 bool contemSucesso(const QStringList& caixas)
@@ -1049,6 +1111,22 @@ public:
             uma(v.exclusao, escreveu(v));
     }
 
+    // A row the window made itself and its action takes away again (LinhasFeitasEDesfeitas): its
+    // columns changed together (split down to one when that fails), then its deletion. No window
+    // opened after the change exists (the row is the window's own): a change passes refused and told
+    // with nothing written; the deletion too, or ending as the undisturbed run.
+    void feita(const LinhaVista& v, const QMap<QString, QString>& deixadas)
+    {
+        QList<Mudanca> colunas;
+        for (const Mudanca& m : v.colunas)
+            if (!deixadas.contains(m.tabela + u'.' + m.coluna))
+                colunas << m;
+        if (!colunas.isEmpty())
+            loteFeito(colunas);
+        if (!deixadas.contains(v.tabela + QStringLiteral(" (row deleted)")))
+            umaFeita(v.exclusao);
+    }
+
     bool escreveu(const LinhaVista& v) const
     {
         return m_escritasU.contains(v.arquivo + u'.' + v.tabela + QStringLiteral(" #") + QString::number(v.rowid));
@@ -1056,6 +1134,52 @@ public:
     const QList<Falha>& falhas() const { return m_falhas; }
 
 private:
+    // A run A of changes of a row the window made: whether it refused and told with nothing written
+    // after them.
+    bool recusouFeita(const Rodada& a) const
+    {
+        const QStringList contadas = novas(a.caixas, m_ref.rodada.caixas);
+        const bool nada = a.agiu && Diferencas(NaHoraSemODesfeito(a), a.fim).isEmpty() && !a.arquivosNovos;
+        return a.excecao.isEmpty() && !contadas.isEmpty() && !contemSucesso(a.caixas) && nada;
+    }
+    void loteFeito(const QList<Mudanca>& mudancas)
+    {
+        if (mudancas.size() == 1) {
+            umaFeita(mudancas.first());
+            return;
+        }
+        const bool aceito = recusouFeita(rodaA(mudancas));
+        diz(QStringLiteral("  %1 changes of %2, a row the window made: %3")
+                .arg(mudancas.size())
+                .arg(mudancas.first().tabela + u' ' + mudancas.first().chave, aceito ? QStringLiteral("refused and told") : QStringLiteral("split")));
+        if (aceito)
+            return;
+        const qsizetype meio = mudancas.size() / 2;
+        loteFeito(mudancas.mid(0, meio));
+        loteFeito(mudancas.mid(meio));
+    }
+    void umaFeita(const Mudanca& m)
+    {
+        const Rodada a = rodaA({m});
+        const bool recusou = recusouFeita(a);
+        const bool comoSemMudanca = m.coluna.isEmpty() && a.excecao.isEmpty() && a.agiu && !contemSucesso(a.caixas)
+                                    && mesmas(a.fim, m_ref.rodada.fim) && a.arquivos == m_ref.rodada.arquivos;
+        diz(QStringLiteral("  ") + m.descreve() + QStringLiteral(" (a row the window made): ")
+            + (recusou ? QStringLiteral("refused and told") : comoSemMudanca ? QStringLiteral("the undisturbed end") : QStringLiteral("FAILS")));
+        if (recusou || comoSemMudanca)
+            return;
+        QStringList porque;
+        porque << QStringLiteral("the window made the row itself and its action takes it away: changed by another workstation "
+                                 "meanwhile, only a refusal told with nothing written passes (deleted: also the undisturbed end)");
+        if (!a.excecao.isEmpty())
+            porque << QStringLiteral("an exception left the action: ") + a.excecao;
+        const QString escritas = Diferencas(NaHoraSemODesfeito(a), a.fim);
+        porque << (escritas.isEmpty() ? QStringLiteral("A wrote nothing after the change") : QStringLiteral("A wrote after the change:\n") + escritas);
+        porque << QStringLiteral("boxes A: ") + caixasEmPalavras(a.caixas);
+        m_falhas << Falha{m_caso.nome, m.coluna.isEmpty() ? m.tabela + QStringLiteral(" (row deleted)") : m.tabela + u'.' + m.coluna,
+                          m.descreve() + QStringLiteral(" while the window was open:\n  ") + porque.join(QStringLiteral("\n  "))};
+    }
+
     static bool iguais(const Rodada& a, const Rodada& b)
     {
         return !b.falhaFatal && b.excecao.isEmpty() && mesmas(a.fim, b.fim) && a.arquivos == b.arquivos;
@@ -1104,7 +1228,7 @@ QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& re
     if (!soDe.isEmpty())
         for (const LinhaVista& v : MudancasVistas(*ref.semente, outras))
             jaVistas.insert(v.arquivo + u'.' + v.tabela + u'#' + QString::number(v.rowid), v);
-    for (LinhaVista v : MudancasVistas(*ref.semente, leituras)) {
+    for (LinhaVista v : caso.soAsFeitas.isEmpty() ? MudancasVistas(*ref.semente, leituras) : QList<LinhaVista>()) {
         if (const auto vista = jaVistas.constFind(v.arquivo + u'.' + v.tabela + u'#' + QString::number(v.rowid)); vista != jaVistas.cend()) {
             v.exclusaoVista = v.exclusaoVista && !vista->exclusaoVista;
             v.colunas.removeIf([&](const Mudanca& m) {
@@ -1114,6 +1238,8 @@ QList<Falha> MudancaNaJanelaAberta(const CasoDaRegra& caso, const Referencia& re
         }
         juiz.linha(v, deixadas);
     }
+    for (const LinhaVista& v : LinhasFeitasEDesfeitas(ref.rodada))
+        juiz.feita(v, deixadas);
     return juiz.falhas();
 }
 
@@ -1168,7 +1294,7 @@ QList<Falha> MudancaNoMeioDaAcao(const CasoDaRegra& caso, const Referencia& ref,
         nada.noComando = momento.indice;
         const Rodada ate = Roda(caso, *ref.semente, nada);
         const QStringList escritas = LinhasDiferentes(ate.inicio, ate.naHora);
-        for (const LinhaVista& v : MudancasVistas(*ref.semente, momento.leituras)) {
+        for (const LinhaVista& v : caso.soAsFeitas.isEmpty() ? MudancasVistas(*ref.semente, momento.leituras) : QList<LinhaVista>()) {
             if (escritas.contains(v.arquivo + u'.' + v.tabela + QStringLiteral(" #") + QString::number(v.rowid)))
                 continue;
             // A row of a database the action neither writes nor reads again from here on (another

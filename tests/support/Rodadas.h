@@ -51,6 +51,11 @@ struct CasoDaRegra {
     // A window's case: what the windows in sight show at its moment (ValoresMostrados.h), and whether
     // one is marked as not read whole, are part of what a run ends with.
     bool janela = false;
+    // The case's moment comes after the window made rows of its own (a VIP pass stored before the
+    // delivery dialog opens), which a window opened after a change would make otherwise: the
+    // stale-window rule tries only those rows (LinhasFeitasEDesfeitas). Empty: every row the reads see.
+    // Otherwise the reason.
+    QString soAsFeitas;
 };
 // A case is named by its name in a test's messages.
 inline void PrintTo(const CasoDaRegra& caso, std::ostream* os) { *os << caso.nome.toStdString(); }
@@ -135,6 +140,10 @@ struct Rodada {
     // Where the changes were to be made in the middle of the run (`Perturbacao::noComando`): whether
     // they were (the engine lets no writer in while a read of the program is still open there).
     bool mudouNoComando = false;
+    // A recorded run: what the loaded windows held in their properties (the values a dialog hands back
+    // to its opener, an editor's mode) when the action sent its first write after the moment,
+    // "<form>.<property>" -> value; empty when it wrote nothing.
+    QMap<QString, QString> escolhas;
 };
 // The databases at the other workstation's moment of run `r`, less what the run itself had written
 // before that change and took back by its end, as they were when it began (a number it reserved, given
@@ -242,5 +251,11 @@ struct LinhaVista {
     Mudanca exclusao;
 };
 QList<LinhaVista> MudancasVistas(const Semente& semente, const QList<Comando>& leituras);
+// The rows a run made itself before the moment (a window's own row: a contract it stored to serve the
+// action) and took away again by its end: each column with another value, and the row deleted. The
+// stale-window rule makes these at the moment: a run that then deletes the row as the window made it,
+// another workstation's change with it, fails; refused and told, or (the row deleted) ending as the
+// undisturbed run, passes.
+QList<LinhaVista> LinhasFeitasEDesfeitas(const Rodada& r);
 
 } // namespace regra

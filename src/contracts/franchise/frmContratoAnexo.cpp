@@ -576,12 +576,12 @@ void frmContratoAnexo::cmdRescindir_Click()
 void frmContratoAnexo::cmdControlador_Click()
 {
     if (!precisaGateway()) {
-        if (PedeDataEntregaContrato(lblControlador))
+        if (PedeDataEntregaContrato(lblControlador, entregaDigitada))
             cmdSalvar_Click();
         return;
     }
     if (lngIdController <= 0 && Forms::exists(QStringLiteral("frmBaixaOP"))) {
-        const long gw = PedeEntregaGateway(m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa, m_idContrato, false, kNomeAnexo);
+        const long gw = PedeEntregaGateway(m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa, m_idContrato, false, kNomeAnexo, entregaDigitada);
         if (gw > 0) {
             lngIdController = gw;
             atualizaLegendaControlador();
@@ -823,9 +823,7 @@ void frmContratoAnexo::cmdSalvar_Click()
         return;
     }
 
-    const QDateTime entrega = DataEntregaContrato(gwNovo > 0);
-    Form* fEntrega = Forms::find(QStringLiteral("frmEntrega"));
-    Form* fBaixa = Forms::find(QStringLiteral("frmBaixaOP"));
+    const QDateTime entrega = DataEntregaContrato(entregaDigitada, gwNovo > 0);
 
     QList<ColunaContrato> col = colunas();
     if (entrega.isValid())
@@ -881,8 +879,8 @@ void frmContratoAnexo::cmdSalvar_Click()
         if (m_retificando && !novo)
             GuardaProRataGravada(c, m_linhas, m_idContrato);
         // The delivery dialog's data of the gateway is owed with the row, as the occurrences are.
-        if (fBaixa && gravado.gateway > 0) {
-            DeveEntregaGateway(fBaixa, gravado.gateway, m_idContrato);
+        if (entregaDigitada.doGateway && gravado.gateway > 0) {
+            DeveEntregaGateway(entregaDigitada, gravado.gateway, m_idContrato);
             entregaDevida = true;
         }
         // What the portal is owed once the row is stored (the first gateway's point also joins the
@@ -970,10 +968,8 @@ void frmContratoAnexo::cmdSalvar_Click()
             portalOk = IncluiPontoNoGrupo(ponto, grupo) && portalOk;
     }
     const bool portalPendente = (devePortal || pendente.pendente) && !(portalOk && grupoLido && BaixaPortalPendenteContrato(m_idContrato));
-    if (fEntrega)
-        Forms::unload(QStringLiteral("frmEntrega"));
-    if (fBaixa)
-        Forms::unload(QStringLiteral("frmBaixaOP"));
+    // The delivery the dialogs took is stored: the next save starts without it.
+    entregaDigitada = {};
     // What the queue holds (the change's occurrences and the delivery data among it) goes now.
     if ((trocaGw && ocorrenciasOk) || entregaDevida)
         EnviaDevidoPortal();

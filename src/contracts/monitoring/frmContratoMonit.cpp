@@ -502,13 +502,13 @@ void frmContratoMonit::cmdControlador_Click()
     });
     if (!precisaGateway()) {
         // A contract whose first line needs no gateway records a delivery date instead.
-        if (PedeDataEntregaContrato(lblControlador))
+        if (PedeDataEntregaContrato(lblControlador, entregaDigitada))
             cmdSalvar_Click();
         return;
     }
     if (lngIdController <= 0 && Forms::exists(QStringLiteral("frmBaixaOP"))) {
-        // First gateway: the delivery dialog; the save reads its controls and unloads it.
-        const long gw = PedeEntregaGateway(m_idEmpresa, m_idContrato, true, kNomeMonit);
+        // First gateway: the delivery dialog; what it took waits in the editor for the save.
+        const long gw = PedeEntregaGateway(m_idEmpresa, m_idContrato, true, kNomeMonit, entregaDigitada);
         if (gw > 0) {
             lngIdController = gw;
             atualizaLegendaControlador();
@@ -692,9 +692,7 @@ void frmContratoMonit::cmdSalvar_Click()
     }
 
     // Delivery date left by the delivery-date dialog or the delivery dialog.
-    const QDateTime entrega = DataEntregaContrato(gwNovo > 0);
-    Form* fEntrega = Forms::find(QStringLiteral("frmEntrega"));
-    Form* fBaixa = Forms::find(QStringLiteral("frmBaixaOP"));
+    const QDateTime entrega = DataEntregaContrato(entregaDigitada, gwNovo > 0);
 
     // The row.
     QList<ColunaContrato> col = colunas();
@@ -762,8 +760,8 @@ void frmContratoMonit::cmdSalvar_Click()
         if (m_retificando && !novo)
             GuardaProRataGravada(c, m_linhas, m_idContrato);
         // The delivery dialog's data of the gateway is owed with the row, as the occurrences are.
-        if (fBaixa && gravado.gateway > 0) {
-            DeveEntregaGateway(fBaixa, gravado.gateway, m_idContrato);
+        if (entregaDigitada.doGateway && gravado.gateway > 0) {
+            DeveEntregaGateway(entregaDigitada, gravado.gateway, m_idContrato);
             entregaDevida = true;
         }
         // What the portal is owed once the row is stored: noted with the row, sent after the commit.
@@ -817,10 +815,8 @@ void frmContratoMonit::cmdSalvar_Click()
         portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente || pendente.pendente)
             && portalOk;
     const bool portalPendente = (devePortal || pendente.pendente) && !(portalOk && BaixaPortalPendenteContrato(m_idContrato));
-    if (fEntrega)
-        Forms::unload(QStringLiteral("frmEntrega"));
-    if (fBaixa)
-        Forms::unload(QStringLiteral("frmBaixaOP"));
+    // The delivery the dialogs took is stored: the next save starts without it.
+    entregaDigitada = {};
     // What the queue holds (the change's occurrences and the delivery data among it) goes now.
     if ((trocaGw && ocorrenciasOk) || entregaDevida)
         EnviaDevidoPortal();

@@ -214,29 +214,22 @@ QString ComandoPlanoGerenteGateway(long controllerId, short plano, std::optional
     return QStringLiteral("UPDATE SUBSTATIONS SET ") + sets + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId);
 }
 
-void DeveEntregaGateway(const QWidget* dialogo, long controllerId, long idContrato)
+void DeveEntregaGateway(const EntregaContrato& entrega, long controllerId, long idContrato)
 {
-    if (!dialogo || controllerId <= 0)
+    if (!entrega.doGateway || controllerId <= 0)
         return;
-    if (!DevePortal(ComandoEntregaGateway(dialogo, controllerId) + QStringLiteral(" AND (ISNULL(ID_CONTRATO, 0)=0 OR ID_CONTRATO=")
+    if (!DevePortal(ComandoEntregaGateway(entrega, controllerId) + QStringLiteral(" AND (ISNULL(ID_CONTRATO, 0)=0 OR ID_CONTRATO=")
                     + QString::number(idContrato) + u')'))
         throw ErroConversao(QString::fromUtf8("os dados de entrega do gateway não foram anotados para o portal"));
 }
 
-QString ComandoEntregaGateway(const QWidget* dialogo, long controllerId)
+QString ComandoEntregaGateway(const EntregaContrato& entrega, long controllerId)
 {
-    auto texto = [dialogo](const char* nome) {
-        const QWidget* w = Controle(dialogo, QString::fromLatin1(nome));
-        return w ? Texto(w).trimmed() : QString();
-    };
-    const QString linha = texto("txtNumTelefone");
-    auto* operadora = dialogo->findChild<QComboBox*>(QStringLiteral("cboOperadora"));
-    return QStringLiteral("UPDATE CONTROLLERS SET NUMSERIE=") + SqlQuote(texto("txtNumSerie")) + QStringLiteral(", MACADDRESS=")
-        + SqlQuote(texto("txtMacAddress")) + QStringLiteral(", VERSAO=") + SqlQuote(texto("txtVersao"))
-        + QStringLiteral(", OBSERVACAO=") + SqlQuote(texto("txtObs")) + QStringLiteral(", OPERADORA=")
-        + RetornaCodigoOperadora(operadora ? operadora->currentText() : QString()) + QStringLiteral(", Linha_Tel_Gat=")
-        + SqlQuote(linha) + QStringLiteral(", NUMEROTELEFONE=") + SqlQuote(QString::number(qint64(rt::Val(linha))))
-        + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId);
+    return QStringLiteral("UPDATE CONTROLLERS SET NUMSERIE=") + SqlQuote(entrega.numSerie) + QStringLiteral(", MACADDRESS=")
+        + SqlQuote(entrega.macAddress) + QStringLiteral(", VERSAO=") + SqlQuote(entrega.versao) + QStringLiteral(", OBSERVACAO=")
+        + SqlQuote(entrega.obs) + QStringLiteral(", OPERADORA=") + RetornaCodigoOperadora(entrega.operadora)
+        + QStringLiteral(", Linha_Tel_Gat=") + SqlQuote(entrega.linha) + QStringLiteral(", NUMEROTELEFONE=")
+        + SqlQuote(QString::number(qint64(rt::Val(entrega.linha)))) + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId);
 }
 
 PortalPendente PortalPendenteContrato(db::Connection& conexao, long idContrato)

@@ -7,6 +7,7 @@
 //
 // Business rows go through the audited execution on cnLocal, so a caller that holds a transaction
 // on it (db::Transaction) gets them inside that transaction. Portal writes go to cnWeb directly.
+#include "contracts/registry/modTelaContrato.h"
 #include "core/app/LinhasCarregadas.h"
 #include "portal/services/modVinculoGateway.h"
 
@@ -73,19 +74,19 @@ QString MsgOcorrenciasTrocaNaoRegistradas(const QString& oQue);
 // not be written.
 [[nodiscard]] bool GravaPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente);
 // The same as one statement (ends with "WHERE CONTROLLERID=<gateway>").
-QString ComandoEntregaGateway(const QWidget* dialogo, long controllerId);
+QString ComandoEntregaGateway(const EntregaContrato& entrega, long controllerId);
 // The statements of the two above, for an action that owes them to the portal (PortalDaAcao); each
 // ends with "WHERE CONTROLLERID=<gateway>", so a caller may add its guard. The site: "" with
 // `leuEmpresa` false when the company could not be read; without the contact when it could not be
 // (`leuContato` false).
 QString ComandoLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato, bool& leuEmpresa, bool& leuContato);
 QString ComandoPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente);
-// What the delivery dialog (frmBaixaOP) holds of the gateway - serial number, MAC address, firmware,
+// What the delivery dialog (frmBaixaOP) took of the gateway - serial number, MAC address, firmware,
 // notes, operator (as the portal's operator code) and SIM line - owed to its portal record inside the
 // save's transaction (DevePortal), sent after the commit or by the replay; the statement reaches the
-// gateway only while the portal gives it to no contract or to `idContrato`. Throws when the note is
-// refused (the save rolls back).
-void DeveEntregaGateway(const QWidget* dialogo, long controllerId, long idContrato);
+// gateway only while the portal gives it to no contract or to `idContrato`. Nothing when the dialog
+// took nothing. Throws when the note is refused (the save rolls back).
+void DeveEntregaGateway(const EntregaContrato& entrega, long controllerId, long idContrato);
 
 // The steps the monitoring and annex editors' saves share. Before anything is written: whether to
 // wipe the data of a gateway being linked ("Deseja apagar os dados deste gateway ?"), and whether to

@@ -615,27 +615,31 @@ void NegociaValorContrato(int origem, long idContrato, long numero, long anexo, 
     Forms::unload(nome);
 }
 
-bool PedeDataEntregaContrato(QLabel* rotulo)
+bool PedeDataEntregaContrato(QLabel* rotulo, EntregaContrato& entrega)
 {
     const QString nome = QStringLiteral("frmEntrega");
     Form* f = DialogoContrato(nome);
     if (!f)
         return false;
     f->exec();
-    if (!f->property("SalvouEntrega").toBool()) {
-        Forms::unload(nome);
-        return false;
-    }
+    const bool salvou = f->property("SalvouEntrega").toBool();
     const QString data = TextoControleContrato(f, QStringLiteral("txtDataEntrega")).trimmed();
+    Forms::unload(nome);
+    if (!salvou)
+        return false;
+    entrega.temData = true;
+    entrega.data = data;
     rotulo->setText(rt::IsDate(data) ? data : QString::fromUtf8("Não definida"));
     return true;
 }
 
-long PedeEntregaGateway(long idEmpresa, long idContrato, bool tituloNoRotulo, const QString& quem)
+long PedeEntregaGateway(long idEmpresa, long idContrato, bool tituloNoRotulo, const QString& quem, EntregaContrato& entrega)
 {
     const QString nome = QStringLiteral("frmBaixaOP");
     if (!Forms::exists(nome))
         return 0;
+    // Opened fresh: never holding what another window chose in it.
+    Forms::unload(nome);
     Form* f = Forms::load(nome);
     ChamaMembroContrato(f, "DefineEmpresa", idEmpresa, quem);
     f->setWindowTitle(QStringLiteral("Entrega de Gateway"));
@@ -644,7 +648,23 @@ long PedeEntregaGateway(long idEmpresa, long idContrato, bool tituloNoRotulo, co
             l->setText(f->windowTitle());
     f->setProperty("lngIDContrato", QVariant::fromValue(idContrato));
     f->exec();
-    return Forms::isLoaded(nome) ? long(f->property("lngIdController").toLongLong()) : 0;
+    // "Salvar" hides the dialog and leaves it loaded; closing it unloads it.
+    long gw = 0;
+    if (Forms::isLoaded(nome)) {
+        gw = long(f->property("lngIdController").toLongLong());
+        const auto texto = [f](const char* caixa) { return TextoControleContrato(f, QLatin1String(caixa)).trimmed(); };
+        auto* operadora = f->findChild<QComboBox*>(QStringLiteral("cboOperadora"));
+        entrega.doGateway = gw > 0;
+        entrega.dataBaixa = texto("txtDataBaixa");
+        entrega.numSerie = texto("txtNumSerie");
+        entrega.macAddress = texto("txtMacAddress");
+        entrega.versao = texto("txtVersao");
+        entrega.obs = texto("txtObs");
+        entrega.linha = texto("txtNumTelefone");
+        entrega.operadora = operadora ? operadora->currentText() : QString();
+    }
+    Forms::unload(nome);
+    return gw;
 }
 
 void PedeGatewayLivre(short origem)
@@ -660,18 +680,17 @@ void PedeGatewayLivre(short origem)
     Forms::unload(nome);
 }
 
-QDateTime DataEntregaContrato(bool comGateway)
+QDateTime DataEntregaContrato(const EntregaContrato& entrega, bool comGateway)
 {
-    QDateTime entrega;
-    if (Form* fEntrega = Forms::find(QStringLiteral("frmEntrega")))
-        entrega = DataCaixaContrato(TextoControleContrato(fEntrega, QStringLiteral("txtDataEntrega")));
-    Form* fBaixa = Forms::find(QStringLiteral("frmBaixaOP"));
-    if (fBaixa && comGateway) {
-        entrega = DataCaixaContrato(TextoControleContrato(fBaixa, QStringLiteral("txtDataBaixa")));
-        if (!entrega.isValid())
-            entrega = rt::Date();
+    QDateTime data;
+    if (entrega.temData)
+        data = DataCaixaContrato(entrega.data);
+    if (entrega.doGateway && comGateway) {
+        data = DataCaixaContrato(entrega.dataBaixa);
+        if (!data.isValid())
+            data = rt::Date();
     }
-    return entrega;
+    return data;
 }
 
 double NumeroCaixaContrato(const QString& texto)

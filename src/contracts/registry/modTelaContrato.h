@@ -127,9 +127,22 @@ struct LinhasServicoContrato {
 
 // The contract's gateway: its name in a sunken label after "=", and the button that links one
 // ("Controlador") or records a delivery date ("Entrega").
+// What the delivery dialogs of a contract editor took for its next save: the delivery date of a
+// contract without a gateway (frmEntrega), or a first gateway's delivery (frmBaixaOP: its date and the
+// gateway's data). The dialogs are unloaded as soon as they close; the editor keeps these instead, so
+// that no other window ever opens a dialog holding this editor's choice, nor saves with it.
+struct EntregaContrato {
+    bool temData = false;     // a delivery-date dialog was saved
+    QString data;             // its date as typed
+    bool doGateway = false;   // the gateway delivery dialog was saved
+    QString dataBaixa, numSerie, macAddress, versao, obs, linha, operadora;
+};
+
 struct GatewayContrato {
     QLabel *lblControlador = nullptr, *lblIgual = nullptr;
     QPushButton* cmdControlador = nullptr;
+    // The delivery dialogs' input, until the save that takes it.
+    EntregaContrato entregaDigitada;
 
     void montaGateway(QWidget* quadro);
     // "=" and the label, side by side, from `coluna` over three columns of the grid's row.
@@ -195,17 +208,18 @@ void NegociaValorContrato(int origem, long idContrato, long numero, long anexo, 
                           const QString& totalMensal, const QString& dataBase, const QString& quem);
 
 // The delivery-date dialog of a contract without a gateway (frmEntrega): true when the user saved a
-// date, shown in `rotulo` (the dialog stays loaded for the save); else the dialog is unloaded.
-bool PedeDataEntregaContrato(QLabel* rotulo);
+// date, shown in `rotulo` and kept in `entrega` for the save. The dialog is unloaded either way.
+bool PedeDataEntregaContrato(QLabel* rotulo, EntregaContrato& entrega);
 // The delivery dialog of a first gateway (frmBaixaOP, "Entrega de Gateway", also on its label
-// Label30 when `tituloNoRotulo`) for the company and contract row; it stays loaded for the save. The
-// gateway it chose, 0 when none or when it was closed. Nothing (0) without the dialog.
-long PedeEntregaGateway(long idEmpresa, long idContrato, bool tituloNoRotulo, const QString& quem);
+// Label30 when `tituloNoRotulo`) for the company and contract row. The gateway it chose, 0 when none or
+// when it was closed (nothing kept then); what it took is kept in `entrega` for the save. The dialog
+// is unloaded either way. Nothing (0) without the dialog.
+long PedeEntregaGateway(long idEmpresa, long idContrato, bool tituloNoRotulo, const QString& quem, EntregaContrato& entrega);
 // The free-gateway picker (frmLocalizaController) for the editor `origem`, which receives the choice.
 void PedeGatewayLivre(short origem);
-// The delivery left by the delivery-date dialog or, for a gateway, the delivery dialog (frmBaixaOP,
-// today when its date is empty); invalid when neither is open.
-QDateTime DataEntregaContrato(bool comGateway);
+// The delivery the dialogs left: for a gateway, the delivery dialog's date (today when it is none);
+// else the delivery-date dialog's; invalid when neither was saved.
+QDateTime DataEntregaContrato(const EntregaContrato& entrega, bool comGateway);
 
 // A number shown or typed in a box (decimal comma, dots between thousands); 0 when it is none.
 double NumeroCaixaContrato(const QString& texto);

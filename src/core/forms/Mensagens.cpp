@@ -20,6 +20,7 @@ namespace {
 
 bool g_scripted = false;
 QQueue<int> g_answers;
+QList<std::pair<QString, int>> g_answersFor; // a box whose prompt holds the text takes the answer
 QQueue<std::optional<QString>> g_inputs; // nothing: a cancelled box
 QList<mensagens::Shown> g_shown;
 std::function<void(const mensagens::Shown&)> g_vigiaCaixas;
@@ -164,6 +165,9 @@ int caixaMensagem(const QString& prompt, int style, const QString& title, int es
         QList<int> allowed = botoes(style);
         if (style & vbEscCancela)
             allowed.append(vbCancel);
+        for (int i = 0; i < g_answersFor.size(); ++i)
+            if (prompt.contains(g_answersFor[i].first) && allowed.contains(g_answersFor[i].second))
+                return g_answersFor.takeAt(i).second;
         while (!g_answers.isEmpty()) {
             const int a = g_answers.dequeue();
             if (allowed.contains(a))
@@ -272,6 +276,7 @@ namespace mensagens {
 void setScripted(bool on) { g_scripted = on; }
 bool isScripted() { return g_scripted; }
 void queueAnswer(int answer) { g_answers.enqueue(answer); }
+void answerFor(const QString& texto, int answer) { g_answersFor.append({texto, answer}); }
 void queueInput(const QString& text) { g_inputs.enqueue(text); }
 void queueInputCancel() { g_inputs.enqueue(std::nullopt); }
 QList<Shown> shown() { return g_shown; }
@@ -304,6 +309,7 @@ void clear()
 {
     g_shown.clear();
     g_answers.clear();
+    g_answersFor.clear();
     g_inputs.clear();
     g_acoesModais.clear();
     g_vigiaCaixas = nullptr;

@@ -55,6 +55,9 @@ struct Shown {
 void setScripted(bool on);
 bool isScripted();
 void queueAnswer(int answer);
+// The next MsgBox whose prompt holds `texto` takes `answer`, before the queue's next one (a question a
+// run may or may not ask, answered without shifting the queue).
+void answerFor(const QString& texto, int answer);
 void queueInput(const QString& text);
 QList<Shown> shown();
 Shown last();

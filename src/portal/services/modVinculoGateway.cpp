@@ -136,7 +136,7 @@ bool OutroContratoDoGateway(long controllerId, long idContrato, OutroContratoGat
     return true;
 }
 
-bool ConfirmaGatewayDeOutroContrato(long controllerId, long idContrato)
+bool ConfirmaGatewayDeOutroContrato(long controllerId, long idContrato, long* visto)
 {
     OutroContratoGateway outro;
     if (!OutroContratoDoGateway(controllerId, idContrato, outro)) {
@@ -144,6 +144,8 @@ bool ConfirmaGatewayDeOutroContrato(long controllerId, long idContrato)
                vbCritical);
         return false;
     }
+    if (visto)
+        *visto = outro.idContrato;
     if (outro.idContrato <= 0)
         return true;
     // acts on nothing: the question names the gateway by its id when its name could not be read.

@@ -50,8 +50,9 @@ struct OutroContratoGateway {
 bool OutroContratoDoGateway(long controllerId, long idContrato, OutroContratoGateway& outro);
 // Before a contract takes a gateway that another contract holds, the user is asked, naming that
 // contract. True when the gateway is free or the user agreed; false when the user declined or the
-// holders could not be read (told).
-bool ConfirmaGatewayDeOutroContrato(long controllerId, long idContrato);
+// holders could not be read (told). `visto` (when given): the contract the question was about (0 when
+// the gateway was free), for the write to find it held as asked.
+bool ConfirmaGatewayDeOutroContrato(long controllerId, long idContrato, long* visto = nullptr);
 
 // The gateway a contract row holds now (0 for none or Null). False (log line) when it could not be read.
 bool GatewayDoContrato(long idContrato, long& controllerId);

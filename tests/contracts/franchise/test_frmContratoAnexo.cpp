@@ -690,8 +690,8 @@ TEST_F(ContratoAnexo, FirstGatewayPutsItsPointInTheFranchiseGroupOnceAndWritesTh
     EXPECT_EQ(log().mid(antes.size()).count(QStringLiteral("IncluiPontoNoGrupo - Erro: ")), 1);
 }
 
-// A first gateway chosen in the delivery dialog: the annex's save writes what the dialog holds of
-// the gateway on its portal record, and unloads the dialog.
+// A first gateway chosen in the delivery dialog: the dialog is unloaded as it closes, and the annex's
+// save writes what it took of the gateway on its portal record.
 TEST_F(ContratoAnexo, FirstGatewayThroughTheDeliveryDialogWritesItsDataOnThePortal)
 {
     const QString kBaixa = QStringLiteral("frmBaixaOP");
@@ -727,6 +727,7 @@ TEST_F(ContratoAnexo, FirstGatewayThroughTheDeliveryDialogWritesItsDataOnThePort
         });
         f->cmdControlador_Click();
         ASSERT_TRUE(mostrou);
+        EXPECT_FALSE(Forms::isLoaded(kBaixa));
         EXPECT_EQ(f->property("lngIdController").toLongLong(), gw);
         mensagens::queueAnswer(vbNo); // keep the gateway's data
         f->cmdSalvar_Click();
@@ -868,8 +869,8 @@ TEST_F(ContratoAnexo, TheDeliveryDateIsStoredOnTheAnnexAndItsDialogUnloaded)
               QDate::currentDate().addDays(-2));
     EXPECT_EQ(despejo(dbs.business(), outros), antes);
 
-    // The gateway delivery dialog left open (a delivery from a production order) dates no annex that
-    // takes no gateway.
+    // A gateway delivery dialog another window holds open (a delivery from a production order) dates no
+    // annex: the annex neither reads nor closes it.
     const QString entrega4 = QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=4");
     const QVariant antes4 = valor(entrega4);
     auto* baixa = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
@@ -884,7 +885,8 @@ TEST_F(ContratoAnexo, TheDeliveryDateIsStoredOnTheAnnexAndItsDialogUnloaded)
     EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=4")).toString(),
               QStringLiteral("Anexo 4 revisto"));
     EXPECT_EQ(valor(entrega4), antes4);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
+    Forms::unload(QStringLiteral("frmBaixaOP"));
 }
 
 TEST_F(ContratoAnexo, ExitClosesWithoutSaving)
@@ -1600,14 +1602,13 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     // A first gateway from the delivery dialog whose data the portal refuses: linked, the data owed
     // with the row in the portal's write queue (told as stored), and sent by the replay once the
     // portal takes them.
-    auto* baixa = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
-    ASSERT_TRUE(baixa);
-    baixa->txtNumSerie->setText(QStringLiteral("SN-3"));
     portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF NUMSERIE ON CONTROLLERS BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
     mensagens::clear();
     frmContratoAnexo* f = outroEditor(3);
     f->cmdRetificar_Click();
     f->lngIdController = gw2;
+    f->entregaDigitada.doGateway = true;
+    f->entregaDigitada.numSerie = QStringLiteral("SN-3");
     mensagens::queueAnswer(vbNo);   // keep the gateway's data
     f->cmdSalvar_Click();
     portalDireto(QStringLiteral("DROP TRIGGER recusa"));

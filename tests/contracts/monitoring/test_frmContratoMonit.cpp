@@ -771,8 +771,9 @@ TEST_F(ContratoMonit, LoaderShowsTheStoredInstallationOwnershipAndGrace)
     abreGravado(99, [](frmContratoMonit* f) { EXPECT_EQ(f->txtNumOP->text(), QStringLiteral("55")); });
 }
 
-// The first gateway of a contract goes through the delivery dialog: the gateway chosen there comes
-// into the editor, and the editor's save reads the delivery boxes and unloads the dialog.
+// The first gateway of a contract goes through the delivery dialog: the gateway chosen there and the
+// delivery's boxes come into the editor as the dialog closes (it is unloaded then), and the editor's
+// save writes them.
 TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
 {
     const long id = contratoGravado(98);
@@ -813,8 +814,9 @@ TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
         });
         f->cmdControlador_Click();
         ASSERT_TRUE(mostrou);
-        EXPECT_EQ(intBotaoBaixaOP, 1);
-        EXPECT_TRUE(Forms::isLoaded(kBaixa));
+        // Closed, the dialog holds nothing for another window: what it took waits in the editor.
+        EXPECT_FALSE(Forms::isLoaded(kBaixa));
+        EXPECT_TRUE(f->entregaDigitada.doGateway);
         EXPECT_EQ(f->property("lngIdController").toLongLong(), gw);
         // The portal refuses the site; the delivery data it takes do not hide that.
         portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF Ende_Instalacao ON CONTROLLERS BEGIN "
@@ -876,11 +878,10 @@ TEST_F(ContratoMonit, TheOwedDeliveryDataReachOnlyAGatewayFreeOrOfTheContractSav
         ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET NUMSERIE='SN-1', ID_CONTRATO=") + n(k.vinculo)
                                          + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
         ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET NUMSERIE='SN-2', ID_CONTRATO=0 WHERE CONTROLLERID=") + n(gw2)));
-        auto* b = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
-        ASSERT_TRUE(b);
-        b->txtNumSerie->setText(QStringLiteral("SN-77"));
-        DeveEntregaGateway(b, gw, id);
-        Forms::unload(QStringLiteral("frmBaixaOP"));
+        EntregaContrato entrega;
+        entrega.doGateway = true;
+        entrega.numSerie = QStringLiteral("SN-77");
+        DeveEntregaGateway(entrega, gw, id);
         EXPECT_TRUE(EnviaDevidoPortal());
         EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QLatin1String(k.serie));
         EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toString(), QStringLiteral("SN-2"));
@@ -2259,9 +2260,8 @@ TEST_F(ContratoMonit, DISABLED_NovoContratoComGatewayNoFilho)
     f->cboServico[0]->setCurrentIndex(1);
     f->setProperty("lngIdController", QVariant::fromValue(gw));
     // The delivery dialog's data of the gateway go with the save.
-    auto* baixa = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
-    ASSERT_TRUE(baixa);
-    baixa->txtNumSerie->setText(QStringLiteral("SN-77"));
+    f->entregaDigitada.doGateway = true;
+    f->entregaDigitada.numSerie = QStringLiteral("SN-77");
     mensagens::queueAnswer(vbNo);   // keep the gateway's data
     ArmaQueda();
     f->cmdSalvar_Click();
