@@ -272,6 +272,22 @@ protected:
         menu->Form_Activate();
     }
 
+    // The business database's file stands empty where it was, its rows put aside (as a file truncated
+    // behind the program's back): the next opening refuses it at the same location. devolveBancoLocal
+    // puts the rows back.
+    QString arquivoLocal() const { return QDir(dbs.folder()).filePath(QStringLiteral("business.db")); }
+    void esvaziaBancoLocal()
+    {
+        ASSERT_TRUE(QFile::rename(arquivoLocal(), arquivoLocal() + QStringLiteral(".guardado")));
+        QFile vazio(arquivoLocal());
+        ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+    }
+    void devolveBancoLocal()
+    {
+        ASSERT_TRUE(QFile::remove(arquivoLocal()));
+        ASSERT_TRUE(QFile::rename(arquivoLocal() + QStringLiteral(".guardado"), arquivoLocal()));
+    }
+
     bool habilitado(const char* nome) const { return menu->entradaHabilitada(QLatin1String(nome)); }
     bool visivel(const char* nome) const { return menu->entradaVisivel(QLatin1String(nome)); }
 
@@ -916,15 +932,13 @@ TEST_F(FrmMenuTest, AnIdleReconnectionAfterAnEditorClosedLeavesNoWaitBox)
         vigia.textos.clear();
         vigia.aguarde = false;
         if (falhaAntes) {
-            // The first attempt finds no database; the person points the dialog back at it.
-            QFile arquivo(QDir(dbs.folder()).filePath(QStringLiteral("arquivo")));
-            ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-            arquivo.close();
-            ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoSQL), QLatin1String(kChaveIPTelvira),
-                                                  QDir(dbs.folder()).filePath(QStringLiteral("arquivo/dados")), strArquivoINI));
-            mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [pastaBoa](QDialog* d) {
+            // The first attempt finds the database unusable; the person mends it and saves the dialog
+            // with the same location.
+            esvaziaBancoLocal();
+            mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [this, pastaBoa](QDialog* d) {
                 auto* b = qobject_cast<frmBancoDados2*>(d);
                 EXPECT_TRUE(QTest::qWaitForWindowActive(b));   // activated: its boxes filled
+                devolveBancoLocal();
                 b->txtBDqvr->setText(pastaBoa);
                 ASSERT_EQ(b->txtBDqvr->text(), pastaBoa);
                 b->cmdSalvar->click();
@@ -1545,13 +1559,8 @@ TEST_F(FrmMenuTest, FailedReconnectionTellsThePersonAndKeepsUnsavedInput)
 {
     garanteJanela(QStringLiteral("frmTelaComDados"));
     primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
-    // The business database is gone: the location dialog comes and the person gives up.
-    // (a folder under a plain file can never be created)
-    QFile arquivo(QDir(dbs.folder()).filePath(QStringLiteral("arquivo")));
-    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-    arquivo.close();
-    ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoSQL), QLatin1String(kChaveIPTelvira),
-                                          QDir(dbs.folder()).filePath(QStringLiteral("arquivo/dados")), strArquivoINI));
+    // The business database cannot be used any more: the location dialog comes and the person gives up.
+    esvaziaBancoLocal();
     const auto desiste = [] {
         mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [](QDialog* d) {
             qobject_cast<frmBancoDados2*>(d)->cmdCancelar->click();
