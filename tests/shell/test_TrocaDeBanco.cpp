@@ -21,7 +21,9 @@
 #include "core/text/modLiterais.h"
 #include "customers/records/frmEmpresas.h"
 #include "customers/records/modCacheEmpresas.h"
+#include "portal/services/modCombosPortal.h"
 #include "production/modProdutos.h"
+#include "sales/modFiliaisProdutos.h"
 #include "shell/frmBancoDados2.h"
 #include "shell/frmLoginUsuario.h"
 #include "shell/frmMenu.h"
@@ -45,6 +47,8 @@ namespace {
 // One installation's rows: what differs between the two behind the same keys.
 struct Instalacao {
     long configuracao;
+    int erp;        // USA_ERPBAAN and USA_PASSEVIP of the installation row
+    const char* filial;
     const char* usuario;
     const char* senha;
     long direitos;
@@ -54,8 +58,8 @@ struct Instalacao {
     QStringList tiposServico;
 };
 
-const Instalacao kAntiga{0, "admin", "segredo", 65535, "Acme Medições Ltda", "MED-A", "30 dias", {QStringLiteral("Monitoramento")}};
-const Instalacao kNova{2, "estagiario", "senha", 0, "PADARIA", "PAD-B", "90 dias",
+const Instalacao kAntiga{0, 1, "Matriz", "admin", "segredo", 65535, "Acme Medições Ltda", "MED-A", "30 dias", {QStringLiteral("Monitoramento")}};
+const Instalacao kNova{2, 0, "Loja", "estagiario", "senha", 0, "PADARIA", "PAD-B", "90 dias",
                        {QStringLiteral("Telemetria"), QStringLiteral("Consultoria")}};
 
 void executa(db::Connection& c, const QString& sql)
@@ -66,10 +70,19 @@ void executa(db::Connection& c, const QString& sql)
 void semeia(TestDatabases& d, const Instalacao& i)
 {
     db::Connection& c = d.business();
-    executa(c, QStringLiteral("INSERT INTO QVR_GESTRIX (ID_GESTRIX, CHAVE_ACESSO, CONFIGURACAO, Path_Ofertas, EMAIL_GER_EE001, "
-                              "EMAIL_COORD_PROD, EMAIL_ENTREGA_OP, EMAIL_FAT_BAAN, VERSAO_GESTRIX) VALUES (1, 'chave', ")
-                   + QString::number(i.configuracao) + QStringLiteral(", 'D:\\Ofertas', ") + SqlQuote(QString::fromUtf8(i.empresa))
-                   + QStringLiteral(", '', '', '', ") + QString::number(kVersaoPrograma) + u')');
+    const QString email = SqlQuote(QString::fromUtf8(i.usuario) + QStringLiteral("@x.com"));
+    executa(c, QStringLiteral("INSERT INTO QVR_GESTRIX (ID_GESTRIX, CHAVE_ACESSO, CONFIGURACAO, USA_PASSEVIP, USA_ERPBAAN, Path_Ofertas, "
+                              "EMAIL_GER_EE001, EMAIL_COORD_PROD, EMAIL_ENTREGA_OP, EMAIL_CONTRATO_LIB, EMAIL_FAT_BAAN, VERSAO_GESTRIX) "
+                              "VALUES (1, 'chave', ")
+                   + QString::number(i.configuracao) + u',' + QString::number(i.erp) + u',' + QString::number(i.erp)
+                   + QStringLiteral(", 'D:\\Ofertas', ") + SqlQuote(QString::fromUtf8(i.empresa)) + u',' + email + u',' + email + u','
+                   + email + u',' + email + u',' + QString::number(kVersaoPrograma) + u')');
+    executa(c, QStringLiteral("INSERT INTO QVR_FILIAIS (ID_Filial, NomeFilial, ATIVA) VALUES (1, ") + SqlQuote(QString::fromUtf8(i.filial))
+                   + QStringLiteral(", 1)"));
+    executa(c, QStringLiteral("INSERT INTO QVR_TIPO_PRODUTOS (ID_TipoProduto, DescricaoProduto, ATIVO) VALUES (1, ")
+                   + SqlQuote(QString::fromUtf8(i.produto)) + QStringLiteral(", 1)"));
+    executa(d.portal(), QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (5, ")
+                            + SqlQuote(QString::fromUtf8(i.filial)) + QStringLiteral(", 1)"));
     executa(c, QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, Senha_User, Direitos_User, AUT_STATUS, AUT_Email) VALUES (")
                    + SqlQuote(QString::fromUtf8(i.usuario)) + u','
                    + SqlQuote(KPZ_MD5(QString::fromUtf8(i.usuario), QString::fromUtf8(i.senha))) + u','
@@ -280,17 +293,28 @@ protected:
 TEST_F(TrocaDeBanco, TheSessionBecomesTheNewDatabasesWithNothingOfTheFormerLeft)
 {
     confere(responde(), kAntiga, "on the former databases");
+    EXPECT_TRUE(bolERPBaaN);
+    EXPECT_TRUE(bolUsaPasseVip);
     menu->executa(QStringLiteral("mnuEmpresas"));
     QPointer<Form> lista = Forms::find(QStringLiteral("frmListaEmps2"));
     ASSERT_TRUE(lista);
-    // A value read from the former databases before the switch: some registered variables hold one.
-    QStringList lidos;
+    // The other caches: the offers' branches and product types, the portal's franchises.
+    bool leu = true;
+    CarregaVetorFiliais(arrFiliais, &leu);
+    CarregaVetorTiposProduto(arrTiposProduto, &leu);
+    EXPECT_TRUE(leu);
+    {
+        QWidget janela;
+        auto* dona = new QComboBox(&janela);
+        dona->setObjectName(QStringLiteral("cboDona"));
+        EXPECT_TRUE(PreencheCboEmpresaDona(&janela));
+    }
+    // The person turned the discreet mode on in the rights dialog.
+    bolModoDiscreto = true;
+    // Every registered value holds what the former databases gave: a value registered later is filled
+    // here too, so that the switch below is seen dropping it.
     for (const lidos::Registro& r : LidosDoBanco())
-        if (!r.descartado())
-            lidos << r.nome;
-    for (const char* n : {"arrEmpresas", "arrProdutos", "arrCondPgto", "arrTiposServicos", "lngIDUsuario", "lngConfiguracao",
-                          "lngDireitosUsuario", "strEmailGerencia"})
-        EXPECT_TRUE(lidos.contains(QLatin1String(n))) << n;
+        EXPECT_FALSE(r.descartado()) << r.nome.toStdString() << " was not read from the former databases before the switch";
     const QString antigaAntes = despejo(antiga.business());
     const QString novaAntes = despejo(nova.business());
     const long deixadas = SessoesDeixadas();
@@ -321,6 +345,11 @@ TEST_F(TrocaDeBanco, TheSessionBecomesTheNewDatabasesWithNothingOfTheFormerLeft)
     confere(responde(), kNova, "on the new databases");
     EXPECT_EQ(strEmailGerencia, QString::fromUtf8(kNova.empresa));
     EXPECT_EQ(strEmailUsuario, QStringLiteral("estagiario@x.com"));
+    EXPECT_FALSE(bolERPBaaN);
+    EXPECT_FALSE(bolUsaPasseVip);
+    CarregaVetorFiliais(arrFiliais, &leu);
+    ASSERT_EQ(arrFiliais.size(), 1);
+    EXPECT_EQ(arrFiliais.first().NomeFilial.toString(), QString::fromUtf8(kNova.filial));
     // A user without all rights: the commands follow the new login.
     EXPECT_FALSE(menu->entradaVisivel(QStringLiteral("mnuUsuarios")));
     // Nothing was written to either installation.
