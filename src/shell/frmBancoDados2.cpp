@@ -168,9 +168,10 @@ void frmBancoDados2::cmdSalvar_Click()
     }
     // What the settings will name once this click has written: other databases end the session on
     // these first, while their connections still stand (every other window closes with its question,
-    // and what was read from them is dropped). A portal box left blank is refused below, unwritten.
-    const QString portal = m_linhaPortal && !TextoEmBranco(txtBDweb->text()) ? txtBDweb->text() : QString();
-    if (OutrosBancos(BancosConfigurados(txtBDqvr->text(), portal)) && !DeixaBancosDaSessao()) {
+    // and what was read from them is dropped). A portal box hidden, or left blank (refused below,
+    // unwritten), leaves the portal the settings name.
+    if (OutrosBancos(BancosConfigurados(txtBDqvr->text(), m_linhaPortal ? txtBDweb->text() : QString()))
+        && !DeixaBancosDaSessao()) {
         MsgBox(QString::fromUtf8("A localização não foi gravada: uma janela aberta no banco de dados atual continua aberta.")
                    + QStringLiteral("\r")
                    + QString::fromUtf8("Feche-a, gravando ou não o que ela tem, e grave a localização de novo."),

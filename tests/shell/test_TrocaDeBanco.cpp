@@ -484,6 +484,31 @@ TEST_F(TrocaDeBanco, SettingsChangedOutsideTheProgramLeaveTheSessionAtTheNextRec
     confere(responde(), kNova, "after the reconnection");
 }
 
+// The version re-check of an activation finds no version and reopens the connections, on settings
+// changed outside the program: the session is left there, and the login comes at the one activation
+// that follows (not inside the running one, and not again after it).
+TEST_F(TrocaDeBanco, AVersionReCheckOnOtherDatabasesAsksTheLoginAtTheFollowingActivation)
+{
+    executa(antiga.business(), QStringLiteral("UPDATE QVR_GESTRIX SET VERSAO_GESTRIX=0"));
+    for (int i = 0; i < 60; ++i)
+        menu->tmrUpdate_Timer(); // arms the re-check
+    apontaPara(nova);
+    bool mostrou = false;
+    respondeLogin(kNova.usuario, kNova.senha, &mostrou);
+    menu->Form_Activate();
+    EXPECT_FALSE(mostrou) << "asked inside the activation that left the session";
+    EXPECT_EQ(lngIDUsuario, 0);
+    EXPECT_TRUE(arquivoLocal().contains(nova.folder()));
+    QTest::qWait(50);
+    EXPECT_TRUE(mostrou);
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    confere(responde(), kNova, "after the re-check");
+    // No further activation follows by itself.
+    menu->Panels[3]->setText(QStringLiteral("marca"));
+    QTest::qWait(50);
+    EXPECT_EQ(menu->Panels[3]->text(), QStringLiteral("marca"));
+}
+
 // What names a database: its location, not the login that reaches it.
 TEST(IdentidadeBancos, TheLocationNamesTheDatabase)
 {
