@@ -825,8 +825,12 @@ bool frmMenu::reabreConexoes(bool fechaAntes, long deixadas)
     // while their connections still stand, so what a closing window saves goes where it was read. A
     // window that keeps its input keeps the session on them, and nothing is reopened.
     const bool outros = OutrosBancos(BancosConfigurados());
-    if (outros && !DeixaBancosDaSessao())
+    if (outros && !DeixaBancosDaSessao()) {
+        MsgBox(QString::fromUtf8("O arquivo de configuração aponta agora para outro banco de dados: o programa passa a usá-lo "
+                                 "quando as janelas abertas forem fechadas."),
+               vbExclamation);
         return false;
+    }
     if (fechaAntes || outros)
         CloseDB();
     if (!OpenDB()) {

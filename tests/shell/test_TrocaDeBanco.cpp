@@ -318,6 +318,10 @@ TEST_F(TrocaDeBanco, TheSessionBecomesTheNewDatabasesWithNothingOfTheFormerLeft)
     const QString antigaAntes = despejo(antiga.business());
     const QString novaAntes = despejo(nova.business());
     const long deixadas = SessoesDeixadas();
+    // The portal's last opening failed: at a start the person would be asked whether to try again; the
+    // switch opens it as the dialog's reconnection does, without asking.
+    ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoSQL), QLatin1String(kChaveConexaoWeb), QStringLiteral("0"), ini));
+    mensagens::clear();
 
     QStringList presos;
     bool listaAberta = true;
@@ -347,6 +351,10 @@ TEST_F(TrocaDeBanco, TheSessionBecomesTheNewDatabasesWithNothingOfTheFormerLeft)
     EXPECT_EQ(strEmailUsuario, QStringLiteral("estagiario@x.com"));
     EXPECT_FALSE(bolERPBaaN);
     EXPECT_FALSE(bolUsaPasseVip);
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_TRUE(cnWeb && cnWeb->isOpen() && cnWeb->connectionString().contains(nova.folder()));
+    // The activation's version re-check ran on the new databases, as at the start.
+    EXPECT_EQ(lngVersaoWeb, kVersaoPrograma);
     CarregaVetorFiliais(arrFiliais, &leu);
     ASSERT_EQ(arrFiliais.size(), 1);
     EXPECT_EQ(arrFiliais.first().NomeFilial.toString(), QString::fromUtf8(kNova.filial));
@@ -507,6 +515,84 @@ TEST_F(TrocaDeBanco, AVersionReCheckOnOtherDatabasesAsksTheLoginAtTheFollowingAc
     menu->Panels[3]->setText(QStringLiteral("marca"));
     QTest::qWait(50);
     EXPECT_EQ(menu->Panels[3]->text(), QStringLiteral("marca"));
+}
+
+// A new installation without the portal: the former one's portal connection does not stay.
+TEST_F(TrocaDeBanco, ANewInstallationWithoutThePortalKeepsNoPortalConnection)
+{
+    executa(nova.business(), QStringLiteral("UPDATE QVR_GESTRIX SET CONFIGURACAO=3"));
+    ASSERT_TRUE(cnWeb && cnWeb->isOpen());
+    dialogoApontaPara(nova);
+    bool mostrou = false;
+    respondeLogin(kNova.usuario, kNova.senha, &mostrou);
+    menu->executa(QStringLiteral("mnuBancos"));
+    EXPECT_TRUE(mostrou);
+    EXPECT_EQ(lngConfiguracao, 3);
+    EXPECT_EQ(cnWeb, nullptr);
+    EXPECT_FALSE(bolConectadoWeb);
+    EXPECT_FALSE(menu->entradaVisivel(QStringLiteral("mnuWeb")));
+}
+
+// Settings changed outside the program while an editor holds input: "Cancelar" to its question keeps the
+// session on the former databases, nothing reopened, and the person is told why the question came; the
+// next reconnection asks again, and leaving the input goes on to the new databases.
+TEST_F(TrocaDeBanco, SettingsChangedOutsideWaitWhileAWindowKeepsItsInput)
+{
+    responde();
+    auto* editor = Forms::get<frmEmpresas>(QStringLiteral("frmEmpresas"));
+    ASSERT_NE(editor, nullptr);
+    editor->DefineAcao(aeNovo, 0);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    QTest::keyClicks(editor->txtRazaoSocial, QStringLiteral("Nova Ltda"));
+    apontaPara(nova);
+    const db::ConnectionPtr local = cnLocal, web = cnWeb;
+    mensagens::queueAnswer(vbCancel);
+    lngTempoOcioso = 900;
+    menu->tmrUpdate_Timer();
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmEmpresas")));
+    EXPECT_EQ(cnLocal, local);
+    EXPECT_EQ(cnWeb, web);
+    EXPECT_TRUE(bolCacheEmpresas);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("O arquivo de configuração aponta agora para outro banco")))
+        << mensagens::last().prompt.toStdString();
+    confere(responde(), kAntiga, "the session kept");
+    EXPECT_EQ(lngTempoOcioso, 0);
+
+    // "Sim": leave without saving.
+    mensagens::queueAnswer(vbYes);
+    bool mostrou = false;
+    respondeLogin(kNova.usuario, kNova.senha, &mostrou);
+    lngTempoOcioso = 900;
+    menu->tmrUpdate_Timer();
+    EXPECT_TRUE(mostrou);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresas")));
+    EXPECT_EQ(despejo(antiga.business()).count(QStringLiteral("Nova Ltda")), 0);
+    confere(responde(), kNova, "after the reconnection");
+}
+
+// The former databases expected a newer program and the update was refused: the commands it took away
+// come back with databases that do not (only settings changed outside can switch then: "Bancos de
+// Dados" is among the commands taken away).
+TEST_F(TrocaDeBanco, WhatTheFormerDatabasesVersionTookAwayComesBack)
+{
+    executa(antiga.business(), QStringLiteral("UPDATE QVR_GESTRIX SET VERSAO_GESTRIX=") + QString::number(kVersaoPrograma + 1));
+    for (int i = 0; i < 60; ++i)
+        menu->tmrUpdate_Timer();
+    mensagens::onNextModal(QStringLiteral("frmUpdate"), [](QDialog* d) { d->close(); });
+    menu->Form_Activate();
+    ASSERT_FALSE(menu->entradaHabilitada(QStringLiteral("mnuEmpresas")));
+    ASSERT_FALSE(menu->entradaHabilitada(QStringLiteral("mnuBancos")));
+
+    apontaPara(nova);
+    bool mostrou = false;
+    respondeLogin(kNova.usuario, kNova.senha, &mostrou);
+    lngTempoOcioso = 900;
+    menu->tmrUpdate_Timer();
+    EXPECT_TRUE(mostrou);
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    for (const char* n : {"mnuEmpresas", "cmdEmpresas", "mnuBancos", "mnuAgenda"})
+        EXPECT_TRUE(menu->entradaHabilitada(QLatin1String(n))) << n;
 }
 
 // What names a database: its location, not the login that reaches it.
