@@ -9,6 +9,7 @@
 // Two installations that share every key (user 1, company 1, product 1, payment condition 2) with
 // different rows behind them: whatever the former one left answering shows on the new one.
 #include "GuardaEstado.h"
+#include "RodaPrograma.h"
 #include "TestDatabases.h"
 #include "billing/invoices/modCondPgto.h"
 #include "contracts/registry/modTiposServicos.h"
@@ -136,21 +137,6 @@ QStringList tiposDeServico()
     return r;
 }
 
-// Ends what a run of Main left (the main window and every other), without closing the test's connections.
-void limpaPrograma()
-{
-    QApplication::processEvents();
-    const db::ConnectionPtr local = cnLocal, web = cnWeb;
-    cnLocal.reset();
-    cnWeb.reset();
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    cnLocal = local;
-    cnWeb = web;
-    ReiniciaEstadoPrograma();
-}
-
 frmMenu* janelaPrincipal() { return qobject_cast<frmMenu*>(Forms::find(QStringLiteral("frmMenu"))); }
 
 // The login of the next activation, answered with `usuario` and `senha`; `mostrou` tells whether it came.
@@ -170,7 +156,7 @@ class TrocaDeBanco : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        limpaPrograma();
+        LimpaPrograma();
         mensagens::clear();
         semeia(nova, kNova);
         semeia(antiga, kAntiga);
@@ -182,22 +168,16 @@ protected:
         cnLocal.reset();
         cnWeb.reset();
         bolConectadoWeb = false;
-        bool mostrou = false;
-        respondeLogin(kAntiga.usuario, kAntiga.senha, &mostrou);
-        Main();
-        QApplication::processEvents();
+        ASSERT_TRUE(RodaMain(QString::fromUtf8(kAntiga.usuario), QString::fromUtf8(kAntiga.senha)));
         menu = janelaPrincipal();
         ASSERT_NE(menu, nullptr);
-        menu->tmrUpdate->stop();
-        if (!mostrou)
-            menu->Form_Activate();
         ASSERT_EQ(lngIDUsuario, 1);
         ASSERT_EQ(strNomeUsuario, QString::fromUtf8(kAntiga.usuario));
     }
 
     void TearDown() override
     {
-        limpaPrograma();
+        LimpaPrograma();
         mensagens::clear();
         // Nothing the two installations answered stays for the next test.
         DescartaLidosDoBanco();
@@ -273,6 +253,19 @@ protected:
         EXPECT_EQ(r.usuario, 1);
         EXPECT_EQ(r.direitos, i.direitos);
         EXPECT_EQ(r.nome, QString::fromUtf8(i.usuario));
+    }
+
+    // The new-company form left open (as a window that is not modal would be) with a name typed in it.
+    static frmEmpresas* novaEmpresaDigitada()
+    {
+        auto* editor = Forms::get<frmEmpresas>(QStringLiteral("frmEmpresas"));
+        if (!editor)
+            return nullptr;
+        editor->DefineAcao(aeNovo, 0);
+        editor->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+        QTest::keyClicks(editor->txtRazaoSocial, QStringLiteral("Nova Ltda"));
+        return editor;
     }
 
     // The business connection's file.
@@ -370,12 +363,8 @@ TEST_F(TrocaDeBanco, TheSessionBecomesTheNewDatabasesWithNothingOfTheFormerLeft)
 // the new company in the former installation before the switch goes on, none in the new one.
 TEST_F(TrocaDeBanco, AnEditorHoldingInputIsAskedAndSavesWhereItWasOpened)
 {
-    auto* editor = Forms::get<frmEmpresas>(QStringLiteral("frmEmpresas"));
+    frmEmpresas* editor = novaEmpresaDigitada();
     ASSERT_NE(editor, nullptr);
-    editor->DefineAcao(aeNovo, 0);
-    editor->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
-    QTest::keyClicks(editor->txtRazaoSocial, QStringLiteral("Nova Ltda"));
     editor->cboGrupo->setCurrentIndex(editor->cboGrupo->findText(QStringLiteral("Clientes")));
     // The condition the former installation calls "30 dias" (its id 2).
     editor->cboCondPgto->setCurrentIndex(editor->cboCondPgto->findText(QString::fromUtf8(kAntiga.condicao2)));
@@ -539,12 +528,7 @@ TEST_F(TrocaDeBanco, ANewInstallationWithoutThePortalKeepsNoPortalConnection)
 TEST_F(TrocaDeBanco, SettingsChangedOutsideWaitWhileAWindowKeepsItsInput)
 {
     responde();
-    auto* editor = Forms::get<frmEmpresas>(QStringLiteral("frmEmpresas"));
-    ASSERT_NE(editor, nullptr);
-    editor->DefineAcao(aeNovo, 0);
-    editor->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
-    QTest::keyClicks(editor->txtRazaoSocial, QStringLiteral("Nova Ltda"));
+    ASSERT_NE(novaEmpresaDigitada(), nullptr);
     apontaPara(nova);
     const db::ConnectionPtr local = cnLocal, web = cnWeb;
     mensagens::queueAnswer(vbCancel);

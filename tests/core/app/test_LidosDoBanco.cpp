@@ -16,6 +16,7 @@
 //     reads, and given a constant other than its start value there or in a function that code calls.
 // What reads is drawn from the database layer's headers: the calls that hand back rows.
 #include "CodigoFonte.h"
+#include "InventarioEscritas.h"
 #include "core/app/LidosDoBanco.h"
 
 #include <QDir>
@@ -32,14 +33,6 @@
 
 namespace {
 
-QString fontes()
-{
-    QString arquivo = QStringLiteral(__FILE__);
-    if (QFileInfo(arquivo).isRelative())
-        arquivo = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).dir().filePath(QStringLiteral("../") + arquivo);
-    return QFileInfo(arquivo).absoluteDir().filePath(QStringLiteral("../../../src"));
-}
-
 QString leTexto(const QString& caminho)
 {
     QFile f(caminho);
@@ -48,50 +41,8 @@ QString leTexto(const QString& caminho)
 
 QString simplifica(const QString& s) { return s.simplified(); }
 
-// The calls of the database layer that send a statement and hand its rows back: its members that return a
-// recordset (the recordset's own read a result already sent). A name the layer also declares returning
-// something else is known by its class instead (`db::Command`).
-struct EntradasBanco {
-    QSet<QString> chamadas;
-    QStringList classes;
-};
-
-EntradasBanco entradasDe(const QStringList& cabecalhos)
-{
-    static const QRegularExpression classe(QStringLiteral(R"(^(?:class|struct)\s+(\w+)[^;]*$)"));
-    static const QRegularExpression devolveLinhas(QStringLiteral(R"(std::unique_ptr<Recordset>\s+(\w+)\s*\()"));
-    EntradasBanco e;
-    QMap<QString, QString> classeDe;
-    QString todos;
-    for (const QString& texto : cabecalhos) {
-        const QString codigo = fonte::codigoDe(texto);
-        QString atual;
-        for (const QString& linha : codigo.split(u'\n')) {
-            if (const auto m = classe.match(linha); m.hasMatch())
-                atual = m.captured(1);
-            else if (linha.startsWith(QStringLiteral("};")))
-                atual.clear();
-            const auto d = devolveLinhas.match(linha);
-            if (d.hasMatch() && !atual.isEmpty() && atual != u"Recordset")
-                classeDe.insert(d.captured(1), atual);
-        }
-        todos += codigo;
-    }
-    for (auto it = classeDe.cbegin(); it != classeDe.cend(); ++it) {
-        const QRegularExpression outra(QStringLiteral(R"(\b(?!(?:return|else|throw|new|Recordset)\b)[\w:<>]+\s+)") + it.key()
-                                       + QStringLiteral(R"(\s*\()"));
-        bool outroTipo = false;
-        for (auto m = outra.globalMatch(todos); m.hasNext();)
-            if (!m.next().captured(0).contains(QStringLiteral("unique_ptr<Recordset>")))
-                outroTipo = true;
-        if (outroTipo)
-            e.classes << it.value();
-        else
-            e.chamadas.insert(it.key());
-    }
-    e.classes.removeDuplicates();
-    return e;
-}
+using fonte::EntradasBanco;
+using fonte::entradasDe;
 
 // A variable of static storage: where it is defined, its name and the value it starts with as written.
 struct Variavel {
@@ -659,7 +610,7 @@ private:
 EntradasBanco entradasDoPrograma()
 {
     QStringList cabecalhos;
-    for (QDirIterator it(fontes() + QStringLiteral("/core/db"), {QStringLiteral("*.h")}, QDir::Files); it.hasNext();)
+    for (QDirIterator it(RaizFontes() + QStringLiteral("/core/db"), {QStringLiteral("*.h")}, QDir::Files); it.hasNext();)
         cabecalhos << leTexto(it.next());
     return entradasDe(cabecalhos);
 }
@@ -668,8 +619,8 @@ EntradasBanco entradasDoPrograma()
 QMap<QString, QString> textosDoPrograma()
 {
     QMap<QString, QString> textos;
-    const QDir raiz(fontes());
-    for (QDirIterator it(fontes(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    const QDir raiz(RaizFontes());
+    for (QDirIterator it(RaizFontes(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();) {
         const QString caminho = it.next();
         const QString relativo = raiz.relativeFilePath(caminho);

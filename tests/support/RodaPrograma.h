@@ -1,0 +1,15 @@
+#pragma once
+// The program started in a test as it starts for a person: Main, the main window's first activation and
+// its login; and what a run of Main left, ended without closing the test's connections.
+#include <QString>
+#include <functional>
+
+// Ends what a previous run of Main left: every window, the main one too (without closing the test's
+// connections), and the program's ended state.
+void LimpaPrograma();
+
+// Runs Main as the program does and answers the login of the main window's first activation with
+// `usuario` and `senha` (an empty name cancels it); `depoisDoMain` runs right after Main. The main
+// window's timer is left stopped. True when the login was shown.
+bool RodaMain(const QString& usuario = QString(), const QString& senha = QString(),
+              const std::function<void()>& depoisDoMain = {});
