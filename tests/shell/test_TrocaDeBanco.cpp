@@ -142,14 +142,7 @@ frmMenu* janelaPrincipal() { return qobject_cast<frmMenu*>(Forms::find(QStringLi
 // The login of the next activation, answered with `usuario` and `senha`; `mostrou` tells whether it came.
 void respondeLogin(const char* usuario, const char* senha, bool* mostrou)
 {
-    mensagens::onNextModal(QStringLiteral("frmLoginUsuario"), [=](QDialog* d) {
-        if (mostrou)
-            *mostrou = true;
-        auto* login = qobject_cast<frmLoginUsuario*>(d);
-        login->txtUsuario->setText(QString::fromUtf8(usuario));
-        QTest::keyClicks(login->txtSenha, QString::fromUtf8(senha));
-        login->cmdSalvar->click();
-    });
+    RespondeLogin(QString::fromUtf8(usuario), QString::fromUtf8(senha), mostrou);
 }
 
 class TrocaDeBanco : public ::testing::Test {
@@ -184,20 +177,7 @@ protected:
     }
 
     // KPZ.ini names the databases of `d` (as the dialog's "Ok" or another program would write them).
-    void apontaPara(TestDatabases& d)
-    {
-        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, QString>>{
-                 {kChaveIPTelvira, d.folder()},
-                 {kChaveBDTelvira, QStringLiteral("business")},
-                 {kChaveUserLocal, QStringLiteral("sa")},
-                 {kChaveWordLocal, Base64Encode(QStringLiteral("teste"))},
-                 {kChaveLocalizacao, d.folder()},
-                 {kChaveNomeBanco, QStringLiteral("portal")},
-                 {kChaveUserWeb, QStringLiteral("sa")},
-                 {kChaveWordWeb, Base64Encode(QStringLiteral("teste"))},
-                 {kChaveConexaoWeb, QStringLiteral("1")}})
-            ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoSQL), QLatin1String(chave), valor, ini));
-    }
+    void apontaPara(TestDatabases& d) { ApontaIniPara(d.folder(), ini); }
 
     // The location dialog of "Bancos de Dados" pointed at `d` and saved; `enquantoAberto` runs inside
     // the dialog right after its "Ok", and the dialog is cancelled if still open then.

@@ -1,4 +1,5 @@
 #include "GuardaEstado.h"
+#include "RodaPrograma.h"
 #include "TestDatabases.h"
 #include "TimerNoLaco.h"
 #include "core/forms/FormRegistry.h"
@@ -215,18 +216,7 @@ protected:
 
     void escreveIni()
     {
-        const QString s = QString::fromLatin1(kSecaoSQL);
-        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, QString>>{
-                 {kChaveIPTelvira, dbs.folder()},
-                 {kChaveBDTelvira, QStringLiteral("business")},
-                 {kChaveUserLocal, QStringLiteral("sa")},
-                 {kChaveWordLocal, Base64Encode(QStringLiteral("teste"))},
-                 {kChaveLocalizacao, dbs.folder()},
-                 {kChaveNomeBanco, QStringLiteral("portal")},
-                 {kChaveUserWeb, QStringLiteral("sa")},
-                 {kChaveWordWeb, Base64Encode(QStringLiteral("teste"))},
-                 {kChaveConexaoWeb, QStringLiteral("1")}})
-            ASSERT_TRUE(WritePrivateProfileString(s, QLatin1String(chave), valor, strArquivoINI));
+        ApontaIniPara(dbs.folder(), strArquivoINI);
         ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoUser), QLatin1String(kChaveIDSistema),
                                               QStringLiteral("chave"), strArquivoINI));
     }
@@ -243,17 +233,7 @@ protected:
     void primeiraAtivacao(const QString& nome = QString(), const QString& senha = QString())
     {
         bool mostrou = false;
-        mensagens::onNextModal(QStringLiteral("frmLoginUsuario"), [&](QDialog* d) {
-            mostrou = true;
-            auto* login = qobject_cast<frmLoginUsuario*>(d);
-            if (nome.isEmpty()) {
-                login->cmdCancelar->click();
-                return;
-            }
-            login->txtUsuario->setText(nome);
-            QTest::keyClicks(login->txtSenha, senha);
-            login->cmdSalvar->click();
-        });
+        RespondeLogin(nome, senha, &mostrou);
         menu->Form_Activate();
         EXPECT_TRUE(mostrou);
     }

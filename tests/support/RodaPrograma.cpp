@@ -1,10 +1,12 @@
 #include "RodaPrograma.h"
 
 #include "core/app/Globals.h"
+#include "core/files/IniFile.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "shell/frmLoginUsuario.h"
 #include "shell/frmMenu.h"
+#include "shell/modINI.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 void LimpaPrograma()
 {
@@ -28,11 +31,11 @@ void LimpaPrograma()
     ReiniciaEstadoPrograma();
 }
 
-bool RodaMain(const QString& usuario, const QString& senha, const std::function<void()>& depoisDoMain)
+void RespondeLogin(const QString& usuario, const QString& senha, bool* mostrou)
 {
-    bool mostrou = false;
-    mensagens::onNextModal(QStringLiteral("frmLoginUsuario"), [&](QDialog* d) {
-        mostrou = true;
+    mensagens::onNextModal(QStringLiteral("frmLoginUsuario"), [=](QDialog* d) {
+        if (mostrou)
+            *mostrou = true;
         auto* login = qobject_cast<frmLoginUsuario*>(d);
         if (usuario.isEmpty()) {
             login->cmdCancelar->click();
@@ -42,6 +45,27 @@ bool RodaMain(const QString& usuario, const QString& senha, const std::function<
         QTest::keyClicks(login->txtSenha, senha);
         login->cmdSalvar->click();
     });
+}
+
+void ApontaIniPara(const QString& pasta, const QString& ini)
+{
+    for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, QString>>{
+             {kChaveIPTelvira, pasta},
+             {kChaveBDTelvira, QStringLiteral("business")},
+             {kChaveUserLocal, QStringLiteral("sa")},
+             {kChaveWordLocal, Base64Encode(QStringLiteral("teste"))},
+             {kChaveLocalizacao, pasta},
+             {kChaveNomeBanco, QStringLiteral("portal")},
+             {kChaveUserWeb, QStringLiteral("sa")},
+             {kChaveWordWeb, Base64Encode(QStringLiteral("teste"))},
+             {kChaveConexaoWeb, QStringLiteral("1")}})
+        ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoSQL), QLatin1String(chave), valor, ini));
+}
+
+bool RodaMain(const QString& usuario, const QString& senha, const std::function<void()>& depoisDoMain)
+{
+    bool mostrou = false;
+    RespondeLogin(usuario, senha, &mostrou);
     Main();
     if (depoisDoMain)
         depoisDoMain();

@@ -11,5 +11,13 @@ void LimpaPrograma();
 // Runs Main as the program does and answers the login of the main window's first activation with
 // `usuario` and `senha` (an empty name cancels it); `depoisDoMain` runs right after Main. The main
 // window's timer is left stopped. True when the login was shown.
+// The login dialog of the next modal loop answered with `usuario` and `senha` (an empty name cancels
+// it); `mostrou`, when given, is set once it came.
+void RespondeLogin(const QString& usuario, const QString& senha, bool* mostrou = nullptr);
+
+// Section "S Q L" of the settings file `ini` pointed at the business and portal databases of the test
+// folder `pasta` (as the location dialog's "Ok" or another program would write them).
+void ApontaIniPara(const QString& pasta, const QString& ini);
+
 bool RodaMain(const QString& usuario = QString(), const QString& senha = QString(),
               const std::function<void()>& depoisDoMain = {});
