@@ -421,6 +421,14 @@ TEST_F(TrocaDeBanco, ReopeningTheSameDatabasesKeepsTheSession)
     EXPECT_NE(cnLocal, local) << "the idle reconnection did not run";
     mantida("the idle reconnection");
 
+    // After the dialog the main window is activated again (its version panel written anew), whether
+    // saved or cancelled.
+    menu->Panels[3]->setText(QStringLiteral("marca"));
+    const auto ativada = [&](const char* como) {
+        EXPECT_NE(menu->Panels[3]->text(), QStringLiteral("marca")) << como << ": the main window was not activated";
+        menu->Panels[3]->setText(QStringLiteral("marca"));
+    };
+
     // The dialog saved with the same location typed another way (a trailing separator, "." parts).
     mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [&](QDialog* d) {
         auto* b = qobject_cast<frmBancoDados2*>(d);
@@ -436,11 +444,37 @@ TEST_F(TrocaDeBanco, ReopeningTheSameDatabasesKeepsTheSession)
     EXPECT_TRUE(mensagens::shown().isEmpty());
     EXPECT_EQ(LeSecaoSQL(kChaveIPTelvira), antiga.folder() + QStringLiteral("/./"));
     mantida("the dialog saved");
+    ativada("the dialog saved");
 
     mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [](QDialog* d) { qobject_cast<frmBancoDados2*>(d)->cmdCancelar->click(); });
     menu->executa(QStringLiteral("mnuBancos"));
     mantida("the dialog cancelled");
+    ativada("the dialog cancelled");
     EXPECT_EQ(antes.empresa, QString::fromUtf8(kAntiga.empresa));
+}
+
+// A portal that could not be opened held nothing: the dialog pointing it elsewhere, the business
+// database kept, mends the portal and keeps the session.
+TEST_F(TrocaDeBanco, PointingAPortalThatCouldNotBeOpenedElsewhereKeepsTheSession)
+{
+    menu->executa(QStringLiteral("mnuEmpresas"));
+    cnWeb.reset(); // its opening failed
+    bolConectadoWeb = false;
+    const long deixadas = SessoesDeixadas();
+    mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [&](QDialog* d) {
+        auto* b = qobject_cast<frmBancoDados2*>(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(b));
+        b->txtBDweb->setText(nova.folder());
+        b->cmdSalvar->click();
+        EXPECT_FALSE(b->isVisible());
+    });
+    menu->executa(QStringLiteral("mnuBancos"));
+    EXPECT_EQ(SessoesDeixadas(), deixadas);
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmListaEmps2")));
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    EXPECT_TRUE(arquivoLocal().contains(antiga.folder()));
+    EXPECT_TRUE(cnWeb && cnWeb->isOpen() && cnWeb->connectionString().contains(nova.folder()));
+    confere(responde(), kAntiga, "the session kept");
 }
 
 // Settings changed outside the program (another program, an administrator) to name other databases: the

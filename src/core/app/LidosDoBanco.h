@@ -13,7 +13,7 @@
 // (DescartaLidosDoBanco), so that nothing read from the former databases answers on the new ones: the
 // next use reads again.
 //
-// The source rule of tests/shell/test_TrocaDeBanco.cpp finds in the sources every variable of static
+// The source rule of tests/core/app/test_LidosDoBanco.cpp finds in the sources every variable of static
 // storage that takes what a read gave (a value a read returned or handed back, a write of a function
 // that sends a statement itself, a flag that keeps a read from being made again) and fails on one that
 // is not registered. A variable's type needs `==` (a structure: `bool operator==(const T&) const =
