@@ -1,6 +1,7 @@
 #include "production/modProdutos.h"
 
 #include "core/app/Globals.h"
+#include "core/app/LidosDoBanco.h"
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -13,11 +14,13 @@
 #include <QWidget>
 
 QVector<CacheProduto> arrProdutos;
+LIDO_DO_BANCO(arrProdutos);
 
 namespace {
 
 // Id -> position in arrProdutos; the first row of an id wins, as a scan from the start would.
 QHash<long, int> indiceProdutos;
+LIDO_DO_BANCO(indiceProdutos);
 
 QString textoFaltaProduto(long idProduto)
 {

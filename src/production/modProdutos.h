@@ -5,7 +5,8 @@
 //
 // The copy of (id, code) pairs is loaded on the first lookup and kept until the flag bolCacheProdutos
 // (core/app/Globals.h) is cleared: by start-up, the idle reconnect, the product quick-add and a lookup
-// that misses. The next lookup then reloads it. Lookups answer from a hash on the id, so a list of
+// that misses. The next lookup then reloads it. When the program leaves its databases for others the
+// copy is dropped whole (core/app/LidosDoBanco.h). Lookups answer from a hash on the id, so a list of
 // many thousand orders names its products without one query or one scan per row.
 #include <QString>
 #include <QVector>
@@ -15,6 +16,8 @@ class QWidget;
 struct CacheProduto {
     long IdProduto = 0;
     QString Codigo;   // COD_QVR_PROD as stored; Null reads as ""
+
+    bool operator==(const CacheProduto&) const = default;
 };
 
 // The loaded copy, in the order the database returned the rows (active and discontinued alike).
@@ -29,7 +32,7 @@ QString RetornaNomeProdutoOP(long idProduto, bool* consultou);
 QString CodigoProdutoDaLinha(long idProduto);
 // The code in the loaded copy, without loading; a miss marks the copy stale and gives the miss text.
 QString BuscaProdutoCache(long idProduto);
-// Forgets the loaded copy altogether (tests, a switch to another business database).
+// Forgets the loaded copy altogether (tests; leaving the databases does the same).
 void DescartaCacheProdutos();
 
 // Refills the form's combo "cboProduto" with product codes (ItemData the id) ordered by code: every

@@ -1,6 +1,7 @@
 #include "sales/modFiliaisProdutos.h"
 
 #include "core/app/Globals.h"
+#include "core/app/LidosDoBanco.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/text/Runtime.h"
@@ -13,6 +14,8 @@
 
 QVector<LinhaFilial> arrFiliais;
 QVector<LinhaTipoProduto> arrTiposProduto;
+LIDO_DO_BANCO(arrFiliais);
+LIDO_DO_BANCO(arrTiposProduto);
 
 namespace {
 

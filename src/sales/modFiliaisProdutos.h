@@ -14,6 +14,8 @@ struct LinhaFilial {
     QVariant ID_Filial;          // raw values, as the database returned them (Null stays Null)
     QVariant NomeFilial;
     QVariant DestinatarioEmail;
+
+    bool operator==(const LinhaFilial&) const = default;
 };
 
 struct LinhaTipoProduto {
@@ -21,10 +23,13 @@ struct LinhaTipoProduto {
     QVariant DescricaoProduto;
     QVariant DestinatarioEmail;
     QVariant AvisaFilial;
+
+    bool operator==(const LinhaTipoProduto&) const = default;
 };
 
-// The copies, in the database's row order; empty until the offers list is first loaded. A reload
-// that finds no active row keeps what they held.
+// The copies, in the database's row order; empty until the offers list is first loaded, and again when
+// the program leaves its databases for others (core/app/LidosDoBanco.h). A reload that finds no active
+// row keeps what they held.
 extern QVector<LinhaFilial> arrFiliais;
 extern QVector<LinhaTipoProduto> arrTiposProduto;
 

@@ -8,6 +8,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/files/modLog.h"
+#include "shell/modConexao.h"
 #include "shell/modDireitos.h"
 #include "shell/modINI.h"
 
@@ -163,6 +164,18 @@ void frmBancoDados2::cmdSalvar_Click()
     if (TextoEmBranco(txtBDqvr->text())) {
         MsgBox(QString::fromUtf8("Localização inválida !!!"), vbCritical);
         txtBDqvr->setFocus();
+        return;
+    }
+    // What the settings will name once this click has written: other databases end the session on
+    // these first, while their connections still stand (every other window closes with its question,
+    // and what was read from them is dropped). A portal box hidden, or left blank (refused below,
+    // unwritten), leaves the portal the settings name.
+    if (OutrosBancos(BancosConfigurados(txtBDqvr->text(), m_linhaPortal ? txtBDweb->text() : QString()))
+        && !DeixaBancosDaSessao()) {
+        MsgBox(QString::fromUtf8("A localização não foi gravada: uma janela aberta no banco de dados atual continua aberta.")
+                   + QStringLiteral("\r")
+                   + QString::fromUtf8("Feche-a, gravando ou não o que ela tem, e grave a localização de novo."),
+               vbExclamation);
         return;
     }
     GravaSecaoSQL(kChaveIPTelvira, txtBDqvr->text().trimmed());

@@ -466,6 +466,12 @@ void frmMenu::ativa()
     m_ativando = true;
     const auto fim = qScopeGuard([this] {
         m_ativando = false;
+        // A session began on other databases meanwhile (a reconnection's location dialog): its
+        // login comes with an activation of its own.
+        if (m_reativar && !isUnloading() && !ProgramaEncerrado()) {
+            m_reativar = false;
+            QTimer::singleShot(0, this, [this] { ativa(); });
+        }
         // However the activation ended (a failure, the update refused), with nobody logged in
         // nothing that reaches data stays usable.
         if (lngIDUsuario <= 0 && !isUnloading())
@@ -478,8 +484,9 @@ void frmMenu::ativa()
             Forms::unload(QStringLiteral("frmSATs"));
 
         if (!bolLoginExibido) {
-            mostraLogin(true);
+            // Marked before the dialog: a session begun on other databases while it waits asks again.
             bolLoginExibido = true;
+            mostraLogin(true);
             if (lngVersaoBanco < lngVersaoPrograma && lngDireitosUsuario == kTodosDireitos)
                 CriaNovosCampos();
         }
@@ -534,14 +541,9 @@ bool frmMenu::verificaVersao()
     lngVersaoBanco = BuscaVersaoGestrix(&leuVersao);
     if (!leuVersao || lngVersaoBanco == 0) {
         // No version, or none could be read: the connection is taken as broken and opened again.
-        CloseDB();
-        if (!OpenDB()) {
-            EncerraAposFalhaConexao();
+        const long deixadas = SessoesDeixadas();
+        if (!reabreConexoes(true, deixadas) || SessoesDeixadas() != deixadas)
             return false;
-        }
-        if (!VerificaConfiguracao(cfgBloqueiaZentrova))
-            OpenDB_Web();
-        entregaNovaConexao();
     }
     lngVersaoWeb = lngVersaoBanco;
     if (lngVersaoWeb > lngVersaoPrograma) {
@@ -806,19 +808,63 @@ void frmMenu::reconecta()
     // waited for the top level while a window was open starts after that window's closing put the
     // count back to 0.
     const ReconexaoOciosa ociosa;
-    CloseDB();
+    const long deixadas = SessoesDeixadas();
+    if (reabreConexoes(true, deixadas) && SessoesDeixadas() == deixadas) {
+        // The same databases: the session goes on, its name caches read again at their next use.
+        bolCacheProdutos = false;
+        bolCacheEmpresas = false;
+    }
+    // Also when the program was kept running (a window holds input): try again after another idle
+    // period.
+    lngTempoOcioso = 0;
+}
+
+bool frmMenu::reabreConexoes(bool fechaAntes, long deixadas)
+{
+    // Settings changed outside the program name other databases: the session leaves the former ones
+    // while their connections still stand, so what a closing window saves goes where it was read. A
+    // window that keeps its input keeps the session on them, and nothing is reopened.
+    const bool outros = OutrosBancos(BancosConfigurados());
+    if (outros && !DeixaBancosDaSessao()) {
+        MsgBox(QString::fromUtf8("O arquivo de configuração aponta agora para outro banco de dados: o programa passa a usá-lo "
+                                 "quando as janelas abertas forem fechadas."),
+               vbExclamation);
+        return false;
+    }
+    if (fechaAntes || outros)
+        CloseDB();
     if (!OpenDB()) {
         EncerraAposFalhaConexao();
-        // Kept running (a window holds input): try again after another idle period.
-        lngTempoOcioso = 0;
-        return;
+        return false;
+    }
+    if (SessoesDeixadas() != deixadas) {
+        iniciaSessao();
+        return !ProgramaEncerrado();
     }
     if (!VerificaConfiguracao(cfgBloqueiaZentrova))
         OpenDB_Web();
     entregaNovaConexao();
-    bolCacheProdutos = false;
-    bolCacheEmpresas = false;
-    lngTempoOcioso = 0;
+    return true;
+}
+
+void frmMenu::iniciaSessao()
+{
+    // The portal connection went with the former databases; an installation without the portal
+    // keeps none.
+    if (!cnWeb)
+        bolConectadoWeb = false;
+    if (!LeDadosDoBanco(false))
+        return;
+    // What the former databases' version took away, and the re-check, start again as at the start.
+    for (auto it = m_habilitadoProjeto.begin(); it != m_habilitadoProjeto.end(); ++it)
+        it.value() = true;
+    bolVerificaVersao = true;
+    bolLoginExibido = false;
+    Panels[1]->setText(QStringLiteral("-x-"));
+    if (m_ativando)
+        m_reativar = true;
+    else
+        Form_Activate();
 }
 
 void frmMenu::AjustaBotao(QPushButton* b, long& proximaPosicao)
@@ -951,19 +997,14 @@ void frmMenu::mnuBancos_Click()
     Form* f = Forms::load(QStringLiteral("frmBancoDados2"));
     if (!f)
         return;
+    // The dialog's "Ok" leaves the session when it points at other databases (frmBancoDados2).
+    const long deixadas = SessoesDeixadas();
     ExibeForm(*f, true);
     auto* dialogo = qobject_cast<frmBancoDados2*>(Forms::find(QStringLiteral("frmBancoDados2")));
     const bool salvou = dialogo && dialogo->SalvouBDs;
     Forms::unload(QStringLiteral("frmBancoDados2"));
-    if (salvou)
-        CloseDB();
-    if (!OpenDB()) {
-        EncerraAposFalhaConexao();
+    if (!reabreConexoes(salvou, deixadas) || SessoesDeixadas() != deixadas)
         return;
-    }
-    if (!VerificaConfiguracao(cfgBloqueiaZentrova))
-        OpenDB_Web();
-    entregaNovaConexao();
     Form_Activate();
 }
 

@@ -5,6 +5,11 @@
 // version re-check with the update dialog and the one-second timer (idle count, replay of the portal
 // write queue, reconnection after a long idle time). Closing it ends the program.
 //
+// It outlives the sessions: when "Bancos de Dados" (or settings changed outside the program) point at
+// other databases, the former session is left (every other window closed, everything read from the
+// former databases dropped: shell/modConexao.h, DeixaBancosDaSessao) and a session begins on the new
+// ones as at the start: the installation read again, the login asked again.
+//
 // Entries that open a window of another screen are enabled only while that window's form is
 // registered (REGISTRA_FORM): a screen that lands later enables its entry by registering itself.
 #include "core/forms/Form.h"
@@ -92,13 +97,15 @@ private:
     void mnuBancos_Click();
     void mnuReajustes_Click();
     void reconecta();
+    bool reabreConexoes(bool fechaAntes, long deixadas);
+    void iniciaSessao();
     void entregaNovaConexao();
 
     QHash<QString, QAction*> m_entradas;
     QHash<QString, QMenu*> m_menus;
     QHash<QString, QPushButton*> m_botoes;
     // Design-time enabled state of the entries and buttons whose enabled state no rule sets; the
-    // update dialog's refusal clears it for the rest of the run.
+    // update dialog's refusal clears it for the rest of the session on those databases.
     QHash<QString, bool> m_habilitadoProjeto;
     // What the activation decided, before the login and window-availability checks.
     QHash<QString, bool> m_habilitado;
@@ -106,6 +113,8 @@ private:
     bool bolLoginExibido = false;
     bool bolVerificaVersao = true;
     bool m_ativando = false;
+    // A session began on other databases while an activation ran: one more follows it (the login).
+    bool m_reativar = false;
     bool m_ativacaoDoSistema = false;
     // Acts of the timer that came due while the program waited in a box, a modal window or a pump, or
     // held a transaction open; they run at the first tick at the top level with no transaction.

@@ -2,6 +2,7 @@
 
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
+#include "core/app/LidosDoBanco.h"
 #include "core/files/IniFile.h"
 #include "core/forms/LacosDeEventos.h"
 #include "core/forms/Mensagens.h"
@@ -24,6 +25,28 @@ namespace {
 
 constexpr long kLimiteReconexao = 900; // idle seconds after which the main window's timer reconnects
 bool g_reconexaoOciosa = false;         // a ReconexaoOciosa lives
+long g_sessoesDeixadas = 0;             // SessoesDeixadas()
+bool g_sessaoDeixada = false;           // left, and no opening since
+// Between the business and the portal database of an identity: no path or server name holds it.
+constexpr QChar kSeparadorBancos = u'\n';
+
+// One database as IdentidadeBancos names it.
+QString IdentidadeBanco(const QString& servidor, const QString& banco)
+{
+    const db::ConnectionString cs(MontaStringConexao(QString(), QString(), banco.trimmed(), servidor.trimmed()));
+    if (cs.isEmbedded())
+        return QStringLiteral("arquivo:") + QDir::cleanPath(QFileInfo(cs.embeddedFile()).absoluteFilePath());
+    return QStringLiteral("servidor:") + cs.dataSource().toLower() + u'/' + cs.catalog().toLower();
+}
+
+// "" for a connection made without a location (opened straight on a file or a driver's string).
+QString IdentidadeConexao(const db::ConnectionPtr& cn)
+{
+    if (!cn || cn->connectionString().isEmpty())
+        return QString();
+    const db::ConnectionString cs(cn->connectionString());
+    return IdentidadeBanco(cs.dataSource(), cs.catalog());
+}
 constexpr int kTempoConexaoLocal = 3;
 constexpr int kTempoConexaoWeb = 10;
 constexpr int kTempoComandoWeb = 10;
@@ -121,6 +144,66 @@ bool Abre(db::Connection& cn, const QString& esquema, const QString& rotina)
 
 } // namespace
 
+QString IdentidadeBancos(const QString& servidorLocal, const QString& bancoLocal, const QString& servidorWeb,
+                         const QString& bancoWeb)
+{
+    const auto nome = [](const QString& banco, const char* padrao) {
+        return banco.trimmed().isEmpty() ? QString::fromLatin1(padrao) : banco;
+    };
+    return IdentidadeBanco(servidorLocal, nome(bancoLocal, kPadraoBDTelvira)) + kSeparadorBancos
+        + IdentidadeBanco(servidorWeb, nome(bancoWeb, kPadraoNomeBanco));
+}
+
+QString BancosConfigurados(const QString& servidorLocal, const QString& servidorWeb)
+{
+    const auto servidor = [](const QString& dado, const char* chave) {
+        QString v = dado.trimmed();
+        if (v.isEmpty())
+            v = LeSecaoSQL(chave).trimmed();
+        return v.isEmpty() ? PadraoServidorBanco() : v;
+    };
+    return IdentidadeBancos(servidor(servidorLocal, kChaveIPTelvira), LeSecaoSQL(kChaveBDTelvira),
+                            servidor(servidorWeb, kChaveLocalizacao), LeSecaoSQL(kChaveNomeBanco));
+}
+
+QString BancosDaSessao()
+{
+    // The start's first openings, before the main window, have no session yet; one that was left has
+    // none until the next opening.
+    const QString local = IdentidadeConexao(cnLocal);
+    if (local.isEmpty() || g_sessaoDeixada || !Forms::isLoaded(QStringLiteral("frmMenu")))
+        return QString();
+    return local + kSeparadorBancos + (cnWeb && cnWeb->isOpen() ? IdentidadeConexao(cnWeb) : QString());
+}
+
+bool OutrosBancos(const QString& identidade)
+{
+    const QString sessao = BancosDaSessao();
+    if (sessao.isEmpty())
+        return false;
+    const QString local = sessao.section(kSeparadorBancos, 0, 0), web = sessao.section(kSeparadorBancos, 1);
+    return identidade.section(kSeparadorBancos, 0, 0) != local || (!web.isEmpty() && identidade.section(kSeparadorBancos, 1) != web);
+}
+
+long SessoesDeixadas() { return g_sessoesDeixadas; }
+
+bool DeixaBancosDaSessao()
+{
+    // A window left open would go on reading and changing the former databases for a session that no
+    // longer has them (a list's deletion by id would reach the same id of the other database).
+    if (!Forms::closeAll({QStringLiteral("frmMenu"), QStringLiteral("frmBancoDados2")})) {
+        GravaLog(QString::fromUtf8("DeixaBancosDaSessao - uma janela com dados não salvos continua aberta: o banco de dados "
+                                   "não foi trocado"));
+        return false;
+    }
+    DescartaLidosDoBanco();
+    GravaLog(QString::fromUtf8("DeixaBancosDaSessao - sessão encerrada nos bancos ")
+             + BancosDaSessao().replace(kSeparadorBancos, QStringLiteral(" e ")));
+    ++g_sessoesDeixadas;
+    g_sessaoDeixada = true;
+    return true;
+}
+
 ReconexaoOciosa::ReconexaoOciosa() : m_anterior(g_reconexaoOciosa) { g_reconexaoOciosa = true; }
 ReconexaoOciosa::~ReconexaoOciosa() { g_reconexaoOciosa = m_anterior; }
 
@@ -171,6 +254,7 @@ bool OpenDB()
             if (Abre(*cnLocal, QStringLiteral("business"), QStringLiteral("OpenDB"))) {
                 resultado = true;
                 bolConectadoLocal = true;
+                g_sessaoDeixada = false;
                 GravaSecaoSQL(kChaveConexaoLocal, QStringLiteral("1"));
                 break;
             }

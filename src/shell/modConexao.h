@@ -55,6 +55,43 @@ private:
 // Closes and releases cnWeb (when bolConectadoWeb) and then cnLocal. The flags are left as they are.
 void CloseDB();
 
+// Which databases a location names, as one text: the business database's server and name, then the
+// portal's. Two openings on the same text open the same databases, whatever their logins and
+// passwords; an embedded database is named by its file ("<folder>/<database>.db", the path made
+// absolute and clean), a server's database by the server and the database in lower case (the server
+// compares names without regard to case). A blank database name is the default one, as OpenDB
+// opens it.
+QString IdentidadeBancos(const QString& servidorLocal, const QString& bancoLocal, const QString& servidorWeb,
+                         const QString& bancoWeb);
+// The databases section "S Q L" names now (blank servers and names read as their defaults, as OpenDB
+// opens them; nothing is written); a server given here (not blank) stands for the setting's, as the
+// location dialog asks before it saves what was typed.
+QString BancosConfigurados(const QString& servidorLocal = QString(), const QString& servidorWeb = QString());
+// The databases of the running session, as IdentidadeBancos names them: those the business connection
+// (cnLocal, also one whose opening failed) was made for, and the portal's while cnWeb is open (else
+// its part is empty). "" without a business connection made from a location (the settings' connection
+// string), before the main window is loaded (the start's first openings), and from the moment the
+// session is left until the next opening.
+QString BancosDaSessao();
+// Whether `identidade` (IdentidadeBancos) names other databases than the session's: another business
+// database, or another portal database while the session has its portal open (a portal that could not
+// be opened held nothing: pointing it elsewhere is a mending, not a change of databases). False
+// without a session. The location dialog's "Ok" and every reconnection of the main window ask it.
+bool OutrosBancos(const QString& identidade);
+// Counts the sessions left (DeixaBancosDaSessao): a caller that reopens the connections compares it
+// before and after, to know whether the databases it reopened begin a session of their own.
+long SessoesDeixadas();
+
+// The session leaves its databases, which the settings are about to stop naming: every window but the
+// main one and the location dialog closes as its close box would (Forms::closeAll: an editor holding
+// unsaved input asks whether to save it) while the former connections still stand, so what a window
+// saves goes where it was read; then everything registered as read from the databases
+// (core/app/LidosDoBanco.h: the caches, the installation's values, the login) is dropped, and the
+// session has no databases until the next opening begins another (the login is asked again on it, as
+// at the start: frmMenu). False when a window kept its input: nothing else is done and the session
+// goes on.
+bool DeixaBancosDaSessao();
+
 // The windows that are handed the new business connection after a reconnection (the login, the
 // password change, the program users' list). They hold no result while they wait, so the main
 // window's timer may reopen both connections while one of them runs modal. Every other loop waiting

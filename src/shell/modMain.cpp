@@ -143,6 +143,88 @@ QString NormalizaPathOfertas(const QString& pasta)
     return p;
 }
 
+bool LeDadosDoBanco(bool inicio)
+{
+    try {
+        // 8.
+        const QString chaveAcesso = LeIni(QString::fromLatin1(kSecaoUser), QString::fromLatin1(kChaveIDSistema),
+                                          strArquivoINI);
+        bool leu = true;
+        BuscaDadosSistema(chaveAcesso, bolUsaPasseVip, lngConfiguracao, lngCodigoDonoSessao, strPathOfertas, &leu);
+        if (!leuNoInicio(leu, QString::fromUtf8("a configuração desta instalação (QVR_GESTRIX)")))
+            return false;
+        if (lngConfiguracao < 0) {
+            // Without the installation's key in the settings file no installation is found: say so.
+            QString semChave;
+            if (!TemChaveIni(kSecaoUser, kChaveIDSistema, strArquivoINI)) {
+                GravaLog(QStringLiteral("Main - Erro: ") + strArquivoINI + QString::fromUtf8(" sem a chave IDSistema da seção [USER]"));
+                semChave = QStringLiteral("\r") + QString::fromUtf8("O arquivo de configuração ")
+                    + QDir::toNativeSeparators(strArquivoINI) + QString::fromUtf8(" não tem a chave IDSistema da seção [USER].");
+            }
+            MsgBox(QString::fromUtf8("Erro na configuração do sistema !!!") + semChave, vbCritical + vbOKOnly);
+            EncerraPrograma();
+            return false;
+        }
+
+        // 9.-10.
+        strPathOfertas = NormalizaPathOfertas(strPathOfertas);
+        bolERPBaaN = UsaBaaN(chaveAcesso, &leu);
+        if (!leuNoInicio(leu, QString::fromUtf8("se esta instalação usa o ERP (QVR_GESTRIX.USA_ERPBAAN)")))
+            return false;
+
+        // 11.
+        lngVersaoBanco = BuscaVersaoGestrix(&leu);
+        if (!leuNoInicio(leu, QString::fromUtf8("a versão do banco de dados (QVR_GESTRIX.VERSAO_GESTRIX)")))
+            return false;
+        if (lngVersaoBanco == 0) {
+            MsgBox(QString::fromUtf8("Não foi possível verificar a versão do seu sistema !!!") + QStringLiteral("\r") +
+                       QString::fromUtf8("O programa será encerrado para que você possa atualizá-lo agora."),
+                   vbExclamation + vbOKOnly);
+            EncerraPrograma();
+            return false;
+        }
+
+        // 12. A database older than the program gets the program's version in every older row;
+        // lngVersaoBanco keeps the older value, which the first full-rights login reads to upgrade
+        // the schema.
+        lngVersaoPrograma = kVersaoPrograma;
+        if (lngVersaoBanco < lngVersaoPrograma) {
+            const QString versao = QString::number(lngVersaoPrograma);
+            const QString sql = QStringLiteral("UPDATE QVR_GESTRIX SET ") + QStringLiteral(" VERSAO_GESTRIX=") + versao +
+                                QStringLiteral(", ") + QStringLiteral(" DATA_RELEASE=") +
+                                FormatDateSQL(rt::Now(), intTipoBanco, true) +
+                                QStringLiteral(" WHERE VERSAO_GESTRIX<") + versao;
+            if (!cnLocal || !ExecutaSQL(*cnLocal, sql)) {
+                caminhoFalha(QString());
+                return false;
+            }
+        }
+
+        // 13. The portal, unless the installation has none. At the start a portal whose last opening failed
+        // is tried again only when the person asks; on the databases chosen in "Bancos de Dados" it is
+        // opened as the dialog's reconnection opens it.
+        if (!VerificaConfiguracao(cfgBloqueiaZentrova)) {
+            const QString ultima = rt::Trim(LeSecaoSQL(kChaveConexaoWeb));
+            if (!inicio || rt::Val(ultima) != 0) {
+                OpenDB_Web();
+            } else if (MsgBox(QString::fromUtf8("Ultima conexão ao banco remoto falhou.") + QStringLiteral("\r") +
+                                  QString::fromUtf8("Deseja tentar a conexão novamente ?"),
+                              vbYesNo + vbCritical) == vbYes) {
+                OpenDB_Web();
+            }
+        }
+
+        // 14.-15.
+        BuscaTiposServicos(&leu);
+        if (!leuNoInicio(leu, QString::fromUtf8("os tipos de serviço (QVR_TIPOSSERVICOS)")))
+            return false;
+    } catch (const std::exception& e) {
+        caminhoFalha(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
 void Main()
 {
     // 1. One copy only: a second one ends at once, silently, touching nothing.
@@ -202,75 +284,7 @@ void Main()
         // 7.
         ApagaPlanilhasMesAnterior(QDate::currentDate());
 
-        // 8.
-        const QString chaveAcesso = LeIni(QString::fromLatin1(kSecaoUser), QString::fromLatin1(kChaveIDSistema),
-                                          strArquivoINI);
-        bool leu = true;
-        BuscaDadosSistema(chaveAcesso, bolUsaPasseVip, lngConfiguracao, lngCodigoDonoSessao, strPathOfertas, &leu);
-        if (!leuNoInicio(leu, QString::fromUtf8("a configuração desta instalação (QVR_GESTRIX)")))
-            return;
-        if (lngConfiguracao < 0) {
-            // Without the installation's key in the settings file no installation is found: say so.
-            QString semChave;
-            if (!TemChaveIni(kSecaoUser, kChaveIDSistema, strArquivoINI)) {
-                GravaLog(QStringLiteral("Main - Erro: ") + strArquivoINI + QString::fromUtf8(" sem a chave IDSistema da seção [USER]"));
-                semChave = QStringLiteral("\r") + QString::fromUtf8("O arquivo de configuração ")
-                    + QDir::toNativeSeparators(strArquivoINI) + QString::fromUtf8(" não tem a chave IDSistema da seção [USER].");
-            }
-            MsgBox(QString::fromUtf8("Erro na configuração do sistema !!!") + semChave, vbCritical + vbOKOnly);
-            EncerraPrograma();
-            return;
-        }
-
-        // 9.-10.
-        strPathOfertas = NormalizaPathOfertas(strPathOfertas);
-        bolERPBaaN = UsaBaaN(chaveAcesso, &leu);
-        if (!leuNoInicio(leu, QString::fromUtf8("se esta instalação usa o ERP (QVR_GESTRIX.USA_ERPBAAN)")))
-            return;
-
-        // 11.
-        lngVersaoBanco = BuscaVersaoGestrix(&leu);
-        if (!leuNoInicio(leu, QString::fromUtf8("a versão do banco de dados (QVR_GESTRIX.VERSAO_GESTRIX)")))
-            return;
-        if (lngVersaoBanco == 0) {
-            MsgBox(QString::fromUtf8("Não foi possível verificar a versão do seu sistema !!!") + QStringLiteral("\r") +
-                       QString::fromUtf8("O programa será encerrado para que você possa atualizá-lo agora."),
-                   vbExclamation + vbOKOnly);
-            EncerraPrograma();
-            return;
-        }
-
-        // 12. A database older than the program gets the program's version in every older row;
-        // lngVersaoBanco keeps the older value, which the first full-rights login reads to upgrade
-        // the schema.
-        lngVersaoPrograma = kVersaoPrograma;
-        if (lngVersaoBanco < lngVersaoPrograma) {
-            const QString versao = QString::number(lngVersaoPrograma);
-            const QString sql = QStringLiteral("UPDATE QVR_GESTRIX SET ") + QStringLiteral(" VERSAO_GESTRIX=") + versao +
-                                QStringLiteral(", ") + QStringLiteral(" DATA_RELEASE=") +
-                                FormatDateSQL(rt::Now(), intTipoBanco, true) +
-                                QStringLiteral(" WHERE VERSAO_GESTRIX<") + versao;
-            if (!cnLocal || !ExecutaSQL(*cnLocal, sql)) {
-                caminhoFalha(QString());
-                return;
-            }
-        }
-
-        // 13. The portal, unless the installation has none.
-        if (!VerificaConfiguracao(cfgBloqueiaZentrova)) {
-            const QString ultima = rt::Trim(LeSecaoSQL(kChaveConexaoWeb));
-            if (rt::Val(ultima) != 0) {
-                OpenDB_Web();
-            } else if (MsgBox(QString::fromUtf8("Ultima conexão ao banco remoto falhou.") + QStringLiteral("\r") +
-                                  QString::fromUtf8("Deseja tentar a conexão novamente ?"),
-                              vbYesNo + vbCritical) == vbYes) {
-                OpenDB_Web();
-            }
-        }
-
-        // 14.-15.
-        BuscaTiposServicos(&leu);
-        if (!leuNoInicio(leu, QString::fromUtf8("os tipos de serviço (QVR_TIPOSSERVICOS)")))
+        if (!LeDadosDoBanco(true))
             return;
         auto* menu = Forms::get<frmMenu>(QStringLiteral("frmMenu"));
         if (!menu)

@@ -8,6 +8,15 @@
 
 void Main();
 
+// What the start reads from the business database once it is open, in order: the installation's row
+// (configuration, owner, offers folder, e-mail lists; a missing row ends the program), its ERP use,
+// the database's version (an older one is raised to the program's), the portal when the installation
+// has it, the service types. Main calls it at the start (`inicio`: a portal whose last opening failed is
+// tried again only if the person asks); the main window again when "Bancos de Dados" pointed the
+// program at other databases. A read that could not be made ends the program, naming it, and so does
+// a failure: false then.
+bool LeDadosDoBanco(bool inicio);
+
 // Whether the program has taken its ending path (the main loop is told to stop when it runs).
 bool ProgramaEncerrado();
 // The ending path: from here on every failure is ignored; the portal connection is closed and

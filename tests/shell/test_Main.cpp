@@ -2,6 +2,7 @@
 #include "ArquivoBanco.h"
 #include "PastaPrograma.h"
 #include "RelogioDoCarimbo.h"
+#include "RodaPrograma.h"
 #include "TestDatabases.h"
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
@@ -59,54 +60,6 @@
 
 namespace {
 
-// Ends what a previous run of Main left: the main window (without closing the test's connections).
-void limpaPrograma()
-{
-    // Window-system events of the windows about to go are handled first, their deletion right after.
-    QApplication::processEvents();
-    const db::ConnectionPtr local = cnLocal, web = cnWeb;
-    cnLocal.reset();
-    cnWeb.reset();
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    cnLocal = local;
-    cnWeb = web;
-    ReiniciaEstadoPrograma();
-}
-
-// Runs Main as the program does and answers the login of the main window's first activation
-// (an empty name cancels it). True when the login was shown.
-bool rodaMain(const QString& usuario = QString(), const QString& senha = QString(),
-              const std::function<void()>& depoisDoMain = {})
-{
-    bool mostrou = false;
-    mensagens::onNextModal(QStringLiteral("frmLoginUsuario"), [&](QDialog* d) {
-        mostrou = true;
-        auto* login = qobject_cast<frmLoginUsuario*>(d);
-        if (usuario.isEmpty()) {
-            login->cmdCancelar->click();
-            return;
-        }
-        login->txtUsuario->setText(usuario);
-        QTest::keyClicks(login->txtSenha, senha);
-        login->cmdSalvar->click();
-    });
-    Main();
-    if (depoisDoMain)
-        depoisDoMain();
-    QApplication::processEvents();
-    // The activation follows the show; without a window system that activates windows, run it here.
-    if (auto* menu = qobject_cast<frmMenu*>(Forms::find(QStringLiteral("frmMenu")));
-        menu && !mostrou && !ProgramaEncerrado()) {
-        menu->tmrUpdate->stop();
-        menu->Form_Activate();
-    }
-    if (auto* menu = qobject_cast<frmMenu*>(Forms::find(QStringLiteral("frmMenu"))))
-        menu->tmrUpdate->stop();
-    return mostrou;
-}
-
 frmMenu* janelaPrincipal() { return qobject_cast<frmMenu*>(Forms::find(QStringLiteral("frmMenu"))); }
 
 bool perguntou(const QString& inicio)
@@ -122,7 +75,7 @@ class MainTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        limpaPrograma();
+        LimpaPrograma();
         mensagens::clear();
         ASSERT_TRUE(dbs.business().execute(
             QStringLiteral("INSERT INTO QVR_GESTRIX (ID_GESTRIX, CHAVE_ACESSO, CONFIGURACAO, Path_Ofertas, "
@@ -153,7 +106,7 @@ protected:
     }
     void TearDown() override
     {
-        limpaPrograma();
+        LimpaPrograma();
         mensagens::clear();
     }
 
@@ -176,7 +129,7 @@ protected:
 
 TEST_F(MainTest, StartsOnTheInstallationAndShowsTheMainWindowAfterTheLogin)
 {
-    ASSERT_TRUE(rodaMain(QStringLiteral("admin"), QStringLiteral("segredo")));
+    ASSERT_TRUE(RodaMain(QStringLiteral("admin"), QStringLiteral("segredo")));
     EXPECT_FALSE(ProgramaEncerrado());
     frmMenu* menu = janelaPrincipal();
     ASSERT_NE(menu, nullptr);
@@ -205,7 +158,7 @@ TEST_F(MainTest, TheStartGivesTheSharedGlobalsTheirStartValues)
     lngDireitosUsuario = 3;
     strNomeUsuario = QStringLiteral("outro");
     bool habilitados = true, outros = true;
-    rodaMain(QString(), QString(), [&] {
+    RodaMain(QString(), QString(), [&] {
         habilitados = bolHabContas || bolHabContratos || bolHabReservado || bolHabOrdemProducao || bolHabImpressao;
         outros = bolModoDiscreto || bolCancelaBusca || bolCacheEmpresas || bolCacheProdutos || lngIDUsuario != 0 ||
                  !strNomeUsuario.isEmpty();
@@ -315,10 +268,10 @@ TEST_F(MainTest, ConfigurationOrVersionMissingEndsTheProgram)
          vbExclamation},
     };
     for (const auto& c : casos) {
-        limpaPrograma();
+        LimpaPrograma();
         mensagens::clear();
         ASSERT_TRUE(dbs.business().execute(QString::fromUtf8(c.sql)));
-        EXPECT_FALSE(rodaMain());
+        EXPECT_FALSE(RodaMain());
         EXPECT_TRUE(ProgramaEncerrado()) << c.sql;
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.mensagem)) << c.sql;
         EXPECT_EQ(mensagens::last().style, c.estilo) << c.sql;
@@ -357,13 +310,13 @@ TEST_F(MainTest, AStartUpReadThatFailsStopsTheStartNamingWhatCouldNotBeRead)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.trecho);
-        limpaPrograma();
+        LimpaPrograma();
         mensagens::clear();
         arrTiposServicos.clear();
         const qsizetype tamanhoLog = log().size();
         {
             LeituraNegadaNoComando negada(cnLocal, QString::fromUtf8(c.trecho), {QString::fromUtf8(c.tabela)});
-            EXPECT_FALSE(rodaMain());
+            EXPECT_FALSE(RodaMain());
             EXPECT_TRUE(negada.recusou());
         }
         EXPECT_TRUE(ProgramaEncerrado());
@@ -378,11 +331,11 @@ TEST_F(MainTest, AStartUpReadThatFailsStopsTheStartNamingWhatCouldNotBeRead)
         EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM LogSQL")), 0);
     }
     // Every read answering, the same installation starts, with the ERP.
-    limpaPrograma();
+    LimpaPrograma();
     mensagens::clear();
     bool erp = false;
     qsizetype tipos = 0;
-    rodaMain(QString(), QString(), [&] {
+    RodaMain(QString(), QString(), [&] {
         erp = bolERPBaaN;
         tipos = arrTiposServicos.size();
     });
@@ -401,7 +354,7 @@ TEST_F(MainTest, AnOlderDatabaseGetsTheProgramVersionStamped)
         QString::number(kVersaoPrograma + 7) + u')'));
     long versaoLida = 0;
     const QDateTime antes = AntesDoCarimbo();
-    rodaMain(QString(), QString(), [&] { versaoLida = lngVersaoBanco; });
+    RodaMain(QString(), QString(), [&] { versaoLida = lngVersaoBanco; });
     EXPECT_FALSE(ProgramaEncerrado());
     // Every older row, whatever its installation; the newer one untouched.
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM QVR_GESTRIX WHERE VERSAO_GESTRIX=") +
@@ -436,7 +389,7 @@ TEST_F(MainTest, AFailedStampTakesTheFailurePath)
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(arquivo);
-    EXPECT_FALSE(rodaMain());
+    EXPECT_FALSE(RodaMain());
     EXPECT_TRUE(ProgramaEncerrado());
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível iniciar a aplicação !!!"));
     EXPECT_EQ(mensagens::last().style, vbCritical);
@@ -498,7 +451,7 @@ TEST_F(MainTest, MissingSettingsAreToldByName)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        limpaPrograma();
+        LimpaPrograma();
         mensagens::clear();
         cnLocal.reset();
         cnWeb.reset();
@@ -511,7 +464,7 @@ TEST_F(MainTest, MissingSettingsAreToldByName)
             localizacao = true;
             d->findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->click();
         });
-        const bool login = rodaMain(QStringLiteral("admin"), QStringLiteral("segredo"));
+        const bool login = RodaMain(QStringLiteral("admin"), QStringLiteral("segredo"));
         EXPECT_EQ(login, c.iniciou);
         EXPECT_EQ(localizacao, c.localizacao);
         if (c.aviso.isEmpty()) {
@@ -545,7 +498,7 @@ TEST_F(MainTest, PortalDecision)
         {0, "abc", vbNo, false, "abc"},
     };
     for (const auto& c : casos) {
-        limpaPrograma();
+        LimpaPrograma();
         mensagens::clear();
         cnWeb.reset();
         bolConectadoWeb = false;
@@ -566,7 +519,7 @@ TEST_F(MainTest, PortalDecision)
         }
         if (c.resposta)
             mensagens::queueAnswer(c.resposta);
-        rodaMain();
+        RodaMain();
         const QString pergunta = QString::fromUtf8("Ultima conexão ao banco remoto falhou.\rDeseja tentar a conexão "
                                                    "novamente ?");
         EXPECT_EQ(perguntou(pergunta), c.resposta != 0) << c.conexaoWeb;
@@ -630,7 +583,7 @@ protected:
     void SetUp() override
     {
         PastaProgramaTest::SetUp();
-        limpaPrograma();
+        LimpaPrograma();
         mensagens::clear();
         cnLocal.reset();
         cnWeb.reset();
@@ -641,7 +594,7 @@ protected:
     }
     void TearDown() override
     {
-        limpaPrograma();
+        LimpaPrograma();
         cnLocal.reset();
         cnWeb.reset();
         mensagens::clear();
@@ -683,7 +636,7 @@ TEST_F(PrimeiraExecucaoTest, CreatesTheDatabasesTheInstallationAndTheAdministrat
 {
     responde(QStringLiteral(" Gerente "), QStringLiteral("Minha Senha"), QStringLiteral("outra"));
     const QDateTime antes = AntesDoCarimbo();
-    ASSERT_TRUE(rodaMain(QStringLiteral("gerente"), QStringLiteral("minha senha")));
+    ASSERT_TRUE(RodaMain(QStringLiteral("gerente"), QStringLiteral("minha senha")));
     EXPECT_TRUE(perguntou(QString::fromUtf8("As duas senhas digitadas não são iguais.")));
     EXPECT_FALSE(ProgramaEncerrado());
     frmMenu* menu = janelaPrincipal();
@@ -729,9 +682,9 @@ TEST_F(PrimeiraExecucaoTest, CreatesTheDatabasesTheInstallationAndTheAdministrat
               1);
 
     // The next start finds KPZ.ini: no first run, straight to the login.
-    limpaPrograma();
+    LimpaPrograma();
     mensagens::clear();
-    ASSERT_TRUE(rodaMain(QStringLiteral("gerente"), QStringLiteral("minha senha")));
+    ASSERT_TRUE(RodaMain(QStringLiteral("gerente"), QStringLiteral("minha senha")));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmPrimeiraExecucao")));
     EXPECT_EQ(janelaPrincipal()->Panels[1]->text(), QStringLiteral("gerente"));
     EXPECT_EQ(numero(*cnLocal, QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES")), 1);
@@ -740,7 +693,7 @@ TEST_F(PrimeiraExecucaoTest, CreatesTheDatabasesTheInstallationAndTheAdministrat
 TEST_F(PrimeiraExecucaoTest, CancelledFirstRunWritesNoSettingsAndEnds)
 {
     responde(QString(), QString(), QString(), true);
-    EXPECT_FALSE(rodaMain());
+    EXPECT_FALSE(RodaMain());
     EXPECT_TRUE(ProgramaEncerrado());
     EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("KPZ.ini"))));
     EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Dados"))));
@@ -775,7 +728,7 @@ TEST_F(PrimeiraExecucaoTest, ARemovedSettingsFileKeepsTheDatabaseInstallationAnd
     EXPECT_TRUE(PrimeiraExecucao());
     EXPECT_EQ(mensagens::pendingModals(), 0);
     EXPECT_EQ(LeIni(QLatin1String(kSecaoUser), QLatin1String(kChaveIDSistema), ini), chave);
-    ASSERT_TRUE(rodaMain(QStringLiteral("admin"), QStringLiteral("um")));
+    ASSERT_TRUE(RodaMain(QStringLiteral("admin"), QStringLiteral("um")));
     EXPECT_EQ(numero(*cnLocal, QStringLiteral("SELECT COUNT(*) FROM QVR_GESTRIX")), 1);
     EXPECT_EQ(numero(*cnLocal, QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES")), 1);
     EXPECT_EQ(janelaPrincipal()->Panels[1]->text(), QStringLiteral("admin"));
@@ -818,7 +771,7 @@ TEST_F(PrimeiraExecucaoTest, ARefusedSeedingKeepsNothingAndIsToldAfterItsTransac
 TEST_F(PrimeiraExecucaoTest, AFreshInstallationWalksTheMainRoadOnItsMarkedReferenceRows)
 {
     responde(QStringLiteral("admin"), QStringLiteral("um"), QStringLiteral("um"));
-    ASSERT_TRUE(rodaMain(QStringLiteral("admin"), QStringLiteral("um")));
+    ASSERT_TRUE(RodaMain(QStringLiteral("admin"), QStringLiteral("um")));
     ASSERT_EQ(lngDireitosUsuario, kTodosDireitos);
     ASSERT_TRUE(bolConectadoWeb);
     db::Connection& c = *cnLocal;
@@ -953,15 +906,15 @@ TEST_F(PrimeiraExecucaoTest, ReferenceRowsAreStoredOnceAndOnlyInANewDatabase)
     responde(QStringLiteral("admin"), QStringLiteral("um"), QStringLiteral("um"));
     ASSERT_TRUE(PrimeiraExecucao());
     const QString ini = pasta.filePath(QStringLiteral("KPZ.ini"));
-    ASSERT_TRUE(rodaMain(QStringLiteral("admin"), QStringLiteral("um")));
+    ASSERT_TRUE(RodaMain(QStringLiteral("admin"), QStringLiteral("um")));
     // The administrator removed a service type and renamed a condition; KPZ.ini is lost afterwards.
     ASSERT_TRUE(cnLocal->execute(QStringLiteral("DELETE FROM QVR_TIPOSSERVICOS WHERE ID_TipoServico=2")));
     ASSERT_TRUE(cnLocal->execute(QStringLiteral("UPDATE BaaN_condicao_pgto SET description='Na entrega' WHERE id=1")));
-    limpaPrograma();
+    LimpaPrograma();
     cnLocal.reset();
     ASSERT_TRUE(QFile::remove(ini));
     EXPECT_TRUE(PrimeiraExecucao());
-    ASSERT_TRUE(rodaMain(QStringLiteral("admin"), QStringLiteral("um")));
+    ASSERT_TRUE(RodaMain(QStringLiteral("admin"), QStringLiteral("um")));
     db::Connection& c = *cnLocal;
     EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_TIPOSSERVICOS")), 1);
     EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM BaaN_condicao_pgto")), 2);
@@ -1110,7 +1063,7 @@ TEST(PrimeiraExecucaoFilho, DISABLED_Inicia)
     const QString partida = qEnvironmentVariable(kPartidaDoInicio);
     while (!QFile::exists(partida))
         QThread::msleep(2);
-    const bool login = rodaMain(QStringLiteral("gerente"), QStringLiteral("senha um"));
+    const bool login = RodaMain(QStringLiteral("gerente"), QStringLiteral("senha um"));
     std::printf("dialogo=%d\nlocalizacao=%d\nlogin=%d\nusuario=%s\n", dialogo, localizacao, login,
                 lngIDUsuario > 0 ? strNomeUsuario.toUtf8().constData() : "");
     for (const auto& m : mensagens::shown())
@@ -1121,7 +1074,7 @@ TEST(PrimeiraExecucaoFilho, DISABLED_Inicia)
     if ((!login || !mensagens::shown().isEmpty()) && log.open(QIODevice::ReadOnly))
         std::printf("log:\n%s\n", log.readAll().constData());
     std::fflush(stdout);
-    limpaPrograma();
+    LimpaPrograma();
 }
 
 // Two, then ten programs started together on a new program folder (workstations installed together):

@@ -1,4 +1,5 @@
 #include "GuardaEstado.h"
+#include "RodaPrograma.h"
 #include "TestDatabases.h"
 #include "TimerNoLaco.h"
 #include "core/forms/FormRegistry.h"
@@ -227,18 +228,7 @@ protected:
 
     void escreveIni()
     {
-        const QString s = QString::fromLatin1(kSecaoSQL);
-        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, QString>>{
-                 {kChaveIPTelvira, dbs.folder()},
-                 {kChaveBDTelvira, QStringLiteral("business")},
-                 {kChaveUserLocal, QStringLiteral("sa")},
-                 {kChaveWordLocal, Base64Encode(QStringLiteral("teste"))},
-                 {kChaveLocalizacao, dbs.folder()},
-                 {kChaveNomeBanco, QStringLiteral("portal")},
-                 {kChaveUserWeb, QStringLiteral("sa")},
-                 {kChaveWordWeb, Base64Encode(QStringLiteral("teste"))},
-                 {kChaveConexaoWeb, QStringLiteral("1")}})
-            ASSERT_TRUE(WritePrivateProfileString(s, QLatin1String(chave), valor, strArquivoINI));
+        ApontaIniPara(dbs.folder(), strArquivoINI);
         ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoUser), QLatin1String(kChaveIDSistema),
                                               QStringLiteral("chave"), strArquivoINI));
     }
@@ -255,17 +245,7 @@ protected:
     void primeiraAtivacao(const QString& nome = QString(), const QString& senha = QString())
     {
         bool mostrou = false;
-        mensagens::onNextModal(QStringLiteral("frmLoginUsuario"), [&](QDialog* d) {
-            mostrou = true;
-            auto* login = qobject_cast<frmLoginUsuario*>(d);
-            if (nome.isEmpty()) {
-                login->cmdCancelar->click();
-                return;
-            }
-            login->txtUsuario->setText(nome);
-            QTest::keyClicks(login->txtSenha, senha);
-            login->cmdSalvar->click();
-        });
+        RespondeLogin(nome, senha, &mostrou);
         menu->Form_Activate();
         EXPECT_TRUE(mostrou);
     }
@@ -282,6 +262,22 @@ protected:
         strNomeUsuario = direitos ? QStringLiteral("fulano") : QString();
         lngDireitosUsuario = direitos;
         menu->Form_Activate();
+    }
+
+    // The business database's file stands empty where it was, its rows put aside (as a file truncated
+    // behind the program's back): the next opening refuses it at the same location. devolveBancoLocal
+    // puts the rows back.
+    QString arquivoLocal() const { return QDir(dbs.folder()).filePath(QStringLiteral("business.db")); }
+    void esvaziaBancoLocal()
+    {
+        ASSERT_TRUE(QFile::rename(arquivoLocal(), arquivoLocal() + QStringLiteral(".guardado")));
+        QFile vazio(arquivoLocal());
+        ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+    }
+    void devolveBancoLocal()
+    {
+        ASSERT_TRUE(QFile::remove(arquivoLocal()));
+        ASSERT_TRUE(QFile::rename(arquivoLocal() + QStringLiteral(".guardado"), arquivoLocal()));
     }
 
     bool habilitado(const char* nome) const { return menu->entradaHabilitada(QLatin1String(nome)); }
@@ -928,15 +924,13 @@ TEST_F(FrmMenuTest, AnIdleReconnectionAfterAnEditorClosedLeavesNoWaitBox)
         vigia.textos.clear();
         vigia.aguarde = false;
         if (falhaAntes) {
-            // The first attempt finds no database; the person points the dialog back at it.
-            QFile arquivo(QDir(dbs.folder()).filePath(QStringLiteral("arquivo")));
-            ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-            arquivo.close();
-            ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoSQL), QLatin1String(kChaveIPTelvira),
-                                                  QDir(dbs.folder()).filePath(QStringLiteral("arquivo/dados")), strArquivoINI));
-            mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [pastaBoa](QDialog* d) {
+            // The first attempt finds the database unusable; the person mends it and saves the dialog
+            // with the same location.
+            esvaziaBancoLocal();
+            mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [this, pastaBoa](QDialog* d) {
                 auto* b = qobject_cast<frmBancoDados2*>(d);
                 EXPECT_TRUE(QTest::qWaitForWindowActive(b));   // activated: its boxes filled
+                devolveBancoLocal();
                 b->txtBDqvr->setText(pastaBoa);
                 ASSERT_EQ(b->txtBDqvr->text(), pastaBoa);
                 b->cmdSalvar->click();
@@ -1557,13 +1551,8 @@ TEST_F(FrmMenuTest, FailedReconnectionTellsThePersonAndKeepsUnsavedInput)
 {
     garanteJanela(QStringLiteral("frmTelaComDados"));
     primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
-    // The business database is gone: the location dialog comes and the person gives up.
-    // (a folder under a plain file can never be created)
-    QFile arquivo(QDir(dbs.folder()).filePath(QStringLiteral("arquivo")));
-    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-    arquivo.close();
-    ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoSQL), QLatin1String(kChaveIPTelvira),
-                                          QDir(dbs.folder()).filePath(QStringLiteral("arquivo/dados")), strArquivoINI));
+    // The business database cannot be used any more: the location dialog comes and the person gives up.
+    esvaziaBancoLocal();
     const auto desiste = [] {
         mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [](QDialog* d) {
             qobject_cast<frmBancoDados2*>(d)->cmdCancelar->click();

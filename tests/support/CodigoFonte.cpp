@@ -1,5 +1,6 @@
 #include "CodigoFonte.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 namespace fonte {
@@ -180,6 +181,38 @@ QList<Funcao> funcoesDe(const QString& arquivo, const QString& codigo)
         }
     }
     return r;
+}
+
+EntradasBanco entradasDe(const QStringList& cabecalhos)
+{
+    static const QRegularExpression classe(QStringLiteral(R"(^(?:class|struct)\s+(\w+)[^;]*$)"));
+    static const QRegularExpression devolveLinhas(QStringLiteral(R"(std::unique_ptr<Recordset>\s+(\w+)\s*\()"));
+    EntradasBanco e;
+    QMap<QString, QString> classeDe;
+    QString todos;
+    for (const QString& texto : cabecalhos) {
+        QString atual;
+        for (const QString& linha : texto.split(u'\n')) {
+            if (const auto m = classe.match(linha); m.hasMatch())
+                atual = m.captured(1);
+            else if (linha.startsWith(QStringLiteral("};")))
+                atual.clear();
+            const auto d = devolveLinhas.match(linha);
+            if (d.hasMatch() && !atual.isEmpty() && atual != u"Recordset")
+                classeDe.insert(d.captured(1), atual);
+        }
+        todos += codigoDe(texto);
+    }
+    for (auto it = classeDe.cbegin(); it != classeDe.cend(); ++it) {
+        // Another declaration: a type's name before it (a call after `return` is no declaration).
+        const QRegularExpression outra(QStringLiteral(R"(\b(?!(?:return|else|throw|new)\b)\w+\s+)") + it.key() + QStringLiteral(R"(\s*\()"));
+        if (outra.match(todos).hasMatch())
+            e.classes << it.value();
+        else
+            e.chamadas.insert(it.key());
+    }
+    e.classes.removeDuplicates();
+    return e;
 }
 
 } // namespace fonte

@@ -5,6 +5,7 @@
 // text parameters and first lines; and what is written between a pair of parentheses, split at its own
 // commas.
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -31,5 +32,15 @@ struct Funcao {
 // The functions of a file's code: a body opened by a "{" alone at the line's start and closed by a "}"
 // at the line's start, with the signature above it; a function written on one line outside them too.
 QList<Funcao> funcoesDe(const QString& arquivo, const QString& codigo);
+
+// The calls through which the program sends a statement and has its rows handed back, drawn from the
+// database layer's headers (`src/core/db`): the members of its classes that return a recordset, but the
+// recordset's own (which read a result already sent). A name the layer also declares returning something
+// else (a write that answers whether it ran) is known by its class instead (`db::Command`).
+struct EntradasBanco {
+    QSet<QString> chamadas;
+    QStringList classes;
+};
+EntradasBanco entradasDe(const QStringList& cabecalhos);
 
 } // namespace fonte

@@ -1,33 +1,21 @@
 #include "TickDoMenu.h"
+#include "RodaPrograma.h"
 
 #include "core/app/Globals.h"
-#include "core/files/IniFile.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/LacosDeEventos.h"
 #include "shell/frmMenu.h"
-#include "shell/modINI.h"
 
 #include <QDir>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <utility>
 
 TickDoMenu::TickDoMenu(const QString& pastaBancos) : m_iniAnterior(strArquivoINI), m_configuracaoAnterior(lngConfiguracao)
 {
     // An installation with the portal: the reconnection reopens both databases.
     lngConfiguracao = 0;
     strArquivoINI = QDir(pastaBancos).filePath(QStringLiteral("KPZ.ini"));
-    const QString secao = QString::fromLatin1(kSecaoSQL);
-    for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, QString>>{
-             {kChaveIPTelvira, pastaBancos},
-             {kChaveBDTelvira, QStringLiteral("business")},
-             {kChaveUserLocal, QStringLiteral("sa")},
-             {kChaveWordLocal, Base64Encode(QStringLiteral("teste"))},
-             {kChaveLocalizacao, pastaBancos},
-             {kChaveNomeBanco, QStringLiteral("portal")},
-             {kChaveUserWeb, QStringLiteral("sa")},
-             {kChaveWordWeb, Base64Encode(QStringLiteral("teste"))}})
-        EXPECT_TRUE(WritePrivateProfileString(secao, QLatin1String(chave), valor, strArquivoINI));
+    ApontaIniPara(pastaBancos, strArquivoINI);
     m_menu = Forms::get<frmMenu>(QStringLiteral("frmMenu"));
     if (m_menu)
         m_menu->tmrUpdate->stop();

@@ -1,6 +1,7 @@
 #include "billing/accounts/modProjetos.h"
 
 #include "core/app/Globals.h"
+#include "core/app/LidosDoBanco.h"
 #include "core/db/Connection.h"
 #include "core/db/ProcedureRegistry.h"
 #include "core/db/SqlDates.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 
 bool bolProjetosVerificados = false;
+LIDO_DO_BANCO(bolProjetosVerificados);
 
 namespace {
 

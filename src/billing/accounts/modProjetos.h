@@ -7,7 +7,8 @@
 #include <QList>
 #include <QString>
 
-// True once the month's check has run in this run (also when it failed: it is not tried again).
+// True once the month's check has run on the session's databases (also when it failed: it is not
+// tried again); other databases check theirs.
 extern bool bolProjetosVerificados;
 
 // Users who create the month's project codes: [USER] "UsuariosProjetos" of KPZ.ini (ids separated by

@@ -1,6 +1,7 @@
 #include "billing/invoices/modCondPgto.h"
 
 #include "core/app/Globals.h"
+#include "core/app/LidosDoBanco.h"
 #include "core/db/DbError.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/LeituraIncompleta.h"
@@ -9,9 +10,11 @@
 #include <QComboBox>
 
 QVector<CondicaoPagamento> arrCondPgto;
+LIDO_DO_BANCO(arrCondPgto);
 
 namespace {
 bool g_carregado = false;
+LIDO_DO_BANCO(g_carregado);
 } // namespace
 
 void PreencheCboCondPgto(QComboBox* combo)

@@ -1,6 +1,7 @@
 #pragma once
-// ERP payment conditions, read once per run and offered by the payment-condition combos: entry i of
-// every combo filled here is element i of arrCondPgto.
+// ERP payment conditions, read once per session on its databases (dropped when the program leaves them:
+// core/app/LidosDoBanco.h) and offered by the payment-condition combos: entry i of every combo filled
+// here is element i of arrCondPgto.
 #include "core/app/ValoresEntregues.h"
 
 #include <QString>
@@ -15,12 +16,14 @@ struct CondicaoPagamento {
     QString sapCode;
     QString descricao;
     short dias = 0;
+
+    bool operator==(const CondicaoPagamento&) const = default;
 };
 
 // The conditions in combo order, followed by one empty element (id 0) that is no condition.
 extern QVector<CondicaoPagamento> arrCondPgto;
 
-// Loads arrCondPgto on the first call of the run, refills the combo with the descriptions in array
+// Loads arrCondPgto on the first call of the session, refills the combo with the descriptions in array
 // order and selects the condition whose id is 1 (nothing when there is none). Throws db::DbError
 // when the first load fails.
 void PreencheCboCondPgto(QComboBox* combo);
@@ -28,8 +31,8 @@ void PreencheCboCondPgto(QComboBox* combo);
 // must still exist (another workstation may delete it meanwhile); `excluida` starts the user's sentence
 // when it is gone.
 ValorEntregue CondicaoPgtoExistente(long id, const QString& excluida);
-// Forgets the loaded conditions (tests, a switch to another business database): the next fill reads
-// them again.
+// Forgets the loaded conditions (tests; leaving the databases does the same): the next fill reads them
+// again.
 void DescartaCondicoesPgto();
 // What a window's load does once it has logged that failure: its payment combos are marked unread
 // (naming the conditions), so that a save or an action that takes a condition from one of them

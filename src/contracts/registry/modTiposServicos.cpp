@@ -1,6 +1,7 @@
 #include "contracts/registry/modTiposServicos.h"
 
 #include "core/app/Globals.h"
+#include "core/app/LidosDoBanco.h"
 #include "core/files/modLog.h"
 #include "portal/services/modGateways.h"
 
@@ -9,6 +10,7 @@
 #include <stdexcept>
 
 QVector<TipoServico> arrTiposServicos;
+LIDO_DO_BANCO(arrTiposServicos);
 
 namespace {
 

@@ -11,10 +11,12 @@ struct TipoServico {
     double TaxaAdesao = 0;
     double NotaFiscal = 0;
     double Mensalidade = 0;
+
+    bool operator==(const TipoServico&) const = default;
 };
 
 // One element per active service type, in the order the database returned them; empty until the
-// first load that finds a row.
+// first load that finds a row, and again when the program leaves its databases for others.
 extern QVector<TipoServico> arrTiposServicos;
 
 // Reloads arrTiposServicos from cnLocal. With no active type the table keeps what it held. A failure

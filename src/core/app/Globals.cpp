@@ -1,4 +1,5 @@
 #include "core/app/Globals.h"
+#include "core/app/LidosDoBanco.h"
 #include "core/text/Runtime.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,28 @@ QString strEmailCoordProd;
 QString strEmailEntregaOP;
 QVariant varEmailContratoLib;
 QString strEmailFatBaaN;
+
+// The login, the installation's row and version, and the caches' flags: what the session read from
+// its databases, dropped when it leaves them.
+LIDO_DO_BANCO(lngIDUsuario);
+LIDO_DO_BANCO(strNomeUsuario);
+LIDO_DO_BANCO(strEmailUsuario);
+LIDO_DO_BANCO(lngDireitosUsuario);
+LIDO_DO_BANCO(lngConfiguracao);
+LIDO_DO_BANCO(lngCodigoDonoSessao);
+LIDO_DO_BANCO(bolModoDiscreto);
+LIDO_DO_BANCO(strPathOfertas);
+LIDO_DO_BANCO(bolERPBaaN);
+LIDO_DO_BANCO(bolUsaPasseVip);
+LIDO_DO_BANCO(lngVersaoBanco);
+LIDO_DO_BANCO(lngVersaoWeb);
+LIDO_DO_BANCO(bolCacheProdutos);
+LIDO_DO_BANCO(bolCacheEmpresas);
+LIDO_DO_BANCO(strEmailGerencia);
+LIDO_DO_BANCO(strEmailCoordProd);
+LIDO_DO_BANCO(strEmailEntregaOP);
+LIDO_DO_BANCO(varEmailContratoLib);
+LIDO_DO_BANCO(strEmailFatBaaN);
 
 namespace {
 QString g_programFolder;

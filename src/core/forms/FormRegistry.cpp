@@ -1,5 +1,7 @@
 #include "core/forms/FormRegistry.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -104,6 +106,24 @@ bool unloadAll(const QStringList& exceto)
     for (auto it = copia.crbegin(); it != copia.crend(); ++it) {
         const QPointer<Form>& p = *it;
         if (p && !exceto.contains(p->objectName()) && !p->unload())
+            todos = false;
+    }
+    return todos;
+}
+
+bool closeAll(const QStringList& exceto)
+{
+    bool todos = true;
+    const QList<QPointer<Form>> copia = carregados();
+    for (auto it = copia.crbegin(); it != copia.crend(); ++it) {
+        const QPointer<Form>& p = *it;
+        if (!p || exceto.contains(p->objectName()))
+            continue;
+        // The event itself, not QWidget::close(): a window never shown has no native window to close,
+        // and the event reaches the editors' question and the form's unload either way.
+        QCloseEvent fecha;
+        QCoreApplication::sendEvent(p, &fecha);
+        if (p && carregados().contains(p))
             todos = false;
     }
     return todos;

@@ -42,6 +42,10 @@ bool unload(const QString& nome);
 // Unloads every loaded form whose name is not in `exceto`, newest first. False when any refused
 // (those stay loaded).
 bool unloadAll(const QStringList& exceto = {});
+// Closes every loaded form whose name is not in `exceto`, newest first, as its close box would: an
+// editor holding unsaved input asks its question (PerguntaAoFechar), and Cancel keeps it. False when
+// any stayed loaded.
+bool closeAll(const QStringList& exceto = {});
 // Names of the loaded forms, oldest first.
 QStringList loaded();
 

@@ -1,6 +1,7 @@
 #include "customers/records/modCacheEmpresas.h"
 
 #include "core/app/Globals.h"
+#include "core/app/LidosDoBanco.h"
 #include "core/files/modLog.h"
 #include "core/db/DbError.h"
 #include "core/app/modConsulta.h"
@@ -16,6 +17,9 @@ namespace {
 QVector<CacheEmpresa> arrEmpresas;
 QHash<long, qsizetype> indiceEmpresas;
 bool arrayCarregado = false;
+LIDO_DO_BANCO(arrEmpresas);
+LIDO_DO_BANCO(indiceEmpresas);
+LIDO_DO_BANCO(arrayCarregado);
 
 QString textoFalta(long idEmpresa) { return QStringLiteral("? ") + QString::number(idEmpresa) + QStringLiteral(" ?"); }
 

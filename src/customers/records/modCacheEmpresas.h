@@ -3,7 +3,8 @@
 // so that captions, grid cells and e-mail texts all over the program name a company without a query.
 // The copy is loaded on first use and kept until the flag bolCacheEmpresas (core/app/Globals.h) is
 // cleared: by start-up, the idle reconnect, every company save or deletion of this program, and by a
-// lookup that misses. The next lookup then reloads it.
+// lookup that misses. The next lookup then reloads it. When the program leaves its databases for others
+// the copy is dropped whole (core/app/LidosDoBanco.h).
 //
 // A key that no company has gives "? " + key + " ?". A failed load gives "" and a log line, and says
 // "could not ask" (`consultou` false) to its caller.
@@ -13,6 +14,8 @@ struct CacheEmpresa {
     long IdEmpresa = 0;
     QString RazaoSocial;   // as stored; Null reads as ""
     QString NomeFantasia;  // as stored; Null reads as ""
+
+    bool operator==(const CacheEmpresa&) const = default;
 };
 
 // The corporate name / trade name of the company, loading the copy first when it is stale. When that
@@ -37,6 +40,6 @@ QString NomeFantasiaDaLinha(long idEmpresa);
 QString ProcuraNomeEmpresaCache(long idEmpresa);
 QString ProcuraNomeFantasiaCache(long idEmpresa);
 
-// Forgets the loaded copy altogether (not just stale: a failed reload will not fall back on it), for
-// when the program switches to another business database.
+// Forgets the loaded copy altogether (not just stale: a failed reload will not fall back on it), as
+// leaving the databases does.
 void DescartaCacheEmpresas();

@@ -1,6 +1,7 @@
 #include "portal/services/modCombosPortal.h"
 
 #include "core/app/Globals.h"
+#include "core/app/LidosDoBanco.h"
 #include "core/forms/ControlesTag.h"
 #include "core/text/Runtime.h"
 #include "core/forms/modAguarde.h"
@@ -18,6 +19,7 @@
 namespace {
 
 QVector<FranquiaDona> arrFranquias;
+LIDO_DO_BANCO(arrFranquias);
 
 // Combos being filled by PreencheCboGrupoKPZ, which pumps window events while it works.
 QSet<QComboBox*> combosEmPreenchimento;

@@ -15,6 +15,8 @@ class QWidget;
 struct FranquiaDona {
     long codigo = 0;
     QString nome;
+
+    bool operator==(const FranquiaDona&) const = default;
 };
 
 // cboLogotipo: every franchise by name, code as item data, nothing selected. False when the list could

@@ -17,6 +17,8 @@
 // combo filler read as their callers call them). A function whose answer reaches a list, an export, a
 // report, an e-mail or an ERP order, directly or through the row builder its search calls, cannot
 // excuse itself with "acts on nothing". The next read that only logs its failure fails here.
+#include "CodigoFonte.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -216,46 +218,8 @@ QString semTry(const QString& codigo)
 
 // ---- what reads: drawn from the database layer ---------------------------------------------------------
 
-// The calls through which the program sends a statement and has its rows handed back: the members of
-// the database layer's classes (`src/core/db`) that return a recordset, but the recordset's own (which
-// read a result already sent). A name the layer also declares returning something else (a write that
-// answers whether it ran) is known by its class instead (`db::Command`).
-struct EntradasBanco {
-    QSet<QString> chamadas;
-    QStringList classes;
-};
-
-EntradasBanco entradasDe(const QStringList& cabecalhos)
-{
-    static const QRegularExpression classe(QStringLiteral(R"(^(?:class|struct)\s+(\w+)[^;]*$)"));
-    static const QRegularExpression devolveLinhas(QStringLiteral(R"(std::unique_ptr<Recordset>\s+(\w+)\s*\()"));
-    EntradasBanco e;
-    QMap<QString, QString> classeDe;
-    QString todos;
-    for (const QString& texto : cabecalhos) {
-        QString atual;
-        for (const QString& linha : texto.split(u'\n')) {
-            if (const auto m = classe.match(linha); m.hasMatch())
-                atual = m.captured(1);
-            else if (linha.startsWith(QStringLiteral("};")))
-                atual.clear();
-            const auto d = devolveLinhas.match(linha);
-            if (d.hasMatch() && !atual.isEmpty() && atual != u"Recordset")
-                classeDe.insert(d.captured(1), atual);
-        }
-        todos += semComentarios(texto);
-    }
-    for (auto it = classeDe.cbegin(); it != classeDe.cend(); ++it) {
-        // Another declaration: a type's name before it (a call after `return` is no declaration).
-        const QRegularExpression outra(QStringLiteral(R"(\b(?!(?:return|else|throw|new)\b)\w+\s+)") + it.key() + QStringLiteral(R"(\s*\()"));
-        if (outra.match(todos).hasMatch())
-            e.classes << it.value();
-        else
-            e.chamadas.insert(it.key());
-    }
-    e.classes.removeDuplicates();
-    return e;
-}
+using fonte::EntradasBanco;
+using fonte::entradasDe;
 
 // One call in a function's code: `Qualificador::nome(`, `->nome(` / `.nome(` (a member of some object) or
 // `nome(`; where it stands, and whether it is a whole statement whose result nobody takes.
