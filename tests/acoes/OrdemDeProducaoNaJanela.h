@@ -48,8 +48,9 @@ void semeiaCatalogo(Mundo& m)
 
 // The order's editor opened on order `op` of company `empresa`; "&Entregar" delivers three on
 // 10/01/2025 to the first contract of the list with gateway `gw`, answering "no" to wiping the
-// gateway's data. `enquantoDigita` runs once the delivery is typed, before it is saved.
-inline void entregaTres(long op, long empresa, long gw, const std::function<void()>& enquantoDigita = {})
+// gateway's data (or "yes" with `apagaDados`). `enquantoDigita` runs once the delivery is typed, before
+// it is saved.
+inline void entregaTres(long op, long empresa, long gw, const std::function<void()>& enquantoDigita = {}, bool apagaDados = false)
 {
     lngContextoTela = ctOrdensProducao;
     AbreEditorRegistro(aeEditar, op);
@@ -69,7 +70,7 @@ inline void entregaTres(long op, long empresa, long gw, const std::function<void
                 b->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
                 if (enquantoDigita)
                     enquantoDigita();
-                mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
+                mensagens::queueAnswer(apagaDados ? vbYes : vbNo); // "Deseja apagar os dados deste gateway ?"
                 b->cmdSalvar->click();
             });
             ASSERT_TRUE(f->cmdBaixar->isVisible());
