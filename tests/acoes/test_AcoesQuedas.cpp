@@ -1066,27 +1066,31 @@ CasoQueda donoDoGateway()
     return k;
 }
 
+// A case seeded and run as the two-workstation rule's case of `acao`, its state the rows of `consultas`.
+CasoQueda daRegraDeDuasEstacoes(const char* acao, const QStringList& consultas, bool duasBases = false)
+{
+    CasoQueda k;
+    k.acao = QLatin1String(acao);
+    k.daRegra = true;
+    k.consultas = consultas;
+    k.duasBases = duasBases;
+    return k;
+}
+
 // The loose gateway swap and its two occurrences: one portal transaction.
 CasoQueda trocaAvulsa()
 {
-    CasoQueda k;
-    k.acao = QStringLiteral("trocagateway");
-    k.daRegra = true;
-    k.consultas = {QStringLiteral("P:SELECT CONTROLLERID FROM CONTROLLERS WHERE SERIALNUMBER=2000"),
-                   QStringLiteral("P:SELECT CodOcorrencia, ControllerNS FROM OCORRENCIAS ORDER BY IDOcorrencia")};
-    return k;
+    return daRegraDeDuasEstacoes("trocagateway", {QStringLiteral("P:SELECT CONTROLLERID FROM CONTROLLERS WHERE SERIALNUMBER=2000"),
+                                                  QStringLiteral("P:SELECT CodOcorrencia, ControllerNS FROM OCORRENCIAS ORDER BY IDOcorrencia")});
 }
 
 // The gateway details' save: the contract's delivery date and the gateway's SIM card.
 CasoQueda datasESimDoGateway()
 {
-    CasoQueda k;
-    k.acao = QStringLiteral("detalhesgw.salvar");
-    k.daRegra = true;
-    k.consultas = {QStringLiteral("N:SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE ID_CONTRATO={contrato}"),
-                   QStringLiteral("P:SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID={gw}")};
-    k.duasBases = true;
-    return k;
+    return daRegraDeDuasEstacoes("detalhesgw.salvar",
+                                 {QStringLiteral("N:SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE ID_CONTRATO={contrato}"),
+                                  QStringLiteral("P:SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID={gw}")},
+                                 true);
 }
 
 // A new company and its contact from the company list. The new-company form stores the company first
@@ -1095,11 +1099,8 @@ CasoQueda datasESimDoGateway()
 // stands without them.
 CasoQueda empresaNova()
 {
-    CasoQueda k;
-    k.acao = QStringLiteral("empresa.nova");
-    k.daRegra = true;
-    k.consultas = {QStringLiteral("N:SELECT EMP_RazaoSocial FROM QVR_EMPRESAS WHERE EMP_RazaoSocial='Nova SA'"),
-                   QStringLiteral("N:SELECT CONT_NOME FROM QVR_CONTATOS WHERE CONT_NOME='Carla Nova'")};
+    CasoQueda k = daRegraDeDuasEstacoes("empresa.nova", {QStringLiteral("N:SELECT EMP_RazaoSocial FROM QVR_EMPRESAS WHERE EMP_RazaoSocial='Nova SA'"),
+                                                         QStringLiteral("N:SELECT CONT_NOME FROM QVR_CONTATOS WHERE CONT_NOME='Carla Nova'")});
     k.passo = QStringLiteral("Nova SA | ");
     return k;
 }
@@ -1107,28 +1108,22 @@ CasoQueda empresaNova()
 // A contract invoice row handed to the ERP from the invoices console.
 CasoQueda faturaAoERP()
 {
-    CasoQueda k;
-    k.acao = QStringLiteral("fatcontrato.salvar");
-    k.daRegra = true;
+    CasoQueda k = daRegraDeDuasEstacoes("fatcontrato.salvar",
+                                        {QStringLiteral("N:SELECT ERP_STATUS, FATURADO, NUMFATURA FROM QVR_FATCONTRATOS WHERE ID_REG_FAT={fat}"),
+                                         QStringLiteral("N:SELECT COUNT(*) FROM TSCINT992150"), QStringLiteral("N:SELECT COUNT(*) FROM TSCINT993150"),
+                                         QStringLiteral("N:SELECT COUNT(*) FROM QVR_NOVOSEMAILS")});
     // The rows are seeded dated two days ago to the second: the neighbours are read without that date.
     k.vizinhos = {QStringLiteral("N:SELECT ID_REG_FAT, NUM_CONTRATO, ID_EMPRESA, VALOR_REAL, DESCRICAO, FATURADO, NUMFATURA, ERP_STATUS "
                                  "FROM QVR_FATCONTRATOS WHERE ID_REG_FAT<>{fat}"),
                   QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme}")};
-    k.consultas = {QStringLiteral("N:SELECT ERP_STATUS, FATURADO, NUMFATURA FROM QVR_FATCONTRATOS WHERE ID_REG_FAT={fat}"),
-                   QStringLiteral("N:SELECT COUNT(*) FROM TSCINT992150"), QStringLiteral("N:SELECT COUNT(*) FROM TSCINT993150"),
-                   QStringLiteral("N:SELECT COUNT(*) FROM QVR_NOVOSEMAILS")};
     return k;
 }
 
 // A service order posted to the current account, solved with it.
 CasoQueda ordemNaConta()
 {
-    CasoQueda k;
-    k.acao = QStringLiteral("os.faturar");
-    k.daRegra = true;
-    k.consultas = {QStringLiteral("N:SELECT STATUS, FATURADO, CONTACORRENTE FROM QVR_SERVICOS WHERE ID_SAT={os}"),
-                   QStringLiteral("N:SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES WHERE IDEMPRESA={sol}")};
-    return k;
+    return daRegraDeDuasEstacoes("os.faturar", {QStringLiteral("N:SELECT STATUS, FATURADO, CONTACORRENTE FROM QVR_SERVICOS WHERE ID_SAT={os}"),
+                                                QStringLiteral("N:SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES WHERE IDEMPRESA={sol}")});
 }
 
 // A stored contract holding a gateway, saved from its editor: the row, and what the portal is owed of

@@ -697,6 +697,33 @@ TEST_F(EntregaOP, NoPlanAndNoSerialNumberWriteNeitherAndAreNotMissing)
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Deseja apagar os dados deste gateway ?"));
 }
 
+// A gateway without a serial number whose data the user asks to clear: the delivery stands with its
+// points' old data cleared, and the events stored under serial 0 (no gateway's own) stay.
+TEST_F(EntregaOP, ClearingAGatewayWithoutSerialNumberClearsItsPointsAndNoEvents)
+{
+    auto& p = dbs.portal();
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', NULL, 0)")));
+    const long gw = long(p.lastInsertId());
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (%1, 0)").arg(gw)));
+    const long ponto = long(p.lastInsertId());
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA, Flag_Deletado) VALUES (%1, '2025-01-01', 0)").arg(ponto)));
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, CodOcorrencia, DataOcorrencia) VALUES (0, 5010, '2025-01-01')")));
+    const long contrato = insere(QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (79, 0, 0, %1, %1, 'Matriz', 0, 1, 1, 0)").arg(idEmpresa));
+    const QString eventos = despejo(p, QStringLiteral("SELECT * FROM OCORRENCIAS"));
+    mensagens::queueAnswer(vbYes); // clear the gateway's data
+    entrega(ordem(821, 1, 1), [&](frmBaixaOP* d) {
+        d->cboContrato->setCurrentIndex(0);
+        d->lngIdController = gw;
+        d->txtQtdeBaixa->setText(QStringLiteral("1"));
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=821")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toLongLong(), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRANDEZASDIARIAS WHERE SUBSTATIONID=%1").arg(ponto)).toInt(), 0);
+    EXPECT_EQ(despejo(p, QStringLiteral("SELECT * FROM OCORRENCIAS")), eventos);
+}
+
 TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)
 {
     auto& p = dbs.portal();

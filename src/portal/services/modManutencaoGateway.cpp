@@ -223,9 +223,6 @@ bool DeletaDadosController(long ControllerID)
 
 bool DeveApagarDadosController(PortalDaAcao& portal, long ControllerID, long SerialNumber)
 {
-    // Serial 0 would name other gateways' occurrences.
-    if (SerialNumber == 0)
-        return false;
     // The points as the portal has them now: inside the action's portal transaction when it is held
     // open, so that none leaves the gateway before its data go.
     QVector<long> pontos;
@@ -235,7 +232,8 @@ bool DeveApagarDadosController(PortalDaAcao& portal, long ControllerID, long Ser
         for (; !rs->eof(); rs->moveNext())
             pontos.append(CampoLong(rs->field(0)));
     }
-    if (!portal.deve(comandoApagaOcorrencias(SerialNumber, ControllerID)))
+    // A gateway without a serial number has no events of its own: serial 0 would name other gateways'.
+    if (SerialNumber != 0 && !portal.deve(comandoApagaOcorrencias(SerialNumber, ControllerID)))
         return false;
     for (const long ponto : std::as_const(pontos))
         if (!portal.deve(comandoApagaDadosPonto(ponto)))

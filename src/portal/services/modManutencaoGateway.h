@@ -33,8 +33,9 @@ bool RetornaPontosMed(QVector<long>& Pontos, long ControllerID, bool* consultou)
 [[nodiscard]] bool DeletaDadosController(long ControllerID);
 // The same wipe as a part of an action that writes both databases (a production order's delivery): its
 // statements owed through the action's portal share, taken with the action or sent once by the replay.
-// The points are read from the portal as they stand (throws DbError when they cannot be); false when a
-// statement was not taken (the action must not commit) or the serial number is 0.
+// The points are read from the portal as they stand (throws DbError when they cannot be); a gateway
+// without a serial number (0) has only its points' data cleared. False when a statement was not taken
+// (the action must not commit).
 [[nodiscard]] bool DeveApagarDadosController(PortalDaAcao& portal, long ControllerID, long SerialNumber);
 // One point's old data, only while the point is still on the gateway (read again and held in a portal
 // transaction): a point that left it (moved or deleted) keeps them, sets `saiu` and is no failure.

@@ -64,6 +64,26 @@ protected:
         executa(a, QStringLiteral("CREATE UNIQUE INDEX UX_T ON T (N)"));
     }
     QString arquivo() const { return pasta.filePath(QStringLiteral("ident.db")); }
+    // A database of two rows whose value 3 was seen and undone, closed, its reserve then lost as `perde`
+    // loses it.
+    void reservaPerdidaDepoisDoValor3(const std::function<void()>& perde)
+    {
+        a.close();
+        QDir(pasta.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(pasta.path()));
+        ASSERT_TRUE(a.openEmbedded(arquivo()));
+        executa(a, kTabela);
+        insere(a, "a");
+        insere(a, "b");
+        {
+            db::Transaction tx(a);
+            EXPECT_EQ(insere(a, "c"), 3);   // seen, then undone
+        }
+        a.close();
+        for (const char* resto : {"-identity-wal", "-identity-shm"})
+            QFile::remove(arquivo() + QLatin1String(resto));
+        perde();
+    }
 
     QTemporaryDir pasta;
     Connection a;
@@ -329,25 +349,9 @@ TEST_F(DbIdentidade, ALostOrDamagedReserveIsRebuiltAboveTheCounters)
         {"a database's first bytes, then garbage", [&] { QFile f(reserva); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write(QByteArray("SQLite format 3", 16) + QByteArray(4080, 'x')); }, "it was damaged (file is not a database)", true},
     };
-    long long visto = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        a.close();
-        QDir(pasta.path()).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(pasta.path()));
-        ASSERT_TRUE(a.openEmbedded(arquivo()));
-        executa(a, kTabela);
-        insere(a, "a");
-        insere(a, "b");
-        {
-            db::Transaction tx(a);
-            visto = insere(a, "c");   // seen, then undone
-        }
-        EXPECT_EQ(visto, 3);
-        a.close();
-        for (const char* resto : {"-identity-wal", "-identity-shm"})
-            QFile::remove(arquivo() + QLatin1String(resto));
-        c.estraga();
+        reservaPerdidaDepoisDoValor3(c.estraga);
         Connection d;
         ASSERT_TRUE(d.openEmbedded(arquivo())) << d.errors().join(u' ').toStdString();
         ASSERT_EQ(d.notices().size(), 1);
@@ -619,22 +623,7 @@ TEST_F(DbIdentidade, ProgramsStartingTogetherOnALostReserveNeverHandOutAValueTwi
         for (const int programas : {2, 10}) {
             for (int rodada = 0; rodada < 2; ++rodada) {
                 SCOPED_TRACE(std::string(c.caso) + ", " + std::to_string(programas) + " programs, round " + std::to_string(rodada));
-                // Two rows, and value 3 seen and undone before the reserve is lost.
-                a.close();
-                QDir(pasta.path()).removeRecursively();
-                ASSERT_TRUE(QDir().mkpath(pasta.path()));
-                ASSERT_TRUE(a.openEmbedded(arquivo()));
-                executa(a, kTabela);
-                insere(a, "a");
-                insere(a, "b");
-                {
-                    db::Transaction tx(a);
-                    ASSERT_EQ(insere(a, "c"), 3);
-                }
-                a.close();
-                for (const char* resto : {"-identity-wal", "-identity-shm"})
-                    QFile::remove(arquivo() + QLatin1String(resto));
-                c.estraga();
+                reservaPerdidaDepoisDoValor3(c.estraga);
 
                 std::vector<std::unique_ptr<QProcess>> filhos;
                 for (int i = 0; i < programas; ++i) {

@@ -70,6 +70,16 @@ protected:
         f->exec();
         Forms::unload(QStringLiteral("frmTrocaGateway"));
     }
+    // Both gateways chosen, the old one first, and the swap confirmed.
+    void trocaOsDois(frmTrocaGateway* f)
+    {
+        respondePicker(antigo);
+        f->EscolheGateway(0);
+        respondePicker(novo);
+        f->EscolheGateway(1);
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+    }
     long ocorrencias(long serial, long codigo)
     {
         return long(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE ControllerNS=%1 AND "
@@ -158,14 +168,7 @@ TEST_F(TrocaGateway, AnOccurrenceThePortalRefusesTakesTheSwapBack)
     const QString antes = tudo();
     sqliteDiretoTroca(dbs.portal(), "CREATE TRIGGER recusa BEFORE INSERT ON OCORRENCIAS WHEN NEW.CodOcorrencia=10004 "
                                     "BEGIN SELECT RAISE(ABORT, 'recusado'); END;");
-    abre([&](frmTrocaGateway* f) {
-        respondePicker(antigo);
-        f->EscolheGateway(0);
-        respondePicker(novo);
-        f->EscolheGateway(1);
-        mensagens::queueAnswer(vbYes);
-        f->cmdSalvar_Click();
-    });
+    abre([&](frmTrocaGateway* f) { trocaOsDois(f); });
     EXPECT_TRUE(mensagens::last().prompt.startsWith(QStringLiteral("Erro ao processar comando: "))) << mensagens::last().prompt.toStdString();
     EXPECT_EQ(tudo(), antes);
     EXPECT_EQ(RetornaCID(1000, ConsultaFeita()), antigo);
@@ -270,26 +273,14 @@ TEST_F(TrocaGateway, AGatewayMarkedDefectiveMeanwhileIsNotSwapped)
 TEST_F(TrocaGateway, NoOccurrenceWithoutCompanyOrWithoutRight)
 {
     // No contract holds the new gateway: swapped, nothing recorded.
-    abre([&](frmTrocaGateway* f) {
-        respondePicker(antigo);
-        f->EscolheGateway(0);
-        respondePicker(novo);
-        f->EscolheGateway(1);
-        mensagens::queueAnswer(vbYes);
-        f->cmdSalvar_Click();
-    });
+    abre([&](frmTrocaGateway* f) { trocaOsDois(f); });
     EXPECT_EQ(RetornaCID(2000, ConsultaFeita()), antigo);
     EXPECT_EQ(ocorrencias(1000, 10004) + ocorrencias(2000, 10002), 0);
 
     // Without right 2 the window swaps nothing, whoever opened it.
     lngDireitosUsuario = 65535 & ~(1L << dirApagarDadosMedicao);
     abre([&](frmTrocaGateway* f) {
-        respondePicker(antigo);
-        f->EscolheGateway(0);
-        respondePicker(novo);
-        f->EscolheGateway(1);
-        mensagens::queueAnswer(vbYes);
-        f->cmdSalvar_Click();
+        trocaOsDois(f);
         EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTrocaGateway")));
     });
     EXPECT_EQ(RetornaCID(2000, ConsultaFeita()), antigo);   // unchanged since the first swap
