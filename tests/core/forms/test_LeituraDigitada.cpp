@@ -82,6 +82,7 @@ TEST(LeituraDigitada, TheLastSeparatorReadsAsTheDecimalOneWhereAWindowSaysSo)
         {"1.023", 1.023},        {"1,023", 1.023},         {"5.123", 5.123},          {"2.345,125", 2345.125},
         {"2,345.125", 2345.125}, {"1.234.567", 1234.567},  {"1.234.567,5", 1234567.5}, {" -0,21 ", -0.21},
         {"+3.5", 3.5},           {"12", 12.0},             {",5", 0.5},               {"7,", 7.0},
+        {".123", 0.123},         {",123", 0.123},
         {"12.34,5", std::nullopt}, {"1,2,3", std::nullopt}, {"1..5", std::nullopt},   {"1.5x", std::nullopt},
         {"1e3", std::nullopt},   {"abc", std::nullopt},    {"", std::nullopt},         {".", std::nullopt},
         {"-", std::nullopt},     {"1 000,5", std::nullopt},

@@ -163,18 +163,33 @@ TEST_F(Etiqueta, ANewDefaultSenderIsStoredOnlyWhenConfirmed)
         double esperado;
     } casos[] = {{vbNo, 2}, {vbYes, 1}};
     for (const Caso& c : casos) {
-        mensagens::clear();
-        mensagens::queueAnswer(c.resposta);
-        abre(1, [](frmEtiqueta* f) {
-            f->txtIDEmpresa->setText(QStringLiteral("1"));
-            QTest::mouseClick(f->cmdSai, Qt::LeftButton);
-        });
-        ASSERT_EQ(mensagens::shown().size(), 1);
-        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma nova empresa padrão ?"));
-        EXPECT_EQ(mensagens::last().style, vbYesNo | vbQuestion);
-        EXPECT_EQ(padrao(1).toDouble(), c.esperado);
-        EXPECT_FALSE(padrao(7).isValid());   // other installations keep theirs
-        exec("UPDATE QVR_GESTRIX SET IDEMPRESA_DEFAULT=2 WHERE ID_GESTRIX=1");
+        // Confirmed or not, the window goes on: it leaves, or prints and leaves.
+        for (const bool imprime : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.resposta) + (imprime ? " (print)" : " (leave)"));
+            mensagens::clear();
+            mensagens::queueAnswer(c.resposta);
+            bool viuPrevia = false;
+            abre(1, [&](frmEtiqueta* f) {
+                if (imprime)
+                    mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
+                        viuPrevia = true;
+                        d->reject();
+                    });
+                f->txtIDEmpresa->setText(QStringLiteral("1"));
+                QTest::mouseClick(imprime ? f->cmdImprime : f->cmdSai, Qt::LeftButton);
+                EXPECT_FALSE(f->isVisible());
+                if (f->isVisible())
+                    (void)f->unload();
+            });
+            ASSERT_FALSE(mensagens::shown().isEmpty());
+            EXPECT_EQ(mensagens::shown().first().prompt, QString::fromUtf8("Confirma nova empresa padrão ?"));
+            EXPECT_EQ(mensagens::shown().first().style, vbYesNo | vbQuestion);
+            EXPECT_EQ(viuPrevia, imprime);
+            EXPECT_EQ(padrao(1).toDouble(), c.esperado);
+            EXPECT_FALSE(padrao(7).isValid());   // other installations keep theirs
+            exec("UPDATE QVR_GESTRIX SET IDEMPRESA_DEFAULT=2 WHERE ID_GESTRIX=1");
+            Forms::unload(QStringLiteral("frmEtiqueta"));
+        }
     }
 }
 
