@@ -13,10 +13,13 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -868,14 +871,47 @@ TEST(ExecucaoFilho, DISABLED_RecusaTrabalhoEAviso)
     EXPECT_EQ(mensagens::shown().size(), 1);
 }
 
+constexpr const char* kPastaDoInicio = "QVR_PASTA_DO_INICIO";
+
+// Run by the test below in a child process: a program starting on the databases a killed one left, the
+// portal away (no replay runs), at the main window's first tick.
+TEST(ExecucaoFilho, DISABLED_IniciaEAvisa)
+{
+    BancosDoFilho b(qEnvironmentVariable(kPastaDoInicio));
+    bolConectadoWeb = false;
+    mensagens::clear();
+    AvisaRecusasDoPortal();
+    ImprimeParaOPai("avisos", QString::number(mensagens::shown().size()));
+    if (!mensagens::shown().isEmpty())
+        ImprimeParaOPai("texto", QString(mensagens::last().prompt).replace(u'\r', u' ').replace(u'\n', u' '));
+}
+
 // Killed between the refusal and the moment it is told, the program leaves the refusal stored: the next
-// start tells it from what is stored, once, even after the portal took the statement meanwhile; killed
-// before the refusal was stored, there is nothing to tell; killed after it was told, the row stays only
-// until then (told again rather than never).
+// start tells it from what is stored, once, at its first tick with no replay before it, and even after
+// the portal took the statement meanwhile; killed before the refusal was stored, there is nothing to
+// tell; killed after it was told, the row stays only until then (told again rather than never).
 TEST_F(Execucao, ARefusalNotYetToldWhenTheProgramIsKilledIsToldAtTheNextStart)
 {
     int guardadas = 0;
     const int mortes = CadaQueda("ExecucaoFilho.DISABLED_RecusaTrabalhoEAviso", 40, [&](const Queda&, const QString& pasta) {
+        {
+            // A new program on a copy of what the killed one left, the portal away.
+            QTemporaryDir copia;
+            ASSERT_TRUE(copia.isValid());
+            for (const QFileInfo& f : QDir(pasta).entryInfoList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), copia.filePath(f.fileName())));
+            const long long guardada = [&] {
+                BancosDoFilho c(copia.path());
+                return BancosDoFilho::valor(*c.negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL")).toLongLong();
+            }();
+            qputenv(kPastaDoInicio, copia.path().toUtf8());
+            const Queda inicio = RodaAteAQueda("ExecucaoFilho.DISABLED_IniciaEAvisa", 0);
+            qunsetenv(kPastaDoInicio);
+            ASSERT_TRUE(inicio.terminou) << inicio.saida.toStdString();
+            EXPECT_EQ(inicio.valor("avisos"), QString::number(guardada));
+            if (guardada > 0)
+                EXPECT_TRUE(inicio.valor("texto").contains(QStringLiteral("UNIQUE constraint failed"))) << inicio.saida.toStdString();
+        }
         BancosDoFilho b(pasta);
         const auto n = [&](db::Connection& c, const char* sql) { return BancosDoFilho::valor(c, QLatin1String(sql)).toLongLong(); };
         const long long movida = n(*b.negocio, "SELECT ISNULL(PRIORIDADE, 0) FROM LogSQL_Web");
