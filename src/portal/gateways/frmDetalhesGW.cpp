@@ -727,6 +727,13 @@ void frmDetalhesGW::cmdSalvar_Click()
             for (const QString& sql : std::as_const(datas))
                 if (ExecutaGuardado(c, sql) == 0)
                     throw db::DbError(QString::fromUtf8("o contrato deste gateway não foi encontrado"));
+            // A gateway gone from the portal (before the window opened, or since) takes no SIM, and
+            // the save is refused whole rather than told done.
+            if (simMudou
+                && ConexaoAberta(cnWeb)
+                       .openRecordsetWhole(QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(m_controllerId))
+                       ->eof())
+                throw db::DbError(QString::fromUtf8("o gateway não foi encontrado no servidor: o SIM não foi gravado"));
             if (simMudou && !portal.deve(sim))
                 throw db::DbError(QString::fromUtf8("o SIM não pôde ser gravado"));
         });
