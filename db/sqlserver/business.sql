@@ -46,3 +46,12 @@ CREATE TABLE dbo.QVR_PORTAL_PENDENTE (
     GRUPO_FRANQUIA INT NOT NULL DEFAULT 0,
     DATA_INTRODUCAO DATETIME NULL
 );
+
+-- Statements of the portal queue that the portal refused and nobody has been told of yet; the program
+-- that tells the person removes the row, and a program ended before telling leaves it to the next start.
+IF OBJECT_ID(N'dbo.QVR_RECUSAS_PORTAL', N'U') IS NULL
+CREATE TABLE dbo.QVR_RECUSAS_PORTAL (
+    IDLOG INT NOT NULL PRIMARY KEY,
+    MOTIVO VARCHAR(2000) NULL,
+    DATA_RECUSA DATETIME NULL
+);

@@ -247,8 +247,10 @@ void frmSeriesEconomicas::cmdOk_Click()
                        {txtValorDolar, "Dólar Comercial"},
                        {txtValorIPCFIPE, "IPC (FIPE)"},
                        {txtValorIPCA, "IPCA (IBGE)"}};
+    // The indices come with a decimal comma or a decimal point: the last "." or "," of a value is its
+    // decimal separator ("1.023" is 1,023), and the grid's own "2.345,125" reads again as 2345,125.
     for (Valor& v : valores) {
-        const auto lido = NumeroDigitado(rt::Trim(v.caixa->text()));
+        const auto lido = NumeroDigitado(rt::Trim(v.caixa->text()), Separadores::UltimoDecimal);
         if (!lido) {
             MsgBox(QString::fromUtf8("Valor ") + QString::fromUtf8(v.nome) + QString::fromUtf8(" inválido !!!"),
                    vbCritical + vbOKOnly);

@@ -270,8 +270,9 @@ void frmListOrdemProd::Excluir_OrdemProducao()
         {
             AvisoErroAdiado adiado;
             db::Transaction tr(cn);
-            // The order as stored now: its number (the deliveries belong to it by that) and its company
-            // (an order another workstation gave to another company is not this list's to delete).
+            // The order as stored now: its company (an order another workstation gave to another company is
+            // not this list's to delete). Its deliveries stay: the billed ones are the history of what was
+            // invoiced, and the one still to bill stays in the invoices console.
             const std::optional<OrdemGravada> gravada = LeOrdemGravada(cn, QStringLiteral("QVR_PRODUCAO"), ordem.IDOP);
             const QString esta = QString::fromUtf8("A Ordem de Produção ") + QString::number(ordem.NumOP);
             if (!gravada)
@@ -284,18 +285,6 @@ void frmListOrdemProd::Excluir_OrdemProducao()
                                         + QString::number(ordem.IDOP),
                                 nullptr, &linhas)
                      && linhas == 1;
-            // The deliveries belong to the order by its number; a number another order still carries
-            // (or none) leaves them alone.
-            long outras = 0;
-            if (ok && aviso.isEmpty() && gravada->numOP > 0) {
-                auto rs = cn.openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=")
-                                           + QString::number(gravada->numOP));
-                outras = long(rs->field(0).toLong());
-                rs->close();
-                if (outras == 0)
-                    ok = ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_ENTREGAS  WHERE PDC_NUMOP=")
-                                            + QString::number(gravada->numOP));
-            }
             if (ok && aviso.isEmpty())
                 tr.commit();
         }
@@ -307,7 +296,7 @@ void frmListOrdemProd::Excluir_OrdemProducao()
         if (!aviso.isEmpty())
             MsgBox(aviso, vbExclamation);
     } catch (const std::exception& e) {
-        // The deliveries could not be counted (or a statement failed): nothing was deleted.
+        // The order could not be read (or a statement failed): nothing was deleted.
         GravaLog(log + DescricaoErro(e));
         MsgBox(QString::fromUtf8("A Ordem de Produção não foi excluída: ") + DescricaoErro(e), vbCritical);
         return;

@@ -1136,6 +1136,7 @@ void frmOrdemProducao::TrataResultadoEntrega()
             return;
         }
         const bool apagaDados = vincula && MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes;
+        m_apagaDadosEntrega = apagaDados;
         const Entrega entrega = registraEntrega(d, quantidade, data, vincula, contratoVisto);
         if (!entrega.gravada) {
             semEntrega(entrega.aviso);
@@ -1158,17 +1159,9 @@ void frmOrdemProducao::TrataResultadoEntrega()
                                            "quando o portal voltar."),
                    vbExclamation);
         }
-        if (apagaDados) {
-            bool apagou = false;
-            {
-                CursorAmpulheta ampulheta;
-                apagou = DeletaDadosController(gateway);
-            }
-            if (!apagou)
-                MsgBox(QString::fromUtf8("A entrega foi registrada e o gateway vinculado ao contrato, mas os dados antigos do gateway "
-                                         "não puderam ser apagados. Apague-os na tela de gateways."),
-                       vbExclamation);
-        }
+        // The old data went with the delivery's link (or wait with it in the portal's queue).
+        if (apagaDados && entrega.portalRecebeu)
+            MsgBox(QStringLiteral("Dados apagados com sucesso !!!"), vbOKOnly + vbInformation);
         unload();
     } catch (const std::exception& e) {
         GravaLog(log + DescricaoErro(e));
@@ -1243,6 +1236,10 @@ void frmOrdemProducao::vinculaGatewayEntregue(db::Connection& local, PortalDaAca
                         + QStringLiteral(" AND CONTROLLERID IN (SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=") + c
                         + QStringLiteral(")")))
         throw std::runtime_error("o portal recusou o plano");
+    // The gateway's old data the user asked to clear go with the delivery: never a delivery whose
+    // clearing a crash lost.
+    if (m_apagaDadosEntrega && !DeveApagarDadosController(portal, gateway, serie))
+        throw std::runtime_error("o portal recusou a limpeza dos dados do gateway");
     if (serie > 0 && !portal.deve(ComandoOcorrenciaGW(coEnviadoCliente, rt::Now(), serie, gravado.empresaInst, 0, 0, QString())))
         throw std::runtime_error("o portal recusou a ocorrência do envio");
 }
@@ -1463,7 +1460,7 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
     }
     r.gravada = true;
     if (vincula)
-        portal.envia();
+        r.portalRecebeu = portal.envia();
     if (semDestinatario)
         MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a baixa da OP"), vbExclamation);
     return r;

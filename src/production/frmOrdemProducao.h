@@ -131,6 +131,7 @@ private:
     struct Entrega {
         bool gravada = false;
         QString aviso;
+        bool portalRecebeu = false; // the portal took the link's share now (else it waits in the queue)
     };
     Entrega registraEntrega(class frmBaixaOP* d, long quantidade, const QString& data, bool vincula, long contratoDoGateway);
     // What the notices of a delivery name, as stored when the delivery is made.
@@ -184,6 +185,7 @@ private:
     long m_idContratoVIP = 0;   // the VIP pass made by the last "&Entregar", until delivered or undone
     long m_numPasseVIP = 0;     // its number
     bool m_aguardaEntrega = false;   // the delivery dialog opened by "&Entregar" has not been dealt with
+    bool m_apagaDadosEntrega = false; // the delivered gateway's old data go with the delivery's link
     long m_idFormaPagtoGuardada = -1;   // stored condition that is not listed; -1 none
     bool m_preparar = false;
     // Whether the product list and the company block were read whole (false: the editor is marked unread).

@@ -17,6 +17,7 @@
 #include "portal/services/modGateways.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
@@ -143,7 +144,15 @@ QString FiltroBuscaOrdemProducao(const QString& texto, long idEmpresa)
         return QStringLiteral(" WHERE QVR_PRODUCAO.PDC_NumOP=") + QString::number(numero.value_or(0)) + kCrLfOP
             + QStringLiteral(" AND QVR_PRODUCAO.PDC_IDEmpresa=") + empresa + kCrLfOP;
     }
-    if (const auto data = rt::CDate(texto)) {
+    // A month and year ("10/2004") is a date too: that month's first day.
+    static const QRegularExpression mesAno(QStringLiteral("^\\s*(\\d{1,2})[/.-](\\d{4})\\s*$"));
+    std::optional<QDateTime> data = rt::CDate(texto);
+    if (const auto m = mesAno.match(texto); !data && m.hasMatch()) {
+        const QDate primeiro(m.captured(2).toInt(), m.captured(1).toInt(), 1);
+        if (primeiro.isValid())
+            data = rt::DataHora(primeiro);
+    }
+    if (data) {
         return QStringLiteral(" WHERE QVR_PRODUCAO.PDC_Data_Pedido=")
             + FormatDateSQL(rt::DataHora(data->date()), intTipoBanco, false) + kCrLfOP
             + QStringLiteral(" AND QVR_PRODUCAO.PDC_IDEmpresa=") + empresa + kCrLfOP;

@@ -244,10 +244,11 @@ CasoAcao salvaOrdem(bool nova)
     return k;
 }
 
-// Deleting a production order with its deliveries, from its editor or from the company's list of
-// orders: the order goes as it stands when the deletion runs (a delivery another workstation added
-// meanwhile goes with it); an order another workstation deleted first gets nothing, told; the
-// company's other order and its delivery stay.
+// Deleting a production order, from its editor with its deliveries, or from the company's list of
+// orders, which leaves the deliveries in place: the order goes as it stands when the deletion runs (a
+// delivery another workstation added meanwhile goes with it from the editor, stays from the list); an
+// order another workstation deleted first gets nothing, told; the company's other order and its
+// delivery stay.
 CasoAcao exclusaoDaOrdem(bool daLista)
 {
     CasoAcao k;
@@ -276,9 +277,10 @@ CasoAcao exclusaoDaOrdem(bool daLista)
         m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Vendedor='Ivo'") + op(m));
         m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP, PDC_QtdEntregue, PDC_Equip_Rest) VALUES (101, 1, 1)"));
     };
-    k.confere = [](Mundo& m) {
+    k.confere = [daLista](Mundo& m) {
         EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=101")), QStringLiteral("0"));
-        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=101")), QStringLiteral("0"));
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=101")),
+                  daLista ? QStringLiteral("2") : QStringLiteral("0"));
     };
     k.desvios = {excluido(Banco::Negocio, QStringLiteral("QVR_PRODUCAO"), op,
                           daLista ? "A Ordem de Produção 101 foi excluída por outro usuário: nada foi excluído."

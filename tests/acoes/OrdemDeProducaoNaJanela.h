@@ -54,10 +54,13 @@ struct EscolhaEntrega {
     bool salva = true;
     // `enquantoDigita` runs before "&Entregar" is pressed, not in the dialog.
     bool antesDeEntregar = false;
+    // "Deseja apagar os dados deste gateway ?" answered "yes".
+    bool apagaDados = false;
 };
 
 // The order's editor opened on order `op` of company `empresa`; "&Entregar" delivers three on
-// 10/01/2025 as `escolha` says, answering "no" to wiping a chosen gateway's data. A contract the dialog
+// 10/01/2025 as `escolha` says, answering "no" to wiping a chosen gateway's data
+// ("yes" with `escolha.apagaDados`). A contract the dialog
 // preselects (the order's VIP pass) is left as it is. `enquantoDigita` runs once the delivery is typed,
 // before it is saved or cancelled (or before "&Entregar", as `escolha` says).
 inline void entregaNaJanela(long op, long empresa, const EscolhaEntrega& escolha, const std::function<void()>& enquantoDigita = {})
@@ -82,7 +85,7 @@ inline void entregaNaJanela(long op, long empresa, const EscolhaEntrega& escolha
                 if (enquantoDigita && !escolha.antesDeEntregar)
                     enquantoDigita();
                 if (escolha.gw != 0)
-                    mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
+                    mensagens::queueAnswer(escolha.apagaDados ? vbYes : vbNo); // "Deseja apagar os dados deste gateway ?"
                 (escolha.salva ? b->cmdSalvar : b->cmdCancelar)->click();
             });
             if (enquantoDigita && escolha.antesDeEntregar)

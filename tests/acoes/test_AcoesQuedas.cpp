@@ -5,8 +5,12 @@
 // window's timer would. Both databases must then hold the state before the action or after it - never
 // a half: no sent offer without its notice, no gateway on two contracts or on none, no holiday in one
 // copy, no delivery billed without its announcement - and the rows around it stay as they were. Every
-// action of the table has its case here, or says in the table (`quedas`) why it has none.
+// action whose writes a kill can split - drawn from the source (AcoesQueUmaQuedaDivide) - has its case
+// here, and no reason in the table stands in for one; any other action has a case or says in the table
+// (`quedas`) why it has none.
 #include "ArquivoBanco.h"
+#include "CasosAcoes.h"
+#include "EditoresNoMundo.h"
 #include "GuardaEstado.h"
 #include "InventarioEscritas.h"
 #include "Mundo.h"
@@ -16,6 +20,8 @@
 
 #include "billing/accounts/modFaturaOP.h"
 #include "core/app/LinhasCarregadas.h"
+#include "contracts/franchise/frmContratoAnexo.h"
+#include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/registry/frmContratos.h"
 #include "contracts/registry/modGerentes.h"
 #include "core/app/Globals.h"
@@ -29,6 +35,7 @@
 #include "core/text/modLiterais.h"
 #include "customers/records/frmContatos.h"
 #include "market/modDadosReferencia.h"
+#include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/gateways/frmTrocaCadastroGW.h"
 #include "portal/points/modCorrecaoDados.h"
 #include "portal/services/modManutencaoGateway.h"
@@ -53,6 +60,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <gtest/gtest.h>
 #include "ConsultaFeita.h"
 
@@ -125,12 +134,25 @@ struct CasoQueda {
     std::function<void(Mundo&)> semeia;
     // The user's action, in the child, killed at the write the parent names.
     std::function<void(Mundo&)> age;
-    // Read after the restart: the action's rows, before or after it ("" when neither).
+    // Or seeded and run as the two-workstation rule's case of this action (tests/acoes/Casos*.cpp), the
+    // other workstation idle; or as the editors' table's save of the window `editor`
+    // (tests/support/EditoresNoMundo.h), its record under "registro", after `prepara`.
+    bool daRegra = false;
+    QString editor;
+    std::function<void(acoes::Mundo&, editores::EditoresNoMundo&, long registro)> prepara;
+    // Read after the restart: the action's rows, before or after it ("" when neither); or the rows of
+    // `consultas` ("N:" business, "P:" portal, "{name}" the seeded id), each query's rows joined by ",".
     std::function<QString(Retomada&, const QMap<QString, long>& id)> estado;
+    QStringList consultas;
+    // Empty: the state of the world as seeded, and as an undisturbed run leaves it (they must differ).
     QString antes, depois;
     // A state between them the user is told of as its own step, with why (e.g. a delivery that stands
     // while the gateway's link, a later step, was not made).
     QString passo;
+    // What completes, after the restart and the replay, what the action left owed elsewhere than in the
+    // portal's queue (a contract's portal side, owed to the contract's next save): run on the child's
+    // databases before the state is read.
+    std::function<void(const QMap<QString, long>& id)> conclui;
     // Queries of the neighbours ("N:" business, "P:" portal, "{name}" the seeded id): their rows read
     // the same after every kill as before the action.
     QStringList vizinhos;
@@ -558,9 +580,11 @@ CasoQueda faturamentoEntrega()
     return k;
 }
 
-// The production order's "&Entregar" with a gateway for a contract without one: the count-down, the
-// delivery row, its two notices and the gateway's link in both databases are one action: a kill
-// leaves all of it or none, never the delivery without its link nor the link in one database alone.
+// The production order's "&Entregar" with a gateway for a contract without one, its old data cleared:
+// the count-down, the delivery row, its two notices, the gateway's link in both databases and the
+// clearing of its old data (its device's occurrences and its point's daily data) are one action: a kill
+// leaves all of it or none, never the delivery without its link or its clearing, nor the link in one
+// database alone. The neighbouring gateway's data and the gateway's logistic history stay.
 CasoQueda entregaDaOrdem()
 {
     CasoQueda k;
@@ -584,21 +608,32 @@ CasoQueda entregaDaOrdem()
         m.id[QStringLiteral("vizinha")] = ordem(100);
         m.id[QStringLiteral("op")] = ordem(101);
         m.id[QStringLiteral("gw")] = gateway(m, QStringLiteral("GW"), 4242);
-        m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (") + n(m.id[QStringLiteral("gw")])
-                 + QStringLiteral(", 0)"));
+        m.id[QStringLiteral("ponto")] = m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (")
+                                                 + n(m.id[QStringLiteral("gw")]) + QStringLiteral(", 0)"));
+        // The gateway's old data: its device's events, its logistic history, its point's days.
+        for (const char* ocorrencia : {"(4242, 5010, '2024-01-05 10:00:00')", "(4242, 302, '2024-01-06 10:00:00')",
+                                       "(4242, 10005, '2024-01-07 10:00:00')", "(4243, 302, '2024-01-06 10:00:00')"})
+            m.portal(QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, CodOcorrencia, DataOcorrencia) VALUES ") + QLatin1String(ocorrencia));
         m.id[QStringLiteral("contrato")] = m.negocio(
             QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
                            "DESCRICAO_CONT, PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID, DATA_RESCISAO_CONT) VALUES (77, 0, 0, ")
             + n(e) + QStringLiteral(", ") + n(e) + QStringLiteral(", 'Matriz', 0, 1, 1, 0, '2030-01-01')"));
-        // Another gateway on another contract stays as it is.
+        // Another gateway on another contract stays as it is, its data too.
         m.id[QStringLiteral("vizinho")] = gateway(m, QStringLiteral("Dois"), 4243);
         m.id[QStringLiteral("contratoVizinho")] = contrato(m, 78, empresa(m, QStringLiteral("Beta")), m.id[QStringLiteral("vizinho")]);
         liga(m, m.id[QStringLiteral("vizinho")], m.id[QStringLiteral("contratoVizinho")]);
+        const long pontoVizinho = ponto(m, m.id[QStringLiteral("vizinho")], QStringLiteral("P9"));
+        for (const long p : {m.id[QStringLiteral("ponto")], pontoVizinho})
+            for (const char* dia : {"2024-01-05", "2024-01-06"})
+                m.portal(QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA, Flag_Deletado) VALUES (") + n(p)
+                         + QStringLiteral(", '") + QLatin1String(dia) + QStringLiteral("', 0)"));
         strEmailEntregaOP = QStringLiteral("entregas@q.com");
         strEmailGerencia = QStringLiteral("gerencia@q.com");
     };
     k.age = [](Mundo& m) {
-        acoes::entregaTres(m.id[QStringLiteral("op")], m.id[QStringLiteral("empresa")], m.id[QStringLiteral("gw")]);
+        acoes::EscolhaEntrega escolha{true, m.id[QStringLiteral("gw")], true};
+        escolha.apagaDados = true;
+        acoes::entregaNaJanela(m.id[QStringLiteral("op")], m.id[QStringLiteral("empresa")], escolha);
     };
     // What remains | delivery rows | its notices | the contract's gateway, the gateway's contract.
     k.estado = [](Retomada& r, const QMap<QString, long>& id) {
@@ -607,13 +642,18 @@ CasoQueda entregaDaOrdem()
             + n(r.n(QStringLiteral("N:SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE 'OP 101 entregue%' OR ASSUNTO LIKE "
                                    "'Faturamento OP 101 %'"))) + u'|'
             + n(r.n(troca(QStringLiteral("N:SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO={contrato}"), id))) + u' '
-            + n(r.n(troca(QStringLiteral("P:SELECT ISNULL(ID_CONTRATO, 0) FROM CONTROLLERS WHERE CONTROLLERID={gw}"), id)));
+            + n(r.n(troca(QStringLiteral("P:SELECT ISNULL(ID_CONTRATO, 0) FROM CONTROLLERS WHERE CONTROLLERID={gw}"), id))) + u'|'
+            + n(r.n(QStringLiteral("P:SELECT COUNT(*) FROM OCORRENCIAS WHERE ControllerNS=4242 AND CodOcorrencia<10000"))) + u' '
+            + n(r.n(troca(QStringLiteral("P:SELECT COUNT(*) FROM GRANDEZASDIARIAS WHERE SUBSTATIONID={ponto}"), id)));
     };
-    k.antes = QStringLiteral("5|0|0|0 0");
-    k.depois = QStringLiteral("2|1|2|{gw} {contrato}");
+    k.antes = QStringLiteral("5|0|0|0 0|2 2");
+    k.depois = QStringLiteral("2|1|2|{gw} {contrato}|0 0");
     k.vizinhos = {QStringLiteral("N:SELECT PDC_IDOP, PDC_EQUIP_REST FROM QVR_PRODUCAO WHERE PDC_IDOP={vizinha}"),
                   QStringLiteral("N:SELECT ID_CONTRATO, CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO={contratoVizinho}"),
-                  QStringLiteral("P:SELECT CONTROLLERID, ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID={vizinho}")};
+                  QStringLiteral("P:SELECT CONTROLLERID, ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID={vizinho}"),
+                  QStringLiteral("P:SELECT ControllerNS, CodOcorrencia, DataOcorrencia FROM OCORRENCIAS WHERE ControllerNS<>4242 OR CodOcorrencia=10005 "
+                                 "ORDER BY IDOcorrencia"),
+                  QStringLiteral("P:SELECT SUBSTATIONID, DTDATA FROM GRANDEZASDIARIAS WHERE SUBSTATIONID<>{ponto} ORDER BY SUBSTATIONID, DTDATA")};
     k.duasBases = true;
     return k;
 }
@@ -975,12 +1015,171 @@ CasoQueda ordemDeServicoFaturada()
     return k;
 }
 
+// The portal gateway editor's save changing the gateway's owner and clock offset: the gateway row, the
+// owner of every one of its points and the offset's occurrence are one portal transaction. The other
+// gateway and its point stay as they are.
+CasoQueda donoDoGateway()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("detalhesweb.salvar");
+    k.semeia = [](Mundo& m) {
+        m.portal(QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (2, 'Norte', 1)"));
+        m.portal(QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (5, 'Sul', 1)"));
+        m.portal(QStringLiteral("INSERT INTO TbEstado (Codigo, Nome) VALUES (35, 'Sao Paulo')"));
+        m.portal(QStringLiteral("INSERT INTO TbMunicipio (Codigo, Nome, Uf) VALUES (3509502, 'Campinas', 35)"));
+        const auto gw = [&](const char* nome, long serial) {
+            const long id = m.portal(
+                QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, NOMEALTERNATIVO, SERIALNUMBER, Operadora, Linha_Tel_Gat, "
+                               "ControllerVersion, Bloqueio, DeltaTempo, Programacao, Ende_Instalacao, Endereco_Numero, CEP, Estado, "
+                               "Cidade, Contato_Local, Telefone_Contato, Email_Contato, CODIGODONO, CT_Empresa, CT_NumContratoQRN, "
+                               "CT_NumAnexoQRN, CT_NumContratoCLI, CT_NumAnexoCLI, CT_DiasDemo, CT_TipoContratoFR, SIGFOX_CFG_CONTRATO, "
+                               "PERDATOTAL) VALUES (")
+                + SqlQuote(QLatin1String(nome)) + QStringLiteral(", '', ") + n(serial)
+                + QStringLiteral(", 10, '1133334444', '3300', 0, 0, 1, 'Rua Um', '12', '01001-000', 35, 3509502, 'Ana', "
+                                 "'(11) 3333-4444', 'ana@x.com', 5, 'Cliente', 512, 7, 0, 1, 0, 0, '', 0)"));
+            for (const char* p : {"P1", "P2"})
+                m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, SUBSTATIONTYPE, CODIGODONO) "
+                                        "VALUES (")
+                         + n(id) + QStringLiteral(", 1, ") + SqlQuote(QLatin1String(p)) + QStringLiteral(", 1, 5)"));
+            return id;
+        };
+        m.id[QStringLiteral("gw")] = gw("GW Centro", 15);
+        m.id[QStringLiteral("vizinho")] = gw("GW Vizinho", 16);
+    };
+    k.age = [](Mundo& m) {
+        editores::EditoresNoMundo::abreModal(
+            QStringLiteral("frmDetalhesWeb"), [&](Form* f) { qobject_cast<frmDetalhesWeb*>(f)->RecebeIdController(m.id[QStringLiteral("gw")]); },
+            [](QDialog* d) {
+                auto* e = qobject_cast<frmDetalhesWeb*>(d);
+                ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+                e->cboDona->setCurrentIndex(e->cboDona->findText(QStringLiteral("Norte")));
+                e->txtDeltaTempo->setText(QStringLiteral("-180"));
+                mensagens::queueAnswer(vbYes);
+                e->cmdSalvar_Click();
+            });
+    };
+    k.consultas = {QStringLiteral("P:SELECT CODIGODONO, DeltaTempo FROM CONTROLLERS WHERE CONTROLLERID={gw}"),
+                   QStringLiteral("P:SELECT CODIGODONO FROM SUBSTATIONS WHERE CONTROLLERID={gw} ORDER BY SUBSTATIONID"),
+                   QStringLiteral("P:SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=5010 AND ControllerNS=15")};
+    k.antes = QStringLiteral("5|0 | 5,5 | 0");
+    k.depois = QStringLiteral("2|-180 | 2,2 | 1");
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID={vizinho}"),
+                  QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE CONTROLLERID={vizinho}")};
+    return k;
+}
+
+// A case seeded and run as the two-workstation rule's case of `acao`, its state the rows of `consultas`.
+CasoQueda daRegraDeDuasEstacoes(const char* acao, const QStringList& consultas, bool duasBases = false)
+{
+    CasoQueda k;
+    k.acao = QLatin1String(acao);
+    k.daRegra = true;
+    k.consultas = consultas;
+    k.duasBases = duasBases;
+    return k;
+}
+
+// The loose gateway swap and its two occurrences: one portal transaction.
+CasoQueda trocaAvulsa()
+{
+    return daRegraDeDuasEstacoes("trocagateway", {QStringLiteral("P:SELECT CONTROLLERID FROM CONTROLLERS WHERE SERIALNUMBER=2000"),
+                                                  QStringLiteral("P:SELECT CodOcorrencia, ControllerNS FROM OCORRENCIAS ORDER BY IDOcorrencia")});
+}
+
+// The gateway details' save: the contract's delivery date and the gateway's SIM card.
+CasoQueda datasESimDoGateway()
+{
+    return daRegraDeDuasEstacoes("detalhesgw.salvar",
+                                 {QStringLiteral("N:SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE ID_CONTRATO={contrato}"),
+                                  QStringLiteral("P:SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID={gw}")},
+                                 true);
+}
+
+// A new company and its contact from the company list. The new-company form stores the company first
+// and its contacts in a transaction of their own, a step it tells apart (a contact refused leaves the
+// company stored, the form says so and its next save writes the contacts): killed between, the company
+// stands without them.
+CasoQueda empresaNova()
+{
+    CasoQueda k = daRegraDeDuasEstacoes("empresa.nova", {QStringLiteral("N:SELECT EMP_RazaoSocial FROM QVR_EMPRESAS WHERE EMP_RazaoSocial='Nova SA'"),
+                                                         QStringLiteral("N:SELECT CONT_NOME FROM QVR_CONTATOS WHERE CONT_NOME='Carla Nova'")});
+    k.passo = QStringLiteral("Nova SA | ");
+    return k;
+}
+
+// A contract invoice row handed to the ERP from the invoices console.
+CasoQueda faturaAoERP()
+{
+    CasoQueda k = daRegraDeDuasEstacoes("fatcontrato.salvar",
+                                        {QStringLiteral("N:SELECT ERP_STATUS, FATURADO, NUMFATURA FROM QVR_FATCONTRATOS WHERE ID_REG_FAT={fat}"),
+                                         QStringLiteral("N:SELECT COUNT(*) FROM TSCINT992150"), QStringLiteral("N:SELECT COUNT(*) FROM TSCINT993150"),
+                                         QStringLiteral("N:SELECT COUNT(*) FROM QVR_NOVOSEMAILS")});
+    // The rows are seeded dated two days ago to the second: the neighbours are read without that date.
+    k.vizinhos = {QStringLiteral("N:SELECT ID_REG_FAT, NUM_CONTRATO, ID_EMPRESA, VALOR_REAL, DESCRICAO, FATURADO, NUMFATURA, ERP_STATUS "
+                                 "FROM QVR_FATCONTRATOS WHERE ID_REG_FAT<>{fat}"),
+                  QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme}")};
+    return k;
+}
+
+// A service order posted to the current account, solved with it.
+CasoQueda ordemNaConta()
+{
+    return daRegraDeDuasEstacoes("os.faturar", {QStringLiteral("N:SELECT STATUS, FATURADO, CONTACORRENTE FROM QVR_SERVICOS WHERE ID_SAT={os}"),
+                                                QStringLiteral("N:SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES WHERE IDEMPRESA={sol}")});
+}
+
+// A stored contract holding a gateway, saved from its editor: the row, and what the portal is owed of
+// it (the installation site and plan of its gateway), sent after the row or left pending for the
+// contract's next save.
+CasoQueda contratoComGateway(const char* editor, const char* acao)
+{
+    CasoQueda k;
+    k.acao = QLatin1String(acao);
+    k.editor = QLatin1String(editor);
+    // The contract's next save, an untouched rectification, sends what an earlier one left owed.
+    k.conclui = [nome = QString::fromLatin1(editor)](const QMap<QString, long>& id) {
+        const QString onde = QStringLiteral(" FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id.value(QStringLiteral("registro")));
+        const long numero = BancosDoFilho::valor(*cnLocal, QStringLiteral("SELECT NUM_CONTRATO_CONT") + onde).toLongLong();
+        const long anexo = BancosDoFilho::valor(*cnLocal, QStringLiteral("SELECT NUM_ANEXO_CONT") + onde).toLongLong();
+        bool rodou = false;
+        mensagens::onNextModal(nome, [&](QDialog* d) {
+            rodou = true;
+            QMetaObject::invokeMethod(d, "Form_Activate");
+            if (auto* m = qobject_cast<frmContratoMonit*>(d))
+                m->cmdRetificar_Click();
+            if (auto* a = qobject_cast<frmContratoAnexo*>(d))
+                a->cmdRetificar_Click();
+            QMetaObject::invokeMethod(d, "cmdSalvar_Click");
+        });
+        if (nome == u"frmContratoMonit")
+            ExibeFormContratoMonit(numero);
+        else
+            ExibeFormContratoAnexo(numero, anexo);
+        EXPECT_TRUE(rodou) << nome.toStdString();
+        Forms::unload(nome);
+    };
+    k.prepara = [](acoes::Mundo& m, editores::EditoresNoMundo& e, long registro) {
+        m.id[QStringLiteral("gw")] = e.gatewayComPonto(QStringLiteral("GW Contrato"), 77);
+        m.negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QStringLiteral("gw")]) + QStringLiteral(" WHERE ID_CONTRATO=")
+                  + n(registro));
+        m.portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(registro) + QStringLiteral(", Ende_Instalacao='Antigo' WHERE CONTROLLERID=")
+                 + n(m.id[QStringLiteral("gw")]));
+    };
+    k.consultas = {QStringLiteral("N:SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO={registro}"),
+                   QStringLiteral("N:SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE"),
+                   QStringLiteral("P:SELECT ID_CONTRATO, Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID={gw}")};
+    k.duasBases = true;
+    return k;
+}
+
 QList<CasoQueda> casosDeQueda()
 {
     return {exclusaoGateway(), feriado(),          gerenteDoContrato(), responsavelDaEmpresa(), trocaCadastro(),
             exclusaoOrdemServico(), ofertaEnviada(), contatoPrincipal(),  faturamentoEntrega(), entregaDaOrdem(),
             novaOrdem(),      intervaloDemanda(),  contratoExcluido(), bloqueioDosContratos(), recebimentoDaOrdemDeServico(),
-            ordemDeServicoSalva(), ordemDeServicoFaturada()};
+            ordemDeServicoSalva(), ordemDeServicoFaturada(), donoDoGateway(), trocaAvulsa(), datasESimDoGateway(),
+            empresaNova(), faturaAoERP(), ordemNaConta(), contratoComGateway("frmContratoMonit", "contrato.monit.salvar"),
+            contratoComGateway("frmContratoAnexo", "contrato.anexo.salvar")};
 }
 
 // The session of every case: all rights, an installation with every module and a portal.
@@ -1007,6 +1206,86 @@ QMap<QString, long> idsDoTexto(const QString& texto)
     return r;
 }
 
+// The world of one case, seeded, with what the user does in it.
+struct Semeado {
+    std::unique_ptr<Mundo> proprio;
+    std::unique_ptr<acoes::Mundo> comum;
+    std::unique_ptr<editores::EditoresNoMundo> editores;
+    QMap<QString, long> id;
+    QStringList vizinhos;
+    std::function<void()> age;
+    QString pasta() const { return proprio ? proprio->dbs.folder() : comum->dbs.folder(); }
+    db::Connection& negocio() { return proprio ? proprio->dbs.business() : comum->dbs.business(); }
+    db::Connection& portal() { return proprio ? proprio->dbs.portal() : comum->dbs.portal(); }
+};
+
+std::unique_ptr<Semeado> semeia(const CasoQueda& k)
+{
+    auto s = std::make_unique<Semeado>();
+    sessao();
+    s->vizinhos = k.vizinhos;
+    if (k.daRegra) {
+        std::optional<acoes::CasoAcao> caso;
+        for (const acoes::CasoAcao& c : acoes::CasosDeAcoes())
+            if (c.acao == k.acao && (!caso || (!caso->caminho.isEmpty() && c.caminho.isEmpty())))
+                caso = c;
+        EXPECT_TRUE(caso.has_value()) << "no case of the two-workstation rule for " << k.acao.toStdString();
+        if (!caso)
+            return s;
+        s->comum = std::make_unique<acoes::Mundo>();
+        caso->semeia(*s->comum);
+        s->id = s->comum->id;
+        if (s->vizinhos.isEmpty())
+            s->vizinhos = caso->vizinhos;
+        acoes::Mundo* m = s->comum.get();
+        s->age = [caso, m] { caso->age(*m, [] {}); };
+    } else if (!k.editor.isEmpty()) {
+        s->comum = std::make_unique<acoes::Mundo>();
+        s->editores = std::make_unique<editores::EditoresNoMundo>(*s->comum);
+        s->editores->semeiaMundo();
+        std::optional<editores::CasoEditor> caso;
+        for (const editores::CasoEditor& c : s->editores->casos())
+            if (QLatin1String(c.form) == k.editor)
+                caso = c;
+        EXPECT_TRUE(caso.has_value()) << "no editor " << k.editor.toStdString();
+        if (!caso)
+            return s;
+        const long registro = caso->semeia();
+        if (k.prepara)
+            k.prepara(*s->comum, *s->editores, registro);
+        s->id = s->comum->id;
+        s->id.insert(QStringLiteral("registro"), registro);
+        if (s->vizinhos.isEmpty())
+            s->vizinhos = {(caso->banco == acoes::Banco::Portal ? QStringLiteral("P:") : QStringLiteral("N:")) + QStringLiteral("SELECT * FROM ")
+                           + QLatin1String(caso->tabela) + QStringLiteral(" WHERE ") + QLatin1String(caso->chave) + QStringLiteral("<>{registro} ORDER BY ")
+                           + QLatin1String(caso->chave)};
+        s->age = [caso, registro] {
+            caso->abre(registro, [&](QDialog* d) {
+                caso->muda(d);
+                caso->salva(d);
+            });
+        };
+    } else {
+        s->proprio = std::make_unique<Mundo>();
+        k.semeia(*s->proprio);
+        s->id = s->proprio->id;
+        Mundo* m = s->proprio.get();
+        s->age = [&k, m] { k.age(*m); };
+    }
+    return s;
+}
+
+// What a case reads of the action's rows.
+QString estadoDe(const CasoQueda& k, Retomada& r, const QMap<QString, long>& id)
+{
+    if (k.estado)
+        return k.estado(r, id);
+    QStringList partes;
+    for (const QString& q : k.consultas)
+        partes << r.linhas(troca(q, id)).replace(u'\n', u',');
+    return partes.join(QStringLiteral(" | "));
+}
+
 class AcoesQuedas : public ::testing::Test {
 protected:
     void TearDown() override
@@ -1020,25 +1299,22 @@ protected:
 };
 
 // The child: the case named by the parent, seeded, then run killed before the write the parent names.
+// Not killed, it says the state the action left, replayed.
 TEST_F(AcoesQuedas, DISABLED_NoFilho)
 {
     const QString nome = qEnvironmentVariable(kCasoDaQueda);
     for (const CasoQueda& k : casosDeQueda()) {
         if (nomeDoCaso(k) != nome)
             continue;
-        Mundo m;
-        sessao();
-        k.semeia(m);
-        ImprimeParaOPai("pasta", m.dbs.folder());
-        ImprimeParaOPai("ids", idsEmTexto(m.id));
-        const bool armada = ArmaQueda();
-        k.age(m);
-        // Not killed: the action ran to its end, and what it left, once replayed, is the state after.
-        if (armada) {
-            db::setBeforeWriteHook({});
-            Retomada r(m.dbs.folder());
-            EXPECT_EQ(k.estado(r, m.id).toStdString(), troca(k.depois, m.id).toStdString());
-        }
+        const std::unique_ptr<Semeado> s = semeia(k);
+        ASSERT_TRUE(s->age);
+        ImprimeParaOPai("pasta", s->pasta());
+        ImprimeParaOPai("ids", idsEmTexto(s->id));
+        ArmaQueda();
+        s->age();
+        db::setBeforeWriteHook({});
+        Retomada r(s->pasta());
+        ImprimeParaOPai("estado", estadoDe(k, r, s->id).replace(u'\n', QStringLiteral("\\n")));
         return;
     }
     FAIL() << "no case " << nome.toStdString();
@@ -1048,30 +1324,46 @@ TEST_F(AcoesQuedas, KilledAtAnyWriteEachActionIsWholeOrOwedToTheReplay)
 {
     for (const CasoQueda& k : casosDeQueda()) {
         SCOPED_TRACE(nomeDoCaso(k).toStdString());
-        // The neighbours as seeded, and the state after the action, from a run that is not killed.
-        QString vizinhosAntes;
+        // The neighbours as seeded, and the state before the action.
+        QString vizinhosAntes, antes;
+        QMap<QString, long> idsSemeados;
+        QStringList vizinhos;
         {
-            Mundo m;
-            sessao();
-            k.semeia(m);
+            const std::unique_ptr<Semeado> s = semeia(k);
+            vizinhos = s->vizinhos;
+            idsSemeados = s->id;
             QStringList r;
-            for (const QString& q : k.vizinhos)
-                r << q << linhasEm(m.dbs.business(), m.dbs.portal(), troca(q, m.id));
+            for (const QString& q : vizinhos)
+                r << q << linhasEm(s->negocio(), s->portal(), troca(q, s->id));
             vizinhosAntes = r.join(u'\n');
+            Retomada retomada(s->pasta());
+            antes = k.antes.isEmpty() ? estadoDe(k, retomada, s->id) : troca(k.antes, s->id);
+            mensagens::clear();
+            Forms::unloadAll();
         }
         qputenv(kCasoDaQueda, nomeDoCaso(k).toUtf8());
+        // The state after it, as an undisturbed run leaves it.
+        const Queda inteira = RodaAteAQueda("AcoesQuedas.DISABLED_NoFilho", 0);
+        ASSERT_TRUE(inteira.terminou) << inteira.saida.toStdString();
+        const QString depoisLido = inteira.valor("estado").replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        const QString apos = k.depois.isEmpty() ? depoisLido : troca(k.depois, idsSemeados);
+        EXPECT_EQ(depoisLido.toStdString(), apos.toStdString()) << "the undisturbed run";
+        EXPECT_NE(antes, apos) << "the action changed nothing the case reads";
         int depois = 0;
         const int mortes = CadaQueda("AcoesQuedas.DISABLED_NoFilho", 400, [&](const Queda& q, const QString& pasta) {
             const QMap<QString, long> id = idsDoTexto(q.valor("ids"));
             Retomada r(pasta);
             EXPECT_EQ(r.pendentes(), 0) << "the replay left the portal's share owed";
-            const QString agora = k.estado(r, id);
-            const QString antes = troca(k.antes, id), apos = troca(k.depois, id);
+            if (k.conclui) {
+                k.conclui(id);
+                mensagens::clear();
+            }
+            const QString agora = estadoDe(k, r, id);
             EXPECT_TRUE(agora == antes || agora == apos || (!k.passo.isEmpty() && agora == troca(k.passo, id)))
                 << "neither before (" << antes.toStdString() << ") nor after (" << apos.toStdString() << "): " << agora.toStdString();
             depois += agora == apos;
             QStringList v;
-            for (const QString& consulta : k.vizinhos)
+            for (const QString& consulta : vizinhos)
                 v << consulta << r.linhas(troca(consulta, id));
             EXPECT_EQ(v.join(u'\n').toStdString(), vizinhosAntes.toStdString());
             mensagens::clear();
@@ -1083,7 +1375,9 @@ TEST_F(AcoesQuedas, KilledAtAnyWriteEachActionIsWholeOrOwedToTheReplay)
     }
 }
 
-TEST_F(AcoesQuedas, EveryMultiWriteActionHasACaseOrSaysWhyNot)
+// The actions whose writes a kill can split are drawn from the source; each has its case here, which
+// no reason in the table stands in for. Every other action has a case or says why none.
+TEST_F(AcoesQuedas, EveryActionAKillCanSplitHasACaseAndTheOthersACaseOrAReason)
 {
     QMap<QString, QString> tabela;
     for (const AcaoEscrita& a : AcoesDeEscrita())
@@ -1094,6 +1388,12 @@ TEST_F(AcoesQuedas, EveryMultiWriteActionHasACaseOrSaysWhyNot)
         EXPECT_TRUE(tabela.value(k.acao).isEmpty()) << k.acao.toStdString() << " has a case but the table says why it has none";
         comCaso << k.acao;
     }
+    const QMap<QString, Divisao> divididas = AcoesQueUmaQuedaDivide(FontesDe(RaizFontes()), AcoesDeEscrita());
+    EXPECT_FALSE(divididas.isEmpty()) << "the rule found no action a kill can split: it no longer reads the sources";
+    for (auto it = divididas.cbegin(); it != divididas.cend(); ++it)
+        EXPECT_TRUE(comCaso.contains(it.key()))
+            << it.key().toStdString() << ": a kill can split its writes (" << it->lugar.toStdString() << ": "
+            << it->unidades.join(QStringLiteral("; ")).toStdString() << "), and the kill-point rule has no case for it";
     for (auto it = tabela.cbegin(); it != tabela.cend(); ++it)
         EXPECT_TRUE(comCaso.contains(it.key()) || !it.value().trimmed().isEmpty())
             << it.key().toStdString() << ": neither a case of the kill-point rule nor a reason in the table (quedas)";

@@ -123,3 +123,55 @@ TEST(InventarioEscritas, EveryWriteStandsInAFunctionTheInventoryCanName)
 }
 
 } // namespace
+
+// The actions a kill can split, drawn from the source: a table of small sources, each with the one
+// action over its function `f` (and its window's control handler), split or whole.
+TEST(InventarioEscritas, TheActionsAKillCanSplitAreDrawnFromTheirFunctions)
+{
+    const struct {
+        const char* caso;
+        const char* fonte;
+        bool dividida;
+    } casos[] = {
+        {"one statement", "void f()\n{\n    ExecutaSQL(c, a);\n}\n", false},
+        {"two statements, each its own commit", "void f()\n{\n    ExecutaSQL(c, a);\n    ExecutaSQL(c, b);\n}\n", true},
+        {"two statements in one transaction",
+         "void f()\n{\n    db::Transaction t(c);\n    ExecutaSQL(c, a);\n    ExecutaSQL(c, b);\n    t.commit();\n}\n", false},
+        {"a write after the commit",
+         "void f()\n{\n    db::Transaction t(c);\n    ExecutaSQL(c, a);\n    t.commit();\n    ExecutaOuFalha(w, b);\n}\n", true},
+        {"a write after the block that held the transaction",
+         "void f()\n{\n    {\n        db::Transaction t(c);\n        ExecutaSQL(c, a);\n    }\n    ExecutaSQL(c, b);\n}\n", true},
+        {"two branches, one write each",
+         "void f()\n{\n    if (x)\n        ExecutaSQL(c, a);\n    else\n        ExecutaSQL(c, b);\n}\n", false},
+        {"a write, then a branch that writes", "void f()\n{\n    ExecutaSQL(c, a);\n    if (x) {\n        ExecutaSQL(c, b);\n    }\n}\n", true},
+        {"an early return before the second", "void f()\n{\n    if (x) {\n        ExecutaSQL(c, a);\n        return;\n    }\n    ExecutaSQL(c, b);\n}\n", false},
+        {"the two sides of ?:", "void f()\n{\n    const bool r = x ? WrRegs(1, 2, 3, 4, v) : WrRegs(1, 2, 5, 6, v);\n}\n", false},
+        {"two cases of a switch",
+         "void f()\n{\n    switch (x) {\n    case 1:\n        ExecutaSQL(c, a);\n        break;\n    case 2:\n        ExecutaSQL(c, b);\n        break;\n    }\n}\n", false},
+        {"a call of a function that commits, then a write",
+         "bool g()\n{\n    db::Transaction t(c);\n    ExecutaSQL(c, a);\n    t.commit();\n    return true;\n}\n\nvoid f()\n{\n    g();\n    InsereOcorrenciaGW(1, d, 2, 3, 4, 5, s);\n}\n", true},
+        {"a function that writes twice, called inside the caller's transaction",
+         "void g()\n{\n    ExecutaSQL(c, a);\n    ExecutaSQL(c, b);\n}\n\nvoid f()\n{\n    db::Transaction t(c);\n    g();\n    t.commit();\n}\n", false},
+        {"the portal's share sent after the business commit",
+         "void f()\n{\n    PortalDaAcao portal;\n    {\n        db::Transaction t(c);\n        if (!portal.deve(a))\n            return;\n        ExecutaSQL(c, b);\n        t.commit();\n    }\n    portal.envia();\n}\n", true},
+        {"a callback run in the transaction of the function it is handed to",
+         "bool grava(const std::function<void(db::Connection&)>& escritas)\n{\n    db::Transaction t(c);\n    escritas(c);\n    t.commit();\n    return true;\n}\n\nvoid f()\n{\n    grava([&](db::Connection& w) {\n        ExecutaOuFalha(w, a);\n        ExecutaOuFalha(w, b);\n    });\n}\n", false},
+        {"a local lambda counts where it is called",
+         "void f()\n{\n    const auto grava = [&](const QString& s) {\n        ExecutaOuFalha(w, s);\n    };\n    grava(a);\n}\n", false},
+        {"a local lambda called twice", "void f()\n{\n    auto grava = [&](const QString& s) { ExecutaOuFalha(w, s); };\n    grava(a);\n    grava(b);\n}\n", true},
+        {"a handler that writes after a place that commits",
+         "void g()\n{\n    db::Transaction t(c);\n    ExecutaSQL(c, a);\n    t.commit();\n}\n\nvoid frmX::cmdSalvar_Click()\n{\n    g();\n    ExecutaSQL(c, b);\n}\n",
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QMap<QString, QString> fontes{{QStringLiteral("a/x.cpp"), QString::fromUtf8(c.fonte)}};
+        AcaoEscrita a;
+        a.id = QStringLiteral("x.salvar");
+        a.janela = QStringLiteral("frmX");
+        a.controle = QStringLiteral("cmdSalvar \"&Salvar\"");
+        a.lugares = {QString::fromUtf8(c.fonte).contains(QLatin1String("cmdSalvar_Click")) ? QStringLiteral("a/x.cpp:g") : QStringLiteral("a/x.cpp:f")};
+        const QMap<QString, Divisao> r = AcoesQueUmaQuedaDivide(fontes, {a});
+        EXPECT_EQ(r.contains(a.id), c.dividida) << (r.contains(a.id) ? r.value(a.id).unidades.join(u';').toStdString() : std::string());
+    }
+}

@@ -528,7 +528,7 @@ TEST_F(ListasReferencia, AHolidayWhoseTransactionIsRefusedIsToldAndStoredInNeith
 
 // ---- economic series --------------------------------------------------------------------------
 
-TEST_F(ListasReferencia, SeriesPanelReadsRegionalNumbersAndRefusesTheRest)
+TEST_F(ListasReferencia, SeriesPanelReadsTheLastSeparatorAsTheDecimalOneAndRefusesTheRest)
 {
     auto* f = abre<frmSeriesEconomicas>("frmSeriesEconomicas");
     EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Séries Econômicas"));
@@ -539,7 +539,10 @@ TEST_F(ListasReferencia, SeriesPanelReadsRegionalNumbersAndRefusesTheRest)
     } casos[] = {
         {"1.234,56", true, 1234.56}, {"0,5", true, 0.5},    {"-0,21", true, -0.21}, {"2.345,125", true, 2345.125},
         {"1.5", true, 1.5},          {"abc", false, 0},     {"", false, 0},         {"12,3x", false, 0},
-        {"1e3", false, 0},           {"12.34,5", false, 0},
+        {"1e3", false, 0},           {"12.34,5", false, 0}, {"1,2,3", false, 0},    {"1..5", false, 0},
+        // The last "." or "," is the decimal separator: a value typed with a decimal point is not taken
+        // for thousands.
+        {"1.023", true, 1.023},      {"5.123", true, 5.123}, {"2,345.125", true, 2345.125}, {"1.234.567", true, 1234.567},
     };
     int mes = 1;
     for (const auto& c : casos) {

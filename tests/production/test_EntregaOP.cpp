@@ -575,37 +575,72 @@ TEST_F(EntregaOP, AReadOfTheLinkThatFailsRecordsNothingOfTheDeliveryAndIsSaid)
     EXPECT_EQ(portal(QStringLiteral("SELECT P1 FROM OCORRENCIAS WHERE CodOcorrencia=10001")).toString(), QString::number(idEmpresa));
 }
 
-// The gateway's old data, wiped at the user's request once the delivery and its link are stored: a
-// wipe the portal refuses leaves both standing and says what was not done; another gateway's
-// occurrences stay.
-TEST_F(EntregaOP, OldDataThatCannotBeWipedLeavesTheDeliveryAndItsLinkAndIsSaid)
+// The gateway's old data, cleared at the user's request, go with the delivery and its link as one
+// action: a clearing the portal refuses refuses the delivery (told, nothing of it written, nothing owed
+// to the portal); once the portal takes it, the delivery, its link and the clearing are all made. Another
+// gateway's occurrences and data, the gateway's logistic history and today's data stay.
+TEST_F(EntregaOP, OldDataThatCannotBeClearedRefusesTheDeliveryAndAreClearedWithIt)
 {
     auto& p = dbs.portal();
     ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', 4242, 0)")));
     const long gw = long(p.lastInsertId());
     ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (%1, 0)").arg(gw)));
+    const long ponto = long(p.lastInsertId());
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('Outro', 9999, 0)")));
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (%1, 0)").arg(p.lastInsertId())));
+    const long outroPonto = long(p.lastInsertId());
     ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, CodOcorrencia, DataOcorrencia) VALUES "
-                                         "(4242, 5010, '2025-01-01'), (9999, 5010, '2025-01-01')")));
+                                         "(4242, 5010, '2025-01-01'), (4242, 10005, '2025-01-01'), (9999, 5010, '2025-01-01')")));
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    for (const long pt : {ponto, outroPonto})
+        for (const QString& dia : {QStringLiteral("2025-01-01"), hoje})
+            ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA, Flag_Deletado) VALUES (%1, '%2', 0)")
+                                      .arg(pt)
+                                      .arg(dia)));
     const long contrato = insere(QStringLiteral(
         "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
         "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (77, 0, 0, %1, %1, 'Matriz', 1, 1, 1, 0)").arg(idEmpresa));
+    const QString outros = despejo(p, QStringLiteral("SELECT * FROM OCORRENCIAS WHERE ControllerNS<>4242 OR CodOcorrencia>=10000"))
+        + despejo(p, QStringLiteral("SELECT * FROM GRANDEZASDIARIAS WHERE SUBSTATIONID<>%1 OR DTDATA>='%2' ORDER BY 1").arg(ponto).arg(hoje));
     const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("portal.db"));
     ExecutaNoArquivo(arquivo, QStringLiteral("CREATE TRIGGER recusa_limpeza BEFORE DELETE ON OCORRENCIAS BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
     mensagens::clear();
-    mensagens::queueAnswer(vbYes);   // wipe the gateway's data
+    mensagens::queueAnswer(vbYes);   // clear the gateway's data
     entrega(ordem(830, 1, 1), [&](frmBaixaOP* d) {
         d->cboContrato->setCurrentIndex(0);
         d->lngIdController = gw;
         d->txtQtdeBaixa->setText(QStringLiteral("1"));
     });
     ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa_limpeza"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=830")).toInt(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível registrar a entrega: o portal recusou a limpeza dos dados do gateway"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=830")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toLongLong(), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toLongLong(), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE ControllerNS=4242 AND CodOcorrencia<10000")).toInt(), 1);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRANDEZASDIARIAS WHERE SUBSTATIONID=%1").arg(ponto)).toInt(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB WHERE STATUS>=10")).toInt(), 0);
+    // The portal takes it now: the delivery, its link and the clearing.
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    entrega(ordem(831, 1, 1), [&](frmBaixaOP* d) {
+        d->cboContrato->setCurrentIndex(0);
+        d->lngIdController = gw;
+        d->txtQtdeBaixa->setText(QStringLiteral("1"));
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=831")).toInt(), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toLongLong(), gw);
     EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toLongLong(), contrato);
-    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=5010")).toInt(), 2);
-    EXPECT_EQ(mensagens::last().prompt,
-              QString::fromUtf8("A entrega foi registrada e o gateway vinculado ao contrato, mas os dados antigos do gateway não puderam "
-                                "ser apagados. Apague-os na tela de gateways."));
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE ControllerNS=4242 AND CodOcorrencia<10000")).toInt(), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRANDEZASDIARIAS WHERE SUBSTATIONID=%1 AND DTDATA<'%2'").arg(ponto).arg(hoje)).toInt(), 0);
+    EXPECT_EQ(despejo(p, QStringLiteral("SELECT * FROM OCORRENCIAS WHERE (ControllerNS<>4242 OR CodOcorrencia>=10000) AND CodOcorrencia<>10001"))
+                  + despejo(p, QStringLiteral("SELECT * FROM GRANDEZASDIARIAS WHERE SUBSTATIONID<>%1 OR DTDATA>='%2' ORDER BY 1").arg(ponto).arg(hoje)),
+              outros);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB WHERE STATUS>=10")).toInt(), 0);
+    bool disse = false;
+    for (const mensagens::Shown& m : mensagens::shown())
+        disse = disse || m.prompt == QStringLiteral("Dados apagados com sucesso !!!");
+    EXPECT_TRUE(disse);
 }
 
 // The delivered gateway takes the contract from the portal's gateway that still named it (a link the
@@ -682,6 +717,33 @@ TEST_F(EntregaOP, NoPlanAndNoSerialNumberWriteNeitherAndAreNotMissing)
     EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(gw)).toInt(), 5);
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")).toInt(), 0);
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Deseja apagar os dados deste gateway ?"));
+}
+
+// A gateway without a serial number whose data the user asks to clear: the delivery stands with its
+// points' old data cleared, and the events stored under serial 0 (no gateway's own) stay.
+TEST_F(EntregaOP, ClearingAGatewayWithoutSerialNumberClearsItsPointsAndNoEvents)
+{
+    auto& p = dbs.portal();
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', NULL, 0)")));
+    const long gw = long(p.lastInsertId());
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (%1, 0)").arg(gw)));
+    const long ponto = long(p.lastInsertId());
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA, Flag_Deletado) VALUES (%1, '2025-01-01', 0)").arg(ponto)));
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, CodOcorrencia, DataOcorrencia) VALUES (0, 5010, '2025-01-01')")));
+    const long contrato = insere(QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (79, 0, 0, %1, %1, 'Matriz', 0, 1, 1, 0)").arg(idEmpresa));
+    const QString eventos = despejo(p, QStringLiteral("SELECT * FROM OCORRENCIAS"));
+    mensagens::queueAnswer(vbYes); // clear the gateway's data
+    entrega(ordem(821, 1, 1), [&](frmBaixaOP* d) {
+        d->cboContrato->setCurrentIndex(0);
+        d->lngIdController = gw;
+        d->txtQtdeBaixa->setText(QStringLiteral("1"));
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=821")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toLongLong(), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRANDEZASDIARIAS WHERE SUBSTATIONID=%1").arg(ponto)).toInt(), 0);
+    EXPECT_EQ(despejo(p, QStringLiteral("SELECT * FROM OCORRENCIAS")), eventos);
 }
 
 TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)

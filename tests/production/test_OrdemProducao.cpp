@@ -164,6 +164,10 @@ TEST_F(OrdemTeste, SearchTextsGiveTheirConditions)
         {"12,4", " WHERE QVR_PRODUCAO.PDC_NumOP=12\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {"15/03/2024", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='03/15/2024 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {"15/03/2024 10:30", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='03/15/2024 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"10/2004", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='10/01/2004 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {" 3-2024 ", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='03/01/2024 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"13/2004", " WHERE  UPPER(QVR_PRODUCAO.PDC_Pedido) LIKE UPPER('13/2004%') \r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"10/204", " WHERE  UPPER(QVR_PRODUCAO.PDC_Pedido) LIKE UPPER('10/204%') \r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {"9729/2004", " WHERE  UPPER(QVR_PRODUCAO.PDC_Pedido) LIKE UPPER('9729/2004%') \r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {"*729*", " WHERE  UPPER(QVR_PRODUCAO.PDC_Pedido) LIKE UPPER('%729%') \r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {"D'AGUA", " WHERE  UPPER(QVR_PRODUCAO.PDC_Pedido) LIKE UPPER('D''AGUA%') \r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
@@ -670,7 +674,7 @@ TEST_F(OrdemTeste, QuickAddsHandTheirRecordsBackAndKeepWhatWasTyped)
     EXPECT_EQ(f->cboAutor->currentIndex(), -1);
 }
 
-TEST_F(OrdemTeste, CompanyListSearchesOpensAndDeletesWithDeliveries)
+TEST_F(OrdemTeste, CompanyListSearchesOpensAndDeletesLeavingTheDeliveries)
 {
     for (int n : {3, 12, 7}) {
         executa(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, "
@@ -679,7 +683,9 @@ TEST_F(OrdemTeste, CompanyListSearchesOpensAndDeletesWithDeliveries)
                     .arg(n).arg(idEmpresa).arg(idGW).arg(n == 7 ? 0 : 2.89).arg(n == 3 ? 1 : 0));
     }
     executa(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa) VALUES (20, %1)").arg(idEmpresa + 1));
-    executa(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP) VALUES (12), (12), (3)"));
+    // Order 12's deliveries: one billed, one still to bill.
+    executa(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP, PDC_Faturado) VALUES (12, 1), (12, 0), (3, 0)"));
+    const QString entregas = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_ENTREGAS ORDER BY PDC_IDOP"));
 
     auto* lista = Forms::get<frmListOrdemProd>(QStringLiteral("frmListOrdemProd"));
     lista->RecebeIdEmpresaOrdemProd(idEmpresa);
@@ -705,12 +711,18 @@ TEST_F(OrdemTeste, CompanyListSearchesOpensAndDeletesWithDeliveries)
     EXPECT_EQ(nums(), QStringLiteral("7"));
     lista->BuscaOrdemProducao(QStringLiteral("15/03/2024"));
     EXPECT_EQ(nums(), QStringLiteral("12,7,3"));
+    // A month and year is that month's first day: order 7 of 01/10/2004, not a customer order's text.
+    executa(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Data_Pedido='2004-10-01 00:00:00' WHERE PDC_NumOP=7"));
+    lista->BuscaOrdemProducao(QStringLiteral("10/2004"));
+    EXPECT_EQ(nums(), QStringLiteral("7"));
+    executa(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Data_Pedido='2024-03-15 00:00:00' WHERE PDC_NumOP=7"));
     lista->BuscaOrdemProducao(QStringLiteral("PC-1"));
     EXPECT_EQ(nums(), QStringLiteral("12"));
     lista->BuscaOrdemProducao(QStringLiteral("20"));   // another company's order
     EXPECT_EQ(nums(), QString());
 
-    // Deleting: only the management list; the order named by the question goes with its deliveries.
+    // Deleting: only the management list; the order named by the question goes, its deliveries (billed
+    // and still to bill) stay.
     lista->BuscaOrdemProducao(QString());
     g->setRegistroAtual(0);
     strEmailUsuario.clear();
@@ -726,11 +738,11 @@ TEST_F(OrdemTeste, CompanyListSearchesOpensAndDeletesWithDeliveries)
     mensagens::queueAnswer(vbYes);
     lista->Excluir_OrdemProducao();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=12")).toInt(), 0);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS")).toInt(), 1);
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_ENTREGAS ORDER BY PDC_IDOP")), entregas);
     EXPECT_EQ(nums(), QStringLiteral("7,3"));
 
     // An order another workstation gave to another company, or renumbered, while the list showed it:
-    // the list deletes only an order still of its company, with the deliveries of its number as stored.
+    // the list deletes only an order still of its company; no delivery is touched.
     {
         db::Connection outra;
         ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
@@ -747,28 +759,21 @@ TEST_F(OrdemTeste, CompanyListSearchesOpensAndDeletesWithDeliveries)
         EXPECT_EQ(nums(), QStringLiteral("7,3"));
         g->setRegistroAtual(1);
         ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumOP=4 WHERE PDC_NumOP=3")));
-        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_ENTREGAS SET PDC_NumOP=4 WHERE PDC_NumOP=3")));
-        executa(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP) VALUES (3)"));   // no longer this order's
         mensagens::queueAnswer(vbYes);
         lista->Excluir_OrdemProducao();
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP IN (3, 4)")).toInt(), 0);
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=4")).toInt(), 0);
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=3")).toInt(), 1);
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_ENTREGAS ORDER BY PDC_IDOP")), entregas);
         EXPECT_EQ(nums(), QStringLiteral("7"));
-        executa(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Preco_Prod, "
-                               "PDC_Preco_Serv, PDC_Dolar, PDC_Pedido, PDC_Data_Pedido, PDC_Baixa) VALUES (3, %1, %2, 2, 10, 5, 2.89, "
-                               "'PC-3', '2024-03-15 00:00:00', 1)").arg(idEmpresa).arg(idGW));
-        lista->BuscaOrdemProducao(QString());
-        EXPECT_EQ(nums(), QStringLiteral("7,3"));
     }
 
-    // A delivery delete the database refuses leaves the order in place too.
-    executa(QStringLiteral("ALTER TABLE QVR_ENTREGAS RENAME TO QVR_ENTREGAS_X"));
-    g->setRegistroAtual(1);
+    // A delete the database refuses leaves the order in place, and is told.
+    ExecutaNoArquivo(dbs.folder() + QStringLiteral("/business.db"), GatilhoRecusa(QStringLiteral("DELETE"), QStringLiteral("QVR_PRODUCAO")));
+    g->setRegistroAtual(0);
     mensagens::queueAnswer(vbYes);
     lista->Excluir_OrdemProducao();
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=3")).toInt(), 1);
-    executa(QStringLiteral("ALTER TABLE QVR_ENTREGAS_X RENAME TO QVR_ENTREGAS"));
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=7")).toInt(), 1);
+    ExecutaNoArquivo(dbs.folder() + QStringLiteral("/business.db"), QStringLiteral("DROP TRIGGER recusa"));
 
     // Opening a row shows that order in the editor.
     g->setRegistroAtual(0);

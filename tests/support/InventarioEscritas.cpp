@@ -10,6 +10,9 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -675,8 +678,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "contracts/monitoring/modGravaContrato.cpp:IncluiSATStartup",
               "contracts/registry/modNumeracaoContratos.cpp:MarcaFaturamentoAdesao",
               "contracts/registry/modNumeracaoContratos.cpp:DevolveNumeroNaoUsado",
-              "portal/services/modManutencaoGateway.cpp:DeletaDadosPtoMedicao",
-              "portal/services/modManutencaoGateway.cpp:DeletaOcorrenciasController"});
+              "portal/services/modManutencaoGateway.cpp:DeveApagarDadosController"});
         acao("producao.salvar", "frmOrdemProducao", "cmdSalvar \"&Salvar\"",
              {"production/frmOrdemProducao.cpp:frmOrdemProducao::Atualiza_Dados_OrdemProducao",
               "production/frmOrdemProducao.cpp:frmOrdemProducao::Salvar_Dados_OrdemProducao",
@@ -731,7 +733,9 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
                                           "contracts/monitoring/modGravaContrato.cpp:RegistraOcorrenciasTrocaGateway",
                                           "contracts/monitoring/modGravaContrato.cpp:DeveEntregaGateway",
                                           "portal/services/modVinculoGateway.cpp:VinculaGatewayNoPortal",
-                                          "portal/services/modVinculoGateway.cpp:DesfazVinculoNoPortal"};
+                                          "portal/services/modVinculoGateway.cpp:DesfazVinculoNoPortal",
+                                          "portal/services/modManutencaoGateway.cpp:DeletaDadosPtoMedicao",
+                                          "portal/services/modManutencaoGateway.cpp:DeletaOcorrenciasController"};
         acao("contrato.monit.salvar", "frmContratoMonit", "cmdSalvar \"&Salvar\"",
              saveContrato + QStringList{"contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::enviaEmails"}, kEditores);
         acao("contrato.anexo.salvar", "frmContratoAnexo", "cmdSalvar \"&Salvar\"",
@@ -822,7 +826,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              {"portal/gateways/frmTrocaCadastroGW.cpp:frmTrocaCadastroGW::cmdSalvar_Click",
               "portal/gateways/frmTrocaCadastroGW.cpp:devePortalSeHouver"});
         acao("trocagateway", "frmTrocaGateway", "cmdSalvar \"Trocar\"",
-             {"portal/gateways/frmTrocaGateway.cpp:frmTrocaGateway::cmdSalvar_Click", "portal/services/modManutencaoGateway.cpp:TrocaGWs"});
+             {"portal/services/modManutencaoGateway.cpp:TrocaGWs"});
 
         // Portal groups.
         acao("grupo.exportacao", "frmGrupoKPZ", "cmdSalvar \"Salvar\" (export settings of the group's points)",
@@ -892,30 +896,25 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("usuarios.salvar", "frmUsuarios", "cmdSalvar \"&Salvar\"", {"shell/frmUsuarios.cpp:frmUsuarios::cmdSalvar_Click"});
         acao("senha.alterar", "frmMudaSenha", "\"OK\" of the password change", {"shell/modLogin.cpp:AlteraSenhaLogin"});
         // What the kill-point rule (tests/acoes/test_AcoesQuedas.cpp) says of each action without a
-        // case there: why a kill cannot leave it half done.
+        // case there: why a kill cannot leave it half done. An action whose writes a kill can split
+        // (AcoesQueUmaQuedaDivide) has a case there: no reason stands in for it.
         const QString umaLinha = QStringLiteral("one statement with its audit row, in one transaction: nothing to leave half done");
         const QString umaTransacao = QStringLiteral("all its rows in one transaction of one database: ");
         const QMap<QString, QString> quedas = {
             {QStringLiteral("producao.excluir"), umaTransacao + QStringLiteral("the order and its deliveries (ExcluiOrdemProducao)")},
-            {QStringLiteral("producao.lista.excluir"), umaTransacao + QStringLiteral("the order and its deliveries")},
+            {QStringLiteral("producao.lista.excluir"), umaLinha},
             {QStringLiteral("produtos.salvar"), umaLinha},
             {QStringLiteral("faturaop.salvar"), umaLinha},
             {QStringLiteral("contas.movimento.salvar"), umaLinha},
             {QStringLiteral("contas.movimento.excluir"), umaLinha},
             {QStringLiteral("contas.fechamento"), umaTransacao + QStringLiteral("the movements and the invoice's mark (FechaMovimentosCC)")},
             {QStringLiteral("sap.salvar"), umaLinha},
-            {QStringLiteral("fatcontrato.salvar"),
-             umaTransacao + QStringLiteral("the row, its mark and its billing notices (a notice refused is told)")},
             {QStringLiteral("fatcontrato.excluir"), umaLinha},
             {QStringLiteral("fatcontrato.conta"), umaTransacao + QStringLiteral("the movement and the row's deletion (PoeFatContNaCC)")},
             {QStringLiteral("fatcontrato.ov"), umaLinha},
             {QStringLiteral("fatcontrato.abrir"), umaLinha},
             {QStringLiteral("prorata"), umaTransacao + QStringLiteral("each charge row with the contract's last-invoice date (FaturaContrato)")},
             {QStringLiteral("projetos.mes"), QStringLiteral("one procedure call per code, which skips a code already there")},
-            {QStringLiteral("contrato.monit.salvar"),
-             QStringLiteral("its own kill-point test: tests/contracts/monitoring/test_frmContratoMonit.cpp")},
-            {QStringLiteral("contrato.anexo.salvar"),
-             QStringLiteral("its own kill-point test: tests/contracts/franchise/test_frmContratoAnexo.cpp")},
             {QStringLiteral("contrato.servico.salvar"), umaLinha},
             {QStringLiteral("contrato.negocia"), umaLinha},
             {QStringLiteral("contratos.lista.cobranca"), umaLinha},
@@ -924,9 +923,6 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
             {QStringLiteral("empresa.contato.excluir"), umaLinha},
             {QStringLiteral("empresa.bloqueio"), umaLinha},
             {QStringLiteral("empresa.codigosap"), umaLinha},
-            {QStringLiteral("empresa.nova"),
-             QStringLiteral("the company is stored first on purpose and the form says so; its contacts go in one transaction of "
-                            "their own, written again by the next save (tests/customers/records/test_frmEmpresas.cpp)")},
             {QStringLiteral("empresas.lista.excluir"), umaTransacao + QStringLiteral("the company, checked for dependants inside it")},
             {QStringLiteral("contatos.lista.excluir"), umaLinha},
             {QStringLiteral("cadastro.rapido"), umaLinha},
@@ -938,15 +934,9 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
             {QStringLiteral("prog.relogio"), umaTransacao + QStringLiteral("the commands and PROGGERAL (GravaProgramacao)")},
             {QStringLiteral("prog.comandos"), umaTransacao + QStringLiteral("the commands of one programming")},
             {QStringLiteral("prog.sms"), umaTransacao + QStringLiteral("the command row and its occurrence")},
-            {QStringLiteral("detalhesgw.salvar"), umaLinha},
-            {QStringLiteral("detalhesweb.salvar"),
-             umaTransacao + QStringLiteral("the gateway row, then its points in one portal transaction; the plan and logo icons are "
-                                           "one statement each, and what the portal did not take is told")},
             {QStringLiteral("gateways.lista"), QStringLiteral("one statement, mending one side of a link; the next listing tries again")},
             {QStringLiteral("historicogw.salvar"),
              umaTransacao + QStringLiteral("the defects and the total-loss occurrence in one portal transaction")},
-            {QStringLiteral("trocagateway"),
-             QStringLiteral("the portal's procedure is the swap, in its own transaction; its occurrences follow through the queue")},
             {QStringLiteral("grupo.exportacao"), umaTransacao + QStringLiteral("the export settings of every point of the group")},
             {QStringLiteral("grupo.tarefas"), QStringLiteral("one task or command per point, each whole; none depends on another")},
             {QStringLiteral("rateio.salvar"), umaTransacao + QStringLiteral("the group's sharing rows")},
@@ -965,7 +955,6 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
             {QStringLiteral("tarefas.excluir"), umaLinha},
             {QStringLiteral("oferta.arquivo"), umaLinha},
             {QStringLiteral("ofertas.excluir"), umaLinha},
-            {QStringLiteral("os.faturar"), umaTransacao + QStringLiteral("the movement, the order's billed mark and the save that follows, the portal's share noted in it as the save's (lancaNaConta, gravaExistente)")},
             {QStringLiteral("os.comentario"), umaLinha},
             {QStringLiteral("os.ov"), umaLinha},
             {QStringLiteral("usuarios.excluir"), umaLinha},
@@ -987,6 +976,8 @@ const QMap<QString, QString>& LugaresIsentos()
         {QStringLiteral("core/app/modExecucao.cpp:ExecutaSQL_Web"), QStringLiteral("the portal write queue itself")},
         {QStringLiteral("core/app/modExecucao.cpp:transfereUm"), QStringLiteral("the replay of the portal write queue")},
         {QStringLiteral("core/app/modExecucao.cpp:recusaNaFila"), QStringLiteral("the replay of the portal write queue: a refused row moves behind")},
+        {QStringLiteral("core/app/modExecucao.cpp:AvisaRecusasDoPortal"),
+         QStringLiteral("the replay of the portal write queue: the refusals stored, once told, are removed")},
         {QStringLiteral("core/app/modExecucao.cpp:anotaDevido"),
          QStringLiteral("the portal's share of an action, noted in the portal write queue (DevePortal, PortalDaAcao)")},
         {QStringLiteral("core/app/modExecucao.cpp:PortalDaAcao::deve"),
@@ -1029,5 +1020,917 @@ const QMap<QString, QString>& LugaresIsentos()
         {QStringLiteral("shell/modDadosIniciais.cpp:executaInicial"), QStringLiteral("reference rows of a new database")},
         {QStringLiteral("shell/modMain.cpp:Main"), QStringLiteral("start-up: the installation row of a new database")},
     };
+    return r;
+}
+
+// ---- writes a kill can split ----------------------------------------------------------------------
+
+namespace {
+
+// A function of the sources as the analysis reads it: code only, from its body's opening brace to its
+// closing one.
+struct FuncaoFonte {
+    QString arquivo;
+    QString nome;
+    QString corpo;
+    QString assinatura;
+    bool lambda = false; // a local lambda of another function, called by its name there
+    QString classe() const
+    {
+        const QStringList p = nome.split(QStringLiteral("::"));
+        return p.size() > 1 ? p.first() : QString();
+    }
+    QString simples() const { return nome.section(QStringLiteral("::"), -1); }
+    QString chave() const { return arquivo + u':' + nome; }
+};
+
+// The closing bracket of the one at `i` (any of "([{"), or the text's last character.
+int fechaEm(const QString& s, int i)
+{
+    int d = 0;
+    for (int j = i; j < s.size(); ++j) {
+        const QChar c = s[j];
+        if (c == u'(' || c == u'[' || c == u'{')
+            ++d;
+        else if ((c == u')' || c == u']' || c == u'}') && --d == 0)
+            return j;
+    }
+    return int(s.size()) - 1;
+}
+
+int pulaBrancos(const QString& s, int i, int e)
+{
+    while (i < e && s[i].isSpace())
+        ++i;
+    return i;
+}
+
+QString palavraEm(const QString& s, int i)
+{
+    int j = i;
+    while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == u'_'))
+        ++j;
+    return j > i && !s[i].isDigit() ? s.mid(i, j - i) : QString();
+}
+
+// A statement's end: its ";" outside brackets, or the "}" that closes its block.
+int fimDaInstrucao(const QString& s, int i, int e)
+{
+    while (i < e) {
+        const QChar c = s[i];
+        if (c == u'(' || c == u'[' || c == u'{') {
+            i = fechaEm(s, i) + 1;
+            continue;
+        }
+        if (c == u';')
+            return i + 1;
+        if (c == u'}')
+            return i;
+        ++i;
+    }
+    return e;
+}
+
+// The statements of a body, with the branches and loops that decide which of them run.
+struct No {
+    enum Tipo { Instrucao, Bloco, Se, Laco, Escolha, Tenta } tipo = Instrucao;
+    int a = 0, b = 0;           // the statement's text, or the condition's or header's
+    int blocoA = 0, blocoB = 0; // a block's braces: what is declared in it ends there
+    bool termina = false;       // return or throw: the path ends
+    bool temSenao = false;
+    std::vector<No> filhos;                  // Bloco: its statements; Se: then (, else); Laco: body; Tenta: body, catches
+    std::vector<std::vector<No>> alternativas; // Escolha: each case's statements
+};
+
+std::vector<No> instrucoes(const QString& s, int i, int e);
+
+std::optional<No> umaInstrucao(const QString& s, int& i, int e)
+{
+    i = pulaBrancos(s, i, e);
+    if (i >= e)
+        return std::nullopt;
+    const QChar c = s[i];
+    if (c == u'{') {
+        const int j = fechaEm(s, i);
+        No n;
+        n.tipo = No::Bloco;
+        n.blocoA = i;
+        n.blocoB = j;
+        n.filhos = instrucoes(s, i + 1, j);
+        i = j + 1;
+        return n;
+    }
+    if (c == u';' || c == u'}') {
+        ++i;
+        return std::nullopt;
+    }
+    const QString w = palavraEm(s, i);
+    if (w == u"if" || w == u"for" || w == u"while" || w == u"switch") {
+        const int k = pulaBrancos(s, i + int(w.size()), e);
+        if (k < e && s[k] == u'(') {
+            const int j = fechaEm(s, k);
+            No n;
+            n.a = k;
+            n.b = j + 1;
+            if (w == u"switch") {
+                const int b0 = pulaBrancos(s, j + 1, e);
+                if (b0 < e && s[b0] == u'{') {
+                    const int b1 = fechaEm(s, b0);
+                    n.tipo = No::Escolha;
+                    n.blocoA = b0;
+                    n.blocoB = b1;
+                    std::vector<No> atual;
+                    for (int p = b0 + 1;;) {
+                        p = pulaBrancos(s, p, b1);
+                        if (p >= b1)
+                            break;
+                        const QString ww = palavraEm(s, p);
+                        if ((ww == u"case" || ww == u"default") && !atual.empty()) {
+                            n.alternativas.push_back(atual);
+                            atual.clear();
+                        }
+                        if (auto f = umaInstrucao(s, p, b1))
+                            atual.push_back(*f);
+                    }
+                    if (!atual.empty())
+                        n.alternativas.push_back(atual);
+                    i = b1 + 1;
+                    return n;
+                }
+            }
+            i = j + 1;
+            auto corpo = umaInstrucao(s, i, e);
+            if (w == u"if") {
+                n.tipo = No::Se;
+                n.filhos.push_back(corpo ? *corpo : No{});
+                const int k2 = pulaBrancos(s, i, e);
+                if (palavraEm(s, k2) == u"else") {
+                    i = k2 + 4;
+                    auto senao = umaInstrucao(s, i, e);
+                    n.filhos.push_back(senao ? *senao : No{});
+                    n.temSenao = true;
+                }
+                return n;
+            }
+            n.tipo = No::Laco;
+            n.filhos.push_back(corpo ? *corpo : No{});
+            return n;
+        }
+    }
+    if (w == u"do") {
+        i += 2;
+        No n;
+        n.tipo = No::Laco;
+        n.a = n.b = i;
+        auto corpo = umaInstrucao(s, i, e);
+        n.filhos.push_back(corpo ? *corpo : No{});
+        const int k = pulaBrancos(s, i, e);
+        if (palavraEm(s, k) == u"while")
+            i = fimDaInstrucao(s, k, e);
+        return n;
+    }
+    if (w == u"try") {
+        const int k = pulaBrancos(s, i + 3, e);
+        if (k < e && s[k] == u'{') {
+            No n;
+            n.tipo = No::Tenta;
+            int p = k;
+            n.filhos.push_back(*umaInstrucao(s, p, e));
+            for (;;) {
+                const int c2 = pulaBrancos(s, p, e);
+                if (palavraEm(s, c2) != u"catch")
+                    break;
+                const int k2 = pulaBrancos(s, c2 + 5, e);
+                p = pulaBrancos(s, fechaEm(s, k2) + 1, e);
+                auto pega = umaInstrucao(s, p, e);
+                if (pega)
+                    n.filhos.push_back(*pega);
+            }
+            i = p;
+            return n;
+        }
+    }
+    if (w == u"case" || w == u"default") {
+        int j = int(s.indexOf(u':', i));
+        while (j >= 0 && j + 1 < e && s[j + 1] == u':')
+            j = int(s.indexOf(u':', j + 2));
+        i = j >= 0 ? j + 1 : e;
+        return std::nullopt;
+    }
+    if (w == u"else") {
+        i += 4;
+        return umaInstrucao(s, i, e);
+    }
+    const int j = fimDaInstrucao(s, i, e);
+    No n;
+    n.a = i;
+    n.b = j;
+    n.termina = w == u"return" || w == u"throw" || w == u"co_return";
+    i = j > i ? j : i + 1;
+    return n;
+}
+
+std::vector<No> instrucoes(const QString& s, int i, int e)
+{
+    std::vector<No> r;
+    while (true) {
+        i = pulaBrancos(s, i, e);
+        if (i >= e)
+            break;
+        if (auto n = umaInstrucao(s, i, e))
+            r.push_back(*n);
+    }
+    return r;
+}
+
+// The "?" of a statement's conditional expression and its ":", outside brackets.
+std::optional<std::pair<int, int>> condicional(const QString& s, int a, int b)
+{
+    int q = -1;
+    for (int i = a; i < b;) {
+        const QChar c = s[i];
+        if (c == u'(' || c == u'[' || c == u'{') {
+            i = fechaEm(s, i) + 1;
+            continue;
+        }
+        if (c == u'?' && q < 0) {
+            q = i;
+        } else if (c == u':' && q >= 0) {
+            if ((i + 1 < b && s[i + 1] == u':') || (i > a && s[i - 1] == u':')) {
+                i += 2;
+                continue;
+            }
+            return std::pair(q, i);
+        }
+        ++i;
+    }
+    return std::nullopt;
+}
+
+struct Evento {
+    enum Tipo { Abre, Confirma, Escreve, Portal, Chama } tipo;
+    int ordem = 0;           // position, four steps apart so that what a call opens comes first
+    QString nome;            // the transaction's
+    int decl = 0;            // where it is declared: it ends with the block that holds that
+    std::vector<int> alvos;  // the functions a call may reach
+};
+
+struct Escopo {
+    QString nome;
+    bool escreveu = false;
+    int decl = 0;
+};
+
+struct Estado {
+    int unidades = 0;
+    QList<Escopo> escopos;
+    QStringList passos;
+    QString chave() const
+    {
+        QString k = QString::number(unidades) + u'|' + passos.join(u',');
+        for (const Escopo& e : escopos)
+            k += u'|' + e.nome + (e.escreveu ? u'+' : u'-') + QString::number(e.decl);
+        return k;
+    }
+};
+using Estados = QMap<QString, Estado>;
+
+constexpr int kTetoUnidades = 3;
+
+const QSet<QString>& palavrasDaLinguagem()
+{
+    static const QSet<QString> r = {QStringLiteral("if"),         QStringLiteral("for"),          QStringLiteral("while"),
+                                    QStringLiteral("switch"),     QStringLiteral("return"),       QStringLiteral("sizeof"),
+                                    QStringLiteral("catch"),      QStringLiteral("static_cast"),  QStringLiteral("const_cast"),
+                                    QStringLiteral("reinterpret_cast"), QStringLiteral("dynamic_cast"), QStringLiteral("decltype"),
+                                    QStringLiteral("alignof"),    QStringLiteral("noexcept"),     QStringLiteral("new"),
+                                    QStringLiteral("delete"),     QStringLiteral("throw")};
+    return r;
+}
+
+class AnaliseQuedas {
+public:
+    explicit AnaliseQuedas(const QMap<QString, QString>& fontes)
+    {
+        static const QRegularExpression chamadaNome(QStringLiteral(R"(\b([A-Za-z_]\w*)\s*\()"));
+        for (auto it = fontes.cbegin(); it != fontes.cend(); ++it) {
+            const QString codigo = soCodigo(it.value());
+            const QStringList linhas = codigo.split(u'\n');
+            if (it.key().endsWith(QLatin1String(".h")))
+                for (auto m = chamadaNome.globalMatch(codigo); m.hasNext();)
+                    m_nosCabecalhos.insert(m.next().captured(1));
+            for (const Corpo& c : corposDe(linhas)) {
+                FuncaoFonte f;
+                f.arquivo = it.key();
+                f.nome = c.nome;
+                f.assinatura = linhas.mid(c.assinatura, qMax(1, c.inicio - c.assinatura)).join(u'\n');
+                const QString texto = linhas.mid(c.inicio, c.fim - c.inicio + 1).join(u'\n');
+                const int chave = int(texto.indexOf(u'{'));
+                if (chave < 0)
+                    continue;
+                f.corpo = texto.mid(chave, fechaEm(texto, chave) - chave + 1);
+                m_f.push_back(f);
+            }
+        }
+        for (int i = 0; i < int(m_f.size()); ++i) {
+            m_porSimples[m_f[i].simples()].push_back(i);
+            m_porChave[m_f[i].chave()].push_back(i);
+            m_porNome[m_f[i].nome].push_back(i);
+        }
+        const int reais = int(m_f.size());
+        for (int i = 0; i < reais; ++i)
+            achaLambdas(i);
+    }
+
+    const std::vector<int>& porChave(const QString& chave) const
+    {
+        static const std::vector<int> nenhuma;
+        const auto it = m_porChave.constFind(chave);
+        return it == m_porChave.cend() ? nenhuma : *it;
+    }
+    const std::vector<int>& porNome(const QString& nome) const
+    {
+        static const std::vector<int> nenhuma;
+        const auto it = m_porNome.constFind(nome);
+        return it == m_porNome.cend() ? nenhuma : *it;
+    }
+    QString chave(int f) const { return m_f[f].chave(); }
+
+    // The most units one path of `f` holds (at most the ceiling), and what they are.
+    int unidades(int f, QStringList* passos = nullptr)
+    {
+        if (const auto it = m_memo.constFind(f); it != m_memo.cend()) {
+            if (passos)
+                *passos = it->second;
+            return it->first;
+        }
+        if (m_pilha.contains(f))
+            return 0;
+        m_pilha.insert(f);
+        const QString& s = m_f[f].corpo;
+        Estados inicio;
+        inicio.insert(Estado{}.chave(), Estado{});
+        Estados terminados;
+        const Estados vivos = corre(f, instrucoes(s, 1, int(s.size()) - 1), inicio, terminados);
+        std::pair<int, QStringList> melhor{0, {}};
+        for (const Estados* conjunto : {&vivos, static_cast<const Estados*>(&terminados)})
+            for (const Estado& e : *conjunto)
+                if (e.unidades > melhor.first)
+                    melhor = {e.unidades, e.passos};
+        m_pilha.remove(f);
+        m_memo.insert(f, melhor);
+        if (passos)
+            *passos = melhor.second;
+        return melhor.first;
+    }
+
+    // The program's functions a function calls.
+    const QSet<int>& chamadas(int f)
+    {
+        if (const auto it = m_chamadas.constFind(f); it != m_chamadas.cend())
+            return *it;
+        QSet<int> r;
+        const QString& s = m_f[f].corpo;
+        for (auto it = chamada().globalMatch(s); it.hasNext();) {
+            const auto m = it.next();
+            for (const int g : resolve(f, m.captured(3), !m.captured(1).isEmpty()))
+                if (g != f)
+                    r.insert(g);
+        }
+        for (auto it = m_lambdas[f].cbegin(); it != m_lambdas[f].cend(); ++it)
+            r.insert(it.value().indice);
+        return m_chamadas.insert(f, r).value();
+    }
+
+    // What a function reaches through its calls.
+    QSet<int> alcanca(int f)
+    {
+        QSet<int> vistos;
+        QList<int> fila{f};
+        while (!fila.isEmpty()) {
+            const int x = fila.takeLast();
+            for (const int g : chamadas(x))
+                if (!vistos.contains(g)) {
+                    vistos.insert(g);
+                    fila << g;
+                }
+        }
+        return vistos;
+    }
+
+    // Whether every call of a function runs inside a transaction (its caller's, or its caller's callers').
+    bool contida(int g)
+    {
+        if (m_locais.isEmpty())
+            achaLocais();
+        if (const auto it = m_contida.constFind(g); it != m_contida.cend())
+            return *it;
+        m_contida.insert(g, false); // a cycle is no transaction
+        const QList<std::pair<int, bool>> locais = m_locais.value(g);
+        bool r = !locais.isEmpty();
+        for (const auto& [quem, dentro] : locais)
+            if (!dentro && !contida(quem)) {
+                r = false;
+                break;
+            }
+        m_contida.insert(g, r);
+        return r;
+    }
+
+private:
+    struct Lambda {
+        int indice;
+        int a, b; // its body in the function that defines it
+    };
+
+    static const QRegularExpression& chamada()
+    {
+        static const QRegularExpression r(QStringLiteral(R"((?:(\.|->)\s*|(\b\w+)::)?\b([A-Za-z_]\w*)\s*\()"));
+        return r;
+    }
+
+    // What stands for a write itself, not a function of the program to follow.
+    static bool mecanismo(const QString& nome)
+    {
+        static const QRegularExpression r(QStringLiteral(
+            R"(^(ExecutaSQL|ExecutaSQL_Web|ExecutaOuFalha|RegravaRegistro|MarcaTarefa\w*|PoeEmailnaTabela|InsereOcorrencia\w*|WrRegs)"
+            R"(|IncluiContaCorrente|DevePortal|ExecutaGuardado|GravaComPortal|EnviaDevidoPortal|execute|deve|envia|commit|prepare|emplace)$)"));
+        return r.match(nome).hasMatch();
+    }
+
+    // The functions a call of `nome` in `quem` may be: a member of the caller's own class; else a
+    // function of its file; else one a header declares. The database layer and the write mechanisms
+    // are writes themselves (escrita()), never followed.
+    std::vector<int> resolve(int quem, const QString& nome, bool membro) const
+    {
+        std::vector<int> r;
+        if (palavrasDaLinguagem().contains(nome) || mecanismo(nome))
+            return r;
+        const auto it = m_porSimples.constFind(nome);
+        if (it == m_porSimples.cend())
+            return r;
+        std::vector<int> candidatas;
+        for (const int g : *it)
+            if (!m_f[g].lambda && !m_f[g].arquivo.startsWith(QLatin1String("core/db/"))
+                && m_f[g].arquivo != QLatin1String("core/app/modExecucao.cpp"))
+                candidatas.push_back(g);
+        if (membro) {
+            for (const int g : candidatas)
+                if (!m_f[g].classe().isEmpty())
+                    r.push_back(g);
+            return r.size() <= 3 ? r : std::vector<int>{};
+        }
+        const QString classe = m_f[quem].classe();
+        for (const int g : candidatas)
+            if (!classe.isEmpty() && m_f[g].classe() == classe)
+                r.push_back(g);
+        if (!r.empty())
+            return r;
+        for (const int g : candidatas)
+            if (m_f[g].arquivo == m_f[quem].arquivo && m_f[g].classe().isEmpty())
+                r.push_back(g);
+        if (!r.empty())
+            return r;
+        for (const int g : candidatas)
+            if (m_f[g].classe().isEmpty() && m_nosCabecalhos.contains(nome))
+                r.push_back(g);
+        return r.size() <= 2 ? r : std::vector<int>{};
+    }
+
+    // The local lambdas of a function ("auto grava = [&](...) { ... };"): each a function of its own,
+    // counted where it is called. One the function hands back ("return [=](...) { ... };") runs where its
+    // caller calls it: it counts nowhere here.
+    void achaLambdas(int f)
+    {
+        static const QRegularExpression def(QStringLiteral(R"((?:\b(\w+)\s*=|\breturn)\s*\[)"));
+        const QString s = m_f[f].corpo;
+        for (auto it = def.globalMatch(s); it.hasNext();) {
+            const auto m = it.next();
+            if (m.capturedStart() > 0 && (s[m.capturedStart() - 1] == u'=' || s[m.capturedStart() - 1] == u'!'))
+                continue;
+            int k = pulaBrancos(s, fechaEm(s, int(m.capturedEnd()) - 1) + 1, int(s.size()));
+            if (k < s.size() && s[k] == u'(')
+                k = pulaBrancos(s, fechaEm(s, k) + 1, int(s.size()));
+            while (k < s.size() && s[k] != u'{' && s[k] != u';')
+                ++k;
+            if (k >= s.size() || s[k] != u'{')
+                continue;
+            const int e = fechaEm(s, k);
+            FuncaoFonte l = m_f[f];
+            l.corpo = s.mid(k, e - k + 1);
+            l.assinatura.clear();
+            l.lambda = true;
+            m_f.push_back(l);
+            // A lambda handed back has no name here: it is only left out.
+            m_lambdas[f].insert(m.captured(1).isEmpty() ? QStringLiteral("#") + QString::number(k) : m.captured(1),
+                                Lambda{int(m_f.size()) - 1, k, e});
+        }
+    }
+
+    // A function that runs a callback it is handed inside a transaction of its own (GravaTransacaoContrato,
+    // GravaProgramacao, ...): what its callers hand it is written in that transaction.
+    bool ajudante(int g)
+    {
+        if (const auto it = m_ajudante.constFind(g); it != m_ajudante.cend())
+            return *it;
+        // The names of its parameters: the last word of each, before a default value.
+        QStringList parametros;
+        const QString& ass = m_f[g].assinatura;
+        const int abre = int(ass.indexOf(u'('));
+        if (abre >= 0) {
+            static const QRegularExpression ultima(QStringLiteral(R"((\w+)\s*(?:=[^,]*)?$)"));
+            int inicio = abre + 1, d = 0;
+            for (int i = abre + 1; i < ass.size(); ++i) {
+                const QChar c = ass[i];
+                if (c == u'(' || c == u'<' || c == u'[' || c == u'{')
+                    ++d;
+                else if ((c == u')' || c == u'>' || c == u']' || c == u'}') && d > 0)
+                    --d;
+                else if ((c == u',' && d == 0) || (c == u')' && d == 0)) {
+                    const auto m = ultima.match(ass.mid(inicio, i - inicio).trimmed());
+                    if (m.hasMatch())
+                        parametros << m.captured(1);
+                    inicio = i + 1;
+                    if (c == u')')
+                        break;
+                }
+            }
+        }
+        bool r = false;
+        const QString& s = m_f[g].corpo;
+        for (auto it = declaracaoTransacao().globalMatch(s); !r && !parametros.isEmpty() && it.hasNext();) {
+            const auto m = it.next();
+            const QString resto = s.mid(m.capturedEnd());
+            const auto fim = QRegularExpression(QStringLiteral(R"(\b)") + m.captured(1) + QStringLiteral(R"(\s*(\.|->)\s*commit\s*\()")).match(resto);
+            const QString trecho = fim.hasMatch() ? resto.left(fim.capturedStart()) : resto;
+            for (const QString& p : std::as_const(parametros))
+                if (QRegularExpression(QStringLiteral(R"(\b)") + p + QStringLiteral(R"(\s*\()")).match(trecho).hasMatch())
+                    r = true;
+        }
+        m_ajudante.insert(g, r);
+        return r;
+    }
+
+    static const QRegularExpression& declaracaoTransacao()
+    {
+        static const QRegularExpression r(QStringLiteral(R"(\b(?:db::)?Transaction\s+(\w+)\s*[\(\{])"));
+        return r;
+    }
+
+    // The events of the text [a, b) of a function's body, in order.
+    std::vector<Evento> eventos(int f, int a, int b)
+    {
+        const QString& s = m_f[f].corpo;
+        const QString t = s.mid(a, b - a);
+        std::vector<Evento> ev;
+        const auto em = [](int pos, int passo) { return pos * 4 + passo; };
+        for (auto it = declaracaoTransacao().globalMatch(t); it.hasNext();) {
+            const auto m = it.next();
+            ev.push_back({Evento::Abre, em(int(m.capturedStart()), 0), m.captured(1), a + int(m.capturedStart()), {}});
+        }
+        static const QRegularExpression coloca(QStringLiteral(R"(\b(\w+)\s*(?:\.|->)\s*emplace\s*\()"));
+        for (auto it = coloca.globalMatch(t); it.hasNext();) {
+            const auto m = it.next();
+            const auto d = QRegularExpression(QStringLiteral(R"(optional\s*<\s*(?:db::)?Transaction\s*>\s*)") + m.captured(1)
+                                              + QStringLiteral(R"(\b)"))
+                               .match(s);
+            if (d.hasMatch())
+                ev.push_back({Evento::Abre, em(int(m.capturedStart()), 0), m.captured(1), int(d.capturedStart()), {}});
+        }
+        static const QRegularExpression confirma(QStringLiteral(R"(\b(\w+)\s*(?:\.|->)\s*commit\s*\()"));
+        for (auto it = confirma.globalMatch(t); it.hasNext();) {
+            const auto m = it.next();
+            ev.push_back({Evento::Confirma, em(int(m.capturedStart()), 0), m.captured(1), 0, {}});
+        }
+        static const QRegularExpression comPortal(QStringLiteral(R"(\bGravaComPortal\s*\()"));
+        for (auto it = comPortal.globalMatch(t); it.hasNext();) {
+            const auto m = it.next();
+            const int j = fechaEm(t, int(m.capturedEnd()) - 1);
+            const QString nome = QStringLiteral("#gp") + QString::number(a + m.capturedStart());
+            ev.push_back({Evento::Abre, em(int(m.capturedStart()), 0), nome, a + int(m.capturedStart()), {}});
+            ev.push_back({Evento::Confirma, em(j, 0), nome, 0, {}});
+            ev.push_back({Evento::Portal, em(j, 2), {}, 0, {}});
+        }
+        for (auto it = escrita().globalMatch(t); it.hasNext();)
+            ev.push_back({Evento::Escreve, em(int(it.next().capturedStart()), 1), {}, 0, {}});
+        static const QRegularExpression envia(QStringLiteral(R"((?:\.|->)\s*envia\s*\(|\bEnviaDevidoPortal\s*\()"));
+        for (auto it = envia.globalMatch(t); it.hasNext();)
+            ev.push_back({Evento::Portal, em(int(it.next().capturedStart()), 1), {}, 0, {}});
+        for (auto it = chamada().globalMatch(t); it.hasNext();) {
+            const auto m = it.next();
+            std::vector<int> alvos = resolve(f, m.captured(3), !m.captured(1).isEmpty());
+            alvos.erase(std::remove(alvos.begin(), alvos.end(), f), alvos.end());
+            if (alvos.empty())
+                continue;
+            if (std::any_of(alvos.begin(), alvos.end(), [this](int g) { return ajudante(g); })) {
+                const int abre = int(m.capturedEnd()) - 1;
+                const QString nome = QStringLiteral("#cb") + QString::number(a + abre);
+                ev.push_back({Evento::Abre, em(abre, 0), nome, a + abre, {}});
+                ev.push_back({Evento::Confirma, em(fechaEm(t, abre), 0), nome, 0, {}});
+            }
+            ev.push_back({Evento::Chama, em(int(m.capturedEnd()) - 1, 1), {}, 0, alvos});
+        }
+        // A local lambda counts where it is called, not where it is written.
+        const QHash<QString, Lambda> lambdas = m_f[f].lambda ? QHash<QString, Lambda>() : m_lambdas.value(f);
+        if (!lambdas.isEmpty()) {
+            ev.erase(std::remove_if(ev.begin(), ev.end(),
+                                    [&](const Evento& e) {
+                                        const int pos = a + e.ordem / 4;
+                                        for (const Lambda& l : lambdas)
+                                            if (pos >= l.a && pos <= l.b)
+                                                return true;
+                                        return false;
+                                    }),
+                     ev.end());
+            for (auto it = lambdas.cbegin(); it != lambdas.cend(); ++it) {
+                if (it.key().startsWith(u'#'))
+                    continue;
+                const QRegularExpression uso(QStringLiteral(R"((?<![\w.>]))") + it.key() + QStringLiteral(R"(\s*\()"));
+                for (auto u = uso.globalMatch(t); u.hasNext();) {
+                    const int pos = int(u.next().capturedStart());
+                    if (a + pos < it->a || a + pos > it->b)
+                        ev.push_back({Evento::Chama, em(pos, 1), {}, 0, {it->indice}});
+                }
+            }
+        }
+        std::stable_sort(ev.begin(), ev.end(), [](const Evento& x, const Evento& y) { return x.ordem < y.ordem; });
+        return ev;
+    }
+
+    Estado aplica(Estado st, const Evento& ev)
+    {
+        const auto escreve = [&st](int k, const QString& rotulo) {
+            if (!st.escopos.isEmpty()) {
+                if (!st.escopos.first().escreveu) {
+                    st.escopos.first().escreveu = true;
+                    st.unidades = qMin(kTetoUnidades, st.unidades + 1);
+                    if (st.passos.size() < kTetoUnidades)
+                        st.passos << QStringLiteral("transaction ") + rotulo;
+                }
+                return;
+            }
+            st.unidades = qMin(kTetoUnidades, st.unidades + k);
+            if (st.passos.size() < kTetoUnidades)
+                st.passos << rotulo;
+        };
+        switch (ev.tipo) {
+        case Evento::Abre:
+            st.escopos.append({ev.nome, false, ev.decl});
+            break;
+        case Evento::Confirma:
+            for (int i = int(st.escopos.size()) - 1; i >= 0; --i)
+                if (st.escopos[i].nome == ev.nome)
+                    st.escopos.removeAt(i);
+            break;
+        case Evento::Escreve:
+            escreve(1, QStringLiteral("a write"));
+            break;
+        case Evento::Portal:
+            st.unidades = qMin(kTetoUnidades, st.unidades + 1);
+            if (st.passos.size() < kTetoUnidades)
+                st.passos << QStringLiteral("the portal's share, after the commit");
+            break;
+        case Evento::Chama: {
+            int k = 0;
+            int melhor = -1;
+            for (const int g : ev.alvos) {
+                const int u = unidades(g);
+                if (u > k) {
+                    k = u;
+                    melhor = g;
+                }
+            }
+            if (k > 0)
+                escreve(k, m_f[melhor].chave());
+            break;
+        }
+        }
+        return st;
+    }
+
+    static Estados fechaBloco(const Estados& estados, int a, int b)
+    {
+        Estados r;
+        for (Estado e : estados) {
+            for (int i = int(e.escopos.size()) - 1; i >= 0; --i)
+                if (e.escopos[i].decl >= a && e.escopos[i].decl <= b)
+                    e.escopos.removeAt(i);
+            r.insert(e.chave(), e);
+        }
+        return r;
+    }
+
+    Estados aplicaTexto(int f, const Estados& estados, int a, int b)
+    {
+        std::vector<std::vector<Evento>> caminhos;
+        if (const auto q = condicional(m_f[f].corpo, a, b)) {
+            std::vector<Evento> antes = eventos(f, a, q->first);
+            std::vector<Evento> sim = eventos(f, q->first + 1, q->second);
+            std::vector<Evento> nao = eventos(f, q->second + 1, b);
+            std::vector<Evento> um = antes, outro = antes;
+            um.insert(um.end(), sim.begin(), sim.end());
+            outro.insert(outro.end(), nao.begin(), nao.end());
+            caminhos = {um, outro};
+        } else {
+            caminhos = {eventos(f, a, b)};
+        }
+        Estados r;
+        for (const Estado& e0 : estados)
+            for (const auto& evs : caminhos) {
+                Estado e = e0;
+                for (const Evento& ev : evs)
+                    e = aplica(e, ev);
+                r.insert(e.chave(), e);
+            }
+        return r;
+    }
+
+    Estados corre(int f, const std::vector<No>& nos, Estados estados, Estados& terminados)
+    {
+        for (const No& n : nos) {
+            if (estados.isEmpty())
+                break;
+            estados = correNo(f, n, estados, terminados);
+        }
+        return estados;
+    }
+
+    Estados correNo(int f, const No& n, const Estados& estados, Estados& terminados)
+    {
+        const auto junta = [](Estados& a, const Estados& b) {
+            for (auto it = b.cbegin(); it != b.cend(); ++it)
+                a.insert(it.key(), it.value());
+        };
+        switch (n.tipo) {
+        case No::Instrucao: {
+            const Estados r = aplicaTexto(f, estados, n.a, n.b);
+            if (!n.termina)
+                return r;
+            junta(terminados, r);
+            return {};
+        }
+        case No::Bloco:
+            return fechaBloco(corre(f, n.filhos, estados, terminados), n.blocoA, n.blocoB);
+        case No::Se: {
+            const Estados cond = aplicaTexto(f, estados, n.a, n.b);
+            Estados r = corre(f, {n.filhos.at(0)}, cond, terminados);
+            junta(r, n.temSenao ? corre(f, {n.filhos.at(1)}, cond, terminados) : cond);
+            return r;
+        }
+        case No::Laco: {
+            const Estados cabeca = aplicaTexto(f, estados, n.a, n.b);
+            Estados r = estados;
+            junta(r, corre(f, n.filhos, cabeca, terminados));
+            return r;
+        }
+        case No::Escolha: {
+            const Estados cond = aplicaTexto(f, estados, n.a, n.b);
+            Estados r;
+            for (const auto& alt : n.alternativas)
+                junta(r, fechaBloco(corre(f, alt, cond, terminados), n.blocoA, n.blocoB));
+            if (n.alternativas.empty())
+                r = cond;
+            return r;
+        }
+        case No::Tenta: {
+            // A handler runs after what the block wrote (what it did not write is no unit of the path).
+            const Estados dentro = corre(f, {n.filhos.at(0)}, estados, terminados);
+            Estados r = dentro;
+            for (std::size_t i = 1; i < n.filhos.size(); ++i)
+                junta(r, corre(f, {n.filhos[i]}, dentro, terminados));
+            return r;
+        }
+        }
+        return estados;
+    }
+
+    // Where a function's calls stand inside a transaction it opens: its db::Transaction's reach, a
+    // GravaComPortal call, the arguments of a call of a function that runs them in its own.
+    QList<std::pair<int, int>> escopos(int f)
+    {
+        QList<std::pair<int, int>> r;
+        const QString& s = m_f[f].corpo;
+        // The innermost block holding each position.
+        QList<std::pair<int, int>> blocos;
+        QList<int> pilha;
+        for (int i = 0; i < s.size(); ++i) {
+            if (s[i] == u'{')
+                pilha << i;
+            else if (s[i] == u'}' && !pilha.isEmpty())
+                blocos.append({pilha.takeLast(), i});
+        }
+        for (auto it = declaracaoTransacao().globalMatch(s); it.hasNext();) {
+            const auto m = it.next();
+            const int ini = int(m.capturedStart());
+            int fim = int(s.size());
+            for (const auto& [a, b] : std::as_const(blocos))
+                if (a < ini && ini < b && b < fim)
+                    fim = b;
+            const auto c = QRegularExpression(QStringLiteral(R"(\b)") + m.captured(1) + QStringLiteral(R"(\s*(\.|->)\s*commit\s*\()"))
+                               .match(s.mid(ini, fim - ini));
+            if (c.hasMatch())
+                fim = ini + int(c.capturedStart());
+            r.append({ini, fim});
+        }
+        for (auto it = chamada().globalMatch(s); it.hasNext();) {
+            const auto m = it.next();
+            const int abre = int(m.capturedEnd()) - 1;
+            bool transacao = m.captured(3) == u"GravaComPortal";
+            if (!transacao)
+                for (const int g : resolve(f, m.captured(3), !m.captured(1).isEmpty()))
+                    transacao = transacao || (g != f && ajudante(g));
+            if (transacao)
+                r.append({abre, fechaEm(s, abre)});
+        }
+        return r;
+    }
+
+    // Every call of every function, and whether it stands inside a transaction of its caller.
+    void achaLocais()
+    {
+        for (int f = 0; f < int(m_f.size()); ++f) {
+            const QList<std::pair<int, int>> dentro = escopos(f);
+            const QString& s = m_f[f].corpo;
+            for (auto it = chamada().globalMatch(s); it.hasNext();) {
+                const auto m = it.next();
+                const int pos = int(m.capturedStart());
+                bool emTransacao = false;
+                for (const auto& [a, b] : dentro)
+                    emTransacao = emTransacao || (a <= pos && pos < b);
+                for (const int g : resolve(f, m.captured(3), !m.captured(1).isEmpty()))
+                    if (g != f)
+                        m_locais[g].append({f, emTransacao});
+            }
+            for (auto it = m_lambdas[f].cbegin(); it != m_lambdas[f].cend(); ++it)
+                m_locais[it->indice].append({f, false});
+        }
+    }
+
+    std::vector<FuncaoFonte> m_f;
+    QHash<QString, std::vector<int>> m_porSimples, m_porChave, m_porNome;
+    QSet<QString> m_nosCabecalhos;
+    QHash<int, QHash<QString, Lambda>> m_lambdas;
+    QHash<int, std::pair<int, QStringList>> m_memo;
+    QSet<int> m_pilha;
+    QHash<int, bool> m_ajudante;
+    QHash<int, QSet<int>> m_chamadas;
+    QHash<int, QList<std::pair<int, bool>>> m_locais;
+    QHash<int, bool> m_contida;
+};
+
+} // namespace
+
+QMap<QString, QString> FontesDe(const QString& raiz)
+{
+    QMap<QString, QString> r;
+    const QDir base(raiz);
+    for (QDirIterator it(raiz, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString arquivo = it.next();
+        r.insert(base.relativeFilePath(arquivo), leTexto(arquivo));
+    }
+    return r;
+}
+
+QMap<QString, Divisao> AcoesQueUmaQuedaDivide(const QMap<QString, QString>& fontes, const QList<AcaoEscrita>& acoes)
+{
+    AnaliseQuedas analise(fontes);
+    static const QRegularExpression controleDaJanela(QStringLiteral(R"(\b((?:cmd|img|btn|pct|lbl|cbo|chk)\w+))"));
+    QMap<QString, Divisao> r;
+    for (const AcaoEscrita& a : acoes) {
+        // Its places, and the handlers of its control in its windows that reach them.
+        std::vector<int> candidatas;
+        QSet<int> lugares;
+        for (const QString& l : a.lugares)
+            for (const int f : analise.porChave(l)) {
+                candidatas.push_back(f);
+                lugares.insert(f);
+            }
+        QStringList controles;
+        for (auto it = controleDaJanela.globalMatch(a.controle); it.hasNext();)
+            controles << it.next().captured(1);
+        for (const QString& janela : a.janela.split(u',', Qt::SkipEmptyParts))
+            for (const QString& c : std::as_const(controles))
+                for (const QString& nome : {janela.trimmed() + QStringLiteral("::") + c + QStringLiteral("_Click"),
+                                            janela.trimmed() + QStringLiteral("::") + c})
+                    for (const int f : analise.porNome(nome))
+                        if (!lugares.contains(f) && analise.alcanca(f).intersects(lugares))
+                            candidatas.push_back(f);
+        // The ones no other reaches and that do not always run inside a transaction.
+        QHash<int, QSet<int>> alcance;
+        for (const int f : candidatas)
+            alcance.insert(f, analise.alcanca(f));
+        for (const int f : candidatas) {
+            bool alcancada = false;
+            for (const int g : candidatas)
+                alcancada = alcancada || (g != f && alcance.value(g).contains(f));
+            if (alcancada || analise.contida(f))
+                continue;
+            QStringList passos;
+            const int u = analise.unidades(f, &passos);
+            if (u >= 2 && !r.contains(a.id))
+                r.insert(a.id, Divisao{analise.chave(f), passos});
+        }
+    }
     return r;
 }

@@ -80,3 +80,22 @@ QStringList ChavesEscritas(const Abridor& a, const QString& raiz, QMap<QString, 
 // names the member a handed key is kept in (ChavesEscritas), and holds an INSERT in its own text or in
 // a function it calls; "<path under src>:<Class>::<function>", sorted.
 QStringList InsercoesPorChave(const QString& raiz, const QStringList& formularios);
+
+// The actions whose writes a kill can split, drawn from the source. A function's writes fall in
+// units that commit apart: each transaction it opens (db::Transaction, a GravaComPortal call, a call
+// of a function that runs the callback it is handed inside its own transaction), each write made
+// outside any transaction, and the portal's share sent once an action's business transaction
+// committed (PortalDaAcao::envia, EnviaDevidoPortal). The calls are followed into the program's own
+// functions (a callee's units fall into the caller's transaction when it runs inside one), branches
+// (if/else, switch cases, the two sides of ?:) and an early return end a path, and a local lambda
+// counts where it is called. An action is split when one path through one of its functions - its
+// places, and the handlers of its control in its windows that reach them, each but one run inside a
+// transaction everywhere it is called or reached from another of them - holds two units or more.
+struct Divisao {
+    QString lugar;         // the function whose path holds them, "<path under src>:<function>"
+    QStringList unidades;  // what each unit is, in order (the first few)
+};
+// For each action of `acoes` that a kill can split (its id), where.
+QMap<QString, Divisao> AcoesQueUmaQuedaDivide(const QMap<QString, QString>& fontes, const QList<AcaoEscrita>& acoes);
+// The source files of a tree (.cpp and .h), by their path under it.
+QMap<QString, QString> FontesDe(const QString& raiz);

@@ -336,12 +336,18 @@ QString insercaoAplicada(const QString& marca, const QString& idLog)
         + QStringLiteral("', ") + idLog + QStringLiteral(", ") + FormatDateSQL(rt::Now(), intTipoBanco, true) + u')';
 }
 
-// Statements the portal refused in this program's replay, not yet told to the person.
+// Statements the portal refused, not yet told to the person: a refusal is stored with the queue's row
+// (QVR_RECUSAS_PORTAL, in the replay's transaction), so that a program ended before telling it leaves
+// it to the next start; one that could not be stored is kept here.
 struct RecusaDoPortal {
     long long id;
     QString comando, motivo;
 };
 QList<RecusaDoPortal> g_recusasPorAvisar;
+// Whether refusals may wait in the table: at the start (a program ended may have left them) and after
+// this program stored one.
+bool g_lerRecusasGuardadas = true;
+constexpr int kTamanhoMotivoGuardado = 2000;
 
 enum class Passo {
     Vazia,    // nothing pending (or no portal, or no business database)
@@ -370,8 +376,10 @@ bool recusaNaFila(long long id, long long prioridade, const QString& comando, co
     if (nova == prioridade)
         return true;
     long long linhas = 0;
+    bool guardada = false;
     try {
         cnLocal->clearErrors();
+        db::Transaction t(*cnLocal);
         if (!cnLocal->execute(QStringLiteral("UPDATE LOGSQL_WEB SET PRIORIDADE=") + QString::number(nova)
                                   + QStringLiteral(" WHERE IDLOG=") + QString::number(id)
                                   + QStringLiteral(" AND STATUS>=10 AND ISNULL(PRIORIDADE, 0)=") + QString::number(prioridade),
@@ -379,12 +387,35 @@ bool recusaNaFila(long long id, long long prioridade, const QString& comando, co
             GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + cnLocal->errors().join(QStringLiteral("; ")));
             return false;
         }
+        // A first refusal is stored with the move, to be told even after the program ends.
+        if (linhas > 0 && prioridade <= 0) {
+            try {
+                db::Transaction guarda(*cnLocal);
+                cnLocal->clearErrors();
+                if (cnLocal->execute(QStringLiteral("INSERT INTO QVR_RECUSAS_PORTAL (IDLOG, MOTIVO, DATA_RECUSA) VALUES (")
+                                     + QString::number(id) + QStringLiteral(", ") + SqlQuote(motivo.left(kTamanhoMotivoGuardado))
+                                     + QStringLiteral(", ") + FormatDateSQL(rt::Now(), intTipoBanco, true) + u')')) {
+                    guarda.commit();
+                    guardada = true;
+                } else {
+                    GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + cnLocal->errors().join(QStringLiteral("; ")));
+                }
+            } catch (const db::DbError& e) {
+                // could not ask: kept in memory instead, and told by this program only.
+                GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + e.message());
+            }
+        }
+        t.commit();
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + e.message());
         return false;
     }
-    if (linhas > 0 && prioridade <= 0)
-        g_recusasPorAvisar.append({id, comando, motivo});
+    if (linhas > 0 && prioridade <= 0) {
+        if (guardada)
+            g_lerRecusasGuardadas = true;
+        else
+            g_recusasPorAvisar.append({id, comando, motivo});
+    }
     return true;
 }
 
@@ -477,7 +508,13 @@ Passo transfereUm()
 
 } // namespace
 
-void TransfereSQLWeb() { (void)transfereUm(); }
+void TransfereSQLWeb()
+{
+    // The timer that replays also tells: refusals another program stored and could not tell (it ended
+    // first) are read again with each replay.
+    g_lerRecusasGuardadas = true;
+    (void)transfereUm();
+}
 
 namespace {
 
@@ -661,10 +698,28 @@ bool EnviaDevidoPortal()
 
 void AvisaRecusasDoPortal()
 {
-    if (g_recusasPorAvisar.isEmpty() || !db::openTransactions().isEmpty())
+    if (!db::openTransactions().isEmpty())
         return;
     // Taken before the box: what the replay refuses while it is up is told after it.
-    const QList<RecusaDoPortal> recusas = std::exchange(g_recusasPorAvisar, {});
+    QList<RecusaDoPortal> recusas = std::exchange(g_recusasPorAvisar, {});
+    QStringList guardadas;
+    if (g_lerRecusasGuardadas && cnLocal && cnLocal->isOpen()) {
+        try {
+            auto rs = cnLocal->openRecordsetWhole(QStringLiteral("SELECT R.IDLOG, R.MOTIVO, L.STRINGSQL FROM QVR_RECUSAS_PORTAL R "
+                                                                 "LEFT JOIN LOGSQL_WEB L ON L.IDLOG=R.IDLOG ORDER BY R.IDLOG"));
+            for (; !rs->eof(); rs->moveNext()) {
+                const long long id = rs->field(0).toLong();
+                recusas.append({id, trimBlanks(rs->field(2).toString()), rs->field(1).toString()});
+                guardadas << QString::number(id);
+            }
+        } catch (const db::DbError& e) {
+            // could not ask: the refusals stored stay for the next start; this one tells what it holds.
+            GravaLog(QStringLiteral("AvisaRecusasDoPortal - Erro: ") + e.message());
+        }
+        g_lerRecusasGuardadas = false;
+    }
+    if (recusas.isEmpty())
+        return;
     constexpr int kMostradas = 5;
     constexpr int kTamanhoComando = 300;
     QString texto = recusas.size() == 1
@@ -683,4 +738,14 @@ void AvisaRecusasDoPortal()
     if (recusas.size() > kMostradas)
         texto += QStringLiteral("\r\r") + QString::fromUtf8("Os outros %1 estão no log do dia.").arg(recusas.size() - kMostradas);
     MsgBox(texto, vbExclamation + vbOKOnly);
+    // Told: nobody's next start tells them again.
+    if (guardadas.isEmpty())
+        return;
+    try {
+        cnLocal->clearErrors();
+        if (!cnLocal->execute(QStringLiteral("DELETE FROM QVR_RECUSAS_PORTAL WHERE IDLOG IN (") + guardadas.join(QStringLiteral(", ")) + u')'))
+            GravaLog(QStringLiteral("AvisaRecusasDoPortal - Erro: ") + cnLocal->errors().join(QStringLiteral("; ")));
+    } catch (const db::DbError& e) {
+        GravaLog(QStringLiteral("AvisaRecusasDoPortal - Erro: ") + e.message());
+    }
 }

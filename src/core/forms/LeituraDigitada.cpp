@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -37,6 +38,23 @@ std::optional<double> numeroLido(const QString& texto)
     if (valor && !std::isfinite(*valor))
         valor.reset();
     return valor;
+}
+
+// The last "." or "," is the decimal separator; any before it groups thousands by threes.
+std::optional<double> numeroUltimoDecimal(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    const qsizetype ultimo = std::max(t.lastIndexOf(u'.'), t.lastIndexOf(u','));
+    if (ultimo < 0)
+        return numeroLido(t);
+    static const QRegularExpression inteiroAgrupado(QStringLiteral("^([+-]?)([0-9]{1,3}(?:[.,][0-9]{3})*|[0-9]*)$"));
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]*$"));
+    const auto m = inteiroAgrupado.match(t.left(ultimo));
+    const QString decimais = t.mid(ultimo + 1);
+    if (!m.hasMatch() || !digitos.match(decimais).hasMatch() || (m.captured(2).isEmpty() && decimais.isEmpty()))
+        return std::nullopt;
+    const QString inteiro = m.captured(2).isEmpty() ? QStringLiteral("0") : QString(m.captured(2)).remove(u'.').remove(u',');
+    return numeroLido(m.captured(1) + inteiro + (decimais.isEmpty() ? QString() : u',' + decimais));
 }
 
 std::optional<long> inteiroLido(const QString& texto, FaixaInteira faixa)
@@ -99,9 +117,10 @@ bool TextoEmBranco(const QString& texto)
     return true;
 }
 
-std::optional<double> NumeroDigitado(const QString& texto)
+std::optional<double> NumeroDigitado(const QString& texto, Separadores separadores)
 {
-    return relataSilenciosa(texto, TipoLeitura::Numero, numeroLido(texto));
+    return relataSilenciosa(texto, TipoLeitura::Numero,
+                            separadores == Separadores::UltimoDecimal ? numeroUltimoDecimal(texto) : numeroLido(texto));
 }
 
 std::optional<double> NumeroMostrado(const QString& texto)

@@ -53,12 +53,23 @@ inline constexpr int kPrimeiroAnoData = 1753;
 // of a control's text for emptiness, except in the places it lists with their reasons.
 bool TextoEmBranco(const QString& texto);
 
+// ---- separators ---------------------------------------------------------------------------------
+// How a number's text separates its thousands from its decimals.
+//   Programa: the program's one reading, a number box's (LeNumeroDigitado): the comma is the decimal
+//     separator and "." groups thousands ("1.234" is 1234); a single point that groups no thousands
+//     is the decimal point ("3800.5").
+//   UltimoDecimal: the last "." or "," of the text is the decimal separator, and those before it group
+//     thousands ("1.023" is 1,023; "5.123" is 5,123; "2.345,125" and "2,345.125" are 2345,125), as the
+//     economic series window reads its index values, which are typed with either separator. Only this
+//     kind of text reads: a sign, digits and separators, thousands grouped by threes.
+enum class Separadores { Programa, UltimoDecimal };
+
 // ---- silent readings ------------------------------------------------------------------------------
 
 // The number a text holds, as a number box reads it (LeNumeroDigitado: "1.234,50" is 1234,5; no
-// exponent, no trailing sign, no letter); nothing for any other text, an empty one included, and for
-// more digits than a number holds.
-std::optional<double> NumeroDigitado(const QString& texto);
+// exponent, no trailing sign, no letter), or with the separators read as `separadores` says; nothing
+// for any other text, an empty one included, and for more digits than a number holds.
+std::optional<double> NumeroDigitado(const QString& texto, Separadores separadores = Separadores::Programa);
 // A number box's text as NumeroDaCaixa reads it (an empty box is 0), telling nobody: what a window
 // shows, for the snapshot of its row or a total it lays out; nothing for a text that is no number.
 std::optional<double> NumeroMostrado(const QString& texto);

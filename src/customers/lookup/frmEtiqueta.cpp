@@ -5,6 +5,7 @@
 #include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -333,30 +334,32 @@ void frmEtiqueta::UpDown1_DownClick()
         txtPrintQtde->setText(QString::number(n));
 }
 
-void frmEtiqueta::GravaEmpresaDefault()
+bool frmEtiqueta::GravaEmpresaDefault()
 {
     if (lngDireitosUsuario != kTodosDireitos)
-        return;
-    const double valor = rt::Val(txtIDEmpresa->text());
-    if (valor == double(m_idEmpresaDefault) || RecusaGravarLeituraIncompleta(this))
-        return;
-    if (MsgBox(QString::fromUtf8("Confirma nova empresa padrão ?"), vbYesNo | vbQuestion) != vbYes)
-        return;
-    const std::optional<qint32> novo = rt::CLng(valor);
-    if (!novo || !cnLocal)
-        return;
+        return true;
+    // A company's key is a whole number: "15OO" or "1,5" is refused with the box named, never read by
+    // its leading digits (which would make another company every user's sender).
+    const std::optional<long> novo = InteiroDaCaixa(txtIDEmpresa, QString::fromUtf8("Empresa padrão"), {0, kFaixaInt.maximo});
+    if (!novo)
+        return false;
+    if (*novo == m_idEmpresaDefault || RecusaGravarLeituraIncompleta(this))
+        return true;
+    if (MsgBox(QString::fromUtf8("Confirma nova empresa padrão ?"), vbYesNo | vbQuestion) != vbYes || !cnLocal)
+        return true;
     // A refused write (told by the audited execution) leaves the default as it was; an installation row
     // gone meanwhile takes nothing, and is told.
     long long linhas = 0;
     if (!ExecutaSQL(*cnLocal, QStringLiteral("UPDATE QVR_GESTRIX SET  IDEMPRESA_DEFAULT=") + QString::number(*novo) +
                                   QStringLiteral(" WHERE ID_GESTRIX=") + QString::number(lngCodigoDonoSessao),
                     nullptr, &linhas))
-        return;
+        return true;
     if (linhas == 0) {
         MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta instalação foi excluída")), vbExclamation);
-        return;
+        return true;
     }
     m_idEmpresaDefault = *novo;
+    return true;
 }
 
 Relatorio frmEtiqueta::Etiqueta(int copias) const
@@ -376,7 +379,8 @@ Relatorio frmEtiqueta::Etiqueta(int copias) const
 
 void frmEtiqueta::cmdImprime_Click()
 {
-    GravaEmpresaDefault();
+    if (!GravaEmpresaDefault())
+        return;
     // A sender or recipient that could not be read would print as blanks.
     if (LeituraIncompleta(this) || LeituraIncompleta(txtRazaoSocial) || LeituraIncompleta(txtRazaoSocial2)) {
         GravaLog(Name() + QString::fromUtf8(".cmdImprime_Click - Erro: o remetente ou o destinatário não pôde ser lido"));
@@ -391,6 +395,7 @@ void frmEtiqueta::cmdImprime_Click()
 
 void frmEtiqueta::cmdSai_Click()
 {
-    GravaEmpresaDefault();
+    if (!GravaEmpresaDefault())
+        return;
     unload();
 }

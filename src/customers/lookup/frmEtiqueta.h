@@ -70,7 +70,8 @@ protected:
 
 private:
     long RetornaEmpresaDefault(long idGestrix, bool* consultou);
-    void GravaEmpresaDefault();
+    // False when the key typed is refused (told, focused): the window stays.
+    [[nodiscard]] bool GravaEmpresaDefault();
 
     long m_idEmpresa = 0;          // recipient
     long m_idEmpresaDefault = 0;   // default sender, 0 when none

@@ -32,6 +32,7 @@
 #include "shell/modDireitos.h"
 
 #include <QApplication>
+#include <tuple>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -521,11 +522,14 @@ bool frmDetalhesGW::gatewayExcluido(db::Connection& web) const
         && m_linhas.rele(web, kGatewayNoPortal).estado == ReleituraLinhas::Estado::Excluida;
 }
 
-bool frmDetalhesGW::gravaVinculo()
+bool frmDetalhesGW::gravaVinculo(const std::function<void(db::Connection&, PortalDaAcao&)>& junto)
 {
     enum class Vinculo { Gravado, Erro, SemContrato, Excluido, Trocado, OutroContrato, GatewayExcluido, Entregue, ForaDoPortal };
     Vinculo r = Vinculo::Erro;
     QString erro, entregue;
+    // Declared before the transactions, so that it ends after them: the portal's share is sent once the
+    // business transaction committed, or left to the replay.
+    PortalDaAcao portal;
     {
         // The contract's row, the gateway's other holders and the gateway itself are read again and
         // held until the link is written: a registry swap or another link made meanwhile is never
@@ -571,8 +575,11 @@ bool frmDetalhesGW::gravaVinculo()
                         if (gravado.gateway == 0 && !FaturaPrimeiroGatewayGravado(m_idContrato, gravado))
                             throw db::DbError(QString::fromUtf8("a Ordem de Serviço de start-up não pôde ser gravada."));
                     }
-                    tx.commit();
+                    // The portal's rows were only held while the link was written.
                     txWeb.commit();
+                    if (junto)
+                        junto(c, portal);
+                    tx.commit();
                     r = Vinculo::Gravado;
                 }
             }
@@ -583,6 +590,7 @@ bool frmDetalhesGW::gravaVinculo()
     const QString prefixo = kNomeDetalhesGW + QStringLiteral(".cmdSalvar - Erro: ");
     switch (r) {
     case Vinculo::Gravado:
+        portal.envia();
         return true;
     case Vinculo::Erro:
         GravaLog(prefixo + erro);
@@ -623,6 +631,24 @@ std::optional<std::optional<QDateTime>> frmDetalhesGW::dataDaCaixa(QLineEdit* ca
     if (const QString t = caixa->text().trimmed(); TextoEmBranco(t) || t == kNDDetalhes)
         return std::optional<QDateTime>();
     return DataOpcionalDaCaixa(caixa, caixa == txtDataEntrega ? QStringLiteral("Entrega") : QString::fromUtf8("Cobrança"));
+}
+
+std::optional<QString> frmDetalhesGW::dataParaGravar(QLineEdit* caixa, const char* coluna, bool& recusou)
+{
+    recusou = false;
+    const auto digitada = dataDaCaixa(caixa);
+    if (!digitada) {
+        recusou = true;
+        return std::nullopt;
+    }
+    // A date the user left as the window showed it is not written back: another workstation's date
+    // stored meanwhile (a later billing, say) stays.
+    const QString& lida = caixa == txtDataEntrega ? m_dataEntregaLida : m_dataUltFaturaLida;
+    if (!*digitada || caixa->text().trimmed() == lida)
+        return std::nullopt;
+    return QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QLatin1String(coluna) + u'='
+        + FormatDateSQL(rt::DataHora((*digitada)->date()), intTipoBanco, true) + QStringLiteral(" WHERE ID_CONTRATO=")
+        + QString::number(m_idContrato);
 }
 
 bool frmDetalhesGW::salvaData(QLineEdit* caixa, const char* coluna)
@@ -675,23 +701,59 @@ void frmDetalhesGW::cmdSalvar_Click()
     if (simMudou && RecusaGravarLeituraIncompleta(txtSIMM))
         return;
     // A date that does not read is refused before anything is written.
-    if ((!pctSalvaEntrega->isHidden() && !dataDaCaixa(txtDataEntrega)) || (!pctSalvaCobranca->isHidden() && !dataDaCaixa(txtDataUltFatura)))
+    QStringList datas;
+    QList<QLineEdit*> caixasDatas;
+    for (const auto& [icone, caixa, coluna] : {std::tuple{pctSalvaEntrega, txtDataEntrega, "DATA_ENTREGA"},
+                                               std::tuple{pctSalvaCobranca, txtDataUltFatura, "DATA_ULT_FATURA"}}) {
+        if (icone->isHidden())
+            continue;
+        bool recusou = false;
+        const std::optional<QString> sql = dataParaGravar(caixa, coluna, recusou);
+        if (recusou)
+            return;
+        if (sql) {
+            datas << *sql;
+            caixasDatas << caixa;
+        }
+    }
+    const QString sim = QStringLiteral("UPDATE CONTROLLERS SET SIM=") + SqlQuote(txtSIMM->text()) + QStringLiteral(" WHERE CONTROLLERID=")
+        + QString::number(m_controllerId);
+    if (m_idContrato > 0) {
+        // The link first, where every read of the save is made: a contract changed meanwhile, or a read
+        // or write of the link that fails, refuses the save before anything is written. The dates go in
+        // the link's business transaction, and the SIM card is owed to the portal in it: a crash leaves
+        // all of the save or none of it, the SIM sent by the replay.
+        const bool gravou = gravaVinculo([&](db::Connection& c, PortalDaAcao& portal) {
+            for (const QString& sql : std::as_const(datas))
+                if (ExecutaGuardado(c, sql) == 0)
+                    throw db::DbError(QString::fromUtf8("o contrato deste gateway não foi encontrado"));
+            // A gateway gone from the portal (before the window opened, or since) takes no SIM, and
+            // the save is refused whole rather than told done.
+            if (simMudou
+                && ConexaoAberta(cnWeb)
+                       .openRecordsetWhole(QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(m_controllerId))
+                       ->eof())
+                throw db::DbError(QString::fromUtf8("o gateway não foi encontrado no servidor: o SIM não foi gravado"));
+            if (simMudou && !portal.deve(sim))
+                throw db::DbError(QString::fromUtf8("o SIM não pôde ser gravado"));
+        });
+        if (!gravou)
+            return;
+        for (QLineEdit* caixa : std::as_const(caixasDatas))
+            (caixa == txtDataEntrega ? m_dataEntregaLida : m_dataUltFaturaLida) = caixa->text().trimmed();
+        if (simMudou)
+            m_sim = txtSIMM->text();
+        unload();
         return;
-    // The link first, where every read of the save is made: a contract changed meanwhile, or a read or
-    // write of the link that fails, refuses the save before anything is written.
-    if (m_idContrato > 0 && !gravaVinculo())
+    }
+    if (!datas.isEmpty()) {
+        MsgBox(QString::fromUtf8("Este gateway não está ligado a um contrato cadastrado: a data não foi gravada."), vbExclamation);
         return;
-    if (!pctSalvaEntrega->isHidden() && !pctSalvaEntrega_Click())
-        return;
-    if (!pctSalvaCobranca->isHidden() && !pctSalvaCobranca_Click())
-        return;
+    }
     if (simMudou) {
         try {
             long long linhas = 0;
-            ExecutaOuFalha(ConexaoAberta(cnWeb),
-                           QStringLiteral("UPDATE CONTROLLERS SET SIM=") + SqlQuote(txtSIMM->text()) +
-                               QStringLiteral(" WHERE CONTROLLERID=") + QString::number(m_controllerId),
-                           &linhas);
+            ExecutaOuFalha(ConexaoAberta(cnWeb), sim, &linhas);
             if (linhas == 0) {
                 GravaLog(prefixo + QStringLiteral("gateway ") + QString::number(m_controllerId) +
                          QString::fromUtf8(" não encontrado no portal"));

@@ -18,7 +18,13 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class PortalDaAcao;
+namespace db {
+class Connection;
+}
 
 class QComboBox;
 class QGroupBox;
@@ -98,14 +104,20 @@ private:
     // The date typed in `caixa`: none (told) when it does not read; an empty date for "N.D." or a blank.
     std::optional<std::optional<QDateTime>> dataDaCaixa(QLineEdit* caixa);
     bool salvaData(QLineEdit* caixa, const char* coluna);
+    // The statement that stores the date typed in `caixa` into the contract's `coluna`: none when the
+    // box holds no date or the date as the window showed it; `recusou` when the box holds no date that
+    // reads (told).
+    std::optional<QString> dataParaGravar(QLineEdit* caixa, const char* coluna, bool& recusou);
     // Keeps the contract's gateway, the gateway's other contracts and the gateway itself as read; a
     // read that fails marks the window unread.
     void guardaVinculo();
     // Reads the rows kept and the values handed over again in one transaction and writes the gateway
     // into its contract in it (a first gateway with its adhesion and start-up order, or not at all);
     // false (the user told, nothing written) when a row changed or went meanwhile, the portal does not
-    // link the two, or a read or write of the link failed.
-    bool gravaVinculo();
+    // link the two, or a read or write of the link failed. `junto` writes the rest of the save in the
+    // same business transaction once the link stands (throwing takes all of it back), owing the
+    // portal its share.
+    bool gravaVinculo(const std::function<void(db::Connection&, PortalDaAcao&)>& junto = {});
     // Whether the gateway the window loaded is gone from the portal now (read on `web`, held until its
     // transaction ends).
     bool gatewayExcluido(db::Connection& web) const;

@@ -1142,55 +1142,47 @@ void frmDetalhesWeb::cmdSalvar_Click()
 
     // Only what the user changed, over a gateway that is still there: what another workstation stored
     // meanwhile in the other columns stays, and a gateway deleted meanwhile gets nothing (no points,
-    // no occurrence).
+    // no occurrence). The gateway row, the clock-offset occurrence, the points' owner and flags, and the
+    // logo and plan of the point shown go in one portal transaction: a failure or a crash leaves none
+    // of them, never a gateway whose points keep another owner.
     const InstantaneoRegistro* instantaneo = m_instantaneo ? &*m_instantaneo : nullptr;
     const QList<ColunaRegistro> colunas = ColunasControllers(g);
-    const bool donoMudou = AlteraAlgumaDe(colunas, instantaneo, {QStringLiteral("CODIGODONO")});
+    // The icons are shown to users who may change logo and plan (hidden, not merely off screen). An
+    // entry left as shown is not written: a logo the list does not hold, or a plan without a value,
+    // would otherwise be replaced by what the entry stands for. One that could not be read is refused
+    // (and told) before anything is written.
+    const bool gravaLogoMudado = !pctSalvaLogo->isHidden() && cboLogotipo->currentIndex() != m_indiceLogoMostrado
+                                 && !RecusaGravarLeituraIncompleta(cboLogotipo);
+    const bool gravaPlanoMudado = !pctSalvaPlano->isHidden() && cboPlano->currentIndex() != m_indicePlanoMostrado
+                                  && !RecusaGravarLeituraIncompleta(cboPlano);
     QString falha;
     QStringList naoGravados; // what the portal did not take besides the gateway row
     bool excluido = false;
     try {
-        excluido = RegravaRegistro(ConexaoAberta(cnWeb), QStringLiteral("dbo.CONTROLLERS"), colunas,
+        db::Connection& c = ConexaoAberta(cnWeb);
+        db::Transaction t(c);
+        excluido = RegravaRegistro(c, QStringLiteral("dbo.CONTROLLERS"), colunas,
                                    QStringLiteral("CONTROLLERID=") + QString::number(m_controllerId), instantaneo, false)
             == Regravacao::SemLinha;
-    } catch (const std::exception& e) {
-        falha = DescricaoErro(e);
-        GravaLog(kNomeDetalhesWeb + QStringLiteral(".cmdSalvar_Click - Erro: ") + falha);
-    }
-    if (excluido) {
-        QApplication::restoreOverrideCursor();
-        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este gateway foi excluído")), vbExclamation,
-               QString::fromUtf8("Salvar Configurações"));
-        return;
-    }
-    if (falha.isEmpty()) {
-        m_instantaneo = InstantaneoDe(colunas);
-        // The icons are shown to users who may change logo and plan (hidden, not merely off screen). An
-        // entry left as shown is not written: a logo the list does not hold, or a plan without a value,
-        // would otherwise be replaced by what the entry stands for.
-        QString pontoMudou;
-        if (!pctSalvaLogo->isHidden() && cboLogotipo->currentIndex() != m_indiceLogoMostrado
-            && !RecusaGravarLeituraIncompleta(cboLogotipo) && !gravaLogo(&pontoMudou))
-            naoGravados << QString::fromUtf8("o logotipo do ponto");
-        if (!pctSalvaPlano->isHidden() && cboPlano->currentIndex() != m_indicePlanoMostrado
-            && !RecusaGravarLeituraIncompleta(cboPlano) && !gravaPlano(&pontoMudou))
-            naoGravados << QString::fromUtf8("o pacote de serviços do ponto");
-        // A point moved to another gateway meanwhile: why the portal did not take them, once.
-        if (!pontoMudou.isEmpty())
-            naoGravados.last() += QStringLiteral(" (") + pontoMudou.left(pontoMudou.indexOf(QLatin1Char(':'))) + u')';
-        if (g.gravaDeltaTempo) {
-            m_deltaTempo = g.deltaTempo;
-            if (!InsereOcorrenciaGW(coFusoHorarioAlterado, rt::Now(), m_serialNumber, g.deltaTempo, lngCodigoDonoSessao,
-                                    lngIDUsuario, strNomeUsuario))
-                naoGravados << QString::fromUtf8("a ocorrência da mudança de fuso horário");
-        }
-        // The points, in one transaction: the owner of all of them when the gateway's owner changed,
-        // and each point's filling flags the user changed.
-        try {
-            db::Connection& c = ConexaoAberta(cnWeb);
-            db::Transaction t(c);
-            if (donoMudou)
-                ExecutaOuFalha(c, MontaUpdateDonoPontos(m_controllerId, *DonoParaGravar(g)));
+        if (!excluido) {
+            QString pontoMudou;
+            if (gravaLogoMudado && !gravaLogo(&pontoMudou))
+                naoGravados << QString::fromUtf8("o logotipo do ponto");
+            if (gravaPlanoMudado && !gravaPlano(&pontoMudou))
+                naoGravados << QString::fromUtf8("o pacote de serviços do ponto");
+            // A point moved to another gateway meanwhile: why the portal did not take them, once.
+            if (!pontoMudou.isEmpty())
+                naoGravados.last() += QStringLiteral(" (") + pontoMudou.left(pontoMudou.indexOf(QLatin1Char(':'))) + u')';
+            // A gateway without a serial number has no occurrence to record.
+            if (const QString ocorrencia = g.gravaDeltaTempo ? ComandoOcorrenciaGW(coFusoHorarioAlterado, rt::Now(), m_serialNumber,
+                                                                                   g.deltaTempo, lngCodigoDonoSessao, lngIDUsuario,
+                                                                                   strNomeUsuario)
+                                                             : QString();
+                !ocorrencia.isEmpty())
+                ExecutaOuFalha(c, ocorrencia);
+            // Every point of the gateway takes the gateway's owner as it now stands, at every save; and
+            // each point's filling flags the user changed.
+            ExecutaOuFalha(c, MontaUpdateDonoPontos(m_controllerId));
             for (auto it = m_flags.cbegin(); it != m_flags.cend(); ++it) {
                 const InstantaneoRegistro lidas = InstantaneoDe(ColunasFlagsPonto(m_flagsCarregadas.value(it.key())));
                 const QString sql = SqlRegravaRegistro(QStringLiteral("SUBSTATIONS"), ColunasFlagsPonto(it.value()),
@@ -1199,11 +1191,21 @@ void frmDetalhesWeb::cmdSalvar_Click()
                     ExecutaOuFalha(c, sql);
             }
             t.commit();
+            m_instantaneo = InstantaneoDe(colunas);
             m_flagsCarregadas = m_flags;
-        } catch (const std::exception& e) {
-            falha = DescricaoErro(e);
-            GravaLog(kNomeDetalhesWeb + QStringLiteral(".cmdSalvar_Click - Erro: ") + falha);
+            if (g.gravaDeltaTempo)
+                m_deltaTempo = g.deltaTempo;
         }
+    } catch (const std::exception& e) {
+        falha = DescricaoErro(e);
+        naoGravados.clear();
+        GravaLog(kNomeDetalhesWeb + QStringLiteral(".cmdSalvar_Click - Erro: ") + falha);
+    }
+    if (excluido) {
+        QApplication::restoreOverrideCursor();
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este gateway foi excluído")), vbExclamation,
+               QString::fromUtf8("Salvar Configurações"));
+        return;
     }
     QApplication::restoreOverrideCursor();
     if (!falha.isEmpty()) {

@@ -194,40 +194,45 @@ void frmTrocaGateway::cmdSalvar_Click()
     }
     // What the swap relies on is read in the swap's own transaction, as it stands when the swap is made:
     // the picker offers only gateways without a defect, so one marked meanwhile is not swapped; and the
-    // company the occurrences name is read there, so that a swap is never left without them.
+    // company the occurrences name is read there. The occurrences go in the same transaction as the swap:
+    // never a swap without the record of which gateway replaced which, for whom.
     QString recusa;
     int estilo = vbCritical;
     long empresa = 0;
-    const short r = TrocaGWs(serialAntigo, serialNovo, [&] {
-        bool leuDefeitoAntigo = true, leuDefeitoNovo = true;
-        const long defeitoAntigo = RetornaCodigoDefeito(m_idAntigo, &leuDefeitoAntigo);
-        const long defeitoNovo = RetornaCodigoDefeito(m_idNovo, &leuDefeitoNovo);
-        if (!leuDefeitoAntigo || !leuDefeitoNovo) {
-            recusa = QString::fromUtf8("Não foi possível ler no portal o defeito dos gateways: a troca não foi feita.");
-        } else if (defeitoAntigo != 0 || defeitoNovo != 0) {
-            recusa = AvisoOutroUsuario(QString::fromUtf8("Um dos gateways escolhidos foi marcado com defeito"),
-                                       QString::fromUtf8("a troca não foi feita"));
-            estilo = vbExclamation;
-        } else {
-            bool leuEmpresa = true;
-            empresa = BuscaEmpresaInstController(m_idNovo, &leuEmpresa);
-            if (!leuEmpresa)
-                recusa = QString::fromUtf8("Não foi possível ler a empresa do contrato do gateway novo: a troca não foi feita.");
-        }
-        // A swap refused keeps the window open; one under way hides it, as it closes once made.
-        if (recusa.isEmpty())
-            hide();
-        return recusa.isEmpty();
-    });
+    const short r = TrocaGWs(
+        serialAntigo, serialNovo,
+        [&] {
+            bool leuDefeitoAntigo = true, leuDefeitoNovo = true;
+            const long defeitoAntigo = RetornaCodigoDefeito(m_idAntigo, &leuDefeitoAntigo);
+            const long defeitoNovo = RetornaCodigoDefeito(m_idNovo, &leuDefeitoNovo);
+            if (!leuDefeitoAntigo || !leuDefeitoNovo) {
+                recusa = QString::fromUtf8("Não foi possível ler no portal o defeito dos gateways: a troca não foi feita.");
+            } else if (defeitoAntigo != 0 || defeitoNovo != 0) {
+                recusa = AvisoOutroUsuario(QString::fromUtf8("Um dos gateways escolhidos foi marcado com defeito"),
+                                           QString::fromUtf8("a troca não foi feita"));
+                estilo = vbExclamation;
+            } else {
+                bool leuEmpresa = true;
+                empresa = BuscaEmpresaInstController(m_idNovo, &leuEmpresa);
+                if (!leuEmpresa)
+                    recusa = QString::fromUtf8("Não foi possível ler a empresa do contrato do gateway novo: a troca não foi feita.");
+            }
+            // A swap refused keeps the window open; one under way hides it, as it closes once made.
+            if (recusa.isEmpty())
+                hide();
+            return recusa.isEmpty();
+        },
+        [&] {
+            // Without a contract's company, no occurrence.
+            if (empresa <= 0)
+                return QStringList();
+            return QStringList{ComandoOcorrenciaGW(coInstaladoNoLugar, rt::Now(), serialNovo, empresa, serialAntigo, 0, QString()),
+                               ComandoOcorrenciaGW(coSubstituido, rt::Now(), serialAntigo, empresa, serialNovo, 0, QString())};
+        });
     if (!recusa.isEmpty()) {
         MsgBox(recusa, estilo);
         return;
     }
-    if (r == rtTrocaFeita && empresa > 0
-        && !(InsereOcorrenciaGW(coInstaladoNoLugar, rt::Now(), serialNovo, empresa, serialAntigo, 0, QString())
-             && InsereOcorrenciaGW(coSubstituido, rt::Now(), serialAntigo, empresa, serialNovo, 0, QString())))
-        MsgBox(QString::fromUtf8("A troca foi feita, mas as ocorrências dela não foram todas registradas: veja o log do dia."),
-               vbExclamation);
     unload();
 }
 

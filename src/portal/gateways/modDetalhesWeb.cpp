@@ -325,8 +325,9 @@ QList<ColunaRegistro> ColunasFlagsPonto(const FlagsPonto& f)
             {QStringLiteral("USAOCORRENCIAS"), bit(f.usaOcorrencias)}};
 }
 
-QString MontaUpdateDonoPontos(long controllerId, long codigoDono)
+QString MontaUpdateDonoPontos(long controllerId)
 {
-    return QStringLiteral("UPDATE SUBSTATIONS SET  CODIGODONO=") + QString::number(codigoDono) +
-           QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId);
+    const QString gateway = QString::number(controllerId);
+    return QStringLiteral("UPDATE SUBSTATIONS SET  CODIGODONO=(SELECT CODIGODONO FROM CONTROLLERS WHERE CONTROLLERID=") + gateway
+        + QStringLiteral(") WHERE CONTROLLERID=") + gateway;
 }

@@ -154,5 +154,6 @@ struct FlagsPonto {
 };
 // Their columns of SUBSTATIONS.
 QList<ColunaRegistro> ColunasFlagsPonto(const FlagsPonto& f);
-// The owner of every point of the gateway.
-QString MontaUpdateDonoPontos(long controllerId, long codigoDono);
+// Every point of the gateway takes the gateway's owner as stored (run after the gateway row, in its
+// transaction).
+QString MontaUpdateDonoPontos(long controllerId);

@@ -21,6 +21,22 @@ namespace {
 
 QString hojeSQL() { return FormatDateSQL(SoData(rt::Now()), intTipoBanco, true); }
 
+// A point's measurement data before today, through the portal's own procedure.
+QString comandoApagaDadosPonto(long ponto)
+{
+    return QStringLiteral("sp_Delete_DadosAntigos ") + rt::Format(double(ponto), u"#####0") + QStringLiteral(", ") + hojeSQL();
+}
+
+// The device's own events before today (codes below 10000; the logistic and administrative history
+// stays), while the gateway still has the serial number: the guard is in the statement's own text.
+QString comandoApagaOcorrencias(long serial, long controllerId)
+{
+    return QStringLiteral("DELETE FROM OCORRENCIAS ") + QStringLiteral(" WHERE (CODOCORRENCIA<10000) ") + QStringLiteral(" AND (ControllerNS=")
+        + FormatNumSQL(serial) + QStringLiteral(")") + QStringLiteral(" AND (DATAOCORRENCIA<") + hojeSQL() + QStringLiteral(")")
+        + QStringLiteral(" AND EXISTS (SELECT 1 FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(controllerId)
+        + QStringLiteral(" AND SERIALNUMBER=") + FormatNumSQL(serial) + u')';
+}
+
 // The swap's progress goes to the service-order editor's swap frame when that editor is open (it
 // called the swap and shows it itself), else to the wait box.
 class ProgressoTroca {
@@ -205,6 +221,26 @@ bool DeletaDadosController(long ControllerID)
     }
 }
 
+bool DeveApagarDadosController(PortalDaAcao& portal, long ControllerID, long SerialNumber)
+{
+    // The points as the portal has them now: inside the action's portal transaction when it is held
+    // open, so that none leaves the gateway before its data go.
+    QVector<long> pontos;
+    {
+        auto rs = ConexaoAberta(cnWeb).openRecordsetWhole(QStringLiteral("SELECT SUBSTATIONID FROM SUBSTATIONS WHERE CONTROLLERID=")
+                                                          + QString::number(ControllerID) + QStringLiteral(" ORDER BY SUBSTATIONID"));
+        for (; !rs->eof(); rs->moveNext())
+            pontos.append(CampoLong(rs->field(0)));
+    }
+    // A gateway without a serial number has no events of its own: serial 0 would name other gateways'.
+    if (SerialNumber != 0 && !portal.deve(comandoApagaOcorrencias(SerialNumber, ControllerID)))
+        return false;
+    for (const long ponto : std::as_const(pontos))
+        if (!portal.deve(comandoApagaDadosPonto(ponto)))
+            return false;
+    return true;
+}
+
 bool DeletaDadosPtoMedicao(long SubstationId, long ControllerID, bool* saiu)
 {
     if (saiu)
@@ -219,8 +255,7 @@ bool DeletaDadosPtoMedicao(long SubstationId, long ControllerID, bool* saiu)
                 *saiu = true;
             return true;
         }
-        ExecutaOuFalha(web, QStringLiteral("sp_Delete_DadosAntigos ") + rt::Format(double(SubstationId), u"#####0") + QStringLiteral(", ")
-                                + hojeSQL());
+        ExecutaOuFalha(web, comandoApagaDadosPonto(SubstationId));
         tx.commit();
         return true;
     } catch (const std::exception& e) {
@@ -234,11 +269,7 @@ bool DeletaOcorrenciasController(long SerialNumber, long ControllerID)
     try {
         // Only the device's own events go; the logistic and administrative history (10000 and up)
         // and today's events stay.
-        ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("DELETE FROM OCORRENCIAS ") + QStringLiteral(" WHERE (CODOCORRENCIA<10000) ")
-                                          + QStringLiteral(" AND (ControllerNS=") + FormatNumSQL(SerialNumber) + QStringLiteral(")")
-                                          + QStringLiteral(" AND (DATAOCORRENCIA<") + hojeSQL() + QStringLiteral(")")
-                                          + QStringLiteral(" AND EXISTS (SELECT 1 FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(ControllerID)
-                                          + QStringLiteral(" AND SERIALNUMBER=") + FormatNumSQL(SerialNumber) + u')');
+        ExecutaOuFalha(ConexaoAberta(cnWeb), comandoApagaOcorrencias(SerialNumber, ControllerID));
         return true;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("DeletaOcorrenciasController - Erro: ") + DescricaoErro(e));
@@ -246,7 +277,7 @@ bool DeletaOcorrenciasController(long SerialNumber, long ControllerID)
     }
 }
 
-short TrocaGWs(long SNOld, long SNNew, const std::function<bool()>& antes)
+short TrocaGWs(long SNOld, long SNNew, const std::function<bool()>& antes, const std::function<QStringList()>& junto)
 {
     short r = rtGatewayNaoEncontrado;
     std::optional<ProgressoTroca> progresso; // shown until the outcome has been reported
@@ -296,6 +327,10 @@ short TrocaGWs(long SNOld, long SNNew, const std::function<bool()>& antes)
             const long codigo = CampoLong(db::Field(QStringLiteral("@iRC"), cmd.parameter(QStringLiteral("@iRC"))));
 
             if (codigo == 0) {
+                if (junto)
+                    for (const QString& sql : junto())
+                        if (!sql.isEmpty())
+                            ExecutaOuFalha(c, sql);
                 t->commit();
                 aviso = QStringLiteral("Troca de gateways concluida com sucesso !!! Está pendente a troca das ocorrências, "
                                        "dentro de alguns minutos ela terá sido realizada.");

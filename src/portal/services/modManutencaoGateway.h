@@ -6,6 +6,8 @@
 #include <QVector>
 #include <functional>
 
+class PortalDaAcao;
+
 // Removes a gateway, as one action in both databases (PortalDaAcao): the contracts that held it let
 // it go, and the portal's share - its rows in CONFIGGATEWAY, CONTROLLERS, STATS_CONTROLLERS, RZ8S and
 // TBESTATISTICA_GAT in one statement, then the deletion of each of its points (task 29) and the
@@ -29,6 +31,12 @@ bool RetornaPontosMed(QVector<long>& Pontos, long ControllerID, bool* consultou)
 // occurrences while the gateway still has the serial number read, a point while it is still on the
 // gateway), and points that left meanwhile keep their data and are told with the success.
 [[nodiscard]] bool DeletaDadosController(long ControllerID);
+// The same wipe as a part of an action that writes both databases (a production order's delivery): its
+// statements owed through the action's portal share, taken with the action or sent once by the replay.
+// The points are read from the portal as they stand (throws DbError when they cannot be); a gateway
+// without a serial number (0) has only its points' data cleared. False when a statement was not taken
+// (the action must not commit).
+[[nodiscard]] bool DeveApagarDadosController(PortalDaAcao& portal, long ControllerID, long SerialNumber);
 // One point's old data, only while the point is still on the gateway (read again and held in a portal
 // transaction): a point that left it (moved or deleted) keeps them, sets `saiu` and is no failure.
 [[nodiscard]] bool DeletaDadosPtoMedicao(long SubstationId, long ControllerID, bool* saiu);
@@ -43,5 +51,8 @@ enum ResultadoTroca : short { rtTrocaFeita = 0, rtTrocaFalhou = 1, rtGatewayNaoE
 // progress in the service-order editor when it is open, else in the wait box, and reporting the
 // outcome in a message box. The gateways are looked up and swapped in one portal transaction, with
 // `antes` (optional): what the swap relies on, read there before the procedure is called; false
-// swaps nothing and tells nothing (its caller tells why, rtTrocaFalhou).
-short TrocaGWs(long SNOld, long SNNew, const std::function<bool()>& antes = {});
+// swaps nothing and tells nothing (its caller tells why, rtTrocaFalhou). `junto` (optional): what goes
+// with the swap (its occurrences), statements run in the same transaction once the procedure made it:
+// a statement refused takes the swap back with it, and a crash leaves both or neither.
+short TrocaGWs(long SNOld, long SNNew, const std::function<bool()>& antes = {},
+               const std::function<QStringList()>& junto = {});

@@ -351,6 +351,12 @@ void frmUsuariosKPZ::cmdGruposKPZ_Click()
 
 bool frmUsuariosKPZ::Salva()
 {
+    // The name is the user's login: a user without one could never log in, nor be told apart in the list.
+    if (TextoEmBranco(txtNomeUsuario->text())) {
+        MsgBox(QString::fromUtf8("O campo Nome é obrigatório: digite o login do usuário."), vbExclamation);
+        txtNomeUsuario->setFocus();
+        return false;
+    }
     // A limit typed wrong ("31/06/2026", "3O/06/2026") is refused, never stored as no limit.
     if (const QString t = rt::Trim(txtDataSenha->text()); t != QLatin1String(kSemValorUsuarioKPZ)
         && !DataOpcionalDaCaixa(txtDataSenha, QStringLiteral("Data Limite")))

@@ -13,10 +13,13 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -518,12 +521,12 @@ TEST_F(Execucao, ARefusalThatCannotBeWrittenLeavesTheRowWhereItWas)
 {
     enfileira("INSERT INTO NOVA (ID) VALUES (1)");
     enfileira("INSERT INTO CONTROLLERS (ID) VALUES (1)");
-    sqliteDireto(QStringLiteral("business"), "CREATE TABLE tentativas (n INTEGER); INSERT INTO tentativas VALUES (0);"
-                                 "CREATE TRIGGER recusa BEFORE UPDATE OF PRIORIDADE ON LogSQL_Web BEGIN "
-                                 "UPDATE tentativas SET n = n + 1; SELECT RAISE(FAIL, 'falha simulada'); END;");
+    sqliteDireto(QStringLiteral("business"), "CREATE TRIGGER recusa BEFORE UPDATE OF PRIORIDADE ON LogSQL_Web BEGIN "
+                                 "SELECT RAISE(FAIL, 'falha simulada'); END;");
     mensagens::clear();
     EXPECT_FALSE(EnviaDevidoPortal());
-    EXPECT_EQ(conta(dbs.business(), "SELECT n FROM tentativas"), 1);
+    // One attempt: the log names each.
+    EXPECT_EQ(logDoDia().count(QStringLiteral("falha simulada")), 1) << logDoDia().toStdString();
     EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10 AND PRIORIDADE=0"), 2);
     EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), 0);
     mensagens::clear();
@@ -841,9 +844,102 @@ TEST_F(Execucao, KilledAroundARefusalTheRestartMovesItBehindOnce)
         EXPECT_EQ(BancosDoFilho::valor(*b.portal, "SELECT NomeFranquia FROM Franquias WHERE CodigoFranquia=7").toString(), "da outra");
         EXPECT_EQ(BancosDoFilho::valor(*b.negocio, "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS=1").toLongLong(), 3);
         EXPECT_EQ(BancosDoFilho::valor(*b.negocio, "SELECT PRIORIDADE FROM LogSQL_Web WHERE STATUS>=10 AND " + recusada).toLongLong(), 1);
-        EXPECT_EQ(mensagens::shown().size(), antes == 0 ? 1 : 0);
+        // Told once: by the restart's own replay, or from what the killed run stored.
+        EXPECT_EQ(mensagens::shown().size(), 1) << "moved before the kill: " << antes;
+        EXPECT_EQ(BancosDoFilho::valor(*b.negocio, "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL").toLongLong(), 0);
     });
     EXPECT_GE(mortes, 6);
+}
+
+// Run by the test below in a child process: a statement the portal refuses is replayed, the person goes
+// on working (an audited write), then the main window's timer tells the refusal; killed before the
+// write named.
+TEST(ExecucaoFilho, DISABLED_RecusaTrabalhoEAviso)
+{
+    TestDatabases dbs;
+    ASSERT_TRUE(dbs.business().execute("CREATE TABLE CLIENTES (ID int, NOME varchar(50))"));
+    ASSERT_TRUE(dbs.portal().execute("INSERT INTO Franquias (CodigoFranquia, NomeFranquia) VALUES (7, 'da outra')"));
+    ASSERT_TRUE(dbs.business().execute("INSERT INTO LogSQL_Web (StringSQL) VALUES ('INSERT INTO Franquias (CodigoFranquia, NomeFranquia) "
+                                       "VALUES (7, ''nossa'')')"));
+    ImprimeParaOPai("pasta", dbs.folder());
+    bolConectadoWeb = true;
+    mensagens::clear();
+    ArmaQueda();
+    TransfereSQLWeb();
+    ASSERT_TRUE(ExecutaSQL(*cnLocal, "INSERT INTO CLIENTES (ID, NOME) VALUES (1, 'depois')"));
+    AvisaRecusasDoPortal();
+    EXPECT_EQ(mensagens::shown().size(), 1);
+}
+
+constexpr const char* kPastaDoInicio = "QVR_PASTA_DO_INICIO";
+
+// Run by the test below in a child process: a program starting on the databases a killed one left, the
+// portal away (no replay runs), at the main window's first tick.
+TEST(ExecucaoFilho, DISABLED_IniciaEAvisa)
+{
+    BancosDoFilho b(qEnvironmentVariable(kPastaDoInicio));
+    bolConectadoWeb = false;
+    mensagens::clear();
+    AvisaRecusasDoPortal();
+    ImprimeParaOPai("avisos", QString::number(mensagens::shown().size()));
+    if (!mensagens::shown().isEmpty())
+        ImprimeParaOPai("texto", QString(mensagens::last().prompt).replace(u'\r', u' ').replace(u'\n', u' '));
+}
+
+// Killed between the refusal and the moment it is told, the program leaves the refusal stored: the next
+// start tells it from what is stored, once, at its first tick with no replay before it, and even after
+// the portal took the statement meanwhile; killed before the refusal was stored, there is nothing to
+// tell; killed after it was told, the row stays only until then (told again rather than never).
+TEST_F(Execucao, ARefusalNotYetToldWhenTheProgramIsKilledIsToldAtTheNextStart)
+{
+    int guardadas = 0;
+    const int mortes = CadaQueda("ExecucaoFilho.DISABLED_RecusaTrabalhoEAviso", 40, [&](const Queda&, const QString& pasta) {
+        {
+            // A new program on a copy of what the killed one left, the portal away.
+            QTemporaryDir copia;
+            ASSERT_TRUE(copia.isValid());
+            for (const QFileInfo& f : QDir(pasta).entryInfoList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), copia.filePath(f.fileName())));
+            const long long guardada = [&] {
+                BancosDoFilho c(copia.path());
+                return BancosDoFilho::valor(*c.negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL")).toLongLong();
+            }();
+            qputenv(kPastaDoInicio, copia.path().toUtf8());
+            const Queda inicio = RodaAteAQueda("ExecucaoFilho.DISABLED_IniciaEAvisa", 0);
+            qunsetenv(kPastaDoInicio);
+            ASSERT_TRUE(inicio.terminou) << inicio.saida.toStdString();
+            EXPECT_EQ(inicio.valor("avisos"), QString::number(guardada));
+            if (guardada > 0)
+                EXPECT_TRUE(inicio.valor("texto").contains(QStringLiteral("UNIQUE constraint failed"))) << inicio.saida.toStdString();
+        }
+        BancosDoFilho b(pasta);
+        const auto n = [&](db::Connection& c, const char* sql) { return BancosDoFilho::valor(c, QLatin1String(sql)).toLongLong(); };
+        const long long movida = n(*b.negocio, "SELECT ISNULL(PRIORIDADE, 0) FROM LogSQL_Web");
+        EXPECT_EQ(n(*b.negocio, "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL"), movida > 0 ? 1 : 0);
+        guardadas += movida > 0;
+        // The portal takes the statement now: what is told at the start comes from what was stored.
+        ASSERT_TRUE(b.portal->execute("DELETE FROM Franquias WHERE CodigoFranquia=7"));
+        bolConectadoWeb = true;
+        mensagens::clear();
+        TransfereSQLWeb();
+        AvisaRecusasDoPortal();
+        EXPECT_EQ(n(*b.portal, "SELECT COUNT(*) FROM Franquias WHERE CodigoFranquia=7 AND NomeFranquia='nossa'"), 1);
+        ASSERT_EQ(mensagens::shown().size(), movida > 0 ? 1 : 0);
+        if (movida > 0) {
+            const QString texto = mensagens::last().prompt;
+            EXPECT_TRUE(texto.contains(QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia) VALUES (7, 'nossa')")))
+                << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("UNIQUE constraint failed"))) << texto.toStdString();
+        }
+        // Told once: neither this program nor the next start tells it again.
+        EXPECT_EQ(n(*b.negocio, "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL"), 0);
+        mensagens::clear();
+        TransfereSQLWeb();
+        AvisaRecusasDoPortal();
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+    });
+    EXPECT_GE(mortes, 5);
+    EXPECT_GE(guardadas, 2) << "no kill fell between the refusal and its telling";
 }
 
 namespace {

@@ -71,6 +71,29 @@ TEST(LeituraDigitada, WholeNumbersReadAsNumberBoxesShowThemWithinTheirRange)
     EXPECT_EQ(NumeroMostrado(QStringLiteral("mil")), std::nullopt);
 }
 
+// The reading where the last "." or "," is the decimal separator: the same number whichever separator
+// was typed, the thousands before it grouped by threes, and the one reading's refusals kept.
+TEST(LeituraDigitada, TheLastSeparatorReadsAsTheDecimalOneWhereAWindowSaysSo)
+{
+    const struct {
+        const char* texto;
+        std::optional<double> lido;
+    } casos[] = {
+        {"1.023", 1.023},        {"1,023", 1.023},         {"5.123", 5.123},          {"2.345,125", 2345.125},
+        {"2,345.125", 2345.125}, {"1.234.567", 1234.567},  {"1.234.567,5", 1234567.5}, {" -0,21 ", -0.21},
+        {"+3.5", 3.5},           {"12", 12.0},             {",5", 0.5},               {"7,", 7.0},
+        {".123", 0.123},         {",123", 0.123},
+        {"12.34,5", std::nullopt}, {"1,2,3", std::nullopt}, {"1..5", std::nullopt},   {"1.5x", std::nullopt},
+        {"1e3", std::nullopt},   {"abc", std::nullopt},    {"", std::nullopt},         {".", std::nullopt},
+        {"-", std::nullopt},     {"1 000,5", std::nullopt},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(NumeroDigitado(U(c.texto), Separadores::UltimoDecimal), c.lido) << c.texto;
+    // The program's reading stays as it is: a point before three digits groups thousands.
+    EXPECT_EQ(NumeroDigitado(QStringLiteral("1.023")), 1023.0);
+    EXPECT_EQ(NumeroDigitado(QStringLiteral("1.023"), Separadores::Programa), 1023.0);
+}
+
 TEST(LeituraDigitada, EveryReadingReportsTheTextItRead)
 {
     QList<LeituraObservada> lidas;

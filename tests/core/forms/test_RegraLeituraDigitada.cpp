@@ -87,8 +87,6 @@ const Isenta kIsentas[] = {
      "a production order's priority without a leading digit becomes 3"},
     {"core/forms/modFuncoesComuns.cpp", "(inteiroDaCaixa)",
      "a production order's priority without a leading digit becomes 3 (its other whole numbers are read whole)"},
-    {"customers/lookup/frmEtiqueta.cpp", "(GravaEmpresaDefault)",
-     "the label window's sender key is read by its leading digits after a confirmation"},
 };
 
 // The places that may test a control's text for emptiness otherwise than through TextoEmBranco.

@@ -163,18 +163,79 @@ TEST_F(Etiqueta, ANewDefaultSenderIsStoredOnlyWhenConfirmed)
         double esperado;
     } casos[] = {{vbNo, 2}, {vbYes, 1}};
     for (const Caso& c : casos) {
-        mensagens::clear();
-        mensagens::queueAnswer(c.resposta);
-        abre(1, [](frmEtiqueta* f) {
-            f->txtIDEmpresa->setText(QStringLiteral("1"));
-            QTest::mouseClick(f->cmdSai, Qt::LeftButton);
-        });
-        ASSERT_EQ(mensagens::shown().size(), 1);
-        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma nova empresa padrão ?"));
-        EXPECT_EQ(mensagens::last().style, vbYesNo | vbQuestion);
-        EXPECT_EQ(padrao(1).toDouble(), c.esperado);
-        EXPECT_FALSE(padrao(7).isValid());   // other installations keep theirs
-        exec("UPDATE QVR_GESTRIX SET IDEMPRESA_DEFAULT=2 WHERE ID_GESTRIX=1");
+        // Confirmed or not, the window goes on: it leaves, or prints and leaves.
+        for (const bool imprime : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.resposta) + (imprime ? " (print)" : " (leave)"));
+            mensagens::clear();
+            mensagens::queueAnswer(c.resposta);
+            bool viuPrevia = false;
+            abre(1, [&](frmEtiqueta* f) {
+                if (imprime)
+                    mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
+                        viuPrevia = true;
+                        d->reject();
+                    });
+                f->txtIDEmpresa->setText(QStringLiteral("1"));
+                QTest::mouseClick(imprime ? f->cmdImprime : f->cmdSai, Qt::LeftButton);
+                EXPECT_FALSE(f->isVisible());
+                if (f->isVisible())
+                    (void)f->unload();
+            });
+            ASSERT_FALSE(mensagens::shown().isEmpty());
+            EXPECT_EQ(mensagens::shown().first().prompt, QString::fromUtf8("Confirma nova empresa padrão ?"));
+            EXPECT_EQ(mensagens::shown().first().style, vbYesNo | vbQuestion);
+            EXPECT_EQ(viuPrevia, imprime);
+            EXPECT_EQ(padrao(1).toDouble(), c.esperado);
+            EXPECT_FALSE(padrao(7).isValid());   // other installations keep theirs
+            exec("UPDATE QVR_GESTRIX SET IDEMPRESA_DEFAULT=2 WHERE ID_GESTRIX=1");
+            Forms::unload(QStringLiteral("frmEtiqueta"));
+        }
+    }
+}
+
+// The sender's key is a whole number: text that is none ("15OO", "1,5", "2a", a negative number) is
+// refused with the box named and focused, nothing is asked or stored, and the window stays (leaving or
+// printing); "1.500,00" is the key 1500, read as every number box reads it.
+TEST_F(Etiqueta, ASenderKeyThatIsNoWholeNumberIsRefusedWithTheBoxNamed)
+{
+    const struct {
+        const char* texto;
+        double guardado; // 0: refused, the stored default (2) stays
+    } casos[] = {{"15OO", 0}, {"1,5", 0}, {"2a", 0}, {"-1", 0}, {"1.500,00", 1500}, {" 1 ", 1}};
+    for (const auto& c : casos) {
+        for (const bool imprime : {false, true}) {
+            SCOPED_TRACE(std::string(c.texto) + (imprime ? " (print)" : " (leave)"));
+            mensagens::clear();
+            if (c.guardado != 0)
+                mensagens::queueAnswer(vbYes);
+            bool viuPrevia = false;
+            abre(1, [&](frmEtiqueta* f) {
+                if (imprime && c.guardado != 0)
+                    mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
+                        viuPrevia = true;
+                        d->reject();
+                    });
+                f->txtIDEmpresa->setText(QString::fromUtf8(c.texto));
+                QTest::mouseClick(imprime ? f->cmdImprime : f->cmdSai, Qt::LeftButton);
+                if (c.guardado == 0) {
+                    ASSERT_EQ(mensagens::shown().size(), 1);
+                    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Valor inválido no campo Empresa padrão !!!")))
+                        << mensagens::last().prompt.toStdString();
+                    EXPECT_TRUE(f->isVisible());
+                    EXPECT_TRUE(f->txtIDEmpresa->hasFocus());
+                    f->txtIDEmpresa->setText(QStringLiteral("2"));
+                    QTest::mouseClick(f->cmdSai, Qt::LeftButton);
+                } else {
+                    EXPECT_EQ(mensagens::shown().first().prompt, QString::fromUtf8("Confirma nova empresa padrão ?"));
+                }
+            });
+            EXPECT_EQ(padrao(1).toDouble(), c.guardado == 0 ? 2 : c.guardado);
+            EXPECT_EQ(viuPrevia, imprime && c.guardado != 0);
+            EXPECT_FALSE(padrao(7).isValid());
+            mensagens::clear();
+            Forms::unload(QStringLiteral("frmEtiqueta"));
+            exec("UPDATE QVR_GESTRIX SET IDEMPRESA_DEFAULT=2 WHERE ID_GESTRIX=1");
+        }
     }
 }
 

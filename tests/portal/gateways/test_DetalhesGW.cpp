@@ -20,6 +20,7 @@
 #include "core/text/Runtime.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -244,6 +245,43 @@ TEST_F(DetalhesGW, SaveWritesDatesSimAndContractLink)
     });
     EXPECT_EQ(coluna("DATA_ULT_FATURA", c).toDateTime(), rt::DataHora(QDate(2021, 4, 20)));
     EXPECT_EQ(coluna("DATA_ENTREGA", c).toDateTime(), rt::DataHora(QDate(2021, 3, 15)));
+}
+
+// The save's link and dates, in the business database, and the SIM card the portal is owed are one
+// action: a SIM the portal refuses takes the link and the date back with it (told, nothing queued);
+// taken, all of it stands and nothing waits in the portal's queue. The neighbouring contract stays.
+TEST_F(DetalhesGW, TheLinkTheDatesAndTheSimAreSavedTogetherOrNotAtAll)
+{
+    const long c = contratoCom(512, 0, acme, loja);
+    const long vizinho = contratoCom(513, 0, acme, acme);
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + QString::number(c) + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gw));
+    const QString vizinhoAntes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho));
+    const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("portal.db"));
+    ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("CONTROLLERS"), QStringLiteral("NEW.SIM IS NOT OLD.SIM")));
+    const auto salva = [&](bool fecha) {
+        abre(gw, c, [&](frmDetalhesGW* f) {
+            f->txtDataEntrega->setText("15/03/2021");
+            f->txtSIMM->setText("5511000000");
+            f->cmdSalvar_Click();
+            EXPECT_EQ(Forms::isLoaded(QStringLiteral("frmDetalhesGW")), !fecha);
+        });
+    };
+    mensagens::clear();
+    salva(false);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível gravar o gateway no contrato.")))
+        << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), 0);
+    EXPECT_EQ(coluna("DATA_ENTREGA", c).toDateTime().date(), QDate(2010, 5, 6));
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toString(), " 8955101234 ");
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")), 0);
+    // The portal takes it now: the same save, all of it.
+    ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
+    salva(true);
+    EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), gw);
+    EXPECT_EQ(coluna("DATA_ENTREGA", c).toDateTime(), rt::DataHora(QDate(2021, 3, 15)));
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toString(), "5511000000");
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10")), 0);
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)), vizinhoAntes);
 }
 
 // Alt+S, typed key by key with the cursor still in the SIM box, saves: the service-order and server

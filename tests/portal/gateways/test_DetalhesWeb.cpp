@@ -1000,8 +1000,8 @@ TEST_F(DetalhesWeb, AGatewayDeletedMeanwhileGetsNothingWritten)
 }
 
 // A point's flags go to the point only where this user changed them: the flag another workstation set
-// meanwhile, on this point or another, stays; so does the points' owner while the gateway's owner is
-// left as shown.
+// meanwhile, on this point or another, stays. The points' owner is the gateway's at every save: one
+// another workstation gave the points alone goes back to the gateway's.
 TEST_F(DetalhesWeb, APointKeepsTheFlagsAndOwnerThisUserLeftAlone)
 {
     const long id = gatewayCompleto();
@@ -1025,7 +1025,47 @@ TEST_F(DetalhesWeb, APointKeepsTheFlagsAndOwnerThisUserLeftAlone)
     };
     EXPECT_EQ(flags(p1), 1100);
     EXPECT_EQ(flags(p2), 1000);
-    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE CODIGODONO=9")), 2);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE CODIGODONO=5")), 2);
+}
+
+// The gateway row, the clock-offset occurrence and the points' owner are one portal transaction: when
+// the portal refuses the points' owner, nothing of the save stays (the gateway keeps its owner, no
+// occurrence) and the user is told; saved again once the portal takes it, all of it goes, the points
+// with the gateway's new owner. The neighbouring gateway's point stays as it was.
+TEST_F(DetalhesWeb, TheGatewayItsPointsOwnerAndTheOccurrenceAreSavedTogetherOrNotAtAll)
+{
+    const long id = gatewayCompleto();
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGODONO");
+    ponto(colunas, QString::number(id) + QStringLiteral(", 1, 'P1', 5"));
+    ponto(colunas, QString::number(id) + QStringLiteral(", 2, 'P2', 5"));
+    const long vizinho = gatewayCompleto();
+    ponto(colunas, QString::number(vizinho) + QStringLiteral(", 1, 'Vizinho', 5"));
+    const QString vizinhoAntes = linhasDoGateway(dbs.portal(), vizinho);
+    const QString antes = linhasDoGateway(dbs.portal(), id);
+    const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("portal.db"));
+    ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("SUBSTATIONS"),
+                                            QStringLiteral("NEW.CODIGODONO IS NOT OLD.CODIGODONO")));
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->cboDona->setCurrentIndex(1);   // "Norte", code 2
+        f->txtDeltaTempo->setText(QStringLiteral("-180"));
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível salvar as alterações do gateway no portal.")))
+            << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(linhasDoGateway(dbs.portal(), id), antes);
+        EXPECT_EQ(conta5010(15), 0);
+        // The portal takes it now: the same save, again.
+        ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGODONO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id)), 2);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE CONTROLLERID=%1 AND CODIGODONO=2").arg(id)), 2);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT DeltaTempo FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id)), -180);
+    EXPECT_EQ(conta5010(15), 1);
+    EXPECT_EQ(linhasDoGateway(dbs.portal(), vizinho), vizinhoAntes);
 }
 
 TEST_F(DetalhesWeb, AFailedLoadDisablesTheSave)
@@ -1154,7 +1194,9 @@ TEST_F(DetalhesWeb, APlanOrLogoThePortalRefusesIsToldNotTakenAsSaved)
     const long p = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO, CODIGOFRANQUIA"),
                          QString::number(id) + QStringLiteral(", 1, 'P1', 5, 5"));
     const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("portal.db"));
-    ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("SUBSTATIONS")));
+    ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("SUBSTATIONS"),
+                                            QStringLiteral("NEW.PLANOCONTRATADO IS NOT OLD.PLANOCONTRATADO "
+                                                           "OR NEW.CODIGOFRANQUIA IS NOT OLD.CODIGOFRANQUIA")));
     abre(id, [&](frmDetalhesWeb* f) {
         const struct {
             std::function<void()> muda;
@@ -1323,10 +1365,11 @@ TEST_F(DetalhesWeb, APlanOrLogoThatCouldNotBeReadIsNotWrittenByItsIcon)
 TEST_F(DetalhesWeb, FlagsOrANameThatCouldNotBeReadAreNotActedOn)
 {
     const long id = gatewayCompleto();
+    // The points have the gateway's owner, which every save writes to them.
     const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, FILTRAPICOS, PREENCHEBURACOS, PREENCHEPASSADO, "
-                                           "USAOCORRENCIAS");
-    ponto(colunas, QString::number(id) + QStringLiteral(", 1, 'P1', 0, 0, 0, 0"));
-    const long p2 = ponto(colunas, QString::number(id) + QStringLiteral(", 2, 'P2', 1, 1, 1, 1"));
+                                           "USAOCORRENCIAS, CODIGODONO");
+    ponto(colunas, QString::number(id) + QStringLiteral(", 1, 'P1', 0, 0, 0, 0, 5"));
+    const long p2 = ponto(colunas, QString::number(id) + QStringLiteral(", 2, 'P2', 1, 1, 1, 1, 5"));
     const QString antes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID"));
     abre(id, [&](frmDetalhesWeb* f) {
         const auto caixas = [f] { return QList<QCheckBox*>{f->Check1, f->Check2, f->Check3, f->Check4}; };

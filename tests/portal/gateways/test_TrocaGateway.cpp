@@ -1,6 +1,7 @@
 // The two swap windows: the loose gateway swap (choices through the picker, the portal's swap, the
 // occurrences) and the registry swap between two contracts of a company (list, pair choice, the
 // exchange on both databases and its end state after a failure at each step).
+#include "Despejo.h"
 #include "ArquivoBanco.h"
 #include "GatewaysTest.h"
 
@@ -68,6 +69,16 @@ protected:
         mensagens::onNextModal(QStringLiteral("frmTrocaGateway"), [&](QDialog* d) { acao(static_cast<frmTrocaGateway*>(d)); });
         f->exec();
         Forms::unload(QStringLiteral("frmTrocaGateway"));
+    }
+    // Both gateways chosen, the old one first, and the swap confirmed.
+    void trocaOsDois(frmTrocaGateway* f)
+    {
+        respondePicker(antigo);
+        f->EscolheGateway(0);
+        respondePicker(novo);
+        f->EscolheGateway(1);
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
     }
     long ocorrencias(long serial, long codigo)
     {
@@ -139,6 +150,30 @@ TEST_F(TrocaGateway, SwapRecordsTheOccurrencesOfTheNewGatewaysCompany)
                                                     rs->field(2).toString(), rs->field(3).toString());
     const QString e = QString::number(empresa);
     EXPECT_EQ(linhas, QStringList({"10002 2000 " + e + " 1000", "10004 1000 " + e + " 2000"}));
+}
+
+// The occurrences are written in the swap's own transaction: one the portal refuses takes the swap back
+// with it (told, nothing recorded), never a swap left without its record. The neighbouring gateway and
+// its occurrence stay as they were.
+TEST_F(TrocaGateway, AnOccurrenceThePortalRefusesTakesTheSwapBack)
+{
+    contrato(QStringLiteral("NUM_CONTRATO_CONT, IDEMPRESA_CONT, CONTROLLERID"), QStringLiteral("10, %1, %2").arg(empresa).arg(novo));
+    const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, PERDATOTAL"), QStringLiteral("'Vizinho', 3000, 0"));
+    portal(QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, CodOcorrencia, DataOcorrencia, P1) VALUES (3000, 10002, "
+                          "'2024-01-02 10:00:00', '9')"));
+    const auto tudo = [&] {
+        return despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID")) + u'\n'
+            + despejo(dbs.portal(), QStringLiteral("SELECT * FROM OCORRENCIAS ORDER BY IDOcorrencia"));
+    };
+    const QString antes = tudo();
+    sqliteDiretoTroca(dbs.portal(), "CREATE TRIGGER recusa BEFORE INSERT ON OCORRENCIAS WHEN NEW.CodOcorrencia=10004 "
+                                    "BEGIN SELECT RAISE(ABORT, 'recusado'); END;");
+    abre([&](frmTrocaGateway* f) { trocaOsDois(f); });
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QStringLiteral("Erro ao processar comando: "))) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(tudo(), antes);
+    EXPECT_EQ(RetornaCID(1000, ConsultaFeita()), antigo);
+    EXPECT_EQ(RetornaCID(3000, ConsultaFeita()), vizinho);
+    sqliteDiretoTroca(dbs.portal(), "DROP TRIGGER recusa;");
 }
 
 TEST_F(TrocaGateway, SerialNumbersOrACompanyThatCouldNotBeReadAreNeverTakenForNone)
@@ -238,26 +273,14 @@ TEST_F(TrocaGateway, AGatewayMarkedDefectiveMeanwhileIsNotSwapped)
 TEST_F(TrocaGateway, NoOccurrenceWithoutCompanyOrWithoutRight)
 {
     // No contract holds the new gateway: swapped, nothing recorded.
-    abre([&](frmTrocaGateway* f) {
-        respondePicker(antigo);
-        f->EscolheGateway(0);
-        respondePicker(novo);
-        f->EscolheGateway(1);
-        mensagens::queueAnswer(vbYes);
-        f->cmdSalvar_Click();
-    });
+    abre([&](frmTrocaGateway* f) { trocaOsDois(f); });
     EXPECT_EQ(RetornaCID(2000, ConsultaFeita()), antigo);
     EXPECT_EQ(ocorrencias(1000, 10004) + ocorrencias(2000, 10002), 0);
 
     // Without right 2 the window swaps nothing, whoever opened it.
     lngDireitosUsuario = 65535 & ~(1L << dirApagarDadosMedicao);
     abre([&](frmTrocaGateway* f) {
-        respondePicker(antigo);
-        f->EscolheGateway(0);
-        respondePicker(novo);
-        f->EscolheGateway(1);
-        mensagens::queueAnswer(vbYes);
-        f->cmdSalvar_Click();
+        trocaOsDois(f);
         EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTrocaGateway")));
     });
     EXPECT_EQ(RetornaCID(2000, ConsultaFeita()), antigo);   // unchanged since the first swap

@@ -1,3 +1,4 @@
+#include "Despejo.h"
 #include "TeclasDigitadas.h"
 #include "ArquivoBanco.h"
 #include "PortalTest.h"
@@ -194,6 +195,31 @@ TEST_F(UsuariosKPZ, NovoUsuarioPrecisaDeSenhaEGravaTipoDataEDono)
         exec("DELETE FROM Usuarios WHERE UsersName='Novo'");
     }
     EXPECT_EQ(vizinhos(), antes);
+}
+
+// The name is the login: a new user, or a stored one, whose name box is empty or blank is refused with
+// the box named and focused; nothing is stored and the editor stays with what was typed.
+TEST_F(UsuariosKPZ, UmUsuarioSemLoginNaoEGravado)
+{
+    const QString antes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM Usuarios ORDER BY UsersID"));
+    for (const long id : {0L, 1L}) {
+        for (const char* nome : {"", "   ", "\t \u00a0"}) {
+            SCOPED_TRACE(std::to_string(id) + " [" + nome + "]");
+            mensagens::clear();
+            EXPECT_TRUE(edita(id, [&](frmUsuariosKPZ* f) {
+                f->txtNomeUsuario->setText(QString::fromUtf8(nome));
+                f->txtSenhaUsuario->setFocus();
+                f->txtSenhaUsuario->setText(QStringLiteral("senha"));
+                QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+                EXPECT_TRUE(f->isVisible());
+                EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O campo Nome é obrigatório: digite o login do usuário."));
+                EXPECT_TRUE(f->txtNomeUsuario->hasFocus());
+                EXPECT_EQ(f->txtSenhaUsuario->text(), QStringLiteral("senha"));
+                f->unload();
+            }));
+            EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM Usuarios ORDER BY UsersID")), antes);
+        }
+    }
 }
 
 TEST_F(UsuariosKPZ, EdicaoGravaOsDadosDeContatoSoDoUsuarioEMantemODono)
