@@ -1029,7 +1029,7 @@ namespace {
 
 // A function of the sources as the analysis reads it: code only, from its body's opening brace to its
 // closing one.
-struct FuncaoFonte {
+struct FuncaoDaQueda {
     QString arquivo;
     QString nome;
     QString corpo;
@@ -1320,7 +1320,7 @@ public:
                 for (auto m = chamadaNome.globalMatch(codigo); m.hasNext();)
                     m_nosCabecalhos.insert(m.next().captured(1));
             for (const Corpo& c : corposDe(linhas)) {
-                FuncaoFonte f;
+                FuncaoDaQueda f;
                 f.arquivo = it.key();
                 f.nome = c.nome;
                 f.assinatura = linhas.mid(c.assinatura, qMax(1, c.inicio - c.assinatura)).join(u'\n');
@@ -1516,7 +1516,7 @@ private:
             if (k >= s.size() || s[k] != u'{')
                 continue;
             const int e = fechaEm(s, k);
-            FuncaoFonte l = m_f[f];
+            FuncaoDaQueda l = m_f[f];
             l.corpo = s.mid(k, e - k + 1);
             l.assinatura.clear();
             l.lambda = true;
@@ -1866,7 +1866,7 @@ private:
         }
     }
 
-    std::vector<FuncaoFonte> m_f;
+    std::vector<FuncaoDaQueda> m_f;
     QHash<QString, std::vector<int>> m_porSimples, m_porChave, m_porNome;
     QSet<QString> m_nosCabecalhos;
     QHash<int, QHash<QString, Lambda>> m_lambdas;
