@@ -124,6 +124,8 @@ private:
     struct Entrega {
         bool gravada = false;
         QString aviso;
+        // Recorded, but the management list holds no address: no billing announcement (told).
+        bool semAvisoFatura = false;
     };
     Entrega registraEntrega(class frmBaixaOP* d, long quantidade, const QString& data, bool vincula);
     // What the notices of a delivery name, as stored when the delivery is made.
@@ -135,9 +137,10 @@ private:
     };
     // The delivery and billing notices of a delivery, inside its transaction, with the unit prices, the
     // order's number, product and company the delivery row took; false when one was not queued.
-    // `semDestinatario`: no address for deliveries, that notice left out (told after).
+    // `semDestinatario`: no address for deliveries, that notice left out (told after); `semGerencia`: no
+    // management address, the billing notice left out (told after).
     [[nodiscard]] bool avisaEntrega(long quantidade, const QDateTime& entrega, double precoServ, double precoProd, const NomesEntrega& nomes,
-                                    bool& semDestinatario);
+                                    bool& semDestinatario, bool& semGerencia);
     void preparaModo();
     // Loads the order; false when there is none.
     bool BuscaOrdemProducaoEdicao(long id);
