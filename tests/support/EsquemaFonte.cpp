@@ -65,6 +65,22 @@ QString raizDoProjeto()
     return QDir::cleanPath(QFileInfo(arquivo).absoluteDir().filePath(QStringLiteral("../..")));
 }
 
+int fontesDoPrograma(const std::function<void(const QString& relativo, const QString& texto, const QString& cabecalho)>& cada)
+{
+    const QString raiz = raizDoProjeto() + QStringLiteral("/src");
+    int arquivos = 0;
+    for (QDirIterator it(raiz, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString caminho = it.next();
+        const QString relativo = QDir(raiz).relativeFilePath(caminho);
+        if (relativo.startsWith(QStringLiteral("core/db/")))
+            continue;
+        ++arquivos;
+        cada(relativo, leTexto(caminho),
+             caminho.endsWith(QStringLiteral(".cpp")) ? leTexto(caminho.chopped(4) + QStringLiteral(".h")) : QString());
+    }
+    return arquivos;
+}
+
 bool Esquema::ehId(const Coluna& c) const
 {
     if (c.chave)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace esquema {
 
 struct Coluna {
@@ -35,6 +37,9 @@ struct Esquema {
 const Esquema& doPrograma();
 // The project's root folder (the one holding src/ and db/).
 QString raizDoProjeto();
+// The program's sources (src/, the database layer aside), each by its path under src/ with its text;
+// `cabecalho` is the text of a .cpp's header beside it (empty for a header). The number of files.
+int fontesDoPrograma(const std::function<void(const QString& relativo, const QString& texto, const QString& cabecalho)>& cada);
 
 // One statement's columns: the tables after FROM (and JOIN) and the items of its list, each with the
 // name a reader sees (its alias, else its column) and the columns it is made of.

@@ -19,7 +19,6 @@
 #include "CodigoFonte.h"
 #include "EsquemaFonte.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -157,17 +156,10 @@ TEST(RegraLarguraDasColunas, ANarrowedIdFailsItAndAColumnOf16BitsPasses)
 
 TEST(RegraLarguraDasColunas, NoStoredValueIsNarrowedBelowItsColumn)
 {
-    const QString raiz = esquema::raizDoProjeto() + QStringLiteral("/src");
     QStringList achadas;
-    int arquivos = 0;
-    for (QDirIterator it(raiz, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString caminho = it.next();
-        const QString relativo = QDir(raiz).relativeFilePath(caminho);
-        if (relativo.startsWith(QStringLiteral("core/db/")))
-            continue;
-        ++arquivos;
-        achadas += estreitamentos(relativo, leTexto(caminho), esquema::doPrograma());
-    }
+    const int arquivos = esquema::fontesDoPrograma([&](const QString& relativo, const QString& texto, const QString&) {
+        achadas += estreitamentos(relativo, texto, esquema::doPrograma());
+    });
     ASSERT_GT(arquivos, 300);
     EXPECT_TRUE(achadas.isEmpty()) << "A stored value is narrowed to 16 bits while its column holds more; keep it whole "
                                       "(long), or read it from a column of 16 bits:\n"
@@ -264,12 +256,8 @@ TEST(RegraTextoGuardado, EveryStoredTextReadAsANumberIsInTheTableWithItsTest)
     const QString raiz = esquema::raizDoProjeto() + QStringLiteral("/src");
     QSet<QString> achados;
     QStringList novos;
-    for (QDirIterator it(raiz, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString caminho = it.next();
-        const QString relativo = QDir(raiz).relativeFilePath(caminho);
-        if (relativo.startsWith(QStringLiteral("core/db/")))
-            continue;
-        for (const esquema::TextoConvertido& t : esquema::textosConvertidos(relativo, leTexto(caminho))) {
+    esquema::fontesDoPrograma([&](const QString& relativo, const QString& texto, const QString&) {
+        for (const esquema::TextoConvertido& t : esquema::textosConvertidos(relativo, texto)) {
             const QString coluna = t.colunas.isEmpty() ? QString() : t.colunas.first().nome;
             const QString chave = t.arquivo + u'|' + t.funcao + u'|' + coluna;
             achados.insert(chave);
@@ -280,7 +268,7 @@ TEST(RegraTextoGuardado, EveryStoredTextReadAsANumberIsInTheTableWithItsTest)
                 novos << t.arquivo + u':' + QString::number(t.linha) + QStringLiteral(" (") + t.funcao + QStringLiteral("): ") + coluna
                              + QStringLiteral(" read as a number, a date or an id: ") + t.expressao;
         }
-    }
+    });
     EXPECT_TRUE(novos.isEmpty()) << "A stored text is turned into a number, a date or an id: give it its entry in kTextosGuardados "
                                     "and a test with what its column may hold (letters, blanks, Null, the widest value):\n"
                                  << novos.join(u'\n').toStdString();

@@ -10,7 +10,6 @@
 #include "core/files/ExcelFile.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -111,16 +110,9 @@ TEST(ArquivoInteiro, EveryFileWrittenFromReadsIsWrittenWhole)
 {
     const QString raiz = esquema::raizDoProjeto() + QStringLiteral("/src");
     QStringList achadas;
-    int arquivos = 0;
-    for (QDirIterator it(raiz, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString caminho = it.next();
-        const QString relativo = QDir(raiz).relativeFilePath(caminho);
-        if (relativo.startsWith(QStringLiteral("core/db/")))
-            continue;
-        ++arquivos;
-        const QString cabecalho = caminho.endsWith(QStringLiteral(".cpp")) ? leTexto(caminho.chopped(4) + QStringLiteral(".h")) : QString();
-        achadas += escritasNaoInteiras(relativo, leTexto(caminho), cabecalho);
-    }
+    const int arquivos = esquema::fontesDoPrograma([&](const QString& relativo, const QString& texto, const QString& cabecalho) {
+        achadas += escritasNaoInteiras(relativo, texto, cabecalho);
+    });
     ASSERT_GT(arquivos, 300);
     EXPECT_TRUE(achadas.isEmpty()) << "A file is written in place: a failure halfway would leave a part of it that reads as "
                                       "whole. Write it through QSaveFile (GravaArquivoInteiro) or under NomeProvisorio and "
