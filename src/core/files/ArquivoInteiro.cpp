@@ -16,9 +16,9 @@ bool GravaArquivoInteiro(const QString& caminho, const QByteArray& conteudo, QSt
     if (f.open(QIODevice::WriteOnly) && (!permissoes || f.setPermissions(permissoes)) && f.write(conteudo) == conteudo.size()
         && f.commit())
         return true;
+    // The new file not committed is dropped with `f`; the old one stays.
     if (erro)
         *erro = f.errorString();
-    f.cancelWriting();
     return false;
 }
 

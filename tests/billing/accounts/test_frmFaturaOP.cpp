@@ -503,8 +503,18 @@ TEST_F(FaturaOP, ABillingWithoutAManagementAddressIsToldItsAnnouncementWasNotSen
 
     // The function itself answers what became of the announcement.
     EXPECT_EQ(EnviaEmail_Fatura_OP(rt::Now(), 1, 1, 1, 1, QString(), QString(), QString()), AvisoFaturaOP::SemDestinatario);
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("EnviaEmail_Fatura_OP - Erro: sem endereço da gerência")));
+    // An address of four characters is none; one of five is sent to.
+    strEmailGerencia = QStringLiteral(" a@b. ");
+    EXPECT_EQ(EnviaEmail_Fatura_OP(rt::Now(), 1, 1, 1, 1, QString(), QString(), QString()), AvisoFaturaOP::SemDestinatario);
+    strEmailGerencia = QStringLiteral("a@b.c");
+    EXPECT_EQ(EnviaEmail_Fatura_OP(rt::Now(), 1, 1, 1, 1, QString(), QString(), QString()), AvisoFaturaOP::Enfileirado);
     strEmailGerencia = QStringLiteral("gerencia@quorvane.com");
     EXPECT_EQ(EnviaEmail_Fatura_OP(rt::Now(), 1, 1, 1, 1, QString(), QString(), QString()), AvisoFaturaOP::Enfileirado);
+    // A queue that refuses it: failed, and logged.
+    executa(QStringLiteral("DROP TABLE QVR_NOVOSEMAILS"));
+    EXPECT_EQ(EnviaEmail_Fatura_OP(rt::Now(), 1, 1, 1, 1, QString(), QString(), QString()), AvisoFaturaOP::Falhou);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("EnviaEmail_Fatura_OP - Erro: o e-mail não foi posto na fila")));
 }
 
 TEST_F(FaturaOP, PostingTheMovementAsWritten)
