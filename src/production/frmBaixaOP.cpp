@@ -171,9 +171,12 @@ void frmBaixaOP::Form_Load()
 void frmBaixaOP::DefineEmpresa(long lngIDEmpresa)
 {
     m_idEmpresa = lngIDEmpresa;
-    // acts on nothing: the name only proposes the gateway picker's search, which the user reads and changes.
+    // The name proposes the gateway picker's search, which the user reads and changes; one that could
+    // not be read proposes none, and the log says why.
     bool leuNome = true;
     m_palavraBusca = RetornaNomeFantasia(lngIDEmpresa, &leuNome).trimmed();
+    if (!leuNome)
+        m_palavraBusca.clear();
     const qsizetype branco = m_palavraBusca.indexOf(u' ');
     if (branco >= 1)
         m_palavraBusca = m_palavraBusca.left(branco);

@@ -516,7 +516,7 @@ void frmListAllOrdemProducao::BuscaOPPendente(const QString& strCondicao)
                 o.prazoEntrega = qlonglong(InteiroConsoleOP(d.value(5)));
             o.restante = InteiroConsoleOP(d.value(6));
             o.quantidade = InteiroConsoleOP(d.value(11));
-            o.prioridade = short(InteiroConsoleOP(d.value(12)));
+            o.prioridade = InteiroConsoleOP(d.value(12));
             o.valor = ArredondaCentavos((NumeroConsoleOP(d.value(9)) + NumeroConsoleOP(d.value(8))) * double(vendas ? o.quantidade : o.restante));
             total = ArredondaCentavos(total + o.valor);
             lidas.append(std::move(o));

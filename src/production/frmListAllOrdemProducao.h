@@ -32,7 +32,7 @@ struct RegOrdemLista {
     double valor = 0;
     long restante = 0;
     long idEmpresa = 0;
-    short prioridade = 0;
+    long prioridade = 0;
 };
 
 class frmListAllOrdemProducao : public Form {

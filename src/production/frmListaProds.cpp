@@ -153,8 +153,8 @@ void frmListaProds::cmdBuscar_Click()
     }
 }
 
-// acts on nothing: a failed search keeps the rows of the last one, each showing the product it is, so an action
-// on a row acts on the product shown.
+// A failed search keeps the rows of the last one, each showing the product it is (an action on a row
+// acts on the product shown), and tells that the search was not made.
 void frmListaProds::BuscaProdutos(const QString& strProduto)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -181,6 +181,10 @@ void frmListaProds::BuscaProdutos(const QString& strProduto)
         }
     } catch (const std::exception& e) {
         GravaLog(kNomeListaProds + QStringLiteral(".BuscaProdutos - Erro: ") + DescricaoErro(e));
+        QApplication::restoreOverrideCursor();
+        MsgBox(QString::fromUtf8("Não foi possível buscar os produtos no banco de dados: a lista mostra a busca anterior."),
+               vbExclamation);
+        return;
     }
     QApplication::restoreOverrideCursor();
 }

@@ -1254,7 +1254,7 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
         return r;
     }
     QDateTime entrega;
-    bool semDestinatario = false;
+    bool semDestinatario = false, semGerencia = false;
     // Declared before the transaction, so that it ends after it.
     PortalDaAcao portal;
     try {
@@ -1443,7 +1443,7 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
             const double precoServ = digitado(QStringLiteral("PDC_Preco_Serv")) ? numeros[1] : numeroGravado("PDC_PRECO_SERV");
             const double precoProd = digitado(QStringLiteral("PDC_Preco_Prod")) ? numeros[2] : numeroGravado("PDC_PRECO_PROD");
             // The delivery's notices go with it: never a delivery whose announcement was lost.
-            if (!avisaEntrega(quantidade, entrega, precoServ, precoProd, nomes, semDestinatario))
+            if (!avisaEntrega(quantidade, entrega, precoServ, precoProd, nomes, semDestinatario, semGerencia))
                 throw std::runtime_error("o aviso da entrega não foi posto na fila de e-mails");
             if (vincula)
                 vinculaGatewayEntregue(c, portal, d, entrega);
@@ -1463,11 +1463,14 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
         r.portalRecebeu = portal.envia();
     if (semDestinatario)
         MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a baixa da OP"), vbExclamation);
+    r.semAvisoFatura = semGerencia;
+    if (semGerencia)
+        MsgBox(QString::fromUtf8(kMsgEmailFaturaOP), vbExclamation);
     return r;
 }
 
 bool frmOrdemProducao::avisaEntrega(long quantidade, const QDateTime& entrega, double precoServ, double precoProd, const NomesEntrega& nomes,
-                                    bool& semDestinatario)
+                                    bool& semDestinatario, bool& semGerencia)
 {
     // Without an address for deliveries there is nobody to tell: nothing refused, the user told after.
     semDestinatario = rt::Trim(strEmailEntregaOP).size() < 5;
@@ -1484,8 +1487,10 @@ bool frmOrdemProducao::avisaEntrega(long quantidade, const QDateTime& entrega, d
         && PoeEmailnaTabela(strEmailEntregaOP, QStringLiteral("OP ") + num + QStringLiteral(" entregue - ") + valor, corpo, QString())
                != reEmailNaFila)
         return false;
-    return EnviaEmail_Fatura_OP(entrega, TextoParaInteiro(num), quantidade, precoServ, precoProd, nomes.fantasia,
-                                nomes.razaoSocial, nomes.produto);
+    const AvisoFaturaOP fatura = EnviaEmail_Fatura_OP(entrega, TextoParaInteiro(num), quantidade, precoServ, precoProd, nomes.fantasia,
+                                                      nomes.razaoSocial, nomes.produto);
+    semGerencia = fatura == AvisoFaturaOP::SemDestinatario;
+    return fatura != AvisoFaturaOP::Falhou;
 }
 
 void frmOrdemProducao::cmdExcluir_Click()

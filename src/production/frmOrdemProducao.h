@@ -132,6 +132,8 @@ private:
         bool gravada = false;
         QString aviso;
         bool portalRecebeu = false; // the portal took the link's share now (else it waits in the queue)
+        // Recorded, but the management list holds no address: no billing announcement (told).
+        bool semAvisoFatura = false;
     };
     Entrega registraEntrega(class frmBaixaOP* d, long quantidade, const QString& data, bool vincula, long contratoDoGateway);
     // What the notices of a delivery name, as stored when the delivery is made.
@@ -146,9 +148,10 @@ private:
     NomesEntrega m_nomesNovaOrdem;
     // The delivery and billing notices of a delivery, inside its transaction, with the unit prices, the
     // order's number, product and company the delivery row took; false when one was not queued.
-    // `semDestinatario`: no address for deliveries, that notice left out (told after).
+    // `semDestinatario`: no address for deliveries, that notice left out (told after); `semGerencia`: no
+    // management address, the billing notice left out (told after).
     [[nodiscard]] bool avisaEntrega(long quantidade, const QDateTime& entrega, double precoServ, double precoProd, const NomesEntrega& nomes,
-                                    bool& semDestinatario);
+                                    bool& semDestinatario, bool& semGerencia);
     void preparaModo();
     // The boxes the load locks once the order is delivered, and once it is invoiced.
     QList<QWidget*> travadosNaEntrega() const;

@@ -3,6 +3,7 @@
 #include "contracts/registry/modModelosContrato.h"
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
+#include "core/files/ArquivoInteiro.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/LeituraDigitada.h"
@@ -184,7 +185,10 @@ void frmFranquias::BuscaFranquias()
     const QString descricao = cboModContrato->currentText();
     const bool gravaEmails = idModelo != 0 && lngDireitosUsuario == 65535;
     m_emailsFalharam = false;
-    m_quadro->GridEX1->buscaLista(
+    m_emails.clear();
+    // A search that lists no contract leaves the model's file as it was.
+    bool temEmails = gravaEmails;
+    const bool buscou = m_quadro->GridEX1->buscaLista(
         ListaGrid::Espera::Cursor,
         [&](OperacaoLonga*) {
             if (!cnLocal || !cnLocal->isOpen())
@@ -202,12 +206,11 @@ void frmFranquias::BuscaFranquias()
             QVector<LinhaFranquia> registros;
             double melhor = 0;
             int melhorRegistro = -1;
-            if (!linhas.isEmpty() && gravaEmails) {
-                const QString arquivo = ArquivoEmailsModelo(descricao);
-                if (!TextoEmBranco(arquivo) && QFile::exists(arquivo))
-                    QFile::remove(arquivo);
+            // The model's file is made anew by a search that lists contracts; it replaces the old one
+            // only once every company's contacts were read (below).
+            temEmails = gravaEmails && !linhas.isEmpty();
+            if (temEmails)
                 m_emailsGravados.clear();
-            }
             for (const QVector<QVariant>& r : linhas) {
                 const long numero = longFranquia(r.value(5));
                 if (numero == 0)
@@ -249,11 +252,19 @@ void frmFranquias::BuscaFranquias()
             m_quadro->lblTitulo->setText(QStringLiteral("Franquias e Parceiros"));
             return Name() + QStringLiteral(".BuscaFranquias - Erro: ") + quadro::Descricao(e);
         });
-    // The model's address file is a file written from reads: one that could not be written whole says so.
-    if (m_emailsFalharam)
-        MsgBox(QString::fromUtf8("O arquivo de e-mails do modelo não foi gravado por inteiro: os contatos de uma empresa "
-                                 "não puderam ser lidos ou gravados."),
-               vbExclamation);
+    // The model's address file is a file written from reads: written whole, or left as it was and told.
+    if (!temEmails)
+        return;
+    QString erro;
+    if (!buscou || m_emailsFalharam)
+        erro = QString::fromUtf8("a lista ou os contatos de uma empresa não puderam ser lidos");
+    else if (!GravaArquivoInteiro(ArquivoEmailsModelo(descricao), m_emails, &erro, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        GravaLog(Name() + QStringLiteral(".SalvaEmails - Erro: ") + erro);
+    else
+        return;
+    MsgBox(QString::fromUtf8("O arquivo de e-mails do modelo não foi gravado (") + erro
+               + QString::fromUtf8("): o arquivo anterior foi mantido."),
+           vbExclamation);
 }
 
 void frmFranquias::SalvaEmails(const QString& descricaoModelo, long idEmpresa)
@@ -277,15 +288,7 @@ void frmFranquias::SalvaEmails(const QString& descricaoModelo, long idEmpresa)
             const QString chave = rt::Trim(email).toLower();
             if (m_emailsGravados.contains(chave))
                 continue;
-            QFile f(arquivo);
-            const bool nova = !f.exists();
-            if (!f.open(QIODevice::Append))
-                throw std::runtime_error(f.errorString().toStdString());
-            if (nova)
-                f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            if (f.write(ToAnsi(email) + "\r\n") < 0)
-                throw std::runtime_error(f.errorString().toStdString());
-            f.close();
+            m_emails += ToAnsi(email) + "\r\n";
             m_emailsGravados.insert(chave);
         }
     } catch (const std::exception& e) {

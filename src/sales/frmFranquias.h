@@ -40,8 +40,8 @@ public:
     };
 
     void BuscaFranquias();
-    // Appends the valid contact addresses of the company to the model's e-mail file (each address
-    // once per search).
+    // Appends the valid contact addresses of the company to the search's e-mail list (each address once
+    // per search); the model's file takes the list whole once the search has read every company.
     void SalvaEmails(const QString& descricaoModelo, long idEmpresa);
 
     QuadroLista* quadro() const { return m_quadro; }
@@ -63,4 +63,5 @@ private:
     QSet<QString> m_emailsGravados;
     // Whether an address list of the model's file failed in the last search.
     bool m_emailsFalharam = false;
+    QByteArray m_emails;   // the e-mail file of the running search, written whole when it ends
 };

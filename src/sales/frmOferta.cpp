@@ -7,6 +7,7 @@
 #include "core/app/modEmail.h"
 #include "core/app/modConsulta.h"
 #include "core/app/modExecucao.h"
+#include "core/files/ArquivoInteiro.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
@@ -481,21 +482,14 @@ void frmOferta::cmdFile_Click()
             if (resposta != vbYes)
                 throw std::runtime_error("o arquivo já existe e não foi substituído");
         }
-        // The copy lands beside the target first and replaces it only when whole, so a failed copy
-        // never leaves the offer without its document (nor one cut short).
-        const QString temporario = destino + QStringLiteral(".copiando");
-        QFile::remove(temporario);
+        // The copy lands beside the target first and replaces it in one step only when whole, so a
+        // failed copy never leaves the offer without its document (nor one cut short).
+        const QString temporario = NomeProvisorio(destino);
         QFile entrada(origem);
         if (!entrada.copy(temporario))
             throw std::runtime_error(entrada.errorString().toStdString());
-        if (QFileInfo::exists(destino) && !QFile::remove(destino)) {
-            QFile::remove(temporario);
-            throw std::runtime_error("o arquivo existente não pôde ser substituído");
-        }
-        if (!QFile::rename(temporario, destino)) {
-            QFile::remove(temporario);
-            throw std::runtime_error("a cópia não pôde ser gravada na pasta de ofertas");
-        }
+        if (QString erro; !PoeNoLugar(temporario, destino, &erro))
+            throw std::runtime_error(("a cópia não pôde ser gravada na pasta de ofertas: " + erro).toStdString());
     } catch (const std::exception& e) {
         MsgBox(QString::fromUtf8("Não foi possível enviar arquivo"), vbCritical);
         GravaLog(Name() + QStringLiteral(".cmdFile - Erro: ") + QString::fromUtf8(e.what()));

@@ -304,10 +304,11 @@ void frmOfertas::Form_Activate()
     frmSelecao->setVisible(!modoEmpresa);
     frmEmpresa->setVisible(modoEmpresa);
     if (modoEmpresa) {
-        // acts on nothing: the names only title the company's offers.
-        bool leuNomes = true;
-        lblNomeEmpresa->setText(RetornaNomeEmpresa(long(lngIDEmpresa), &leuNomes) + QStringLiteral(" (") +
-                                RetornaNomeFantasia(long(lngIDEmpresa), &leuNomes) + QStringLiteral(")"));
+        // Names that could not be read are shown as such.
+        bool leuNome = true, leuFantasia = true;
+        const QString nome = RetornaNomeEmpresa(long(lngIDEmpresa), &leuNome);
+        const QString fantasia = RetornaNomeFantasia(long(lngIDEmpresa), &leuFantasia);
+        lblNomeEmpresa->setText(ComoLido(leuNome, nome) + QStringLiteral(" (") + ComoLido(leuFantasia, fantasia) + QStringLiteral(")"));
     }
     if (m_ativadoAntes || modoEmpresa)
         BuscaOfertas();

@@ -663,8 +663,9 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
             txtDescricao->setText(texto("PROVIDENCIA"));
             DefineTexto(txtObs, texto("OBSERVACOES"));
             QString solucao = texto("DESCR_SOLUCAO");
-            // acts on nothing: the comments are only shown; a posting or a notice reads them itself.
-            BuscaComentarios(solucao, kTabelaSAT, SAT_ID);
+            // The box goes back into the order when it is saved: without its comments it is not saved.
+            MarcaLeituraIncompleta(txtSolucao, !BuscaComentarios(solucao, kTabelaSAT, SAT_ID),
+                                   QString::fromUtf8("os comentários da Ordem de Serviço"));
             DefineTexto(txtSolucao, solucao);
             DefineTexto(txtTokenPass, rt::Trim(texto("PASSAGEM_TOKEN")));
             m_solucaoCarregada = CampoData(campo("DATA_SOLUCAO"));
@@ -1051,7 +1052,8 @@ bool frmOrdemServico::validaGravacao(QDateTime& dataEvento, std::optional<long>&
 
 bool frmOrdemServico::recusaLeituraIncompleta()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{this, txtInstEmpresa, txtContrato, txtController, cboAutor, cboProduto, cboCondPgto})
+    for (QWidget* w : std::initializer_list<QWidget*>{this, txtInstEmpresa, txtContrato, txtController, cboAutor, cboProduto, cboCondPgto,
+                                                      txtSolucao})
         if (RecusaGravarLeituraIncompleta(w))
             return true;
     return false;
@@ -1607,6 +1609,7 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     return true;
 }
 
+// could not ask: a notice whose company name could not be read counts as refused, which the save tells.
 int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP, const LinhasLidas& ordem)
 {
     DadosFaturamentoSAT d;
@@ -1635,6 +1638,7 @@ int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP, const LinhasLidas
     return recusados;
 }
 
+// could not ask: the order as loaded, so the message says only that it changed.
 QString frmOrdemServico::avisoMudanca(const QString& consequencia) const
 {
     const auto agora = m_faturamentoCarregado.releituraParaAviso(kTabelaSAT, QStringLiteral("ID_SAT=") + QString::number(lngIDSAT), Name());
@@ -1899,9 +1903,12 @@ void frmOrdemServico::cmdSendGW_Click()
                 return;
             }
         } else {
-            // acts on nothing: the name only proposes the picker's search, which the user reads and changes.
+            // The name proposes the picker's search, which the user reads and changes; one that could not
+            // be read proposes none.
             bool leuNome = true;
             nome = rt::Trim(RetornaNomeFantasia(m_idEmpresaOS, &leuNome));
+            if (!leuNome)
+                nome.clear();
             const int espaco = nome.indexOf(QLatin1Char(' '));
             if (espaco >= 0)
                 nome = nome.left(espaco);

@@ -227,9 +227,9 @@ void frmSATs::Form_Activate()
     frmSelecao->setVisible(!modoEmpresa);
     frmEmpresa->setVisible(modoEmpresa);
     if (modoEmpresa) {
-        // acts on nothing: the name only titles the company's orders.
         bool leuNome = true;
-        lblNomeEmpresa->setText(RetornaNomeEmpresa(long(m_idEmpresa), &leuNome));
+        const QString nome = RetornaNomeEmpresa(long(m_idEmpresa), &leuNome);
+        lblNomeEmpresa->setText(ComoLido(leuNome, nome));
     }
     if (m_ativadoUmaVez || modoEmpresa)
         BuscaSATs();

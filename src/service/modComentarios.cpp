@@ -5,6 +5,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/LeituraDigitada.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
@@ -62,16 +63,15 @@ bool IncluiComentario(const QString& tabela, long idRegistro, const QString& tex
     return false;
 }
 
-// acts on nothing: the comment is only shown.
-QString BuscaUltimoComentario(const QString& tabela, long idRegistro)
+QString BuscaUltimoComentario(const QString& tabela, long idRegistro, bool* consultou)
 {
     QString r;
     if (idRegistro <= 0)
-        return r;
-    ConsultaPrimeiraLinha(cnLocal, ConsultaComentarios(tabela, idRegistro, true),
+        return Consultou(consultou) ? r : QString();
+    const bool leu = ConsultaPrimeiraLinha(cnLocal, ConsultaComentarios(tabela, idRegistro, true),
                           QStringLiteral("BuscaUltimoComentario - Erro: "),
                           [&](db::Recordset& rs) { r = FormaComentario(rs); });
-    return r;
+    return Consultou(consultou, leu) ? r : QString();
 }
 
 bool BuscaComentarios(QString& texto, const QString& tabela, long idRegistro)
@@ -91,8 +91,13 @@ bool BuscaComentarios(QString& texto, const QString& tabela, long idRegistro)
 void MostraComentarios(QWidget* caixa, const QString& tabela, long idRegistro)
 {
     QString texto;
-    // acts on nothing: the comments are only shown (a write that takes them reads them itself).
-    BuscaComentarios(texto, tabela, idRegistro);
-    if (caixa)
+    // Comments that could not be read are shown as such, never as a record without any, and the box is
+    // marked: a window that writes it back refuses.
+    const bool leu = BuscaComentarios(texto, tabela, idRegistro);
+    if (!leu)
+        texto = QString::fromUtf8("(Não foi possível ler os comentários.)");
+    if (caixa) {
         DefineTexto(caixa, texto);
+        MarcaLeituraIncompleta(caixa, !leu, QStringLiteral("os comentários"));
+    }
 }

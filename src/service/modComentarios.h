@@ -11,11 +11,13 @@ class QWidget;
 // stored when it is written; `semRegistro` (when given) says that another workstation had deleted it.
 [[nodiscard]] bool IncluiComentario(const QString& tabela, long idRegistro, const QString& texto, const QString& chave = QString(),
                                     bool* semRegistro = nullptr);
-// The newest comment of the record, in its shown form; "" when none or the id is 0 or below.
-QString BuscaUltimoComentario(const QString& tabela, long idRegistro);
+// The newest comment of the record, in its shown form; "" when none or the id is 0 or below, and when
+// the read failed (logged), which `consultou` tells apart.
+QString BuscaUltimoComentario(const QString& tabela, long idRegistro, bool* consultou);
 // Appends every comment of the record, newest first, one per line, to `texto` (a text already there
 // is followed by a line break). False when the comments could not be read (one log line; `texto`
 // holds what was read before the failure).
 bool BuscaComentarios(QString& texto, const QString& tabela, long idRegistro);
-// The multi-line box shows every comment of the record (empty for an id of 0 or below).
+// The multi-line box shows every comment of the record (empty for an id of 0 or below); comments that
+// could not be read are shown as such and the box is marked unread (LeituraIncompleta).
 void MostraComentarios(QWidget* caixa, const QString& tabela, long idRegistro);

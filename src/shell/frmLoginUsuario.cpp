@@ -1,6 +1,7 @@
 #include "shell/frmLoginUsuario.h"
 
 #include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
 #include "core/app/Globals.h"
 #include "core/files/IniFile.h"
 #include "core/files/modLog.h"
@@ -104,6 +105,11 @@ void frmLoginUsuario::cmdSalvar_Click()
     txtSenha->setText(NormalizaLogin(txtSenha->text()));
     const long id = RetornaUsuarioLogin(m_conexao.get(), txtUsuario->text(), txtSenha->text(), lngDireitosUsuario);
     QApplication::restoreOverrideCursor();
+    // Users that could not be read are no refused password.
+    if (id < 0) {
+        MsgBox(QString::fromUtf8("Não foi possível ler os usuários no banco de dados: ninguém entrou."), vbExclamation);
+        return;
+    }
     if (id <= 0) {
         QApplication::beep();
         lblSenhaInvalida->setVisible(true);

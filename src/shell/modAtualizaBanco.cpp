@@ -229,6 +229,7 @@ QStringList CriaTabelasPrograma(db::Connection& cn, const QString& banco, bool c
     return faltando;
 }
 
+// could not ask: a table whose probe failed is not counted missing (CriaTabelasPrograma), so nothing is created over it.
 QStringList VerificaTabelasPrograma()
 {
     const bool cria = lngDireitosUsuario == kTodosDireitos;

@@ -24,7 +24,8 @@ bool senhaConfere(const QString& nome, const QString& senha, const db::Field& ar
 
 } // namespace
 
-// acts on nothing: a user that could not be read is not logged in (0).
+// could not ask: -1, which logs nobody in and which the login window tells apart from a refused
+// password.
 long RetornaUsuarioLogin(db::Connection* conexao, const QString& nome, const QString& senha, long& direitos)
 {
     direitos = 0;
@@ -58,6 +59,8 @@ long RetornaUsuarioLogin(db::Connection* conexao, const QString& nome, const QSt
         rs->close();
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("RetornaUsuarioLogin - Erro: ") + e.message());
+        direitos = 0;
+        return -1;
     }
     return resultado;
 }

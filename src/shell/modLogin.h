@@ -11,7 +11,8 @@
 // the password matched). On a match it also sets strEmailUsuario, and lngCodigoDonoSessao and
 // strPathOfertas when the user has them. The name reaches the statement through the quoting routine.
 // Callers pass the name and the password trimmed and in lower case. A name or password with a
-// character the digest cannot hold (CabeNoDigest) is refused without asking the database.
+// character the digest cannot hold (CabeNoDigest) is refused without asking the database. -1 (no
+// rights) when the users could not be read.
 long RetornaUsuarioLogin(db::Connection* conexao, const QString& nome, const QString& senha, long& direitos);
 
 // Changes the password of the user `idUsuario` (the logged-in user, strNomeUsuario) when the old

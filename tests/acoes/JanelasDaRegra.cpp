@@ -360,7 +360,7 @@ QList<Janela> JanelasDaRegra()
     menu("frmFranquias", -1, true, botao("cmdOK"),
          {csv(lugar("core/grid/QuadroLista.cpp:QuadroLista::exporta")),
           // A search by a contract model writes the e-mail addresses of its holders' contacts to a file.
-          {QStringLiteral("e-mails"), lugar("sales/frmFranquias.cpp:frmFranquias::SalvaEmails"), [](Mundo&, QDialog* d) {
+          {QStringLiteral("e-mails"), lugar("sales/frmFranquias.cpp:frmFranquias::BuscaFranquias"), [](Mundo&, QDialog* d) {
                auto* modelo = d->findChild<QComboBox*>(QStringLiteral("cboModContrato"));
                ASSERT_NE(modelo, nullptr);
                const int parceiro = modelo->findText(QStringLiteral("Parceiro"));
@@ -640,7 +640,7 @@ QStringList LugaresDeExportacao(const QString& raiz)
 {
     static const QRegularExpression exporta(
         QStringLiteral(R"(\b(ExportaGridCSV|GeraArquivoCSV|GeraPlanilhaPeriodo|ExportaDetalhesFatura|GravaPDFRelatorio|VisualizaRelatorio)"
-                       R"(|ImprimeRelatorio|PoeEmailnaTabela|GeraOVBaaN)\s*\(|\bExcelFile\s+\w+|\bQPrinter\s+\w+|QIODevice::(WriteOnly|Append))"));
+                       R"(|ImprimeRelatorio|PoeEmailnaTabela|GeraOVBaaN|GravaArquivoInteiro)\s*\(|\bExcelFile\s+\w+|\bQPrinter\s+\w+|QIODevice::(WriteOnly|Append))"));
     return LugaresQueChamam(raiz, exporta);
 }
 

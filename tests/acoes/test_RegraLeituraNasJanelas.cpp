@@ -179,6 +179,7 @@ const QMap<QString, QString>& exportacoesSemCaso()
         {QStringLiteral("core/reports/Relatorio.cpp:ImprimeRelatorio"), rotina},
         {QStringLiteral("core/reports/Relatorio.cpp:VisualizaRelatorio"), rotina},
         {QStringLiteral("core/files/ExcelFile.cpp:ExcelFile::CreateFile"), rotina},
+        {QStringLiteral("core/files/ArquivoInteiro.cpp:GravaArquivoInteiro"), rotina},
         {QStringLiteral("core/charts/modPeriodo.cpp:GeraPlanilhaPeriodo"), rotina},
         {QStringLiteral("billing/invoices/modDetalhesFatura.cpp:GravaPlanilhaDetalhesFatura"), rotina},
         {QStringLiteral("core/files/modLog.cpp:GravaLog"), QStringLiteral("the daily log of the program, for its support, not for its users")},

@@ -1056,18 +1056,23 @@ TEST_F(EntregaOP, ADeliveryWhoseNoticeIsRefusedRecordsNothing)
         const char* entregas; // the address for deliveries
         int restante, linhas, avisos;
         const char* mensagem;
+        const char* gerencia = "gerencia@quorvane.com"; // the management list
     } casos[] = {
         {"delivery notice refused", "OP %", "entregas@quorvane.com", 2, 0, 0,
          "Não foi possível registrar a entrega: o aviso da entrega não foi posto na fila de e-mails"},
         {"billing notice refused", "Faturamento OP %", "entregas@quorvane.com", 2, 0, 0,
          "Não foi possível registrar a entrega: o aviso da entrega não foi posto na fila de e-mails"},
         {"no address for deliveries", "", "", 1, 1, 1, "Não foi possível enviar email comunicando a baixa da OP"},
+        // The delivery stands, its billing announcement is not sent, and the user is told.
+        {"no management address", "", "entregas@quorvane.com", 1, 1, 1,
+         "Não foi possível enviar email comunicando o faturamento da Ordem de Produção", ""},
     };
     long numero = 740;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         const long id = ordem(++numero, 2, 2);
         strEmailEntregaOP = QString::fromUtf8(c.entregas);
+        strEmailGerencia = QString::fromUtf8(c.gerencia);
         if (*c.assunto)
             ASSERT_EQ(sqlite3_exec(arquivo,
                                    (QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON QVR_NOVOSEMAILS WHEN NEW.ASSUNTO LIKE '")

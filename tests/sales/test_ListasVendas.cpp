@@ -302,6 +302,54 @@ TEST_F(Franquias, ActiveFranchiseContractsOneLinePerCompanyWithTheirAnnexesAndTh
     EXPECT_EQ(aberturas, 1);
 }
 
+// The model's contacts file is written from the search's reads: a read that fails halfway (the second
+// company's contacts) leaves the file as it was, whole, and the user is told; read whole, it replaces it.
+TEST_F(Franquias, AContactsReadThatFailsLeavesTheModelsFileAsItWasAndIsTold)
+{
+    const QDateTime agora = rt::Now();
+    executa(QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (ID_ModeloContrato, Descr_Mod_Contrato, ATIVO, ORDEM) "
+                           "VALUES (5, 'Parceiro', 1, 1)"));
+    empresa(1, QStringLiteral("Alfa"), QStringLiteral("Campinas"), QStringLiteral("SP"));
+    empresa(2, QStringLiteral("Beta"), QStringLiteral("Recife"), QStringLiteral("PE"));
+    contrato(1, 12, 0, 1, 5, agora.addDays(-10), rt::DataHora(QDate(2030, 1, 1)), 100);
+    contrato(2, 40, 0, 1, 5, agora.addDays(-5), rt::DataHora(QDate(2030, 1, 1)), 500);
+    contato(1, QStringLiteral("ana@alfa.com"));
+    contato(2, QStringLiteral("bia@beta.com"));
+    const QString arquivo = pasta.filePath(QStringLiteral("Parceiro.txt"));
+    {
+        QFile velho(arquivo);
+        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+        velho.write("um@velho.com\r\ndois@velho.com\r\n");
+    }
+    auto* f = Forms::get<frmFranquias>(QStringLiteral("frmFranquias"));
+    ASSERT_NE(f, nullptr);
+    f->cboModContrato->setCurrentIndex(1);
+    const auto lido = [&] {
+        QFile a(arquivo);
+        return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
+    };
+    for (const char* trecho : {"QVR_CONTATOS WHERE IDEMPRESA=2", "QVR_CONTRATOS, QVR_EMPRESAS"}) {
+        SCOPED_TRACE(trecho);
+        mensagens::clear();
+        {
+            LeituraNegadaNoComando negada(dbs.business(), QString::fromLatin1(trecho),
+                                          {QString::fromLatin1(QByteArray(trecho).contains("CONTATOS") ? "QVR_CONTATOS" : "QVR_CONTRATOS")});
+            f->BuscaFranquias();
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_EQ(lido(), QByteArray("um@velho.com\r\ndois@velho.com\r\n"));
+        ASSERT_FALSE(mensagens::shown().isEmpty());
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("O arquivo de e-mails do modelo não foi gravado")))
+            << mensagens::last().prompt.toStdString();
+        EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("o arquivo anterior foi mantido.")));
+        EXPECT_EQ(QDir(pasta.path()).entryList({QStringLiteral("*Parceiro*")}, QDir::Files | QDir::Hidden).size(), 1);
+    }
+    mensagens::clear();
+    f->BuscaFranquias();
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(lido(), QByteArray("ana@alfa.com\r\nbia@beta.com\r\n"));
+}
+
 TEST_F(Franquias, AListThatCouldNotBeReadShowsNoRowAndNoCount)
 {
     empresa(1, QStringLiteral("Alfa"), QStringLiteral("Campinas"), QStringLiteral("SP"));

@@ -1,5 +1,6 @@
 // Service orders: numbering, code fillers, comments, the order list and the statistics.
 #include "AuxiliaresDeTeste.h"
+#include "ConsultaFeita.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -249,7 +250,7 @@ TEST_F(Servicos, CommentsNewestFirstSignedAndQuoted)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS WHERE USUARIO='SUPORTE'")), 3);
     const QString novo = QString::fromUtf8("06/03/24 09:30 SUPORTE: cliente d'Ávila ligou");
     const QString velho = QStringLiteral("05/03/24 14:07 SUPORTE: gateway trocado");
-    EXPECT_EQ(BuscaUltimoComentario(QStringLiteral("QVR_SERVICOS"), 5), novo);
+    EXPECT_EQ(BuscaUltimoComentario(QStringLiteral("QVR_SERVICOS"), 5, ConsultaFeita()), novo);
     QString texto;
     BuscaComentarios(texto, QStringLiteral("QVR_SERVICOS"), 5);
     EXPECT_EQ(texto, novo + QStringLiteral("\r\n") + velho);
@@ -259,7 +260,7 @@ TEST_F(Servicos, CommentsNewestFirstSignedAndQuoted)
     QPlainTextEdit caixa(QStringLiteral("antes"));
     MostraComentarios(&caixa, QStringLiteral("QVR_SERVICOS"), 0);
     EXPECT_TRUE(caixa.toPlainText().isEmpty());
-    EXPECT_EQ(BuscaUltimoComentario(QStringLiteral("QVR_SERVICOS"), 6), QString());
+    EXPECT_EQ(BuscaUltimoComentario(QStringLiteral("QVR_SERVICOS"), 6, ConsultaFeita()), QString());
 }
 
 // Two comments written a second apart within one minute: the second one is the newest, for the last
@@ -277,7 +278,7 @@ TEST_F(Servicos, CommentsOfOneMinuteKeepTheSecondTheyWereWritten)
             .toDateTime();
     };
     EXPECT_GE(escrito("primeiro").secsTo(escrito("segundo")), 1);
-    EXPECT_TRUE(BuscaUltimoComentario(QStringLiteral("QVR_SERVICOS"), 5).endsWith(QStringLiteral("SUPORTE: segundo")));
+    EXPECT_TRUE(BuscaUltimoComentario(QStringLiteral("QVR_SERVICOS"), 5, ConsultaFeita()).endsWith(QStringLiteral("SUPORTE: segundo")));
     QString texto;
     BuscaComentarios(texto, QStringLiteral("QVR_SERVICOS"), 5);
     EXPECT_TRUE(texto.indexOf(QStringLiteral("segundo")) < texto.indexOf(QStringLiteral("primeiro"))) << texto.toStdString();

@@ -133,10 +133,11 @@ TEST_F(LoginTest, UserLookupMatchesNamePasswordAndStatus)
         EXPECT_EQ(strEmailUsuario, QString::fromUtf8(c.email)) << c.nome;
         EXPECT_EQ(strPathOfertas, QString::fromUtf8(c.ofertas)) << c.nome;
     }
-    // A lost connection is logged and refuses the login.
+    // A lost connection is logged and refuses the login, as users that could not be read (-1), never
+    // as a wrong password.
     dbs.business().close();
     long mascara = 5;
-    EXPECT_EQ(RetornaUsuarioLogin(cnLocal.get(), QStringLiteral("admin"), QStringLiteral("segredo"), mascara), 0);
+    EXPECT_EQ(RetornaUsuarioLogin(cnLocal.get(), QStringLiteral("admin"), QStringLiteral("segredo"), mascara), -1);
     EXPECT_EQ(mascara, 0);
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("RetornaUsuarioLogin - Erro: ")));
 }

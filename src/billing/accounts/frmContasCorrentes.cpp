@@ -244,6 +244,8 @@ void frmContasCorrentes::ConfiguraGridEXCC(int registros)
         Qt::AlignRight | Qt::AlignVCenter);
     if (m_historico)
         GridEX1->adicionaColuna(QString::fromUtf8("Número OV"), QStringLiteral("NUMOV"), 1200, [](const QVariant& v) {
+            if (v.typeId() == QMetaType::QString)
+                return v.toString();
             return v.toLongLong() < 1 ? QStringLiteral("-x-") : QString::number(v.toLongLong());
         });
     else
@@ -271,7 +273,9 @@ QVariant frmContasCorrentes::celula(int registro, int coluna) const
     case ccValor:
         return l.Tipo == tmCredito ? -l.Valor : l.Valor;
     case ccUltima:
-        return m_historico ? QVariant(qlonglong(l.NumOV)) : QVariant(l.Saldo);
+        if (!m_historico)
+            return l.Saldo;
+        return l.OVComoGravado.isEmpty() ? QVariant(qlonglong(l.NumOV)) : QVariant(l.OVComoGravado);
     default:
         return {};
     }
@@ -414,6 +418,21 @@ void frmContasCorrentes::naoLida(const QString& linhaLog)
     m_carregando = false;
 }
 
+// The ERP order of a history row: its code read as a whole number; a code the boxes took that is none
+// ends no reading (the row is listed with the code as stored, and the log says so).
+void frmContasCorrentes::leOrdemDeVenda(LinhaContaCorrente& l, const QVariant& codigo, const QString& log)
+{
+    const QString ov = codigo.toString().trimmed();
+    if (ov.isEmpty())
+        return;
+    if (const auto n = InteiroGuardado(ov)) {
+        l.NumOV = *n;
+        return;
+    }
+    l.OVComoGravado = ov;
+    GravaLog(log + QString::fromUtf8("CODIGO_ERP não numérico: ") + ov);
+}
+
 bool frmContasCorrentes::PegaHistFats(long numContrato, long numAnexo, QDateTime& ultima, int& idxUltima, double& saldo)
 {
     CursorAmpulheta ampulheta;
@@ -437,13 +456,8 @@ bool frmContasCorrentes::PegaHistFats(long numContrato, long numAnexo, QDateTime
             l.IDEmpresa = m_idEmpresa;
             l.DataInicio = dataOuInvalidaCC(rs->value(7));
             l.DataFinal = dataOuInvalidaCC(rs->value(8));
-            if (!rs->value(9).isNull()) {
-                const QString ov = rs->value(9).toString().trimmed();
-                bool ok = ov.isEmpty();
-                l.NumOV = ov.isEmpty() ? 0 : ov.toLong(&ok);
-                if (!ok)
-                    throw ErroConversao(QString::fromUtf8("CODIGO_ERP não numérico: ") + ov);
-            }
+            if (!rs->value(9).isNull())
+                leOrdemDeVenda(l, rs->value(9), QStringLiteral("PegaHistFats - Erro: "));
             m_linhas.append(l);
             if (!(l.DataMov < ultima)) {
                 ultima = l.DataMov;
@@ -477,13 +491,8 @@ bool frmContasCorrentes::PegaHistSATs(long idContrato, QDateTime& ultima, int& i
             l.Valor = Trunca(rs->value(6).toDouble(), 2);
             l.Tipo = tmDebito;
             l.IDEmpresa = m_idEmpresa;
-            if (!rs->value(10).isNull()) {
-                const QString ov = rs->value(10).toString().trimmed();
-                bool ok = ov.isEmpty();
-                l.NumOV = ov.isEmpty() ? 0 : ov.toLong(&ok);
-                if (!ok)
-                    throw ErroConversao(QString::fromUtf8("CODIGO_ERP não numérico: ") + ov);
-            }
+            if (!rs->value(10).isNull())
+                leOrdemDeVenda(l, rs->value(10), QStringLiteral("PegaHistSATs - Erro: "));
             m_linhas.append(l);
             if (l.DataMov > ultima) {
                 ultima = l.DataMov;
@@ -666,7 +675,10 @@ void frmContasCorrentes::cmdIncluir_Click()
 void frmContasCorrentes::cmdEmail_Click()
 {
     auto* f = Forms::get<frmEmail>(QStringLiteral("frmEmail"));
-    f->txtDestinatario->setText(BuscaEmailsEmpresa(m_idEmpresa));
+    bool leuEmails = true;
+    f->txtDestinatario->setText(BuscaEmailsEmpresa(m_idEmpresa, &leuEmails));
+    if (!leuEmails)
+        MsgBox(QString::fromUtf8("Não foi possível ler os e-mails dos contatos da empresa: escreva os destinatários."), vbExclamation);
     f->txtAssunto->setText(QStringLiteral("Conta Corrente com Quorvane"));
     DefineTexto(f->txtDetalhes, TextoEmailExtratoCC(extrato(), m_saldo));
     f->exec();

@@ -80,6 +80,7 @@ private:
     void abreLinha(int registro);
     // The invoiced contract invoices and service orders of the history; false (logged) when they
     // could not be read whole.
+    static void leOrdemDeVenda(LinhaContaCorrente& l, const QVariant& codigo, const QString& log);
     bool PegaHistFats(long numContrato, long numAnexo, QDateTime& ultima, int& idxUltima, double& saldo);
     bool PegaHistSATs(long idContrato, QDateTime& ultima, int& idxUltima, double& saldo);
     // A load that failed: the list emptied and told (`linhaLog` as ListaGrid::falhaLeitura takes it).

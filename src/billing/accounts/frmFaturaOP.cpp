@@ -569,6 +569,7 @@ void frmFaturaOP::cmdFaturar_Click()
     const QDateTime dia = rt::DataHora(data->date());
     switch (Fatura_OrdemProducao(m_carregadas, kEntrega, dia)) {
     case ResultadoFaturaOP::Faturada:
+    case ResultadoFaturaOP::FaturadaSemAviso:
         unload();
         return;
     case ResultadoFaturaOP::JaPostada:

@@ -379,6 +379,7 @@ void frmNovaTransacao::cmdExcluir_Click()
     unload();
 }
 
+// could not ask: the movement as loaded (releituraParaAviso), so the message says only that it changed.
 QString frmNovaTransacao::mudancaDaTransacao() const
 {
     const auto agora = m_fechamento->releituraParaAviso(QStringLiteral("QVR_CONTAS_CORRENTES"),

@@ -51,7 +51,7 @@ QString RetornaCodigoEmpresaBaaN(long idEmpresa, bool* consultou)
     }
 }
 
-QString getInscricaoMunicipal(const db::ConnectionPtr& conexao, long idEmpresa)
+QString getInscricaoMunicipal(const db::ConnectionPtr& conexao, long idEmpresa, bool* consultou)
 {
     QString inscricao;
     bool achou = false;
@@ -65,7 +65,7 @@ QString getInscricaoMunicipal(const db::ConnectionPtr& conexao, long idEmpresa)
     if (leu && !achou)
         GravaLog(QStringLiteral(" :: General :: getInscricaoMunicipal - Erro: ") + QString::fromUtf8("a empresa ")
                  + QString::number(idEmpresa) + QString::fromUtf8(" não tem inscrição municipal"));
-    return leu ? inscricao : QString();
+    return Consultou(consultou, leu) ? inscricao : QString();
 }
 
 bool RetornaStatusClienteBaaN(const QString&, long& bloqueio, long& limite, double& valorLimite,

@@ -8,16 +8,16 @@
 // Reads the company's ERP customer code, ISS rate (a positive percentage divided by 100) and
 // sales-order type. The ISS and the order type are reset first; the code stays as the caller had it
 // when the company has no row. 0 when the read ran, -1 when it failed.
-long BuscaDadosSAPEmpresa(long idEmpresa, QString& codigoSAP, double& iss, QString& tipoOrdem);
+[[nodiscard]] long BuscaDadosSAPEmpresa(long idEmpresa, QString& codigoSAP, double& iss, QString& tipoOrdem);
 
 // The company's trimmed CODIGO_SAP; "" when it is Null or blank, the company is missing or the read
 // fails (logged).
 QString RetornaCodigoEmpresaBaaN(long idEmpresa, bool* consultou);
 
 // The company's municipal registration (emp_InscMunicipal) read on `conexao`; "" when the company
-// has no row, the registration is Null, or the read fails (logged " :: General :: getInscricaoMunicipal
-// - Erro: ").
-QString getInscricaoMunicipal(const db::ConnectionPtr& conexao, long idEmpresa);
+// has no row or the registration is Null, and when the read fails (logged " :: General ::
+// getInscricaoMunicipal - Erro: "), which `consultou` tells apart.
+QString getInscricaoMunicipal(const db::ConnectionPtr& conexao, long idEmpresa, bool* consultou);
 
 // The customer's block status, credit limits and open balance in the ERP. No credit read reaches the
 // ERP: every customer answers as not blocked, limits 9999999 and balance 0.

@@ -9,13 +9,14 @@
 
 #include <exception>
 
-bool EnviaEmail_Fatura_OP(const QDateTime& dataFatura, long numOP, long quantidade, double precoServ, double precoProd,
-                          const QString& nomeFantasia, const QString& razaoSocial, const QString& produto)
+AvisoFaturaOP EnviaEmail_Fatura_OP(const QDateTime& dataFatura, long numOP, long quantidade, double precoServ, double precoProd,
+                                   const QString& nomeFantasia, const QString& razaoSocial, const QString& produto)
 {
-    // Without a management address there is nobody to tell: nothing to queue, nothing refused.
+    // Without a management address the queue takes nothing: the announcement is not sent, which the
+    // caller tells, and nothing was refused that its billing should go back for.
     if (rt::Trim(strEmailGerencia).size() < 5) {
-        GravaLog(QStringLiteral("EnviaEmail_Fatura_OP - Aviso: sem endereço da gerência, o e-mail não foi posto na fila"));
-        return true;
+        GravaLog(QStringLiteral("EnviaEmail_Fatura_OP - Erro: sem endereço da gerência, o e-mail não foi posto na fila"));
+        return AvisoFaturaOP::SemDestinatario;
     }
     try {
         const QString quebra = QStringLiteral("vbCrLf");
@@ -32,10 +33,10 @@ bool EnviaEmail_Fatura_OP(const QDateTime& dataFatura, long numOP, long quantida
         if (PoeEmailnaTabela(strEmailGerencia, QStringLiteral("Faturamento OP ") + numero + QStringLiteral(" - ") + valor, corpo,
                              QString())
             == reEmailNaFila)
-            return true;
+            return AvisoFaturaOP::Enfileirado;
         GravaLog(QStringLiteral("EnviaEmail_Fatura_OP - Erro: o e-mail não foi posto na fila"));
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("EnviaEmail_Fatura_OP - Erro: ") + DescricaoErro(e));
     }
-    return false;
+    return AvisoFaturaOP::Falhou;
 }

@@ -22,7 +22,8 @@ struct LinhaContaCorrente {
     double Saldo = 0;     // balance after this row
     bool Selecionado = false;
     QDateTime DataInicio, DataFinal;   // invalid or year 2000 or earlier: no period
-    long NumOV = 0;
+    qint64 NumOV = 0;        // the ERP order of a history row, as wide as its code's ten characters
+    QString OVComoGravado;   // an ERP code that is no whole number, shown as stored
 };
 
 // The stored value and type as the ledger shows them: the value cut to cents; a negative value

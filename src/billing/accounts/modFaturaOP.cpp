@@ -111,8 +111,9 @@ std::optional<EntregaParaConta> EntregaComoGravada(db::Connection& c, const Linh
 
 ResultadoFaturaOP Fatura_OrdemProducao(const LinhasCarregadas& carregadas, const QString& nome, const QDateTime& dataFatura)
 {
-    // The billing and its announcement are one: both or neither.
-    bool avisou = true;
+    // The billing and its announcement are one: both or neither (a list without an address takes no
+    // announcement, which is told, and refuses nothing).
+    AvisoFaturaOP avisou = AvisoFaturaOP::Enfileirado;
     try {
         db::Connection& cn = ConexaoAberta(cnLocal);
         AvisoErroAdiado aviso;
@@ -142,15 +143,19 @@ ResultadoFaturaOP Fatura_OrdemProducao(const LinhasCarregadas& carregadas, const
         }
         avisou = EnviaEmail_Fatura_OP(dataFatura, TextoParaInteiro(e->numOP), e->qtdEntregue, e->precoServ, e->precoProd, e->nomeFantasia,
                                       e->razaoSocial, e->produto);
-        if (avisou)
+        if (avisou != AvisoFaturaOP::Falhou)
             tx.commit();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("Fatura_OrdemProducao - Erro: ") + DescricaoErro(e));
         return ResultadoFaturaOP::Falhou;
     }
-    if (!avisou) {
+    if (avisou == AvisoFaturaOP::Falhou) {
         MsgBox(QString::fromUtf8(kMsgEmailFaturaOP) + QString::fromUtf8(": a entrega não foi faturada."), vbExclamation);
         return ResultadoFaturaOP::Falhou;
+    }
+    if (avisou == AvisoFaturaOP::SemDestinatario) {
+        MsgBox(QString::fromUtf8(kMsgEmailFaturaOP), vbExclamation);
+        return ResultadoFaturaOP::FaturadaSemAviso;
     }
     return ResultadoFaturaOP::Faturada;
 }

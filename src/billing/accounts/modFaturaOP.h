@@ -45,14 +45,15 @@ struct EntregaParaConta {
 // read with it. Nothing when the delivery is gone. A failed read throws.
 std::optional<EntregaParaConta> EntregaComoGravada(db::Connection& c, const LinhasCarregadas& carregadas, const QString& nome);
 
-enum class ResultadoFaturaOP { Faturada, JaPostada, JaFaturada, Excluida, Falhou };
+enum class ResultadoFaturaOP { Faturada, FaturadaSemAviso, JaPostada, JaFaturada, Excluida, Falhou };
 // Marks the delivery kept under `nome` invoiced through the ERP on `dataFatura` (the day, at midnight)
 // through the audited execution and, when that worked, queues the announcement e-mail with the
 // delivery as stored then. A delivery is billed once: the update takes it only while it is not
 // invoiced, and counts its row. One posted to the current account (CONTACORRENTE 1) or invoiced
 // already, also by another workstation a moment before, is left alone (JaPostada, JaFaturada), and so
 // is one deleted meanwhile (Excluida). Falhou (log line "Fatura_OrdemProducao - Erro: ...") when a
-// statement failed. No e-mail but for Faturada.
+// statement failed. No e-mail but for Faturada. FaturadaSemAviso: billed, but the management list
+// holds no address, so no announcement was queued (the user was told kMsgEmailFaturaOP).
 [[nodiscard]] ResultadoFaturaOP Fatura_OrdemProducao(const LinhasCarregadas& carregadas, const QString& nome, const QDateTime& dataFatura);
 
 // The movement's INSERT (a debit of ValorEntregaOP, open, contract 0/0) dated `agora`.

@@ -108,7 +108,7 @@ bool OVJaEnviada(short tipo, long idRegistro)
     return !rs->eof() && rs->field(0).toLong() > 0;
 }
 
-short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, long idRegistro, const QString& pedidoCliente,
+short GeraOVBaaN(short tipo, const QString& codigoCliente, long diasCondPgto, long idRegistro, const QString& pedidoCliente,
                  short tipoServico, const QString& detalhes, double valorBruto, long numContrato, const QString& inicioPeriodo,
                  const QString& fimPeriodo, long idEmpresa, long numAnexo, long idEmpresa2, const QString& codigoCondPgto,
                  const MarcaEnvioOV& marca)
@@ -140,8 +140,12 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
     dlg->txtRefA->clear();
     dlg->txtRefB->clear();
     bool leuEmpresa = false;
-    // acts on nothing: the company boxes are only shown; the order takes the ERP data read below.
+    // The dialog shows the company the order goes to: one that could not be read sends nothing.
     CarregaDadosEmpresa(idEmpresa, dlg, &leuEmpresa);
+    if (!leuEmpresa) {
+        MsgBox(QString::fromUtf8("Não foi possível ler os dados da empresa: a ordem de venda não foi gerada."), vbCritical);
+        return termina(ovNaoGerada);
+    }
 
     QString codigoSAP, tipoOrdem;
     double iss = 0;
@@ -219,8 +223,17 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
     case 8:
         linha1 = periodo;
         linha2 = refA + QStringLiteral(" - ") + nome;
-        if (numContrato == kContratoComInscricaoMunicipal)
-            linha3 = QString::fromUtf8("Inscrição Municipal: ") + getInscricaoMunicipal(cnLocal, idEmpresa2);
+        if (numContrato == kContratoComInscricaoMunicipal) {
+            // The registration goes into the order's text: an order is not handed over without it.
+            bool leuInscricao = false;
+            const QString inscricao = getInscricaoMunicipal(cnLocal, idEmpresa2, &leuInscricao);
+            if (!leuInscricao) {
+                MsgBox(QString::fromUtf8("Não foi possível ler a inscrição municipal da empresa: a ordem de venda não foi gerada."),
+                       vbCritical);
+                return termina(ovNaoGerada);
+            }
+            linha3 = QString::fromUtf8("Inscrição Municipal: ") + inscricao;
+        }
         break;
     case 1:
     case 2:

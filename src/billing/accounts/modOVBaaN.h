@@ -54,14 +54,14 @@ MarcaEnvioOV MarcaEnvioPorUpdate(const QString& update, bool& jaFaturado);
 // shown). 4 (nothing shown) when the interface table already holds the order of this reference, so a
 // record is never handed over twice, whoever asks and whenever. Otherwise the dialog is preset from the
 // billing company and the caller's boxes and shown: cancelled gives 3; a company that cannot be read
-// (its name for a contract's order text included) or has no order type, a service type without ERP
+// (its name, and the municipal registration an order's text names, included) or has no order type, a service type without ERP
 // code, or no payment condition chosen give 2 after a message. Then, after the dialog closed, one transaction: the reference read again (another
 // workstation may have sent it meanwhile: 4), header and line through the audited execution, and
 // `marca` when given: 1 when all of it is stored; 2 when a row was refused and 5 when `marca`
 // answered false, with nothing stored either way. A refusal of the database is told after the
 // transaction ended. An interface table that cannot be read gives 2 (a log line "GeraOVBaaN - Erro: ",
 // nothing shown before the dialog, nothing written).
-short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, long idRegistro, const QString& pedidoCliente,
+short GeraOVBaaN(short tipo, const QString& codigoCliente, long diasCondPgto, long idRegistro, const QString& pedidoCliente,
                  short tipoServico, const QString& detalhes, double valorBruto, long numContrato, const QString& inicioPeriodo,
                  const QString& fimPeriodo, long idEmpresa, long numAnexo, long idEmpresa2, const QString& codigoCondPgto,
                  const MarcaEnvioOV& marca = {});

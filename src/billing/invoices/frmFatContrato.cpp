@@ -364,6 +364,8 @@ bool frmFatContrato::Form_Unload()
 
 void frmFatContrato::CarregaDadosFatContrato(long idRegFat) { ::CarregaDadosFatContrato(idRegFat, this, m_carregadas); }
 
+bool frmFatContrato::LinhaCarregada() const { return m_carregadas.tem(kLinhaFatCarregada); }
+
 void frmFatContrato::condicaoEscolhida(int indice)
 {
     if (const QString vencimento = VencimentoDaCondicao(indice); !vencimento.isEmpty())
@@ -392,8 +394,11 @@ void frmFatContrato::Form_Activate()
         txtNumContrato->setEnabled(false);
         if (txtFaturado->text() != QLatin1String("1") && TextoEmBranco(txtNumFatura->text())) {
             bool leuConta = false;
-            // acts on nothing: a company whose account could not be read keeps "-> &Conta" off, so nothing is posted.
+            // A company whose account could not be read keeps "-> &Conta" off, so nothing is posted, and
+            // the button says why.
             cmdContaCorrente->setEnabled(TemContaCorrente(IDEmpresaFC, &leuConta));
+            cmdContaCorrente->setToolTip(leuConta ? QString()
+                                                  : QString::fromUtf8("Não foi possível ler a conta corrente da empresa."));
             if (bolERPBaaN)
                 cmdNotaFiscal->setVisible(false);
             else
@@ -1066,7 +1071,10 @@ void frmFatContrato::enviaEmails(double valor, int avisosRecusados)
     if (!email)
         return;
     const QString valorCliente = rt::Format(valor, u"###,###,##0.00");
-    email->txtDestinatario->setText(BuscaEmailsEmpresa(IDEmpresaFC));
+    bool leuEmails = true;
+    email->txtDestinatario->setText(BuscaEmailsEmpresa(IDEmpresaFC, &leuEmails));
+    if (!leuEmails)
+        MsgBox(QString::fromUtf8("Não foi possível ler os e-mails dos contatos da empresa: escreva os destinatários."), vbExclamation);
     email->txtAssunto->setText(QStringLiteral("Faturamento Quorvane"));
     QString texto = m_marcaERP ? QStringLiteral("\r\nNeste momento, estamos emitindo nota fiscal no valor de R$ ") + valorCliente
                                      + QString::fromUtf8(", referente aos serviços abaixo relacionados:")
@@ -1133,6 +1141,7 @@ QString frmFatContrato::alteradoPorOutro(db::Connection& c, const QStringList& t
     return QStringLiteral("Este faturamento foi alterado (") + legendas.join(QStringLiteral(", ")) + u')';
 }
 
+// could not ask: the row as loaded (releituraParaAviso), so the message says only that it changed.
 QString frmFatContrato::avisoMudanca(const QString& consequencia) const
 {
     const auto agora = m_faturamentoCarregado.releituraParaAviso(
@@ -1140,32 +1149,32 @@ QString frmFatContrato::avisoMudanca(const QString& consequencia) const
     return MudancaFaturaContrato(m_faturamentoCarregado, agora) + QStringLiteral(": ") + consequencia;
 }
 
-// acts on nothing: the code is only shown; nothing is written from it.
-QString frmFatContrato::getSigla(long iContrato, long iAnexo)
+QString frmFatContrato::getSigla(long iContrato, long iAnexo, bool* consultou)
 {
     long idContrato = 0;
     if (!ConsultaPrimeiraLinha(cnLocal,
                                QStringLiteral("SELECT Id_Contrato") + QStringLiteral("  FROM qvr_Contratos") + QStringLiteral(" WHERE Num_Anexo_Cont = ")
                                    + QString::number(iAnexo) + QStringLiteral("   AND Num_Contrato_Cont = ") + QString::number(iContrato),
-                               QStringLiteral("getSigla - Erro: "), [&](db::Recordset& rs) { idContrato = CampoLong(rs.field(0)); }))
+                               QStringLiteral("getSigla - Erro: "), [&](db::Recordset& rs) { idContrato = CampoLong(rs.field(0)); })) {
+        Consultou(consultou, false);
         return {};
+    }
     QString sigla;
-    ConsultaPrimeiraLinha(cnWeb,
-                          QStringLiteral("SELECT s.Sigla") + QStringLiteral("  FROM Substations s, Controllers c")
-                              + QStringLiteral(" WHERE s.SubDeviceId  = 1 ") + QStringLiteral("   AND c.ControllerId = s.ControllerId")
-                              + QStringLiteral("   AND c.Id_Contrato  = ") + QString::number(idContrato),
-                          QStringLiteral("getSigla - Erro: "), [&](db::Recordset& rs) { sigla = rs.field(0).toString(); });
-    return sigla;
+    const bool leu = ConsultaPrimeiraLinha(cnWeb,
+                                           QStringLiteral("SELECT s.Sigla") + QStringLiteral("  FROM Substations s, Controllers c")
+                                               + QStringLiteral(" WHERE s.SubDeviceId  = 1 ") + QStringLiteral("   AND c.ControllerId = s.ControllerId")
+                                               + QStringLiteral("   AND c.Id_Contrato  = ") + QString::number(idContrato),
+                                           QStringLiteral("getSigla - Erro: "), [&](db::Recordset& rs) { sigla = rs.field(0).toString(); });
+    return Consultou(consultou, leu) ? sigla : QString();
 }
 
-// acts on nothing: the id is only shown; nothing is written from it.
-long frmFatContrato::BuscaNumUltFatContrato(long idEmpresa)
+long frmFatContrato::BuscaNumUltFatContrato(long idEmpresa, bool* consultou)
 {
     long id = 0;
-    ConsultaPrimeiraLinha(cnLocal,
-                          QStringLiteral("SELECT * FROM QVR_FATCONTRATOS ") + QStringLiteral(" WHERE ID_EMPRESA=") + QString::number(idEmpresa)
-                              + QStringLiteral(" ORDER BY ID_REG_FAT DESC "),
-                          QStringLiteral("BuscaNumUltFatContrato - Erro: "),
-                          [&](db::Recordset& rs) { id = CampoLong(rs.field(QStringLiteral("ID_REG_FAT"))); });
-    return id;
+    const bool leu = ConsultaPrimeiraLinha(cnLocal,
+                                           QStringLiteral("SELECT * FROM QVR_FATCONTRATOS ") + QStringLiteral(" WHERE ID_EMPRESA=")
+                                               + QString::number(idEmpresa) + QStringLiteral(" ORDER BY ID_REG_FAT DESC "),
+                                           QStringLiteral("BuscaNumUltFatContrato - Erro: "),
+                                           [&](db::Recordset& rs) { id = CampoLong(rs.field(QStringLiteral("ID_REG_FAT"))); });
+    return Consultou(consultou, leu) ? id : 0;
 }

@@ -46,12 +46,14 @@ public:
 
     // The row loader for this editor (openers that reach it by name invoke it).
     Q_INVOKABLE void CarregaDadosFatContrato(long idRegFat);
+    // Whether the last load found its row (whatever its columns hold: a Null date is a stored row).
+    bool LinhaCarregada() const;
     // Acronym of the measurement point at device address 1 behind the contract's gateway; "" when
-    // there is none or the read fails (logged "getSigla - Erro: ").
-    static QString getSigla(long iContrato, long iAnexo);
-    // ID_REG_FAT of the company's newest invoice row; 0 when there is none or the read fails (logged
-    // "BuscaNumUltFatContrato - Erro: ").
-    static long BuscaNumUltFatContrato(long idEmpresa);
+    // there is none, and when a read fails (logged "getSigla - Erro: "), which `consultou` tells apart.
+    static QString getSigla(long iContrato, long iAnexo, bool* consultou);
+    // ID_REG_FAT of the company's newest invoice row; 0 when there is none, and when the read fails
+    // (logged "BuscaNumUltFatContrato - Erro: "), which `consultou` tells apart.
+    static long BuscaNumUltFatContrato(long idEmpresa, bool* consultou);
 
     QGroupBox* frmEmpresa;
     QLineEdit *txtNomeFantasia, *txtRazaoSocial, *txtTelefone, *txtFax, *txtCidade, *txtCNPJ, *txtIE;

@@ -11,6 +11,7 @@
 #include "core/forms/modFormularios.h"
 #include "core/grid/ListaGrid.h"
 #include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
 
 #include <QComboBox>
@@ -92,7 +93,11 @@ frmFaturamentoLote::frmFaturamentoLote() : Form(kNomeLote)
     grdFaturas->adicionaColuna(QStringLiteral("Bloqueio"), QStringLiteral("BLOQUEIO"), 795,
                                [](const QVariant& v) { return v.toBool() ? QStringLiteral("Bloqueado") : QString(); });
     grdFaturas->adicionaColuna(QStringLiteral("Empresa BaaN"), QStringLiteral("EMPRESABAAN"), 1200,
-                               [](const QVariant& v) { return v.toLongLong() == 0 ? QString() : QString::number(v.toLongLong()); });
+                               [](const QVariant& v) {
+                                   if (v.typeId() == QMetaType::QString)
+                                       return v.toString();
+                                   return v.toLongLong() == 0 ? QString() : QString::number(v.toLongLong());
+                               });
 
     frmFaturar = new QGroupBox(QStringLiteral("Faturar"), this);
     frmFaturar->setObjectName(QStringLiteral("frmFaturar"));
@@ -177,15 +182,9 @@ void frmFaturamentoLote::cmdOK_Click()
                 r.InicioPeriodo = dataOuNadaFL(rs->value(4));
                 r.FimPeriodo = dataOuNadaFL(rs->value(5));
                 // A company without a recorded block is not blocked, and one without an ERP code lists
-                // with that cell empty; an ERP code that is not a whole number is a fault of the row.
+                // with that cell empty; the code is shown as the company's ERP box stored it.
                 r.BloqueioFinanceiro = rs->value(6).toLongLong() != 0;
-                const QString sap = rs->value(7).toString().trimmed();
-                if (!sap.isEmpty()) {
-                    const auto codigo = rt::CLng(QStringView(sap));
-                    if (!codigo)
-                        throw ErroConversao(QString::fromUtf8("CODIGO_SAP não numérico: ") + sap);
-                    r.CodigoSAP = long(*codigo);
-                }
+                r.CodigoSAP = rs->value(7).toString().trimmed();
                 lidas.append(r);
                 const QString valor = rt::CStr(r.ValorItem);
                 if (!valores.contains(valor))
@@ -232,7 +231,10 @@ QVariant frmFaturamentoLote::celula(int registro, int coluna) const
     case flBloqueio:
         return r.BloqueioFinanceiro;
     case flEmpresaBaaN:
-        return qlonglong(r.CodigoSAP);
+        // A code that reads back as the same number sorts as one; any other is shown as stored.
+        if (const auto n = InteiroGuardado(r.CodigoSAP); n && QString::number(*n) == r.CodigoSAP)
+            return qlonglong(*n);
+        return r.CodigoSAP;
     default:
         return {};
     }

@@ -25,7 +25,7 @@ struct RegFaturaLote {
     QDateTime InicioPeriodo;   // invalid: none recorded
     QDateTime FimPeriodo;
     bool BloqueioFinanceiro = false;
-    long CodigoSAP = 0;        // the company's ERP customer code; 0 when none is recorded
+    QString CodigoSAP;         // the company's ERP customer code as stored, trimmed; empty when none is recorded
     bool Marcado = false;
 };
 

@@ -67,7 +67,7 @@ QString DiaMesFE(const QVariant& v) { return v.isNull() ? QString() : rt::Format
 QString DataHoraFE(const QVariant& v) { return v.isNull() ? QString() : rt::Format(v.toDateTime(), u"dd/mm/yyyy hh:nn"); }
 QString EntregaFE(const QVariant& v) { return v.isNull() ? QStringLiteral("-x-") : rt::Format(v.toDateTime(), u"dd/mm/yyyy"); }
 QVariant DataCelulaFE(const QDateTime& d) { return d.isValid() ? QVariant(d) : QVariant(); }
-QString BloqueioFE(short b) { return b > 0 ? QStringLiteral("BLQ") : QString(); }
+QString BloqueioFE(long b) { return b > 0 ? QStringLiteral("BLQ") : QString(); }
 
 // The widths are those of the old screen's smaller type: a column grows to show its caption and a
 // date (and time) of its column whole.
@@ -653,8 +653,9 @@ void frmFaturasEmit::AbreRegistro(int registro)
                       CondicaoNumero(QStringLiteral("ID_EMPRESA"), item.IDEmpresaItem), QStringLiteral("A empresa deste faturamento foi alterada"),
                       QString::fromUtf8("Este faturamento foi excluído")});
         f->CarregaDadosFatContrato(item.IDItem);
-        if (TextoEmBranco(f->txtDataFatura->text())) {
-            // A row that could not be read has been told so by the load; one not found was deleted.
+        if (!f->LinhaCarregada()) {
+            // A row that could not be read has been told so by the load; one not found was deleted (a
+            // stored row without an invoice date is opened as any other).
             const bool lida = !LeituraIncompleta(f);
             Forms::unload(kFatContratoFE);
             if (lida)

@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/app/LidosDoBanco.h"
+#include "core/app/modConsulta.h"
 #include "core/db/DbError.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/LeituraIncompleta.h"
@@ -28,10 +29,11 @@ void PreencheCboCondPgto(QComboBox* combo)
         QVector<CondicaoPagamento> lidas;
         for (; !rs->eof(); rs->moveNext()) {
             CondicaoPagamento c;
-            c.id = static_cast<short>(rs->field(QStringLiteral("id")).toLong());
+            c.id = CampoLong(rs->field(QStringLiteral("id")));
             c.sapCode = rs->field(QStringLiteral("sap_code")).toString();
             c.descricao = rs->field(QStringLiteral("description")).toString().trimmed();
-            c.dias = static_cast<short>(rs->field(QStringLiteral("days")).toLong());
+            const db::Field dias = rs->field(QStringLiteral("days"));
+            c.dias = dias.isNull() ? 0 : CampoLong(dias);
             lidas.append(c);
         }
         rs->close();

@@ -11,11 +11,12 @@
 
 class QComboBox;
 
+// The id and the days as the table's INT columns hold them.
 struct CondicaoPagamento {
-    short id = 0;
+    long id = 0;
     QString sapCode;
     QString descricao;
-    short dias = 0;
+    long dias = 0;
 
     bool operator==(const CondicaoPagamento&) const = default;
 };

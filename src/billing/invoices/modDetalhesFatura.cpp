@@ -128,8 +128,6 @@ bool GravaPlanilhaDetalhesFatura(const QString& caminho, const CabecalhoDetalhes
 {
     ExcelFile xl;
     try {
-        if (QFile::exists(caminho) && !QFile::remove(caminho))
-            throw std::runtime_error("não foi possível substituir o arquivo");
         const auto verifica = [](int erro) {
             if (erro != 0)
                 throw std::runtime_error(("erro " + std::to_string(erro) + " ao gravar a planilha").c_str());
@@ -147,12 +145,18 @@ bool GravaPlanilhaDetalhesFatura(const QString& caminho, const CabecalhoDetalhes
         texto(2, 2, cabecalho.razaoSocial);
         texto(3, 1, QStringLiteral("CNJP"));
         texto(3, 2, cabecalho.cnpj);
+        // The ERP's numbers as the editor shows them: a number, or the text as stored when it is none
+        // ("N.D.", a code with letters), never a blank cell for what the editor shows.
+        const auto numeroOuTexto = [&](int linha, const QString& t) {
+            if (const auto n = numeroDF(t))
+                numero(linha, 2, *n);
+            else if (!TextoEmBranco(t))
+                texto(linha, 2, t.trimmed());
+        };
         texto(4, 1, QStringLiteral("Nota Fiscal"));
-        if (const auto nf = numeroDF(cabecalho.notaFiscal))
-            numero(4, 2, *nf);
+        numeroOuTexto(4, cabecalho.notaFiscal);
         texto(5, 1, QStringLiteral("OV"));
-        if (const auto ov = numeroDF(cabecalho.ordemVenda))
-            numero(5, 2, *ov);
+        numeroOuTexto(5, cabecalho.ordemVenda);
         const char* titulos[] = {"Contrato", "Anexo", "Período", "Serviço", "Valor"};
         for (int c = 0; c < 5; ++c)
             texto(7, c + 1, QString::fromUtf8(titulos[c]));
@@ -172,8 +176,7 @@ bool GravaPlanilhaDetalhesFatura(const QString& caminho, const CabecalhoDetalhes
         verifica(xl.CloseFile());
         return true;
     } catch (const std::exception& e) {
-        xl.CloseFile();
-        QFile::remove(caminho);
+        // The spreadsheet not closed is dropped: a file that was there stays as it was.
         GravaLog(QStringLiteral("txtDetalhes_DblClick - Erro: ") + QString::fromUtf8(e.what()));
         return false;
     }

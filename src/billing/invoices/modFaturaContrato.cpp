@@ -335,6 +335,7 @@ ResultadoProRata FaturaContrato(long numContrato, long numAnexo, const QDateTime
     return r;
 }
 
+// could not ask: the warning that nothing was charged (FaturaContrato marks the charge failed).
 QString CobraProRataContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valorMensal)
 {
     return FaturaContrato(numContrato, numAnexo, inicio, fim, valorMensal).aviso();

@@ -189,7 +189,7 @@ ResultadoItens LeOPFaturar(db::Connection& cn, const FiltroFaturas& f)
     auto rs = cn.openRecordsetWhole(SqlOPFaturar(f));
     try {
         for (; !rs->eof(); rs->moveNext()) {
-            const short bloqueio = CurtoOuZeroFE(rs->value(15));
+            const long bloqueio = LongOuZeroFE(rs->value(15));
             if (f.ocultaBloqueados && bloqueio > 0)
                 continue;
             ItemFaturar& i = r.itens.emplaceBack();
@@ -226,7 +226,7 @@ ResultadoItens LeContratosFaturar(db::Connection& cn, const FiltroFaturas& f)
     auto rs = cn.openRecordsetWhole(SqlContratosFaturar(f));
     try {
         for (; !rs->eof(); rs->moveNext()) {
-            const short bloqueio = CurtoOuZeroFE(rs->value(11));
+            const long bloqueio = LongOuZeroFE(rs->value(11));
             if (f.ocultaBloqueados && bloqueio > 0)
                 continue;
             ItemFaturar& i = r.itens.emplaceBack();
@@ -294,7 +294,7 @@ ResultadoItens LeContasFaturar(db::Connection& cn, const FiltroFaturas& f, const
                 atual.IDEmpresaItem = empresa;
                 atual.NomeEmpresa = TextoOuVazioFE(rs->value(3));
                 atual.DetalhesEmpresa = DetalhesEmpresaFaturas(rs->value(4).toString(), rs->value(5), rs->value(6));
-                atual.BloqueioFinanceiro = CurtoOuZeroFE(rs->value(7));
+                atual.BloqueioFinanceiro = LongOuZeroFE(rs->value(7));
                 atual.CodigoSAP = TextoOuVazioFE(rs->value(8));
             }
             if (!saldoLegivel)
@@ -325,7 +325,7 @@ ResultadoSATs LeSATFaturar(db::Connection& cn, const FiltroFaturas& f)
     auto rs = cn.openRecordsetWhole(SqlSATFaturar(f));
     try {
         for (; !rs->eof(); rs->moveNext()) {
-            const short bloqueio = CurtoOuZeroFE(rs->value(11));
+            const long bloqueio = LongOuZeroFE(rs->value(11));
             if (f.ocultaBloqueados && bloqueio > 0)
                 continue;
             SATFaturar& s = r.sats.emplaceBack();

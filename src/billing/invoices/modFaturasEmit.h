@@ -37,7 +37,7 @@ struct ItemFaturar {
     QDateTime InicioPeriodo;
     QDateTime FimPeriodo;
     QString DetalhesEmpresa;      // corporate name with city and state (mode 2)
-    short BloqueioFinanceiro = 0;
+    long BloqueioFinanceiro = 0;
     QString CodigoERP;            // ERP sales-order code
     QString CodigoSAP;            // the company's ERP customer code
     QString NFiscalERP;           // ERP invoice number
@@ -53,7 +53,7 @@ struct SATFaturar {
     double ValorItem = 0;
     QDateTime DataSolucao;
     QDateTime DataFatura;         // DATA_FATURA, or the solution date when the order has none
-    short BloqueioFinanceiro = 0;
+    long BloqueioFinanceiro = 0;
     QString CodigoERP;
     QString CodigoSAP;
 };

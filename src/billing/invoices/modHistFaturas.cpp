@@ -9,6 +9,8 @@
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
 
+#include <cmath>
+
 namespace {
 
 // A date column that holds a date of a year after 2000 (older dates stand for "none").
@@ -86,9 +88,16 @@ RegHistFatura LeHistFat(db::Recordset& rs)
     const QVariant venctoERP = rs.value(QStringLiteral("ERP_VENCTO"));
     if (dataDepoisDe2000HF(venctoERP))
         r.Vencto = venctoERP.toDateTime();
+    // The number the code starts with, whatever the code holds after it; one too wide for a number
+    // (an exponent) is shown as stored.
     const QVariant ov = rs.value(QStringLiteral("CODIGO_ERP"));
-    if (!ov.isNull())
-        r.NumOV = inteiroHF(rt::Val(ov.toString()), "CODIGO_ERP");
+    if (!ov.isNull()) {
+        const double n = rt::Val(ov.toString());
+        if (std::abs(n) < 1e18)
+            r.NumOV = std::llround(n);
+        else
+            r.OVComoGravado = ov.toString().trimmed();
+    }
     const QVariant inicio = rs.value(QStringLiteral("INICIO_PERIODO"));
     if (dataDepoisDe2000HF(inicio))
         r.IniPeriodo = inicio.toDateTime();
@@ -113,10 +122,15 @@ RegHistFatura LeHistSAT(db::Recordset& rs)
     // An order that never went to the ERP keeps a blank code: it has no sales order.
     const QString codigo = rs.value(QStringLiteral("CODIGO_ERP")).toString().trimmed();
     if (!codigo.isEmpty()) {
-        const auto n = rt::CLng(QStringView(codigo));
-        if (!n)
-            throw ErroConversao(QString::fromUtf8("CODIGO_ERP não numérico: ") + codigo);
-        r.NumOV = long(*n);
+        // A code the order's own box took that is no number ends no reading: the order is listed with
+        // its code as stored, and the log says so.
+        if (const auto n = InteiroGuardado(codigo)) {
+            r.NumOV = *n;
+        } else {
+            r.OVComoGravado = codigo;
+            GravaLog(QStringLiteral("BuscaHistSATs - Erro: ") + QString::fromUtf8("CODIGO_ERP não numérico: ") + codigo
+                     + QStringLiteral(" (ID_SAT ") + QString::number(r.ID) + u')');
+        }
         r.NotaFiscal = QStringLiteral("BAAN");
     }
     return r;
@@ -195,7 +209,7 @@ QVariant ValorCelulaHist(const RegHistFatura& r, int coluna)
     case hfVencto:
         return r.Vencto;
     case hfOV:
-        return qlonglong(r.NumOV);
+        return r.OVComoGravado.isEmpty() ? QVariant(qlonglong(r.NumOV)) : QVariant(r.OVComoGravado);
     case hfNF:
         // Invoice numbers sort as numbers (those that read back as the same text); the markers of
         // service orders and rows without a number sort after them.
@@ -226,6 +240,8 @@ QString TextoCelulaHist(int coluna, const QVariant& valor)
     case hfValor:
         return valor.toDouble() != 0 ? rt::Format(valor.toDouble(), u"##,###,##0.00") : QStringLiteral("-x-");
     case hfOV:
+        if (valor.typeId() == QMetaType::QString)
+            return valor.toString();
         return valor.toLongLong() < 1 ? QStringLiteral("-x-") : QString::number(valor.toLongLong());
     case hfNF:
         return valor.toString().isEmpty() ? QStringLiteral("-") : valor.toString();

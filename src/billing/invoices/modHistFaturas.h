@@ -20,7 +20,8 @@ struct RegHistFatura {
     QString Descricao;
     QString NotaFiscal;     // the ERP's invoice number over the typed one; "-x-" or "BAAN" for an order
     QDateTime Vencto;       // the ERP's due date over the typed one
-    long NumOV = 0;         // the ERP sales order from CODIGO_ERP
+    qint64 NumOV = 0;       // the ERP sales order from CODIGO_ERP, as wide as the code's ten characters
+    QString OVComoGravado;  // a service order's code that is no whole number, shown as stored
     QDateTime IniPeriodo;   // only periods after 2000
     QDateTime FimPeriodo;
     RegHistFatura();
@@ -36,8 +37,10 @@ QString MontaBuscaHistFat(long idEmpresa, long numContrato, long numAnexo, bool 
 QString MontaBuscaHistSATs(long idEmpresa);
 
 // One invoice row / one service order of the statements above; throws on a Null invoice date, a
-// value that does not convert (a service order's ERP code that is not a whole number) or, for a row
-// without description, a contract description that could not be read.
+// value that does not convert or, for a row without description, a contract description that could
+// not be read. An ERP code is no such value: an invoice row's is read by its leading number (0 when it
+// has none), a service order's that is no whole number is shown as stored, with a log line
+// ("BuscaHistSATs - Erro: CODIGO_ERP não numérico: ...").
 RegHistFatura LeHistFat(db::Recordset& rs);
 RegHistFatura LeHistSAT(db::Recordset& rs);
 

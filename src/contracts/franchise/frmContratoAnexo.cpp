@@ -621,8 +621,10 @@ void frmContratoAnexo::abreFaturas(bool passados)
     QMetaObject::invokeMethod(f, "RecebeParametros", Q_ARG(bool, passados), Q_ARG(long, numero), Q_ARG(long, anexo),
                               Q_ARG(long, m_idContrato), Q_ARG(bool, true));
     bool leuEmpresa = true;
-    // acts on nothing: the ledger's header only shows the company, which its RecebeEmpresa has read itself.
+    // The ledger's header shows the company: one that could not be read is marked so (its header frame).
     CarregaDadosEmpresa(m_idEmpresa, f, &leuEmpresa);
+    if (!leuEmpresa)
+        MsgBox(QString::fromUtf8("Não foi possível ler os dados da empresa do contrato: o cabeçalho não os mostra."), vbExclamation);
     f->setWindowTitle(QStringLiteral("Contrato ") + QString::number(numero) + u'/' + rt::Format(double(anexo), u"##000")
                       + QStringLiteral(" - ") + txtNomeFantasia->text().trimmed());
     if (auto* l = f->findChild<QLabel*>(QStringLiteral("Label8")))
@@ -853,9 +855,8 @@ void frmContratoAnexo::cmdSalvar_Click()
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
             bool leuChave = true;
-            // acts on nothing: a key that could not be read is 0, which throws below.
             m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo, &leuChave);
-            if (m_idContrato <= 0)
+            if (!leuChave || m_idContrato <= 0)
                 throw ErroConversao(QStringLiteral("anexo gravado sem chave"));
         } else {
             // What another user may have stored since this editor opened, before this save writes.

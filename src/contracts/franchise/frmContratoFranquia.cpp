@@ -393,8 +393,11 @@ void frmContratoFranquia::cmdSalvar_Click()
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
             bool leuChave = true;
-            // acts on nothing: reads back the row just inserted; a key that could not be read leaves the editor without it.
+            // The row just inserted read back: a key that could not be read stores nothing (the editor
+            // would be left without it).
             m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0, &leuChave);
+            if (!leuChave || m_idContrato <= 0)
+                throw ErroConversao(QStringLiteral("contrato gravado sem chave"));
         } else {
             ConfereNumeroContrato(c, m_idContrato, numero, 0);
             // Only what the user changed: a stored value the screen cannot show stays as it is.

@@ -237,8 +237,10 @@ void frmContratoServico::cmdPagtos_Click()
     QMetaObject::invokeMethod(f, "RecebeParametros", Q_ARG(bool, true), Q_ARG(long, numero), Q_ARG(long, anexo),
                               Q_ARG(long, m_idContrato), Q_ARG(bool, true));
     bool leuEmpresa = true;
-    // acts on nothing: the ledger's header only shows the company, which its RecebeEmpresa has read itself.
+    // The ledger's header shows the company: one that could not be read is marked so (its header frame).
     CarregaDadosEmpresa(m_idEmpresa, f, &leuEmpresa);
+    if (!leuEmpresa)
+        MsgBox(QString::fromUtf8("Não foi possível ler os dados da empresa do contrato: o cabeçalho não os mostra."), vbExclamation);
     if (auto* l = f->findChild<QLabel*>(QStringLiteral("Label8")))
         l->setText(QString::fromUtf8("Histórico de Faturamentos"));
     f->exec();
@@ -353,8 +355,11 @@ void frmContratoServico::cmdSalvar_Click()
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
             bool leuChave = true;
-            // acts on nothing: reads back the row just inserted; a key that could not be read leaves the editor without it.
+            // The row just inserted read back: a key that could not be read stores nothing (the editor
+            // would be left without it).
             m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo, &leuChave);
+            if (!leuChave || m_idContrato <= 0)
+                throw ErroConversao(QStringLiteral("contrato gravado sem chave"));
         } else {
             ConfereNumeroContrato(c, m_idContrato, numero, anexo);
             // Only what the user changed (and the totals): a stored value the screen cannot show stays.

@@ -734,9 +734,8 @@ void frmContratoMonit::cmdSalvar_Click()
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
             bool leuChave = true;
-            // acts on nothing: a key that could not be read is 0, which throws below.
             m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0, &leuChave);
-            if (m_idContrato <= 0)
+            if (!leuChave || m_idContrato <= 0)
                 throw ErroConversao(QStringLiteral("contrato gravado sem chave"));
         } else {
             // What another user may have stored since this editor opened, before this save writes.

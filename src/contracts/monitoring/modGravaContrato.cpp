@@ -102,6 +102,7 @@ bool IncluiFaturaRetificacaoAdesao(long numContrato, long numAnexo, long idEmpre
                                 DetalhesFaturaContrato(numContrato, desc, diferenca), desc);
 }
 
+// could not ask: 0, no order (an order number starts at 1), which the caller tells.
 long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao)
 {
     const long numero = BuscaNumProxSAT();
@@ -476,6 +477,7 @@ bool FaturaPrimeiroGatewayGravado(long idContrato, const ContratoGravado& gravad
     return false;
 }
 
+// could not ask: a gateway whose name could not be read is named by its number.
 QString MsgGatewayTrocadoContrato(const QString& oQue, long gwCarregado, long gwGravado)
 {
     auto nome = [](long gw) {

@@ -576,6 +576,7 @@ long numeroNovo(long numero)
 
 } // namespace
 
+// could not ask: 0, which is no number, after telling the user that nothing was opened.
 long frmContratos::reservaAnexoDaFranquia(bool comModelo)
 {
     // The check and the reservation in one transaction, the franchise's row held from the check on: a

@@ -212,7 +212,7 @@ void BuscaNumTipoContrato(long idContrato, long& numContrato, long& numAnexo, sh
                                                    + QStringLiteral(" NUM_ANEXO_CONT FROM QVR_CONTRATOS ") + porId(idContrato));
     if (!rs->eof()) {
         if (!rs->field(0).isNull())
-            tipo = static_cast<short>(rs->field(0).toLong());
+            tipo = CampoInt(rs->field(0));
         if (!rs->field(1).isNull())
             numContrato = static_cast<long>(rs->field(1).toLong());
         if (!rs->field(2).isNull())

@@ -65,5 +65,6 @@ long BuscaTipoContrato(long numContrato, long numAnexo, bool* consultou);
 long BuscaGrupoKPZ(long numContrato, long numAnexo, bool* consultou);
 long BuscaEmpresaSuporte(long numContrato, long numAnexo, bool* consultou);
 // Number, annex and type of a row key: presets 0, 0 and -1, each overwritten when the row has a
-// value. Traps nothing: a database failure reaches the caller as db::DbError.
+// value. Traps nothing: a database failure reaches the caller as db::DbError, a type that is no
+// contract type (out of the 16 bits types take) as ErroConversao.
 void BuscaNumTipoContrato(long idContrato, long& numContrato, long& numAnexo, short& tipo);

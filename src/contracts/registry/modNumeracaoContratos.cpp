@@ -66,6 +66,7 @@ struct DatasFaturamento {
 
 } // namespace
 
+// could not ask: 0, which is no number (numbers start at 1); the caller refuses and tells.
 long BuscaNumProxContrato()
 {
     return proximoNumero(
@@ -79,6 +80,7 @@ long BuscaNumProxContrato()
         [](long n) { return n; }, [](long) { return 0L; });
 }
 
+// could not ask: 0, which is no number (numbers start at 1); the caller refuses and tells.
 long BuscaNumProxAnexo(long numContrato)
 {
     return proximoNumero(
@@ -102,8 +104,8 @@ void DevolveNumeroNaoUsado(long numContrato, long numAnexo)
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         // Asked first, so that a number a row took costs no write; the deletion holds the same condition,
-        // for a row stored in between. acts on nothing: a count that could not be read gives nothing back,
-        // and the number is skipped.
+        // for a row stored in between. could not ask: a count that could not be read gives nothing back
+        // (the number stays reserved and is skipped), which costs one unused number and no row.
         if (maiorValor(c, QStringLiteral("SELECT COUNT(*)") + sobra) == 0)
             return;
         c.clearErrors();

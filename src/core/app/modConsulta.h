@@ -60,6 +60,10 @@ inline bool Consultou(bool* consultou, bool ok = true)
     return ok;
 }
 
+// What a window shows of a value it could not read: not available, in words that say why, never what a
+// missing row would show.
+inline QString ComoLido(bool leu, const QString& valor) { return leu ? valor : QString::fromUtf8("N.D. (não foi possível ler)"); }
+
 // Conversions of a column value that take the failure path (ErroConversao) on Null or out of range.
 long CampoLong(const db::Field& campo);   // 32-bit
 short CampoInt(const db::Field& campo);   // 16-bit

@@ -49,8 +49,6 @@ QString GeraPlanilhaPeriodo(const QVector<QVector<CelulaCabecalho>>& cabecalhos,
     const QString caminho = NomeArquivoPlanilha();
     ExcelFile xl;
     try {
-        if (QFile::exists(caminho) && !QFile::remove(caminho))
-            throw std::runtime_error("não foi possível substituir o arquivo");
         const auto verifica = [](int erro) {
             if (erro != 0)
                 throw std::runtime_error(("erro " + std::to_string(erro) + " ao gravar a planilha").c_str());
@@ -70,8 +68,7 @@ QString GeraPlanilhaPeriodo(const QVector<QVector<CelulaCabecalho>>& cabecalhos,
         }
         verifica(xl.CloseFile());
     } catch (const std::exception& e) {
-        xl.CloseFile();
-        QFile::remove(caminho);
+        // The spreadsheet not closed is dropped: a file that was there stays as it was.
         GravaLog(QStringLiteral("imgExcel_Click - Erro: ") + QString::fromUtf8(e.what()));
         MsgBox(QString::fromUtf8("Não foi possível gerar a planilha."), vbCritical + vbOKOnly);
         return {};

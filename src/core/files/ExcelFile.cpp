@@ -220,18 +220,27 @@ ExcelFile::ExcelFile() = default;
 
 ExcelFile::~ExcelFile()
 {
-    // A caller that forgets CloseFile still gets every cell it wrote on disk.
+    // A file never closed is no whole file: the one that was there stays.
     if (aberto())
-        fecha();
+        fecha(false);
 }
 
-void ExcelFile::fecha()
+bool ExcelFile::fecha(bool inteiro)
 {
-    esvazia();
-    m_arquivo.close();
+    if (inteiro && esvazia() == 0 && m_arquivo.commit()) {
+        m_aberto = false;
+        m_limite = 0;
+        m_buffer.reset();
+        return true;
+    }
+    if (m_arquivo.isOpen()) {
+        m_arquivo.cancelWriting();
+        (void)m_arquivo.commit();   // drops the new file; the old one stays
+    }
     m_aberto = false;
     m_limite = 0;
     m_buffer.reset();
+    return false;
 }
 
 int ExcelFile::falha(const char* membro, int erro)
@@ -293,20 +302,21 @@ int ExcelFile::esvazia()
 int ExcelFile::CreateFile(const QString& FileName)
 {
     if (aberto())
-        fecha();
+        fecha(false);
     m_criado = false;
     m_erroEscrita = 0;
     m_usado = 0;
 
     QFileInfo info(FileName);
-    if (info.exists() && !QFile::remove(FileName))
+    // What is not a file (a folder) cannot be replaced by one.
+    if (info.exists() && !info.isFile())
         return falha("CreateFile", kPermissionDenied);
     m_arquivo.setFileName(FileName);
     // From here the instance owns a file number, even if the opening fails: CloseFile then reports
     // that there is no open file.
     m_criado = true;
     // Unbuffered: the class keeps its own write buffer, so one system call carries many records.
-    if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return falha("CreateFile", QDir(info.absolutePath()).exists() ? kPathFileAccess : kPathNotFound);
     m_aberto = true;
     m_buffer = std::make_unique_for_overwrite<char[]>(kTamanhoBuffer);
@@ -320,7 +330,7 @@ int ExcelFile::CreateFile(const QString& FileName)
     m_qtdQuebras = 0;
 
     if (const int erro = esvazia()) {
-        fecha();
+        fecha(false);
         return falha("CreateFile", erro);
     }
     return 0;
@@ -358,8 +368,9 @@ int ExcelFile::CloseFile()
         }
     }
     poeRegistro(0x000A, 0);
-    const int erro = esvazia();
-    fecha();
+    int erro = esvazia();
+    if (!fecha(erro == 0) && erro == 0)
+        erro = m_arquivo.error() == QFileDevice::ResourceError ? kDiskFull : kDeviceIo;
     return erro ? falha("CloseFile", erro) : 0;
 }
 

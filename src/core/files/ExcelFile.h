@@ -5,14 +5,16 @@
 // written by CloseFile.
 //
 // Typical use: CreateFile(path); a heading row and one row per item through Cell (type 2 for texts
-// and dates already formatted, type 1 for numbers); CloseFile().
+// and dates already formatted, type 1 for numbers); CloseFile(). The records go to a new file beside
+// the path, which takes the path's place only when CloseFile has written it whole: a write that failed,
+// or an instance dropped without CloseFile, leaves the file that was there (or none).
 //
 // Members that report a status return 0 on success or the error number: 6 a value that does not fit
 // its field, 13 a value that cannot be converted to the cell's type, 94 a null value, 52 no file
 // open, and a file error number when the file cannot be deleted, opened or written. A call that
 // fails writes nothing; its failure is logged.
 #include <QByteArray>
-#include <QFile>
+#include <QSaveFile>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -117,7 +119,8 @@ private:
     }
     int falha(const char* membro, int erro);
     bool aberto() const { return m_aberto; }
-    void fecha();
+    // Ends the file: put in place when `inteiro` and every record reached it (true), else dropped.
+    bool fecha(bool inteiro);
     char* reserva(size_t n);
     void poeRegistro(quint16 numero, quint16 tamanho);
     void poe8(quint8 v);
@@ -137,7 +140,7 @@ private:
     // One megabyte per write: fewer, larger writes cost the kernel less per byte than quarter-megabyte ones.
     static constexpr size_t kTamanhoBuffer = 1 << 20;
 
-    QFile m_arquivo;
+    QSaveFile m_arquivo;
     bool m_aberto = false;
     bool m_criado = false; // CreateFile got as far as opening a file
     std::unique_ptr<char[]> m_buffer;

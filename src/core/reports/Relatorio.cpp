@@ -1,8 +1,10 @@
 #include "core/reports/Relatorio.h"
 
+#include "core/files/ArquivoInteiro.h"
 #include "core/files/modLog.h"
 #include "core/forms/Mensagens.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
@@ -177,13 +179,21 @@ int Relatorio::desenha(QPagedPaintDevice& dispositivo) const
 
 bool GravaPDFRelatorio(const Relatorio& relatorio, const QString& caminho)
 {
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(caminho);
-    preparaImpressora(pdf, relatorio);
-    if (relatorio.desenha(pdf) > 0 && QFileInfo::exists(caminho))
+    // Drawn into a new file that takes the path's place only when whole.
+    const QString provisorio = NomeProvisorio(caminho);
+    bool desenhou = false;
+    {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(provisorio);
+        preparaImpressora(pdf, relatorio);
+        desenhou = relatorio.desenha(pdf) > 0;
+    }
+    QString erro;
+    if (desenhou && QFileInfo::exists(provisorio) && PoeNoLugar(provisorio, caminho, &erro))
         return true;
-    GravaLog(QStringLiteral("GravaPDFRelatorio - Erro: não foi possível gravar ") + caminho);
+    QFile::remove(provisorio);
+    GravaLog(QStringLiteral("GravaPDFRelatorio - Erro: não foi possível gravar ") + caminho + (erro.isEmpty() ? QString() : QStringLiteral(": ") + erro));
     return false;
 }
 

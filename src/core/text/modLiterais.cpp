@@ -230,6 +230,15 @@ QString ApenasDigitos(const QString& texto)
     return digitos;
 }
 
+std::optional<qint64> InteiroGuardado(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    const QString digitos = t.startsWith(u'-') ? t.mid(1) : t;
+    if (!SoDigitos(digitos) || digitos.size() > 18)
+        return std::nullopt;
+    return t.toLongLong();
+}
+
 bool SoDigitos(const QString& texto)
 {
     if (texto.isEmpty())

@@ -47,5 +47,9 @@ QString RemoveSinais(const QString& texto);
 QString TrocaApostrofos(const QString& texto);
 // True for a non-empty run of the digits 0-9 and nothing else (no sign, blank or separator).
 bool SoDigitos(const QString& texto);
+// A stored text (an ERP code, a number a column holds as text) read as the whole number it is: its
+// digits, blanks around them and a leading minus aside, of any width a text column lets it hold (up
+// to 18 digits); nothing for a text that is no whole number (letters, blanks alone, a decimal point).
+std::optional<qint64> InteiroGuardado(const QString& texto);
 // Every digit 0-9 of the text, in order ("(11) 9999-8888" -> "1199998888").
 QString ApenasDigitos(const QString& texto);

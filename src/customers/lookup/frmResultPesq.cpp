@@ -238,7 +238,7 @@ void frmResultPesq::BuscaClientes()
                     l.nome = (alternativo.isEmpty() ? d.value(6).toString().trimmed() : alternativo) + QStringLiteral(" (")
                              + (fantasia.isEmpty() ? d.value(2).toString() : fantasia) + QStringLiteral(")");
                     l.demanda = rt::Format(qMax(f.demandaForaPonta, f.demandaPonta), u"###,###,##0") + QStringLiteral(" kW");
-                    l.tarifa = RetornaTipoTarifa(qint16(num(d.value(22))));
+                    l.tarifa = RetornaTipoTarifa(long(num(d.value(22))));
                     const long idGerente = long(num(d.value(5)));
                     auto g = gerentes.constFind(idGerente);
                     if (g == gerentes.constEnd())
@@ -260,7 +260,6 @@ void frmResultPesq::BuscaClientes()
         });
 }
 
-// The contract id only opens the gateway window, whose save checks the contract first.
 void frmResultPesq::abrePonto(int registro)
 {
     if (registro < 0 || registro >= arrClientes.size())
@@ -290,9 +289,16 @@ void frmResultPesq::abrePonto(int registro)
         return;
     }
     long contrato = 0;
-    // acts on nothing: the contract id only opens the gateway window, whose save checks the contract first.
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gateway),
-                          QStringLiteral("ExibeFormDetalhesGW"), [&](db::Recordset& rs) { contrato = CampoLong(rs.field(0)); });
+    // The window shows the gateway's contract: one that could not be read opens nothing, and is told.
+    if (!ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gateway),
+                               QStringLiteral("ExibeFormDetalhesGW"), [&](db::Recordset& rs) {
+                                   // A gateway without a contract (Null) opens as one.
+                                   const db::Field c = rs.field(0);
+                                   contrato = c.isNull() ? 0 : CampoLong(c);
+                               })) {
+        MsgBox(QString::fromUtf8("Não foi possível ler o contrato do gateway deste ponto no banco de dados."), vbExclamation);
+        return;
+    }
     if (Form* f = Forms::load(QStringLiteral("frmDetalhesGW"))) {
         QMetaObject::invokeMethod(f, "RecebeIdController", Qt::DirectConnection, Q_ARG(long, gateway));
         QMetaObject::invokeMethod(f, "RecebeIDContrato", Qt::DirectConnection, Q_ARG(long, contrato));

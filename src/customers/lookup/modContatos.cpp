@@ -82,9 +82,9 @@ long BuscaDadosContato(long idEmpresa, long idContato, QString& nome, QString& t
     return resultado;
 }
 
-// acts on nothing: the recipients fill a box the user reads and edits before anything is sent.
-QString BuscaEmailsEmpresa(long idEmpresa)
+QString BuscaEmailsEmpresa(long idEmpresa, bool* consultou)
 {
+    Consultou(consultou);
     QString lista;
     try {
         auto rs = conexaoContatos().openRecordset(
@@ -106,6 +106,7 @@ QString BuscaEmailsEmpresa(long idEmpresa)
         rs->close();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("BuscaEmailsEmpresa - Erro: ") + erroDe(e));
+        Consultou(consultou, false);
         return QString();
     }
     return lista;
@@ -268,19 +269,20 @@ ExclusaoContato ExcluiContato(long idContato, long idEmpresa, const QString& nom
     if (outraEmpresa) {
         // Read after the transaction, for the user's words: moved elsewhere, or gone.
         long agora = 0;
-        bool existe = false;
+        bool existe = false, lido = true;
         try {
             auto rs = conexaoContatos().openRecordsetWhole(QStringLiteral("SELECT IDEMPRESA FROM QVR_CONTATOS WHERE IDCONTATO=")
                                                            + QString::number(idContato));
             existe = !rs->eof();
             agora = existe ? long(rs->field(0).toLong()) : 0;
         } catch (const std::exception& e) {
-            // The read only chooses the words, so its failure acts on nothing: nothing was deleted either
-            // way, and the user is told so.
-            existe = false;
+            // could not ask: the words say only that the contact or its company changed; nothing was
+            // deleted either way, and the user is told so.
+            lido = false;
             GravaLog(QStringLiteral("ExcluiContato - Erro: ") + erroDe(e));
         }
-        r.aviso = AvisoOutroUsuario(!existe                ? QString::fromUtf8("Este contato foi excluído")
+        r.aviso = AvisoOutroUsuario(!lido                  ? QString::fromUtf8("Este contato ou a sua empresa foi alterado")
+                                    : !existe              ? QString::fromUtf8("Este contato foi excluído")
                                     : agora != idEmpresa ? QString::fromUtf8("Este contato foi transferido para outra empresa")
                                                          : QString::fromUtf8("A empresa deste contato foi excluída"),
                                     QString::fromUtf8("nada foi excluído"));

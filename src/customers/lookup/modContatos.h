@@ -20,7 +20,7 @@ long BuscaDadosContato(long idEmpresa, long idContato, QString& nome, QString& t
 
 // The company's recipients: the principal contact's valid address alone when it has one, otherwise
 // the valid addresses of all its contacts in name order, each once, joined by "; ".
-QString BuscaEmailsEmpresa(long idEmpresa);
+QString BuscaEmailsEmpresa(long idEmpresa, bool* consultou);
 
 // Fills the form's combo "cboContato": "--- Não definido ---" (ItemData 0), then the contacts of the
 // company (and of the second company when it is above 0) as "name (job title)". A failure is logged and

@@ -596,10 +596,11 @@ void frmEmpresasEdit::MostraDadosSAP()
     QString codigo;
     QString tipoOrdem;
     double iss = 0;
-    BuscaDadosSAPEmpresa(m_idEmpresa, codigo, iss, tipoOrdem);
-    defineLegenda(codigo);
-    lblCodeBaaN->setText(codigo.isEmpty() ? QStringLiteral("--") : codigo);
-    lblOrderTypeValue->setText(codigo.isEmpty() ? QStringLiteral("--") : tipoOrdem);
+    // Settings that could not be read are shown as not available, never as a company without them.
+    const bool leu = BuscaDadosSAPEmpresa(m_idEmpresa, codigo, iss, tipoOrdem) == 0;
+    defineLegenda(leu ? codigo : QString());
+    lblCodeBaaN->setText(ComoLido(leu, codigo.isEmpty() ? QStringLiteral("--") : codigo));
+    lblOrderTypeValue->setText(ComoLido(leu, codigo.isEmpty() ? QStringLiteral("--") : tipoOrdem));
 
     if (!m_statusERPPendente)
         return;
@@ -928,9 +929,13 @@ void frmEmpresasEdit::lblIDEmpresa_DblClick()
 {
     if (!bolERPBaaN || !VerificaDireito(dirContratosClientes))
         return;
-    // acts on nothing: the stored code only proposes the box's text, which the user reads and confirms.
+    // The stored code proposes the box's text: one that could not be read is not proposed as none.
     bool leuCodigo = true;
     const QString proposto = RetornaCodigoEmpresaBaaN(m_idEmpresa, &leuCodigo);
+    if (!leuCodigo) {
+        MsgBox(QString::fromUtf8("Não foi possível ler o código SAP da empresa: nada foi alterado."), vbExclamation);
+        return;
+    }
     const QString codigo = InputBox(QString::fromUtf8("Digite o código da empresa no SAP:"), QString::fromUtf8("Código SAP"), proposto)
                                .trimmed();
     if (TextoEmBranco(codigo)) {

@@ -1,5 +1,6 @@
 #include "portal/gateways/frmCaveira.h"
 
+#include "core/app/modConsulta.h"
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
 #include "core/forms/BotaoFigura.h"
@@ -207,7 +208,7 @@ void frmCaveira::RefreshGrid(const QDateTime& Dia)
         QStringLiteral("frmCaveira:RefreshGrid - "), QStringLiteral("- ") + sql);
 }
 
-// acts on nothing: the counters are only shown; a failed read leaves them empty.
+// The counters are only shown: "N.D." when they could not be read.
 void frmCaveira::GridEX1_Click()
 {
     CursorAmpulheta ampulheta;
@@ -237,6 +238,8 @@ void frmCaveira::GridEX1_Click()
         rs->close();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("frmCaveira:GridEX1_Click - ") + descricaoCaveira(e) + QStringLiteral(" - ") + sql);
+        for (QLineEdit* caixa : {txtAUT, txtPower, txtTotal, txtInt})
+            caixa->setText(ComoLido(false, QString()));
     }
 }
 

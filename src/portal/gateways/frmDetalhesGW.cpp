@@ -430,11 +430,13 @@ void frmDetalhesGW::preenche()
     txtSIMM->setEnabled(simEditavel);
     txtSIMM->setText(m_sim);
     corDeFundo(txtSIMM, !simEditavel);
-    // acts on nothing: the phone is only shown and handed to the portal editor, which reads the stored
-    // one when it is empty.
+    // The phone is shown ("N.D." when it could not be read) and handed to the portal editor, which
+    // reads the stored one when it is handed none.
     bool leuTelefone = true;
     m_numTelefone = RetornaNumeroCelular(m_sim, &leuTelefone);
-    txtNumTelefone->setText(m_numTelefone);
+    if (!leuTelefone)
+        m_numTelefone.clear();
+    txtNumTelefone->setText(ComoLido(leuTelefone, m_numTelefone));
 
     // The name only titles the window; a title without it marks the name's box.
     bool leuNome = true;

@@ -532,10 +532,12 @@ void frmDetalhesWeb::Form_Activate()
         GridEX1->setRegistroAtual(0);
 
     mostraPlano(m_pontoAtual);
-    // acts on nothing: the first reading is only shown, "N.D." when it could not be read.
+    // The first reading is only shown: "N.D." when it could not be read.
     bool leuPrimeira = true;
     const QDateTime primeira = RetornaPrimeiraLeitura(m_pontoAtual, &leuPrimeira);
-    if (DataNaJanela(primeira))
+    if (!leuPrimeira)
+        txtPrimeiraLeitura->setText(ComoLido(false, QString()));
+    else if (DataNaJanela(primeira))
         txtPrimeiraLeitura->setText(soDia(primeira));
     mostraDatasPonto(m_pontoAtual, true);
 
@@ -709,9 +711,11 @@ void frmDetalhesWeb::BuscaCadGW(long IDController)
             texto(txtSinal, "CSQ");
 
             texto(txtNumTelefone, "Linha_Tel_Gat");
+            // The number as the column holds it (this program writes digits, or 0 for none).
             const db::Field numero = campo("NumeroTelefone");
-            if (TextoEmBranco(txtNumTelefone->text()) && !numero.isNull() && numero.toDouble() > 0)
-                txtNumTelefone->setText(rt::Format(numero.toDouble(), u"0"));
+            const QString telefone = numero.isNull() ? QString() : numero.toString().trimmed();
+            if (TextoEmBranco(txtNumTelefone->text()) && !telefone.isEmpty() && InteiroGuardado(telefone).value_or(1) > 0)
+                txtNumTelefone->setText(telefone);
             if (!strNumeroTelefone.trimmed().isEmpty())
                 txtNumTelefone->setText(strNumeroTelefone);
 
@@ -835,31 +839,38 @@ void frmDetalhesWeb::chkDemo_Click()
 void frmDetalhesWeb::PreencheCboEstados()
 {
     AdicionaItem(cmbInsUF, QString(), -1);
-    for (const EntradaLista& e : GetState())
+    bool leu = true;
+    for (const EntradaLista& e : GetState(&leu))
         if (e.codigo != -1)
             AdicionaItem(cmbInsUF, e.nome.trimmed().toUpper(), int(e.codigo));
     cmbInsUF->setCurrentIndex(-1);
+    // A list that could not be read is no list without the gateway's state: the save refuses.
+    MarcaLeituraIncompleta(cmbInsUF, !leu, QStringLiteral("a lista de estados"));
 }
 
-void frmDetalhesWeb::PreencheCboCidades(short estado)
+void frmDetalhesWeb::PreencheCboCidades(long estado)
 {
     cmbInsCidade->clear();
     AdicionaItem(cmbInsCidade, QString(), -1);
-    for (const EntradaLista& e : GetCities(estado))
+    bool leu = true;
+    for (const EntradaLista& e : GetCities(estado, &leu))
         if (e.codigo != -1)
             AdicionaItem(cmbInsCidade, e.nome.trimmed().toUpper(), int(e.codigo));
     cmbInsCidade->setCurrentIndex(-1);
+    MarcaLeituraIncompleta(cmbInsCidade, !leu, QStringLiteral("a lista de cidades"));
 }
 
 void frmDetalhesWeb::cmbInsUF_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int i = cmbInsUF->currentIndex();
-    const short estado = i < 0 ? 0 : short(ItemData(cmbInsUF, i));
-    if (estado != 0)
+    const long estado = i < 0 ? 0 : ItemData(cmbInsUF, i);
+    if (estado != 0) {
         PreencheCboCidades(estado);
-    else
+    } else {
         cmbInsCidade->clear();
+        MarcaLeituraIncompleta(cmbInsCidade, false);
+    }
     QApplication::restoreOverrideCursor();
 }
 
@@ -1070,7 +1081,7 @@ void frmDetalhesWeb::pctSalvaPlano_Click()
 bool frmDetalhesWeb::gravaLogo(QString* mudou)
 {
     const int i = cboLogotipo->currentIndex();
-    const short codigo = i < 0 ? 0 : short(ItemData(cboLogotipo, i));
+    const long codigo = i < 0 ? 0 : ItemData(cboLogotipo, i);
     return gravaNoPonto(QStringLiteral(" CODIGOFRANQUIA=") + QString::number(codigo), QStringLiteral(".pctSalvaLogo_Click"), mudou);
 }
 
@@ -1106,7 +1117,8 @@ bool frmDetalhesWeb::gravaNoPonto(const QString& atribuicao, const QString& orig
 
 void frmDetalhesWeb::cmdSalvar_Click()
 {
-    if (RecusaGravarLeituraIncompleta(this) || !cmdSalvar->isEnabled())
+    if (RecusaGravarLeituraIncompleta(this) || RecusaGravarLeituraIncompleta(cmbInsUF) || RecusaGravarLeituraIncompleta(cmbInsCidade)
+        || !cmdSalvar->isEnabled())
         return;
     LocalInstalacao local;
     local.endereco = txtInstEndereco->text();

@@ -80,7 +80,7 @@ private:
     short BuscaPlanoSubstation(long SubstationId, bool* consultou);
     void PreencheCbmSigfoxContrato();
     void PreencheCboEstados();
-    void PreencheCboCidades(short estado);
+    void PreencheCboCidades(long estado);
     void cmbInsUF_Click();
     void chkIsSigfox_Click();
     void chkDemo_Click();

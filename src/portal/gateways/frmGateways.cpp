@@ -75,7 +75,7 @@ void leColunaExtra(int extra, frmGateways::LinhaGateway& l)
 // link missing on one side is written from the other, only over both sides as they stand when it is
 // written; a gateway the portal could not be asked about, or no longer has, writes no link and is
 // listed under the contract. What was not mended counts in `falhas`. False when the row is not listed.
-bool linhaDeContrato(const QVector<QVariant>& d, short codigo, const QDateTime& agora, int midia, int extra,
+bool linhaDeContrato(const QVector<QVariant>& d, int codigo, const QDateTime& agora, int midia, int extra,
                      frmGateways::LinhaGateway& l, VinculosNaoAcertados& falhas)
 {
     const long idContratoLinha = long(valorOuNulo(d, 7).toLongLong());
@@ -300,10 +300,10 @@ bool frmGateways::Form_Unload()
     return true;
 }
 
-short frmGateways::selecaoAtual() const
+int frmGateways::selecaoAtual() const
 {
     const int i = cboTipoGateway->currentIndex();
-    return i < 0 ? short(6) : short(cboTipoGateway->itemData(i).toInt());
+    return i < 0 ? 6 : cboTipoGateway->itemData(i).toInt();
 }
 
 void frmGateways::cboTipoGateway_Click()
@@ -324,7 +324,7 @@ bool frmGateways::eventFilter(QObject* alvo, QEvent* e)
 
 void frmGateways::BuscaGateways()
 {
-    const short codigo = selecaoAtual();
+    const int codigo = selecaoAtual();
     const int midia = qMax(0, cboMidia->currentIndex());
     const int extra = cboColuna->currentIndex();
     const QString texto = TextoBuscaGateways(txtNomeGW->text());

@@ -41,7 +41,7 @@ public:
 
     const QVector<LinhaGateway>& arrGateways() const { return m_linhas; }
     long lngTotalGateways() const { return long(m_linhas.size()); }
-    short selecaoAtual() const;
+    int selecaoAtual() const;
     ListaGrid* grid() const { return GridEX1; }
 
     QComboBox* cboTipoGateway;

@@ -1,6 +1,7 @@
 #include "portal/gateways/frmHitsUpload.h"
 
 #include "core/app/Globals.h"
+#include "core/app/modConsulta.h"
 #include "core/charts/QuadroGrafico.h"
 #include "core/files/modLog.h"
 #include "core/forms/BotaoFigura.h"
@@ -186,19 +187,18 @@ void frmHitsUpload::cmdOK_Click()
         MsgBox(kHitsNaoLidos, vbExclamation, windowTitle());
 }
 
-// acts on nothing: the title shows no number when the total could not be read.
+// could not ask: the day's title with "N.D." for its total, never a day shown without hits.
 QString frmHitsUpload::BuscaTotalHits()
 {
+    const QString titulo = QStringLiteral("Hits em ") + m_inicio.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(": ");
     try {
-        if (!cnWeb || !cnWeb->isOpen())
-            return {};
-        auto rs = cnWeb->openRecordset(QStringLiteral("select sum(hitcount)as [hits] ") + textoSqlHitsUpload(m_inicio, m_fim));
+        auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("select sum(hitcount)as [hits] ") + textoSqlHitsUpload(m_inicio, m_fim));
         const QVariant total = rs->eof() ? QVariant() : rs->value(0);
         rs->close();
-        return QStringLiteral("Hits em ") + m_inicio.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(": ") +
-               (total.isNull() ? QString() : QString::number(total.toLongLong()));
-    } catch (const std::exception&) {
-        return {};
+        return titulo + (total.isNull() ? QString() : QString::number(total.toLongLong()));
+    } catch (const std::exception& e) {
+        GravaLog(objectName() + QStringLiteral(".BuscaTotalHits - Erro: ") + DescricaoErro(e));
+        return titulo + QStringLiteral("N.D.");
     }
 }
 

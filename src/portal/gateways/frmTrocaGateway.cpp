@@ -151,10 +151,14 @@ void frmTrocaGateway::AtualizaTela(bool avisa)
 {
     auto lado = [](long id, QLabel* nome, QLabel* serie) {
         if (id != 0) {
-            // acts on nothing: the labels only show the gateways; the swap reads the serial numbers again.
-            bool leu = true;
-            nome->setText(RetornaControllerName(id, &leu) + QStringLiteral(" - ") + RetornaNomePrimeiraSubstacao(id, &leu));
-            serie->setText(QStringLiteral("Serial Number: ") + QString::number(BuscaSerialNumber(id, &leu)));
+            // The labels only show the gateways (the swap reads the serial numbers again): what could
+            // not be read shows as such.
+            bool leuNome = true, leuPonto = true, leuSerie = true;
+            const QString gateway = RetornaControllerName(id, &leuNome);
+            const QString ponto = RetornaNomePrimeiraSubstacao(id, &leuPonto);
+            const long numero = BuscaSerialNumber(id, &leuSerie);
+            nome->setText(ComoLido(leuNome, gateway) + QStringLiteral(" - ") + ComoLido(leuPonto, ponto));
+            serie->setText(QStringLiteral("Serial Number: ") + ComoLido(leuSerie, QString::number(numero)));
         } else {
             nome->setText(kCliqueParaSelecionar);
             serie->clear();

@@ -12,8 +12,9 @@
 
 namespace {
 
-// The entries of a "NAME, ID" query by name; the fallback entry when nothing came back.
-QVector<EntradaLista> leListaNomes(const QString& sql, const QString& textoLog)
+// The entries of a "NAME, ID" query by name; the fallback entry when nothing came back, and when the
+// read failed, which `consultou` tells apart.
+QVector<EntradaLista> leListaNomes(const QString& sql, const QString& textoLog, bool* consultou)
 {
     QVector<EntradaLista> lista;
     const bool ok = ConsultaPrimeiraLinha(cnWeb, sql, textoLog, [&](db::Recordset& rs) {
@@ -22,7 +23,7 @@ QVector<EntradaLista> leListaNomes(const QString& sql, const QString& textoLog)
     });
     if (ok && lista.isEmpty())
         GravaLog(textoLog + QStringLiteral("nenhum registro encontrado"));
-    if (!ok || lista.isEmpty())
+    if (!Consultou(consultou, ok) || lista.isEmpty())
         return {EntradaLista{}};
     return lista;
 }
@@ -60,18 +61,18 @@ bool casaInteiro(const QString& texto, const QString& padrao)
 
 } // namespace
 
-QVector<EntradaLista> GetState()
+QVector<EntradaLista> GetState(bool* consultou)
 {
     return leListaNomes(QStringLiteral("select [Nome] as NAME, [Codigo] as ID from [dbo].[TbEstado] order by [Nome]"),
-                        QStringLiteral("GetState - "));
+                        QStringLiteral("GetState - "), consultou);
 }
 
-QVector<EntradaLista> GetCities(short estado)
+QVector<EntradaLista> GetCities(long estado, bool* consultou)
 {
     // The state code is a number: it is written as one, never as text.
     return leListaNomes(QStringLiteral("select [Nome] as NAME, [Codigo] as ID from [dbo].[TbMunicipio] where [Uf] = ") +
                             QString::number(estado) + QStringLiteral(" order by [Nome]"),
-                        QStringLiteral("GetCities - "));
+                        QStringLiteral("GetCities - "), consultou);
 }
 
 bool LeTiposSigfox(QVector<TipoSigfox>& tipos)

@@ -20,10 +20,10 @@ struct EntradaLista {
 };
 
 // Every state by name. A failed or empty query writes "GetState - ..." to the log and gives the one
-// entry (-1, "").
-QVector<EntradaLista> GetState();
+// entry (-1, ""); `consultou` tells a failed one apart.
+QVector<EntradaLista> GetState(bool* consultou);
 // The municipalities of a state by name; "GetCities - ..." and (-1, "") the same way.
-QVector<EntradaLista> GetCities(short estado);
+QVector<EntradaLista> GetCities(long estado, bool* consultou);
 
 // ---- Sigfox contract types (portal table TbSigfoxCfg) --------------------------------------------------
 

@@ -14,14 +14,14 @@
 
 namespace {
 
-// Contract and annex numbers of a contract id; false when there is no such row or it cannot be read.
-// acts on nothing: the numbers only title the gateway window.
-bool numerosContrato(long idContrato, long& numero, long& anexo)
+// Contract and annex numbers of a contract id; false when there is no such row, and when it cannot be
+// read, which `consultou` tells apart.
+bool numerosContrato(long idContrato, long& numero, long& anexo, bool* consultou)
 {
     numero = 0;
     anexo = 0;
     bool achou = false;
-    ConsultaPrimeiraLinha(cnLocal,
+    const bool leu = ConsultaPrimeiraLinha(cnLocal,
                           QStringLiteral("SELECT NUM_CONTRATO_CONT, NUM_ANEXO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") +
                               QString::number(idContrato),
                           QStringLiteral("ExibeFormDetalhesWeb - Erro: "), [&](db::Recordset& rs) {
@@ -31,7 +31,7 @@ bool numerosContrato(long idContrato, long& numero, long& anexo)
                               if (!rs.field(1).isNull())
                                   anexo = CampoLong(rs.field(1));
                           });
-    return achou;
+    return Consultou(consultou, leu) && achou;
 }
 
 } // namespace
@@ -87,19 +87,25 @@ void ExibeFormDetalhesWeb(long IDController, const QString& NumTelefone, long ID
         return;
     f->RecebeIdController(IDController);
     QString telefone = NumTelefone;
-    // acts on nothing: a phone that could not be read stays empty, and the editor shows the stored one.
-    bool leuTelefone = true;
-    if (telefone.trimmed().isEmpty())
-        telefone = RetornaNumeroCelular(RetornaNumeroSIMMCard(IDController, &leuTelefone), &leuTelefone).trimmed();
+    // A phone that could not be read is handed none, and the editor shows the stored one.
+    bool leuSim = true, leuTelefone = true;
+    if (telefone.trimmed().isEmpty()) {
+        const QString sim = RetornaNumeroSIMMCard(IDController, &leuSim);
+        telefone = leuSim ? RetornaNumeroCelular(sim, &leuTelefone).trimmed() : QString();
+        if (!leuTelefone)
+            telefone.clear();
+    }
     if (!telefone.isEmpty())
         f->strNumeroTelefone = telefone;
     // The program's own file (any letter case: the file system decides it, not the user).
     if (ExecutableName().compare(QStringLiteral("QVR_Gestrix"), Qt::CaseInsensitive) == 0) {
         long numero = 0, anexo = 0;
         if (IDContrato > 0 && lngCodigoDonoSessao == 1) {
-            numerosContrato(IDContrato, numero, anexo);
-            f->txtNumContrato->setText(rt::Format(numero, u"###0"));
-            f->txtNumAnexo->setText(rt::Format(anexo, u"000"));
+            // Numbers that could not be read show as such until the gateway's row replaces them.
+            bool leu = true;
+            (void)numerosContrato(IDContrato, numero, anexo, &leu);
+            f->txtNumContrato->setText(ComoLido(leu, rt::Format(numero, u"###0")));
+            f->txtNumAnexo->setText(ComoLido(leu, rt::Format(anexo, u"000")));
         } else {
             f->txtNumContrato->clear();
             f->txtNumAnexo->clear();

@@ -61,14 +61,14 @@ const QVector<SelecaoGateways>& SelecoesGateways()
     return selecoes;
 }
 
-bool SelecaoDeContratos(short codigo)
+bool SelecaoDeContratos(int codigo)
 {
     return codigo == 8 || codigo == 9 || codigo == 10 || codigo == 13 || codigo == 15;
 }
 
-bool SelecaoComContratos(short codigo) { return codigo == 6 || codigo == 18 || codigo == 19; }
+bool SelecaoComContratos(int codigo) { return codigo == 6 || codigo == 18 || codigo == 19; }
 
-bool SelecaoComBusca(short codigo) { return codigo < 8 || codigo > 17; }
+bool SelecaoComBusca(int codigo) { return codigo < 8 || codigo > 17; }
 
 QString TextoBuscaGateways(const QString& digitado)
 {
@@ -78,7 +78,7 @@ QString TextoBuscaGateways(const QString& digitado)
     return t.trimmed().toUpper();
 }
 
-QString MontaSelecaoPortal(short codigo, const QString& texto)
+QString MontaSelecaoPortal(int codigo, const QString& texto)
 {
     QString sql;
     switch (codigo) {
@@ -133,7 +133,7 @@ QString MontaSelecaoPortal(short codigo, const QString& texto)
     return sql;
 }
 
-QString MontaSelecaoContratos(short codigo, const QDateTime& agora)
+QString MontaSelecaoContratos(int codigo, const QDateTime& agora)
 {
     QString sql = QStringLiteral("SELECT CONTROLLERID, UPPER(DESCRICAO_CONT) AS DESCRICAO_CONT, DATA_ENTREGA,  "
                                  "DIAS_DEMONSTRACAO, DATA_RESCISAO_CONT, DATA_INICIO_CONT,  TOTAL_MENSAL, ID_CONTRATO "
@@ -204,7 +204,7 @@ QString TextoFrequenciaUpload(short minutos)
     return rt::Format(minutos / 1440.0, u"###0") + QStringLiteral(" dias");
 }
 
-bool ContratoNaSelecao(short codigo, const QDateTime& agora, const QDateTime& inicio, long diasDemo,
+bool ContratoNaSelecao(int codigo, const QDateTime& agora, const QDateTime& inicio, long diasDemo,
                        const QDateTime& rescisao)
 {
     const QDateTime fimDemo = inicio.isValid() ? inicio.addDays(diasDemo) : QDateTime();

@@ -7,7 +7,7 @@
 
 // A selection of the browser: its code and the text of cboTipoGateway.
 struct SelecaoGateways {
-    short codigo;
+    int codigo;
     const char* texto;
 };
 // The selections in the order of cboTipoGateway (entry 1 is preselected).
@@ -15,18 +15,18 @@ const QVector<SelecaoGateways>& SelecoesGateways();
 
 // Contract selections read QVR_CONTRATOS on the business database; the others CONTROLLERS on the
 // portal (three of them join the contracts as TELVIRA.dbo.QVR_CONTRATOS).
-bool SelecaoDeContratos(short codigo);
-bool SelecaoComContratos(short codigo);
+bool SelecaoDeContratos(int codigo);
+bool SelecaoComContratos(int codigo);
 // Whether the selection takes a search text (the box is hidden for codes 8 to 17).
-bool SelecaoComBusca(short codigo);
+bool SelecaoComBusca(int codigo);
 
 // The search text as the statements use it: dots and slashes dropped, trimmed, upper case.
 QString TextoBuscaGateways(const QString& digitado);
 // The statement of a portal selection with the search text (already through TextoBuscaGateways);
 // the text reaches it only through the quoting routine.
-QString MontaSelecaoPortal(short codigo, const QString& texto);
+QString MontaSelecaoPortal(int codigo, const QString& texto);
 // The statement of a contract selection; `agora` fixes the month limits.
-QString MontaSelecaoContratos(short codigo, const QDateTime& agora);
+QString MontaSelecaoContratos(int codigo, const QDateTime& agora);
 
 // Medium filter (cboMidia): 0 all, 1 real (model other than 1), 2 virtual (model 1), 3 with a SIM.
 bool PassaFiltroMidia(int midia, long modelo, const QString& sim);
@@ -36,5 +36,5 @@ QString RotuloModelo(long modelo, const QString& versao);
 QString TextoFrequenciaUpload(short minutos);
 
 // Keeps or drops a row of a contract selection by its dates (codes 13 and 15; the others keep all).
-bool ContratoNaSelecao(short codigo, const QDateTime& agora, const QDateTime& inicio, long diasDemo,
+bool ContratoNaSelecao(int codigo, const QDateTime& agora, const QDateTime& inicio, long diasDemo,
                        const QDateTime& rescisao);

@@ -2,6 +2,7 @@
 
 #include "contracts/registry/modCombosParceiros.h"
 #include "core/app/Globals.h"
+#include "core/db/DbError.h"
 #include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -1042,8 +1043,8 @@ void frmGrupoKPZ::AtualizaEntradasAcoes()
     mnuUsuariosAcesso->setEnabled(Forms::exists(QStringLiteral("frmListaUsersKPZ")));
 }
 
-// acts on nothing: 0 reaches no gateway; a gateway whose version or serial number could not be read is left out
-// of a command, as one without them.
+// A gateway whose version or serial number could not be read is no gateway without them: the read
+// raises, and the command that asked is not scheduled for any (its transaction goes back, the user is told).
 long frmGrupoKPZ::LeCampoGatewayDoPonto(const char* coluna, const char* rotina, long SubID) const
 {
     const QString sql = QStringLiteral("SELECT ") + QLatin1String(coluna) +
@@ -1051,8 +1052,14 @@ long frmGrupoKPZ::LeCampoGatewayDoPonto(const char* coluna, const char* rotina, 
                         QStringLiteral("SELECT CONTROLLERID FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(SubID) +
                         QStringLiteral(")");
     long valor = 0;
-    ConsultaPrimeiraLinha(cnWeb, sql, objectName() + u'.' + QLatin1String(rotina) + QStringLiteral("  - Erro: "),
-                          [&](db::Recordset& rs) { valor = CampoLong(rs.field(0)); }, QStringLiteral(". ") + sql);
+    if (!ConsultaPrimeiraLinha(cnWeb, sql, objectName() + u'.' + QLatin1String(rotina) + QStringLiteral("  - Erro: "),
+                               [&](db::Recordset& rs) {
+                                   // A gateway without one (Null) has none: 0.
+                                   const db::Field campo = rs.field(0);
+                                   valor = campo.isNull() ? 0 : CampoLong(campo);
+                               },
+                               QStringLiteral(". ") + sql))
+        throw db::DbError(QString::fromUtf8("não foi possível ler o gateway do ponto ") + QString::number(SubID));
     return valor;
 }
 
@@ -1156,8 +1163,9 @@ void frmGrupoKPZ::mnuAnaliseMedicoes_Click()
     if (!d)
         return;
     bool leuNome = true;
-    // acts on nothing: the name only titles the dialog; each task is labelled by its point.
-    d->SetCommand(QStringLiteral("Grupo:") + BuscaNomeGrupo(lngIDGrupo, &leuNome), 0, email);
+    // The name only titles the dialog (each task is labelled by its point): "N.D." when not read.
+    const QString grupo = BuscaNomeGrupo(lngIDGrupo, &leuNome);
+    d->SetCommand(QStringLiteral("Grupo:") + ComoLido(leuNome, grupo), 0, email);
     d->exec();
     QDateTime di, df;
     QString destino;
@@ -1219,8 +1227,9 @@ void frmGrupoKPZ::ComandoGrupo(bool recuperaMM)
     if (!PodeProgramarGateway())
         return;
     bool leuNome = true;
-    // acts on nothing: the name only titles the dialog; the command goes to the points' gateways.
-    const QString titulo = QStringLiteral("Grupo:") + BuscaNomeGrupo(lngIDGrupo, &leuNome);
+    // The name only titles the dialog (the command goes to the points' gateways): "N.D." when not read.
+    const QString grupo = BuscaNomeGrupo(lngIDGrupo, &leuNome);
+    const QString titulo = QStringLiteral("Grupo:") + ComoLido(leuNome, grupo);
     QString comando;
     if (recuperaMM) {
         auto* d = Forms::get<frmCmdRecuperaMM>(QStringLiteral("frmCmdRecuperaMM"));

@@ -97,7 +97,8 @@ public:
     void mnuRecuperaMM_Click();
     void cmdSalvar_Click();
     void mnuUsuariosAcesso_Click();
-    // Firmware version and serial number of the gateway that serves a point; 0 when not found.
+    // Firmware version and serial number of the gateway that serves a point; 0 when not found. A read
+    // that fails raises (db::DbError).
     long GetGwVersionBySubId(long SubID) const;
     long GetGwSerialNumberBySubId(long SubID) const;
 

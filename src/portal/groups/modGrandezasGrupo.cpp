@@ -280,7 +280,7 @@ int GrandezasOnLineDoGrupo(const db::ConnectionPtr& conexao, long idGrupo, int a
                     exigeRotulo(leu, "a concessionária", concessionaria);
                     break;
                 }
-                case agModalidadeTarifaria: r.Nome = RetornaTipoTarifa(qint16(LongDe(linha.value(11)))); break;
+                case agModalidadeTarifaria: r.Nome = RetornaTipoTarifa(LongDe(linha.value(11))); break;
                 default:
                     r.SubstationID = ponto;
                     r.Nome = RotuloPontoGrupo(linha.value(1), linha.value(12), linha.value(2), linha.value(3));

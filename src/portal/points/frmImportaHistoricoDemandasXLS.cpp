@@ -1,5 +1,6 @@
 #include "portal/points/frmImportaHistoricoDemandasXLS.h"
 
+#include "core/app/modConsulta.h"
 #include "core/app/Globals.h"
 #include "core/files/IniFile.h"
 #include "core/files/modLog.h"
@@ -209,9 +210,11 @@ bool frmImportaHistoricoDemandasXLS::CarregaXLSGrid(const QString& caminho, QCha
     }
     m_carga = std::move(carga);
     bool leuNome = true;
-    // acts on nothing: the name is only shown; the import goes by the point's id.
-    if (m_carga.ponto > 0)
-        lblSubestacao->setText(RetornaNomePontoMedicao(m_carga.ponto, &leuNome));
+    // The name is only shown (the import goes by the point's id): "N.D." when not read.
+    if (m_carga.ponto > 0) {
+        const QString nome = RetornaNomePontoMedicao(m_carga.ponto, &leuNome);
+        lblSubestacao->setText(ComoLido(leuNome, nome));
+    }
     GridEX1->setNumeroRegistros(int(m_carga.linhas.size()));
     lblResumo->setText(ResumoCarga(m_carga));
     GridIgnoradas->setNumeroRegistros(int(m_carga.ignoradas.size()));

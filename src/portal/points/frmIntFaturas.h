@@ -56,7 +56,7 @@ private:
 
     QString m_nomePonto, m_nomeFantasia, m_nomeControlador;
     short m_tipoTarifa = 0;
-    short m_idConcessionaria = 0;
+    long m_idConcessionaria = 0;
     double m_demandaForaPonta = 0, m_demandaPonta = 0;
     double m_tolerancia = 0;
     bool m_pontoLido = false;

@@ -515,9 +515,13 @@ void frmManutencao::mnuEmpresaDona_Click()
 {
     mostraPainel(pnEmpresaDona);
     CursorAmpulheta ampulheta;
-    const long dona = RetornaEmpresaDona(SubstationId);
+    bool leu = true;
+    const long dona = RetornaEmpresaDona(SubstationId, &leu);
     if (dona > 0)
         cboLogotipo->setCurrentIndex(RetornaLogotipoIndex(this, dona));
+    // An owner that could not be read is told, never shown as a point without one.
+    if (!leu)
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal a empresa dona do ponto de medição."), vbExclamation);
 }
 
 void frmManutencao::cmdCancelar_Click() { mostraPainel(pnOperacao); }
@@ -692,7 +696,7 @@ void frmManutencao::cmdSalvar_Click()
                 // Without a gateway the owner statement would reach every point without one.
                 semGateway = gateway <= 0;
                 if (leu && !semGateway)
-                    falhou = !SalvaEmpresaDona(gateway, short(ItemData(cboLogotipo, i)));
+                    falhou = !SalvaEmpresaDona(gateway, ItemData(cboLogotipo, i));
             }
             if (!leu) {
                 MsgBox(QString::fromUtf8("Não foi possível ler no portal o gateway do ponto de medição: a empresa dona não "

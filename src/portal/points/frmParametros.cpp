@@ -419,7 +419,7 @@ void frmParametros::BuscaListaParametros()
             throw std::runtime_error("Uso inválido de Null");
         Registro r;
         r.id = long(rs.value(0).toLongLong());
-        r.codigo = short(rs.value(1).toInt());
+        r.codigo = long(rs.value(1).toLongLong());
         r.valor = rs.value(2).isNull() ? 0 : rs.value(2).toDouble();
         r.validade = rs.value(3).toDateTime();
         r.texto = rs.value(4).toString();

@@ -31,7 +31,7 @@ class frmParametros : public Form {
 public:
     struct Registro {
         long id = 0;
-        short codigo = 0;
+        long codigo = 0;
         double valor = 0;
         QDateTime validade;
         QString texto;

@@ -1,5 +1,6 @@
 #include "portal/points/frmTransfDados.h"
 
+#include "core/app/modConsulta.h"
 #include "core/files/modLog.h"
 #include "core/forms/BotaoFigura.h"
 #include "core/forms/ControlesTag.h"
@@ -204,8 +205,9 @@ void frmTransfDados::AtualizaPontosSelecionados()
     const auto mostra = [](long id, QLabel* nome, QLabel* ident) {
         if (id != 0) {
             bool leuNome = true;
-            // acts on nothing: the name is only shown; the run goes by the two ids.
-            nome->setText(RetornaNomePontoMedicao(id, &leuNome));
+            // The name is only shown (the run goes by the two ids): "N.D." when not read.
+            const QString lido = RetornaNomePontoMedicao(id, &leuNome);
+            nome->setText(ComoLido(leuNome, lido));
             ident->setText(QString::fromUtf8("Identificação: ") + QString::number(id));
         } else {
             nome->setText(kCliqueSelecionar);

@@ -50,7 +50,7 @@ bool ContaIntervalosTarifarios(const QDateTime& data, long& intervalosForaPonta,
 
 // could not ask: false, as for no point; the bill entry takes no bill for a point it could not read.
 bool RetornaDadosPtoMedicao(long substationId, QString& nomePonto, QString& nomeFantasia, short& tipoTarifa,
-                            short& idConcessionaria, QString& nomeControlador, double& demandaForaPonta,
+                            long& idConcessionaria, QString& nomeControlador, double& demandaForaPonta,
                             double& demandaPonta)
 {
     nomePonto.clear();
@@ -84,7 +84,7 @@ bool RetornaDadosPtoMedicao(long substationId, QString& nomePonto, QString& nome
         if (!rs.field(QStringLiteral("TipoTarifa")).isNull())
             tipoTarifa = CampoInt(rs.field(QStringLiteral("TipoTarifa")));
         if (!rs.field(QStringLiteral("ID_Concessionaria")).isNull())
-            idConcessionaria = CampoInt(rs.field(QStringLiteral("ID_Concessionaria")));
+            idConcessionaria = CampoLong(rs.field(QStringLiteral("ID_Concessionaria")));
         if (!rs.field(QStringLiteral("DemContratadaPonta")).isNull())
             demandaPonta = rs.field(QStringLiteral("DemContratadaPonta")).toDouble();
         if (!rs.field(QStringLiteral("DemContratadaForaPonta")).isNull())

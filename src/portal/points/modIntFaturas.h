@@ -33,7 +33,7 @@ bool ContaIntervalosTarifarios(const QDateTime& data, long& intervalosForaPonta,
 // reset first; utility and demands keep what the caller passed when their column is Null. False when
 // the point, its gateway or its supply details are missing, or the portal could not be read.
 bool RetornaDadosPtoMedicao(long substationId, QString& nomePonto, QString& nomeFantasia, short& tipoTarifa,
-                            short& idConcessionaria, QString& nomeControlador, double& demandaForaPonta,
+                            long& idConcessionaria, QString& nomeControlador, double& demandaForaPonta,
                             double& demandaPonta);
 
 // The text of a dated parameter (type, code, key) valid at the database's present moment: among the

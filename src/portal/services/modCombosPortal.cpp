@@ -186,7 +186,7 @@ QString RetornaNomeConcessionaria(long IdConcessionaria, bool* consultou)
     return {};
 }
 
-QString RetornaTipoTarifa(qint16 TipoTarifa)
+QString RetornaTipoTarifa(long TipoTarifa)
 {
     switch (TipoTarifa) {
     case 1: return QStringLiteral("A1 (Azul)");

@@ -53,4 +53,4 @@ bool PreencheCboGrupoKPZ(QWidget* frm);
 // `consultou` false).
 QString RetornaNomeConcessionaria(long IdConcessionaria, bool* consultou);
 // Name of a tariff type; "Tarifa Indefinida" for a code outside 1..12.
-QString RetornaTipoTarifa(qint16 TipoTarifa);
+QString RetornaTipoTarifa(long TipoTarifa);

@@ -87,9 +87,10 @@ QString composicaoCondicional(long codigo, const QString& data, long controllerN
 
 } // namespace
 
-long ExisteOcorrencia(long CodOcorrencia, const QDateTime& DataOcorrencia, long ControllerNS)
+long ExisteOcorrencia(long CodOcorrencia, const QDateTime& DataOcorrencia, long ControllerNS, bool* consultou)
 {
-    return procuraOcorrencia(CodOcorrencia, DataOcorrencia, ControllerNS).value_or(0);
+    const std::optional<long> id = procuraOcorrencia(CodOcorrencia, DataOcorrencia, ControllerNS);
+    return Consultou(consultou, id.has_value()) ? *id : 0;
 }
 
 bool InsereOcorrenciaGW(long CodOcorrencia, const QDateTime& DataOcorrencia, long ControllerNS, long P1, long P2,

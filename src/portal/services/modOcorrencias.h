@@ -41,8 +41,8 @@ QString ComandoOcorrenciaGW(long CodOcorrencia, const QDateTime& DataOcorrencia,
                             const QString& P4);
 
 // The id of an occurrence of the gateway and code dated after DataOcorrencia minus twelve hours;
-// 0 when there is none or the portal cannot be read.
-long ExisteOcorrencia(long CodOcorrencia, const QDateTime& DataOcorrencia, long ControllerNS);
+// 0 when there is none, and when the portal cannot be read, which `consultou` tells apart.
+long ExisteOcorrencia(long CodOcorrencia, const QDateTime& DataOcorrencia, long ControllerNS, bool* consultou);
 
 // Inserts one occurrence of a device of the gateway on the given connection (the portal's). Returns
 // false when nothing was written (ControllerNS not above 0, no open connection, statement refused).

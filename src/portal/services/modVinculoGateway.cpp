@@ -148,10 +148,10 @@ bool ConfirmaGatewayDeOutroContrato(long controllerId, long idContrato, long* vi
         *visto = outro.idContrato;
     if (outro.idContrato <= 0)
         return true;
-    // acts on nothing: the question names the gateway by its id when its name could not be read.
+    // The question names the gateway by its id when its name could not be read (or is empty).
     bool leuNome = true;
     QString nome = RetornaControllerName(controllerId, &leuNome).trimmed();
-    if (nome.isEmpty())
+    if (!leuNome || nome.isEmpty())
         nome = QString::number(controllerId);
     return MsgBox(QStringLiteral("O gateway ") + nome + QString::fromUtf8(" está ligado ao ") + outro.descricao
                       + QString::fromUtf8(".\nDeseja desligá-lo daquele contrato e ligá-lo a este ?"),
@@ -265,15 +265,18 @@ long EmpresaDona(long controllerId, bool* consultou)
     return Consultou(consultou, ok) ? r : 0;
 }
 
-long RetornaEmpresaDona(long substationId)
+long RetornaEmpresaDona(long substationId, bool* consultou)
 {
     long r = 0;
     const bool ok = ConsultaPrimeiraLinha(cnWeb,
                                           QStringLiteral("SELECT CODIGODONO ") + QStringLiteral(" FROM SUBSTATIONS ")
                                               + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId),
                                           QStringLiteral("RetornaEmpresaDona - Erro: "),
-                                          [&](db::Recordset& rs) { r = CampoLong(rs[QStringLiteral("CODIGODONO")]); });
-    return ok ? r : 0;
+                                          [&](db::Recordset& rs) {
+                                              const db::Field dono = rs[QStringLiteral("CODIGODONO")];
+                                              r = dono.isNull() ? 0 : CampoLong(dono);
+                                          });
+    return Consultou(consultou, ok) ? r : 0;
 }
 
 bool SalvaEmpresaDona(long controllerId, long codigoDono)

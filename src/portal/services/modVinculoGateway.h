@@ -79,8 +79,9 @@ long BuscaEmpresaInstController(long controllerId, bool* consultou);
 
 // Owner of a gateway; 0 for an id below 1 (no query), none, or failure.
 long EmpresaDona(long controllerId, bool* consultou);
-// Owner of a measurement point; a Null owner is a failure (log line) and gives 0.
-long RetornaEmpresaDona(long substationId);
+// Owner of a measurement point; 0 for a point without one (a Null owner) and for a read that failed
+// (log line), which `consultou` tells apart.
+long RetornaEmpresaDona(long substationId, bool* consultou);
 // Sets the owner of a gateway and of all its points, both or neither: the two statements run in one
 // portal transaction. False (log line) when the portal is down or refused either statement.
 [[nodiscard]] bool SalvaEmpresaDona(long controllerId, long codigoDono);

@@ -153,19 +153,18 @@ void frmAgendaTarefa::Form_Activate()
     cboTarefa_Click();
 }
 
-// acts on nothing: the list fills a box the user reads and edits before the task is stored.
-QString frmAgendaTarefa::ListaDoPonto(const char* coluna) const
+QString frmAgendaTarefa::ListaDoPonto(const char* coluna, bool* consultou) const
 {
     long ponto = 0;
     if (Form* m = Forms::find(QStringLiteral("frmManutencao")))
         ponto = long(m->property("SubstationId").toLongLong());
     QString lista;
-    ConsultaPrimeiraLinha(cnWeb,
+    const bool leu = ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT ") + QLatin1String(coluna) +
                               QStringLiteral(" FROM substations WHERE substationid=") + QString::number(ponto),
                           objectName() + QStringLiteral(".ListaDoPonto - Erro: "),
                           [&](db::Recordset& rs) { lista = rs.field(0).toString(); });
-    return lista;
+    return Consultou(consultou, leu) ? lista : QString();
 }
 
 void frmAgendaTarefa::cboTarefa_Click()
@@ -182,7 +181,11 @@ void frmAgendaTarefa::cboTarefa_Click()
     } else if (entrada == kEntradaSemanal || entrada == kEntradaMensal) {
         chkMesAnterior->hide();
         const QDate hoje = QDate::currentDate();
-        txtEmailXLS->setText(ListaDoPonto(entrada == kEntradaSemanal ? "EmailRelSem" : "EmailRelMensal"));
+        bool leu = true;
+        txtEmailXLS->setText(ListaDoPonto(entrada == kEntradaSemanal ? "EmailRelSem" : "EmailRelMensal", &leu));
+        if (!leu)
+            MsgBox(QString::fromUtf8("Não foi possível ler o e-mail do relatório do ponto de medição: escreva o destinatário."),
+                   vbExclamation);
         txtDataEvento->setText(rt::Format(rt::DataHora(entrada == kEntradaSemanal ? SabadoAnterior(hoje) : hoje),
                                           u"dd/mm/yyyy"));
         lblDataEvento->show();

@@ -56,7 +56,7 @@ protected:
 
 private:
     void cboTarefa_Click();
-    QString ListaDoPonto(const char* coluna) const;
+    QString ListaDoPonto(const char* coluna, bool* consultou) const;
     bool DevolveAoAbridor(const QString& nome);
 
     int intFormOrigem = 0;

@@ -205,7 +205,7 @@ void frmTarefasKPZ::imgRefresh_Click()
     Ativa();
 }
 
-// acts on nothing: a summary that could not be read only lets the list of tasks show.
+// could not ask: vbYes, so that the list of tasks shows, which reads them itself and tells its own failure.
 int frmTarefasKPZ::ResumoTarefas()
 {
     try {
@@ -304,13 +304,14 @@ void frmTarefasKPZ::BuscaTarefas()
                     if (arrNomesPontos.contains(t.SubstationID)) {
                         nome = RetornaNomePontoCache(t.SubstationID);
                     } else {
-                        // acts on nothing: the name is only shown.
                         bool leuNome = true;
-                        nome = RetornaNomePontoMedicao(t.SubstationID, &leuNome);
+                        const QString lido = RetornaNomePontoMedicao(t.SubstationID, &leuNome);
+                        nome = ComoLido(leuNome, lido);
                         consultou = true;
                         const QString pct = i == 0 ? QString() : rt::Format(double(i) / n * 100, u"##");
                         setWindowTitle(QStringLiteral("Carregando: ") + pct + QStringLiteral("% - ") + nome);
-                        GuardaNomePontoCache(t.SubstationID, nome);
+                        if (leuNome)
+                            GuardaNomePontoCache(t.SubstationID, nome);
                     }
                     if (t.SubstationID > 0 && t.SubstationName.isEmpty())
                         t.SubstationName = nome;

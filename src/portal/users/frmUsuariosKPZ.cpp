@@ -232,9 +232,10 @@ void frmUsuariosKPZ::MostraUsuario(const db::Recordset& rs)
         cmdGruposKPZ->setEnabled(false);
         lblDireitos->show();
         txtDireitosUsuario->show();
-        // acts on nothing: the point's name is only shown; the save takes the point from the row.
+        // The point's name is only shown (the save takes the point from the row): "N.D." when not read.
         bool leuPonto = true;
-        txtDireitosUsuario->setText(RetornaNomePontoMedicao(long(ponto.toLong()), &leuPonto));
+        const QString nomePonto = RetornaNomePontoMedicao(long(ponto.toLong()), &leuPonto);
+        txtDireitosUsuario->setText(ComoLido(leuPonto, nomePonto));
     }
     txtFullName->setText(TextoUsuarioKPZ(rs, "UsersFullName"));
     txtEmpresa->setText(TextoUsuarioKPZ(rs, "UsersCompany"));

@@ -636,12 +636,44 @@ TEST_F(OVBaaN, DialogBoxesFollowTheirInputRules)
 
 TEST_F(OVBaaN, MunicipalRegistrationOfACompany)
 {
-    EXPECT_EQ(getInscricaoMunicipal(cnLocal, idAcme), QStringLiteral("998"));
-    // No row, a Null registration, a failed read: "" and a log line.
-    EXPECT_EQ(getInscricaoMunicipal(cnLocal, idBeta), QString());
-    EXPECT_EQ(getInscricaoMunicipal(cnLocal, 99999), QString());
-    EXPECT_EQ(getInscricaoMunicipal(db::ConnectionPtr(), idAcme), QString());
+    // A registration, no row and a Null one are read ("" with a log line for the last two); a failed read
+    // gives "" too, and says it could not ask.
+    struct Caso {
+        db::ConnectionPtr conexao;
+        long empresa;
+        const char* inscricao;
+        bool consultou;
+    };
+    for (const Caso& c : {Caso{cnLocal, idAcme, "998", true}, Caso{cnLocal, idBeta, "", true}, Caso{cnLocal, 99999, "", true},
+                          Caso{db::ConnectionPtr(), idAcme, "", false}}) {
+        bool consultou = !c.consultou;
+        EXPECT_EQ(getInscricaoMunicipal(c.conexao, c.empresa, &consultou), QString::fromLatin1(c.inscricao)) << c.empresa;
+        EXPECT_EQ(consultou, c.consultou) << c.empresa;
+    }
     EXPECT_EQ(logDoDia().count(QStringLiteral(" :: General :: getInscricaoMunicipal - Erro: ")), 3);
+}
+
+// The order of the contract that carries the municipal registration names it: one that could not be
+// read hands nothing to the ERP and is told, never an order whose registration is empty.
+TEST_F(OVBaaN, ARegistrationThatCouldNotBeReadHandsNoOrderToTheErp)
+{
+    editorFatura();
+    mensagens::clear();
+    Preset p;
+    {
+        LeituraNegadaNoComando negada(cnLocal, QStringLiteral("emp_InscMunicipal"), {QStringLiteral("QVR_EMPRESAS")});
+        EXPECT_EQ(gera(1, 10, 0, 10, &p, {}, QStringLiteral("70211"), 30, 743, 0), 2);
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_FALSE(p.mostrou);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, U("Não foi possível ler a inscrição municipal da empresa: a ordem de venda não foi gerada."));
+    EXPECT_EQ(linhas(QStringLiteral("TSCINT992150")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("TSCINT993150")), 0);
+    // Read again, the same order goes with the registration.
+    mensagens::clear();
+    ASSERT_EQ(gera(1, 10, 0, 10, &p, {}, QStringLiteral("70211"), 30, 743, 0), 1);
+    EXPECT_EQ(p.l3, U("Inscrição Municipal: 998"));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "billing/invoices/frmFatContrato.h"
 #include "core/app/Globals.h"
 #include "core/forms/ControlesTag.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/frmEmail.h"
 #include "core/grid/ListaGrid.h"
 #include "core/text/Runtime.h"
@@ -218,6 +219,58 @@ TEST_F(Ledger, HistoryModeAddsBilledInvoicesAndServiceOrdersNewestFirst)
     f->Form_Activate();
     EXPECT_EQ(f->linhas().size(), 0);
     EXPECT_EQ(f->lblValTotal->text(), QStringLiteral("Total Faturado: R$ 0,00"));
+}
+
+// The ERP codes of the history as their columns and the boxes that write them let them be (CHAR(10):
+// letters, blanks, the ten widest digits; an order's Null): every row is listed, the code shown as the
+// number it is or as stored (logged), never a history refused whole, a number wrapped or another row's.
+TEST_F(Ledger, HistoryErpCodesAsTheirColumnsHoldThemAreShownAndNeverFailTheLedger)
+{
+    movimento(idAcme, D(2024, 1, 10), 40, 1, QStringLiteral("Fechado"), 100, 0, QStringLiteral(", CONCILIADO"), QStringLiteral(", 1"));
+    struct Caso {
+        const char* codigo; // nullptr: Null (orders only: the invoice column takes none)
+        const char* ov;
+    };
+    const Caso casos[] = {{"1234", "1234"}, {"SO4417XY", "SO4417XY"}, {"   ", "-x-"}, {"9999999999", "9999999999"}, {nullptr, "-x-"}};
+    int dia = 1;
+    for (const Caso& c : casos) {
+        const QString codigo = c.codigo ? SqlQuote(QString::fromLatin1(c.codigo)) : QStringLiteral("NULL");
+        if (c.codigo)
+            executa(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, VALOR_REAL, FATURADO, CODIGO_ERP, "
+                                   "DESCRICAO) VALUES (40, 1, ")
+                    + FormatDateSQL(D(2024, 2, dia), intTipoBanco, true) + QStringLiteral(", 10, 1, ") + codigo + QStringLiteral(", 'F")
+                    + QString::number(dia) + QStringLiteral("')"));
+        executa(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, STATUS, VALOR, FATURADO, IDCONTRATO, DATA_FATURA, PROVIDENCIA, CODIGO_ERP) "
+                               "VALUES (70, 2, 5, 1, 9, ")
+                + FormatDateSQL(D(2024, 3, dia), intTipoBanco, true) + QStringLiteral(", 'S") + QString::number(dia) + QStringLiteral("', ")
+                + codigo + QStringLiteral(")"));
+        ++dia;
+    }
+    mensagens::clear();
+    auto* f = Forms::get<frmContasCorrentes>(kLedger);
+    f->RecebeEmpresa(idAcme);
+    f->RecebeParametros(true, 40, 1, 9, true);
+    f->Form_Activate();
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_FALSE(LeituraIncompleta(f));
+    ASSERT_EQ(f->linhas().size(), 1 + 4 + 5);
+    auto* m = f->GridEX1->modelo();
+    const auto ovDe = [&](const QString& descricao) {
+        for (int r = 0; r < int(f->linhas().size()); ++r)
+            if (f->linhas().at(r).Descricao == descricao)
+                return m->texto(r, 6);
+        return QStringLiteral("(sem linha)");
+    };
+    dia = 1;
+    for (const Caso& c : casos) {
+        if (c.codigo)
+            EXPECT_EQ(ovDe(QStringLiteral("F") + QString::number(dia)), QString::fromLatin1(c.ov)) << c.codigo;
+        EXPECT_EQ(ovDe(QStringLiteral("S") + QString::number(dia)), QString::fromLatin1(c.ov)) << (c.codigo ? c.codigo : "Null");
+        ++dia;
+    }
+    EXPECT_EQ(f->lblValTotal->text(), QStringLiteral("Total Faturado: R$ 165,00"));
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("PegaHistFats - Erro: CODIGO_ERP não numérico: SO4417XY")));
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("PegaHistSATs - Erro: CODIGO_ERP não numérico: SO4417XY")));
 }
 
 TEST(PropostaFatura, TextOfTwoDebitsACreditDetailsAndAMovementWithoutContract)

@@ -11,6 +11,7 @@
 
 #include "billing/accounts/frmFaturaOP.h"
 #include "billing/accounts/modContasCorrentes.h"
+#include "billing/accounts/modEmailFaturaOP.h"
 #include "billing/accounts/modFaturaOP.h"
 #include "billing/invoices/frmFaturasEmit.h"
 #include "billing/invoices/modNotaFiscal.h"
@@ -482,6 +483,38 @@ TEST_F(FaturaOP, BillingThroughTheErpMarksOnlyThisDeliveryAndAnnouncesIt)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 1);
     EXPECT_EQ(mensagens::last().prompt, U("Não foi possível faturar esta Ordem de Produção."));
     EXPECT_TRUE(log().contains(QStringLiteral("Fatura_OrdemProducao - Erro: ")));
+}
+
+// Without an address in the management list the billing stays (nothing was refused) but its
+// announcement is not sent: the user is told so, and the result says so; the neighbour is untouched.
+TEST_F(FaturaOP, ABillingWithoutAManagementAddressIsToldItsAnnouncementWasNotSent)
+{
+    const long id = entrega();
+    const long vizinha = entrega();
+    strEmailGerencia = QStringLiteral("  ");
+    mensagens::queueAnswer(vbYes);
+    respondeData(QStringLiteral("05/03/2024"));
+    EXPECT_FALSE(abre(id, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdFaturar, Qt::LeftButton); }));
+    EXPECT_EQ(coluna("PDC_Faturado", id).toLongLong(), 1);
+    EXPECT_EQ(coluna("PDC_Faturado", vizinha).toLongLong(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 0);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(kMsgEmailFaturaOP));
+    EXPECT_EQ(mensagens::last().style, int(vbExclamation));
+
+    // The function itself answers what became of the announcement.
+    EXPECT_EQ(EnviaEmail_Fatura_OP(rt::Now(), 1, 1, 1, 1, QString(), QString(), QString()), AvisoFaturaOP::SemDestinatario);
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("EnviaEmail_Fatura_OP - Erro: sem endereço da gerência")));
+    // An address of four characters is none; one of five is sent to.
+    strEmailGerencia = QStringLiteral(" a@b. ");
+    EXPECT_EQ(EnviaEmail_Fatura_OP(rt::Now(), 1, 1, 1, 1, QString(), QString(), QString()), AvisoFaturaOP::SemDestinatario);
+    strEmailGerencia = QStringLiteral("a@b.c");
+    EXPECT_EQ(EnviaEmail_Fatura_OP(rt::Now(), 1, 1, 1, 1, QString(), QString(), QString()), AvisoFaturaOP::Enfileirado);
+    strEmailGerencia = QStringLiteral("gerencia@quorvane.com");
+    EXPECT_EQ(EnviaEmail_Fatura_OP(rt::Now(), 1, 1, 1, 1, QString(), QString(), QString()), AvisoFaturaOP::Enfileirado);
+    // A queue that refuses it: failed, and logged.
+    executa(QStringLiteral("DROP TABLE QVR_NOVOSEMAILS"));
+    EXPECT_EQ(EnviaEmail_Fatura_OP(rt::Now(), 1, 1, 1, 1, QString(), QString(), QString()), AvisoFaturaOP::Falhou);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("EnviaEmail_Fatura_OP - Erro: o e-mail não foi posto na fila")));
 }
 
 TEST_F(FaturaOP, PostingTheMovementAsWritten)

@@ -1,6 +1,7 @@
 // The invoice details spreadsheet without the editor: the argument splitter, the reading of the
 // details' contract lines, file names and a write that fails.
 #include "AuxiliaresDeTeste.h"
+#include "CelulasPlanilha.h"
 #include "PastaPrograma.h"
 
 #include "billing/invoices/modDetalhesFatura.h"
@@ -112,6 +113,34 @@ TEST_F(PlanilhaDetalhes, TwoExportsInOneSecondKeepBothFiles)
     EXPECT_TRUE(QFileInfo::exists(segundo));
     EXPECT_TRUE(QFileInfo(primeiro).fileName().contains(QRegularExpression(QStringLiteral("^XLS_\\d{14}(_\\d+)?\\.xls$"))));
     EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+// The ERP's invoice number and sales order as the editor shows them: a number goes as a number, a text
+// that is none (a code with letters, "N.D.") as it stands, never a blank cell.
+TEST_F(PlanilhaDetalhes, TheErpNumbersGoAsNumbersOrAsShown)
+{
+    const struct {
+        const char* nf;
+        const char* ov;
+        QVariant celulaNF, celulaOV;
+    } casos[] = {
+        {"98765", "4321", 98765.0, 4321.0},
+        {"N.D.", "SO4417XY", QStringLiteral("N.D."), QStringLiteral("SO4417XY")},
+        {"", "9999999999", QVariant(), 9999999999.0},
+        {"  ", "OV-1234", QVariant(), QStringLiteral("OV-1234")},
+    };
+    for (const auto& c : casos) {
+        const QString arquivo = ExportaDetalhesFatura({U("Acme"), {}, {}, QString::fromLatin1(c.nf), QString::fromLatin1(c.ov)},
+                                                      U("Contrato 001/000 A 1,00"));
+        ASSERT_FALSE(arquivo.isEmpty());
+        const auto celulas = CelulasPlanilha(arquivo);
+        const auto celula = [&](int linha) {
+            const auto it = celulas.find({linha, 2});
+            return it == celulas.end() ? QVariant() : it->second;
+        };
+        EXPECT_EQ(celula(4), c.celulaNF) << c.nf;
+        EXPECT_EQ(celula(5), c.celulaOV) << c.ov;
+    }
 }
 
 TEST_F(PlanilhaDetalhes, AFailedWriteIsToldAndLeavesNoFile)

@@ -120,22 +120,28 @@ TEST_F(FaturamentoLote, ListsTheOpenRowsOfEveryAnnexOfTheContract)
     busca(QStringLiteral("abc"));
     EXPECT_TRUE(valores().isEmpty());
     EXPECT_EQ(f->grdFaturas->numeroRegistros(), 3);
-    // A company ERP code that is no number fails the search: logged and told, and the rows of the
-    // search before never stay under the number typed, ready to be billed.
-    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='ABC' WHERE IDEMPRESA=%1").arg(idBeta));
-    busca(QStringLiteral("40001"));
-    ASSERT_EQ(f->grdFaturas->numeroRegistros(), 1);
-    ASSERT_TRUE(f->frmFaturar->isEnabled());
-    mensagens::clear();
-    mensagens::setScripted(true);
-    busca(QStringLiteral("40000"));
-    EXPECT_EQ(f->grdFaturas->numeroRegistros(), 0);
-    EXPECT_TRUE(f->arrFaturasLote().isEmpty());
-    EXPECT_FALSE(f->frmFaturar->isEnabled());
-    EXPECT_TRUE(logDoDia().contains(QStringLiteral("cmdOK_Click - Erro: ")));
-    ASSERT_EQ(mensagens::shown().size(), 1);
-    EXPECT_EQ(mensagens::last().prompt,
-              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+    // A company ERP code as its column and the company's ERP box let it be (letters, blanks, the widest
+    // text, Null): the rows are listed, the code shown as stored, never a search refused whole.
+    const struct {
+        const char* codigo; // nullptr: Null
+        const char* mostrado;
+    } casos[] = {{"ABC", "ABC"}, {"   ", ""}, {"99999999999999999999", "99999999999999999999"}, {"0012", "0012"}, {nullptr, ""}};
+    for (const auto& c : casos) {
+        executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP=%1 WHERE IDEMPRESA=%2")
+                    .arg(c.codigo ? SqlQuote(QString::fromLatin1(c.codigo)) : QStringLiteral("NULL"))
+                    .arg(idBeta));
+        mensagens::clear();
+        mensagens::setScripted(true);
+        busca(QStringLiteral("40000"));
+        EXPECT_TRUE(mensagens::shown().isEmpty()) << (c.codigo ? c.codigo : "Null");
+        ASSERT_EQ(f->grdFaturas->numeroRegistros(), 3) << (c.codigo ? c.codigo : "Null");
+        // Beta's row is the monthly fee; Acme's keep their code.
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(f->grdFaturas->modelo()->texto(r, 8),
+                      f->arrFaturasLote().at(r).Descricao == QLatin1String("Mensalidade") ? QString::fromLatin1(c.mostrado)
+                                                                                         : QStringLiteral("702110"))
+                << (c.codigo ? c.codigo : "Null");
+    }
     // Nothing is written.
     EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM LogSQL"))->field(0).toLong(), 0);
 }

@@ -189,33 +189,84 @@ TEST_F(HistFaturas, AHistoryThatCouldNotBeReadWholeIsEmptiedAndTold)
 {
     fatura(idAcme, 45, 7, dataSQL(2024, 3, 10), 100, QStringLiteral("Mensalidade"));
     ordem(idAcme, dataSQL(2024, 3, 5), 50, QStringLiteral("Visita"), QStringLiteral("12"));
-    ordem(idAcme, dataSQL(2024, 3, 1), 60, QStringLiteral("Troca"), QStringLiteral("OV-X"));
     mensagens::clear();
     mensagens::setScripted(true);
+    std::optional<LeituraNegadaNoComando> negada;
+    negada.emplace(cnLocal, QStringLiteral("FROM QVR_SERVICOS"), QStringList{QStringLiteral("QVR_SERVICOS")});
     abre(idAcme, 0, 0, [&](frmHistFaturas* f) {
-        // An order whose ERP code is no number fails the orders' read.
+        // The orders that could not be read: no part of the history stands for the whole.
+        EXPECT_TRUE(negada->recusou());
         EXPECT_TRUE(f->arrHistFaturas().isEmpty());
         EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
         EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaHistSATs - Erro: ")));
         ASSERT_EQ(mensagens::shown().size(), 1);
         EXPECT_EQ(mensagens::last().prompt,
                   QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
-
-        // Mended, the history is read whole.
-        executa(QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP='13' WHERE CODIGO_ERP='OV-X'"));
+        // Read the next time, the history is whole.
+        negada.reset();
         f->Form_Activate();
-        QStringList descricoes;
-        for (const RegHistFatura& r : f->arrHistFaturas())
-            descricoes << r.Descricao;
-        EXPECT_EQ(descricoes, (QStringList{QStringLiteral("Mensalidade"), QStringLiteral("Visita"), QStringLiteral("Troca")}));
+        EXPECT_EQ(f->arrHistFaturas().size(), 2);
+        f->unload();
+    });
+}
 
-        // An invoice row whose sales order is out of range fails the whole read.
-        fatura(idAcme, 45, 7, dataSQL(2024, 4, 1), 10, QStringLiteral("Nova"), QStringLiteral(", CODIGO_ERP"), QStringLiteral(", '9999999999'"));
-        f->Form_Activate();
-        EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
-        EXPECT_TRUE(f->arrHistFaturas().isEmpty());
-        EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaHistFat - Erro: ")));
-        EXPECT_EQ(mensagens::shown().size(), 2);
+// The ERP codes as their columns and the boxes that write them let them be (CHAR(10): letters, blanks,
+// the ten widest digits; an order's Null): each row is listed, an invoice row's code by its leading
+// number, an order's that is no whole number as stored (logged), never a history refused whole, a number
+// wrapped or another row's.
+TEST_F(HistFaturas, ErpCodesAsTheirColumnsHoldThemAreListedAndNeverFailTheHistory)
+{
+    struct Caso {
+        const char* codigo; // nullptr: Null
+        const char* ovFatura;
+        const char* ovOrdem;
+        const char* nfOrdem;
+    };
+    const Caso casos[] = {
+        {"4321", "4321", "4321", "BAAN"},
+        {"SO4417XY", "-x-", "SO4417XY", "BAAN"},
+        {"OV-1234", "-x-", "OV-1234", "BAAN"},
+        {"   ", "-x-", "-x-", "-x-"},
+        {"9999999999", "9999999999", "9999999999", "BAAN"},
+        {"-12", "-x-", "-x-", "BAAN"},
+        {nullptr, nullptr, "-x-", "-x-"},
+    };
+    int dia = 1;
+    for (const Caso& c : casos) {
+        const QString codigo = c.codigo ? QString::fromLatin1(c.codigo) : QString();
+        if (c.ovFatura)
+            fatura(idAcme, 45, 7, dataSQL(2024, 3, dia), 100 + dia, QStringLiteral("F") + QString::number(dia),
+                   QStringLiteral(", CODIGO_ERP"), QStringLiteral(", ") + SqlQuote(codigo));
+        ordem(idAcme, dataSQL(2024, 4, dia), 200 + dia, QStringLiteral("S") + QString::number(dia), codigo);
+        ++dia;
+    }
+    // Another company's order with a code that is no number stays out of this history.
+    ordem(idBeta, dataSQL(2024, 4, 20), 10, QStringLiteral("Da Beta"), QStringLiteral("XX"));
+    mensagens::clear();
+    mensagens::setScripted(true);
+    abre(idAcme, 0, 0, [&](frmHistFaturas* f) {
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+        const QStringList l = linhas(f);
+        int d = 1;
+        for (const Caso& c : casos) {
+            const QString fatura = QStringLiteral(" | F") + QString::number(d) + QStringLiteral(" | ");
+            const QString ordem = QStringLiteral(" | S") + QString::number(d) + QStringLiteral(" | ");
+            const auto acha = [&](const QString& marca) {
+                for (const QString& linha : l)
+                    if (linha.contains(marca))
+                        return linha;
+                return QString();
+            };
+            if (c.ovFatura)
+                EXPECT_EQ(acha(fatura).section(QStringLiteral(" | "), 5, 5), QString::fromLatin1(c.ovFatura)) << (c.codigo ? c.codigo : "Null");
+            const QString linhaOrdem = acha(ordem);
+            EXPECT_EQ(linhaOrdem.section(QStringLiteral(" | "), 5, 5), QString::fromLatin1(c.ovOrdem)) << (c.codigo ? c.codigo : "Null");
+            EXPECT_EQ(linhaOrdem.section(QStringLiteral(" | "), 6, 6), QString::fromLatin1(c.nfOrdem)) << (c.codigo ? c.codigo : "Null");
+            ++d;
+        }
+        EXPECT_EQ(l.size(), 6 + 7);
+        EXPECT_TRUE(logDoDia().contains(U("BuscaHistSATs - Erro: CODIGO_ERP não numérico: SO4417XY")));
+        EXPECT_FALSE(logDoDia().contains(QStringLiteral("XX")));
         f->unload();
     });
 }

@@ -222,14 +222,14 @@ TEST_F(FatContrato, LoadingARowFillsTheBoxesAndTheErpPanel)
         EXPECT_FALSE(f->JaMandouProBaaN);
         EXPECT_FALSE(f->frmBaaN->isVisible());
     });
-    EXPECT_EQ(frmFatContrato::BuscaNumUltFatContrato(idBeta), nova);
-    EXPECT_EQ(frmFatContrato::BuscaNumUltFatContrato(idAcme), 0);
+    EXPECT_EQ(frmFatContrato::BuscaNumUltFatContrato(idBeta, ConsultaFeita()), nova);
+    EXPECT_EQ(frmFatContrato::BuscaNumUltFatContrato(idAcme, ConsultaFeita()), 0);
     // The acronym of the point at device address 1 behind the contract's gateway.
     portal(QStringLiteral("INSERT INTO CONTROLLERS (ID_CONTRATO) VALUES (4)"));
     portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SIGLA) VALUES (4, 2, 'OUTRO')"));
     portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SIGLA) VALUES (4, 1, 'LJ3')"));
-    EXPECT_EQ(frmFatContrato::getSigla(45, 7), QStringLiteral("LJ3"));
-    EXPECT_EQ(frmFatContrato::getSigla(45, 8), QString());
+    EXPECT_EQ(frmFatContrato::getSigla(45, 7, ConsultaFeita()), QStringLiteral("LJ3"));
+    EXPECT_EQ(frmFatContrato::getSigla(45, 8, ConsultaFeita()), QString());
     // A key without row changes nothing.
     abre(99999, [&](frmFatContrato* f) { EXPECT_TRUE(f->txtDataFatura->text().isEmpty()); });
 }

@@ -793,6 +793,27 @@ TEST_F(Faturas, DoubleClickOpensTheEditorOfTheMode)
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmFatContrato")));
     EXPECT_EQ(mensagens::pendingModals(), 0);
 
+    // A stored row whose invoice date is Null (another program's write) is no deleted row: it opens.
+    executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET DATA_FATURA=NULL WHERE NUM_CONTRATO=8"));
+    bool abriuSemData = false;
+    mensagens::clear();
+    mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+        abriuSemData = true;
+        auto* e = qobject_cast<frmFatContrato*>(d);
+        EXPECT_EQ(e->txtNumContrato->text(), QStringLiteral("8"));
+        EXPECT_TRUE(e->txtDataFatura->text().isEmpty());
+    });
+    int registro8 = -1;
+    for (int i = 0; i < f->itens().size(); ++i)
+        if (f->itens()[i].NumeroContrato == 8)
+            registro8 = i;
+    ASSERT_GE(registro8, 0);
+    f->AbreRegistro(registro8);
+    EXPECT_TRUE(abriuSemData);
+    for (const auto& m : mensagens::shown())
+        EXPECT_NE(m.prompt, QStringLiteral("Registro foi deletado"));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmFatContrato")));
+
     // Current accounts: the company's ledger.
     movimento(idGama, 40, 0);
     f->ButtonBar1_Click(QStringLiteral("FATFRANQS"));

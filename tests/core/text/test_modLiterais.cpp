@@ -210,3 +210,30 @@ TEST_F(LiteraisTest, TextCleaners)
     for (const char* t : {"", " 1", "1 ", "-1", "+1", "1,5", "1.5", "1e3", "１", "12A"})
         EXPECT_FALSE(SoDigitos(QString::fromUtf8(t))) << t;
 }
+
+// A stored text read as the whole number it is, as wide as a text column lets it be; nothing for
+// letters, blanks alone, a decimal point or a number wider than 18 digits.
+TEST(Literais, AStoredTextIsReadAsTheWholeNumberItIs)
+{
+    const struct {
+        const char* texto;
+        std::optional<qint64> numero;
+    } casos[] = {
+        {"4417", 4417},
+        {"  0042 ", 42},
+        {"-7", -7},
+        {"1234567890", 1234567890},
+        {"123456789012345678", 123456789012345678LL},
+        {"-123456789012345678", -123456789012345678LL},
+        {"1234567890123456789", std::nullopt},
+        {"SO4417XY", std::nullopt},
+        {"OV-1234", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"-", std::nullopt},
+        {"1.5", std::nullopt},
+        {"+5", std::nullopt},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(InteiroGuardado(QString::fromUtf8(c.texto)), c.numero) << c.texto;
+}

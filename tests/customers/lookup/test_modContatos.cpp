@@ -103,14 +103,14 @@ TEST_F(ContatosLookup, ContactDataPrincipalFirstMobileForEmptyPhone)
 TEST_F(ContatosLookup, EmailRecipients)
 {
     // The principal's valid address alone.
-    EXPECT_EQ(BuscaEmailsEmpresa(1), "ze@alfa.com");
+    EXPECT_EQ(BuscaEmailsEmpresa(1, ConsultaFeita()), "ze@alfa.com");
     // Without a principal: valid addresses in name order, each once; "x@y" is too short after the at
     // sign, "ora@..." is contained in "dora@..." and is left out, another letter case is listed.
-    EXPECT_EQ(BuscaEmailsEmpresa(2), "dora@beta.com; DORA@beta.com");
-    EXPECT_EQ(BuscaEmailsEmpresa(5), "");
+    EXPECT_EQ(BuscaEmailsEmpresa(2, ConsultaFeita()), "dora@beta.com; DORA@beta.com");
+    EXPECT_EQ(BuscaEmailsEmpresa(5, ConsultaFeita()), "");
     // A principal without a valid address: the others' addresses.
     exec("UPDATE QVR_CONTATOS SET Cont_Email='@alfa.com' WHERE IDContato=1");
-    EXPECT_EQ(BuscaEmailsEmpresa(1), "ana@alfa.com");
+    EXPECT_EQ(BuscaEmailsEmpresa(1, ConsultaFeita()), "ana@alfa.com");
 }
 
 TEST_F(ContatosLookup, ContactComboAndItsIndex)
@@ -152,7 +152,7 @@ TEST_F(ContatosLookup, LookupsWithoutTheDatabaseLogAndAnswerEmpty)
     EXPECT_EQ(BuscaDadosContato(1, 0, nome, fone, email, &consultou), 0);
     EXPECT_TRUE(nome.isEmpty());
     EXPECT_FALSE(consultou);   // "could not ask", not "no contact
-    EXPECT_EQ(BuscaEmailsEmpresa(1), "");
+    EXPECT_EQ(BuscaEmailsEmpresa(1, ConsultaFeita(false)), "");   // "could not ask", not "no address"
     EXPECT_EQ(RetornaTelefoneContato(1, ConsultaFeita(false)), "");   // "could not ask", not "no phone"
     EXPECT_EQ(ContratosDoContato(1), -1);
     const QString log = logDoDia();

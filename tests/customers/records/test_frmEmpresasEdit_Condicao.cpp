@@ -149,3 +149,35 @@ TEST_F(EscritaEmpresa, ACompanyWhoseConditionsOrResponsiblesCouldNotBeReadIsNotS
         EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0);
     }
 }
+
+// A payment condition whose id and days are above 32767 (the table's INT columns) is read, offered,
+// saved and checked as it is, never wrapped into another condition's id.
+TEST_F(EscritaEmpresa, AConditionIdAbove32767IsKeptWholeFromTheTableToTheCompany)
+{
+    executa(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES "
+                           "(40000, 'L', 'Larga', 40000, 'Z40K')"));
+    EsqueceCondicoes esquece;
+    QComboBox carga;
+    PreencheCboCondPgto(&carga);
+    const auto larga = std::find_if(arrCondPgto.cbegin(), arrCondPgto.cend(), [](const CondicaoPagamento& c) {
+        return c.descricao == QLatin1String("Larga");
+    });
+    ASSERT_NE(larga, arrCondPgto.cend());
+    EXPECT_EQ(larga->id, 40000);
+    EXPECT_EQ(larga->dias, 40000);
+    bolERPBaaN = false;
+    const long outra = condicaoGuardada(dbs, idBeta);
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->cboCondPgto->setCurrentIndex(f->cboCondPgto->findText(QStringLiteral("Larga")));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(condicaoGuardada(dbs, idAcme), 40000);
+    EXPECT_EQ(condicaoGuardada(dbs, idBeta), outra);
+    // Opened again, the stored condition is the one chosen.
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        EXPECT_EQ(f->cboCondPgto->currentText(), QStringLiteral("Larga"));
+        f->hide();
+    });
+}

@@ -90,6 +90,9 @@ TEST_F(TipoSMS, ListsTheGatewaysOwnOccurrencesInWords)
     ocorrencia(500, 16, "2024-03-01 15:00:00", "3", "18", "NULL");
     // A register write of this program: P1 holds the user's name.
     ocorrencia(500, 5025, "2024-03-01 16:00:00", "'Operador'", "100", "1");
+    // Parameters as their columns (VARCHAR(100)) may hold them: blanks, a number wider than any, Null:
+    // the occurrence is listed, each such parameter as none, never a list refused whole.
+    ocorrencia(500, 5026, "2024-03-01 16:30:00", "'   '", "'99999999999999999999'", "NULL");
     // Left out: the program's logistic codes, code 0, negative codes and other gateways.
     ocorrencia(500, 10001, "2024-03-02 10:00:00", "1", "0", "0");
     ocorrencia(500, 0, "2024-03-02 10:00:00", "1", "0", "0");
@@ -97,6 +100,7 @@ TEST_F(TipoSMS, ListsTheGatewaysOwnOccurrencesInWords)
     ocorrencia(501, 1, "2024-03-02 10:00:00", "1", "0", "0");
     abre(500, QStringLiteral("11 9999"), [&](frmTipoSMS* f) {
         EXPECT_EQ(linhas(f), QStringList({
+                                 "01/03/2024 16:30:00 | Ocor.Desconhecida: 5026, 0, 0, 0",
                                  "01/03/2024 16:00:00 | Ocor.Desconhecida: 5025, 0, 100, 1",
                                  QString::fromUtf8("01/03/2024 15:00:00 | Controlador ligado - Versão 3.18"),
                                  "01/03/2024 14:00:00 | Fim do intervalo 15 (120 kW - 40 kVAr)",
@@ -110,10 +114,10 @@ TEST_F(TipoSMS, ListsTheGatewaysOwnOccurrencesInWords)
 
         // Double-click: only an SMS the gateway sent tells its details.
         mensagens::clear();
-        f->GridEX1->setRegistroAtual(4);   // code 128
+        f->GridEX1->setRegistroAtual(5);   // code 128
         f->GridEX1_DblClick();
         EXPECT_TRUE(mensagens::shown().isEmpty());
-        f->GridEX1->setRegistroAtual(5);   // code 127, P2 4
+        f->GridEX1->setRegistroAtual(6);   // code 127, P2 4
         f->GridEX1_DblClick();
         ASSERT_EQ(mensagens::shown().size(), 1);
         EXPECT_EQ(mensagens::last().prompt,
@@ -122,7 +126,7 @@ TEST_F(TipoSMS, ListsTheGatewaysOwnOccurrencesInWords)
         // Each activation reads the list again.
         ocorrencia(500, 1, "2024-03-03 10:00:00", "0", "0", "0");
         f->BuscaMensagens();
-        EXPECT_EQ(f->GridEX1->numeroRegistros(), 8);
+        EXPECT_EQ(f->GridEX1->numeroRegistros(), 9);
     });
 
     // Only the newest 100.

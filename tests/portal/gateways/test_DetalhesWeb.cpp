@@ -2,6 +2,7 @@
 // (load, operator and blocking decoding, points, saving, the clock-offset occurrence, failures).
 #include "TeclasDigitadas.h"
 #include "ArquivoBanco.h"
+#include "ConsultaFeita.h"
 #include "Despejo.h"
 #include "GatewaysTest.h"
 
@@ -854,6 +855,41 @@ TEST_F(DetalhesWeb, AnUntouchedSaveKeepsTheOperatorDerivedAtTheOpening)
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
 }
 
+// A logo code above 32767 (a franchise's code, an INT) is written as it is, never wrapped into another.
+TEST_F(DetalhesWeb, ALogoCodeAbove32767IsWrittenAsItIs)
+{
+    portal(QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (40000, 'Larga', 1)"));
+    const long id = gatewayCompleto();
+    const long p = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGOFRANQUIA"), QString::number(id) + QStringLiteral(", 1, 'P1', 2"));
+    const long p2 = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGOFRANQUIA"), QString::number(id) + QStringLiteral(", 2, 'P2', 5"));
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->grid()->setRegistroAtual(0);
+        ASSERT_EQ(f->pontoAtual(), p);
+        f->cboLogotipo->setCurrentIndex(f->cboLogotipo->findText(QStringLiteral("Larga")));
+        f->pctSalvaLogo_Click();
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p)), 40000);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p2)), 5);
+}
+
+// The phone a gateway's row holds as text (NumeroTelefone, VARCHAR(20)) is shown as stored when the line
+// is blank: digits, the widest number the column takes, letters; nothing for 0, blanks or Null.
+TEST_F(DetalhesWeb, TheStoredPhoneIsShownAsTheColumnHoldsIt)
+{
+    const long id = gatewayCompleto();
+    const struct {
+        const char* numero; // nullptr: Null
+        const char* mostrado;
+    } casos[] = {{"1133334444", "1133334444"}, {"99999999999999999999", "99999999999999999999"}, {"(11) 3333", "(11) 3333"},
+                 {"0", ""}, {"   ", ""}, {nullptr, ""}};
+    for (const auto& c : casos) {
+        portal(QStringLiteral("UPDATE CONTROLLERS SET Linha_Tel_Gat='', NumeroTelefone=")
+               + (c.numero ? SqlQuote(QString::fromLatin1(c.numero)) : QStringLiteral("NULL")) + QStringLiteral(" WHERE CONTROLLERID=")
+               + QString::number(id));
+        abre(id, [&](frmDetalhesWeb* f) { EXPECT_EQ(f->txtNumTelefone->text(), QString::fromLatin1(c.mostrado)) << (c.numero ? c.numero : "Null"); });
+    }
+}
+
 TEST_F(DetalhesWeb, ChosenEntriesWriteWhatTheyStandFor)
 {
     const long id = gatewayCompleto();
@@ -1605,11 +1641,11 @@ TEST_F(DetalhesWeb, AnOpenersPhoneWinsAndEmptyListsWithoutThePortal)
 {
     const long id = gatewayCompleto();
     abre(id, [&](frmDetalhesWeb* f) { EXPECT_EQ(f->txtNumTelefone->text(), " 11999 "); }, QStringLiteral(" 11999 "));
-    QVector<EntradaLista> estados = GetState();
+    QVector<EntradaLista> estados = GetState(ConsultaFeita());
     ASSERT_EQ(estados.size(), 2);
     EXPECT_EQ(estados[0].nome, "rio de janeiro ");
     tiraPortal(Queda::Ausente);
-    estados = GetState();
+    estados = GetState(ConsultaFeita(false));
     ASSERT_EQ(estados.size(), 1);
     EXPECT_EQ(estados[0].codigo, -1);
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("GetState - ")));

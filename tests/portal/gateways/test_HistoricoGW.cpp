@@ -83,6 +83,10 @@ TEST_F(HistoricoGW, HistoryLinesFromOccurrences)
         {10001, "'0'", "NULL", "NULL", QString()},
         {10001, "NULL", "NULL", "NULL", QString()},
         {10001, "'abc'", "NULL", "NULL", QString()},
+        // P1 as its column (VARCHAR(100)) may hold it: blanks, and a number wider than any id, name no
+        // company; the occurrence is left out, never read as another company's.
+        {10001, "'   '", "NULL", "NULL", QString()},
+        {10001, "'9999999999999999999999999'", "NULL", "NULL", QString()},
         {10000, "E", "NULL", "NULL", QString()},
         {10001, "'4321'", "NULL", "NULL", QStringLiteral("Enviado para ? 4321 ?")},
     };

@@ -183,8 +183,10 @@ TEST_F(HitsUpload, FalhaDaLeituraNaoMostraNadaEDizPorQue)
     portal(QStringLiteral("DROP TABLE HitsUpload"));
     f->cmdOK_Click();
     EXPECT_TRUE(f->grafico()->semValores());
-    EXPECT_EQ(f->lblTitulo->text(), QString());
+    // The day's total that could not be read is not available, never a day without hits.
+    EXPECT_TRUE(f->lblTitulo->text().endsWith(QStringLiteral(": N.D."))) << f->lblTitulo->text().toStdString();
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmHitsUpload.BuscaIndicadores - Erro: "))) << logDoDia().toStdString();
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmHitsUpload.BuscaTotalHits - Erro: "))) << logDoDia().toStdString();
     const QString naoLidos = QString::fromUtf8("Não foi possível ler os hits do dia no banco de dados.");
     EXPECT_EQ(f->grafico()->chart()->title(), naoLidos);
     ASSERT_EQ(mensagens::shown().size(), 1);

@@ -169,8 +169,8 @@ TEST_F(AcoesGrupo, UploadFrequencyReachesTheGatewaysFrom3002)
     EXPECT_EQ(comandos(), QStringList({"1011|7|67280003027607080258|102|1|0"}));
     EXPECT_EQ(ocorrencias(), QStringList({"102|0|5007|maria DA silva||"}));
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("O comando foi agendado para 1 gateways"));
-    // The gateway without a version is logged and skipped.
-    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmGrupoKPZ.GetGwVersionBySubId  - Erro: ")));
+    // The gateway without a version (Null) is skipped: a version that is not there is no failed read.
+    EXPECT_FALSE(logDoDia().contains(QStringLiteral("frmGrupoKPZ.GetGwVersionBySubId  - Erro: ")));
 
     // Mass memory needs 3264: nothing for this group, and the message says so.
     mensagens::clear();
@@ -184,6 +184,15 @@ TEST_F(AcoesGrupo, UploadFrequencyReachesTheGatewaysFrom3002)
     freqUpload(f);
     EXPECT_EQ(comandos(), QStringList({"1011|7|67280003027607080258|101|1|0", "1011|7|67280003027607080258|102|1|0"}));
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("O comando foi agendado para 2 gateways"));
+
+    // A version that cannot be read is no gateway without one: nothing is scheduled, and the user is told.
+    exec("DELETE FROM COMANDOS");
+    exec("UPDATE CONTROLLERS SET ControllerVersion='x' WHERE CONTROLLERID=1");
+    mensagens::clear();
+    freqUpload(f);
+    EXPECT_TRUE(comandos().isEmpty());
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("O comando não foi agendado."));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmGrupoKPZ.GetGwVersionBySubId  - Erro: ")));
 }
 
 // Two points behind one gateway: one command for the gateway, one occurrence for each point.

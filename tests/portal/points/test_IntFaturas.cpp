@@ -150,7 +150,8 @@ TEST_F(IntFaturas, DemandTolerance)
 TEST_F(IntFaturas, PointTariffData)
 {
     QString nome, fantasia, gateway;
-    short tarifa = -1, concessionaria = 77;
+    short tarifa = -1;
+    long concessionaria = 77;
     double foraPonta = -1, ponta = -1;
     ASSERT_TRUE(RetornaDadosPtoMedicao(pontoId, nome, fantasia, tarifa, concessionaria, gateway, foraPonta, ponta));
     EXPECT_EQ(nome, QStringLiteral("Loja Centro"));

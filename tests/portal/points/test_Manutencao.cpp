@@ -558,6 +558,26 @@ TEST_F(Manutencao, OwnerOfTheGatewayAndAllItsPoints)
     EXPECT_EQ(coluna(QStringLiteral("CODIGODONO"), outroSolto).toInt(), 1);
 }
 
+// A franchise code as wide as its column (Franquias.CodigoFranquia INT) is written whole, never wrapped
+// into another franchise's; the owner read back shows it chosen.
+TEST_F(Manutencao, AnOwnerCodeAbove32767IsWrittenWhole)
+{
+    portal(QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia) VALUES (40000, 'Franquia Larga')"));
+    abre(pontoId, [](frmManutencao* m) {
+        m->entrada(QStringLiteral("mnuEmpresaDona"))->trigger();
+        m->cboLogotipo->setCurrentIndex(m->cboLogotipo->findText(QStringLiteral("Franquia Larga")));
+        m->cmdSalvar_Click();
+    });
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados cadastrados com sucesso !!!"));
+    EXPECT_EQ(coluna(QStringLiteral("CODIGODONO"), pontoId).toInt(), 40000);
+    EXPECT_EQ(coluna(QStringLiteral("CODIGODONO"), vizinho).toInt(), 40000);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGODONO FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gwId)), 40000);
+    abre(pontoId, [](frmManutencao* m) {
+        m->entrada(QStringLiteral("mnuEmpresaDona"))->trigger();
+        EXPECT_EQ(m->cboLogotipo->currentText(), QStringLiteral("Franquia Larga"));
+    });
+}
+
 TEST_F(Manutencao, APanelOrAnOwnerThatCouldNotBeReadSavesNothing)
 {
     portal(QStringLiteral("UPDATE SUBSTATIONS SET EXPORTA_DADOS=1, EXPORTA_BANCO='Medidas', EXPORTA_TABELA='LOJA', VIRT_KW=4, "

@@ -1,3 +1,4 @@
+#include "ConsultaFeita.h"
 #include "core/app/modExecucao.h"
 #include "portal/services/modOcorrencias.h"
 
@@ -133,14 +134,15 @@ TEST_F(Ocorrencias, ExisteOcorrenciaFindsSameGatewayAndCode)
     const long long id = semeia(10008, quando.addSecs(-3600));
     semeia(5010, quando);
     semeia(10008, quando, 901);
-    EXPECT_EQ(ExisteOcorrencia(10008, quando, 900), id);
-    EXPECT_EQ(ExisteOcorrencia(10008, quando.addSecs(-86400), 900), id); // later rows count too
-    EXPECT_EQ(ExisteOcorrencia(10008, quando.addSecs(12 * 3600), 900), 0);
-    EXPECT_EQ(ExisteOcorrencia(5010, quando, 900), 0);
-    EXPECT_EQ(ExisteOcorrencia(10001, quando, 900), 0);
+    EXPECT_EQ(ExisteOcorrencia(10008, quando, 900, ConsultaFeita()), id);
+    EXPECT_EQ(ExisteOcorrencia(10008, quando.addSecs(-86400), 900, ConsultaFeita()), id); // later rows count too
+    EXPECT_EQ(ExisteOcorrencia(10008, quando.addSecs(12 * 3600), 900, ConsultaFeita()), 0);
+    EXPECT_EQ(ExisteOcorrencia(5010, quando, 900, ConsultaFeita()), 0);
+    EXPECT_EQ(ExisteOcorrencia(10001, quando, 900, ConsultaFeita()), 0);
 
+    // A portal that cannot be read answers 0 too, and says it could not ask.
     tiraPortal(Queda::Ausente);
-    EXPECT_EQ(ExisteOcorrencia(10008, quando, 900), 0);
+    EXPECT_EQ(ExisteOcorrencia(10008, quando, 900, ConsultaFeita(false)), 0);
     EXPECT_TRUE(logDoDia().contains("ExisteOcorrencia - Erro: "));
 }
 

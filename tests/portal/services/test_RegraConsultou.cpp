@@ -221,6 +221,55 @@ QString semTry(const QString& codigo)
 using fonte::EntradasBanco;
 using fonte::entradasDe;
 
+// What a function hands its caller: its return type as the signature writes it ("" for a constructor).
+QString tipoDevolvido(const Funcao& f)
+{
+    const QString nome = f.nome();
+    const QString a = semComentarios(f.assinatura).simplified();
+    const int p = int(a.indexOf(nome + u'('));
+    const int q = p < 0 ? int(a.indexOf(nome)) : p;
+    if (q < 0)
+        return {};
+    QString t = a.left(q).trimmed();
+    static const QRegularExpression qualificadores(
+        QStringLiteral(R"(\[\[[^\]]*\]\]|\b(static|inline|virtual|explicit|constexpr|Q_INVOKABLE|friend|extern)\b)"));
+    t.replace(qualificadores, QString());
+    return t.simplified();
+}
+
+// Whether a function fills a value of its caller's: a parameter of a value type taken by reference,
+// not const.
+bool preencheValorDoChamador(const Funcao& f)
+{
+    static const QRegularExpression valorDoChamador(QStringLiteral(
+        R"(^\s*(?:QString|long|int|short|double|bool|qint64|qlonglong|long long|QDateTime|QDate|QVariant|QStringList|QVector\s*<.*>)"
+        R"(|QList\s*<.*>|QSet\s*<.*>|QMap\s*<.*>|QHash\s*<.*>)\s*&\s*\w+\s*(?:=.*)?$)"));
+    static const QRegularExpression lista(QStringLiteral(R"(\((.*)\))"), QRegularExpression::DotMatchesEverythingOption);
+    const auto m = lista.match(semComentarios(f.assinatura));
+    int nivel = 0;
+    QString parametro;
+    for (const QChar c : (m.hasMatch() ? m.captured(1) : QString()) + u',') {
+        nivel += c == u'<' || c == u'(' ? 1 : c == u'>' || c == u')' ? -1 : 0;
+        if (c == u',' && nivel == 0) {
+            if (valorDoChamador.match(parametro).hasMatch())
+                return true;
+            parametro.clear();
+        } else {
+            parametro += c;
+        }
+    }
+    return false;
+}
+
+// Whether what a function returns is whether it could read: a bool, an optional, or a status beside the
+// values it fills by reference.
+bool respondeNoRetornoDe(const Funcao& f)
+{
+    static const QRegularExpression sinalDoTipo(QStringLiteral(R"(^(bool|std::optional\s*<.*>)$)"));
+    const QString tipo = tipoDevolvido(f);
+    return !tipo.isEmpty() && tipo != u"void" && (sinalDoTipo.match(tipo).hasMatch() || preencheValorDoChamador(f));
+}
+
 // One call in a function's code: `Qualificador::nome(`, `->nome(` / `.nome(` (a member of some object) or
 // `nome(`; where it stands, and whether it is a whole statement whose result nobody takes.
 struct ChamadaFeita {
@@ -350,6 +399,7 @@ struct MapaLeituras {
         for (const QString& c : banco.classes)
             classes << QStringLiteral(R"(\bdb::)") + c + QStringLiteral(R"(\b)");
         const QRegularExpression marca(classes.isEmpty() ? QStringLiteral("(?!)") : classes.join(u'|'));
+        marcaBanco = marca;
         for (auto it = textos.cbegin(); it != textos.cend(); ++it)
             for (const Funcao& f : funcoesDe(it.value())) {
                 porNome[simples(f.nome())] << int(funcoes.size());
@@ -531,6 +581,18 @@ struct MapaLeituras {
 
     // Whether a call of function `de` reads.
     bool leChamada(int de, const ChamadaFeita& c) const { return alcanca(de, c, le); }
+    bool respondeNoRetorno(int i) const { return respondeNoRetornoDe(funcoes[i]); }
+
+    // Whether function `i` reads outside what it wires to a signal (connect's arguments).
+    bool leSemConexoes(int i) const
+    {
+        static const QRegularExpression conecta(QStringLiteral(R"(\bconnect\s*\()"));
+        const QString codigo = apaga(codigos[i], [](const QString& t) { return interiores(t, conecta); });
+        QVector<ChamadaFeita> cs = chamadasFeitas(codigo);
+        resolve(i, cs);
+        return marcaBanco.match(codigo).hasMatch() || std::any_of(cs.cbegin(), cs.cend(), [&](const ChamadaFeita& c) { return leChamada(i, c); });
+    }
+    QRegularExpression marcaBanco;   // the layer's classes whose object sends a statement
 
     // The first call of function `i` through which a failed read reaches it.
     QString quemFalha(int i) const
@@ -555,12 +617,11 @@ struct MapaLeituras {
     // answers something else with its bool).
     bool respondeSeLeu(int de, const ChamadaFeita& c) const
     {
-        static const QRegularExpression devolveBool(QStringLiteral(R"((^|\s)bool\s+[\w:]+\s*\()"));
         if (!leChamada(de, c))
             return false;
         static const QRegularExpression podeDizer(QStringLiteral(R"(\bbool\s*\*\s*consultou\b)"));
         for (int i : c.alvos)
-            if (le[i] && !conta[i] && devolveBool.match(funcoes[i].assinatura).hasMatch() && !podeDizer.match(funcoes[i].assinatura).hasMatch())
+            if (le[i] && !conta[i] && !propaga[i] && respondeNoRetorno(i) && !podeDizer.match(funcoes[i].assinatura).hasMatch())
                 return true;
         return false;
     }
@@ -569,6 +630,10 @@ struct MapaLeituras {
     // a function that does so calls it, or calls the function that calls it and hands its answer on (a
     // search and the row builder it calls for each row).
     bool chegaASaida(int i) const;
+
+    // Whether what function `i` answers is written, sent or shown: by the function itself, by a caller,
+    // or by the caller of a caller that hands it on.
+    bool usaResposta(int i) const;
 };
 
 // The source files under `raiz` by their path relative to it, database layer aside.
@@ -638,6 +703,31 @@ bool MapaLeituras::chegaASaida(int i) const
     return false;
 }
 
+bool age(const QString& corpo);
+bool mostra(const QString& texto);
+
+bool MapaLeituras::usaResposta(int i) const
+{
+    static const QRegularExpression nadaDevolve(QStringLiteral(R"((^|\s)void\s+[\w:]+\s*\()"));
+    static const QRegularExpression preencheDoChamador(QStringLiteral(R"((?<!const )\b[\w:<>]+\s*&\s*\w+\s*[,)=])"));
+    const auto usa = [&](int k) { return age(codigos[k]) || sai(codigos[k]) || mostra(codigos[k]); };
+    const auto nadaEntrega = [&](int k) {
+        return nadaDevolve.match(funcoes[k].assinatura).hasMatch() && !preencheDoChamador.match(funcoes[k].assinatura).hasMatch();
+    };
+    if (usa(i))
+        return true;
+    for (int j : chamadores[i]) {
+        if (usa(j))
+            return true;
+        if (nadaEntrega(j))
+            continue;
+        for (int k : chamadores[j])
+            if (usa(k))
+                return true;
+    }
+    return false;
+}
+
 // The functions declared with `bool* consultou` as their last parameter, each with its number of
 // parameters: a call that passes that many passes `consultou`.
 using Consultas = QHash<QString, int>;
@@ -652,6 +742,17 @@ Consultas consultasDe(const QString& texto)
     }
     consultas.remove(QStringLiteral("Consultou"));
     return consultas;
+}
+
+// What shows an answer to the user: a control's text, a list's entry, a title, a box.
+bool mostra(const QString& texto)
+{
+    static const QRegularExpression conecta(QStringLiteral(R"(\bconnect\s*\()"));
+    const QString codigo = apaga(texto, [](const QString& t) { return interiores(t, conecta); });
+    static const QRegularExpression mostrando(QStringLiteral(
+        R"(\b(setText|setPlainText|DefineTexto|PoeTextoControle|addItem|addItems|AdicionaItem|InsereItem|setWindowTitle|setTitle)"
+        R"(|setCurrentIndex|setChecked|setValue|MsgBox|setToolTip)\s*\()"));
+    return mostrando.match(codigo).hasMatch();
 }
 
 // What acts: a write, a charge, a deletion, a queued e-mail, task or occurrence.
@@ -702,26 +803,32 @@ QStringList violacoes(const QString& arquivo, const QString& texto, const Consul
         return achadas;
     const QRegularExpression chamada = padraoChamada(consultas, QStringLiteral(R"(\w)"));
     for (const Funcao& f : funcoesDe(texto)) {
-        const QStringList corpoLinhas = f.corpo.split(u'\n');
-        // Comments say nothing to the rule but its marker.
+        // Comments say nothing to the rule.
         const QString codigo = semComentarios(f.corpo);
-        const bool saida = sai(codigo);
-        if (!age(codigo) && !saida)
+        if (!age(codigo) && !sai(codigo) && !mostra(codigo))
             continue;
         for (const Chamada& k : chamadasDe(codigo, chamada)) {
             // Its own arguments, not those of a call inside them: the last one is `consultou`.
             const QString proprios = superficie(k.argumentos).trimmed();
             const int passados = proprios.isEmpty() ? 0 : int(proprios.count(u',')) + 1;
-            if (passados >= consultas.value(k.nome))
-                continue;
+            // The answer handed back in a variable the function never reads again is thrown away.
+            static const QRegularExpression variavel(QStringLiteral(R"(^&\s*(\w+)$)"));
+            const QString ultimo = proprios.mid(proprios.lastIndexOf(u',') + 1).trimmed();
+            const auto v = variavel.match(ultimo);
+            if (passados >= consultas.value(k.nome)) {
+                // A member or a parameter of the caller's keeps the answer for others to read.
+                const bool local = v.hasMatch()
+                                   && QRegularExpression(QStringLiteral(R"(\bbool\s+)") + v.captured(1) + QStringLiteral(R"(\b)"))
+                                          .match(codigo.left(k.inicio))
+                                          .hasMatch();
+                if (!local || QRegularExpression(QStringLiteral(R"(\b)") + v.captured(1) + QStringLiteral(R"(\b)"))
+                                  .match(codigo.mid(k.fim))
+                                  .hasMatch())
+                    continue;
+            }
+            // A caller that writes, sends or shows the answer: no excuse holds, a failed read may not
+            // stand in for the answer.
             const int linha = int(codigo.left(k.inicio).count(u'\n'));
-            const int ultima = linha + int(codigo.mid(k.inicio, k.fim - k.inicio).count(u'\n'));
-            QString vizinhas = corpoLinhas.mid(linha, ultima - linha + 1).join(u'\n');
-            if (linha > 0)
-                vizinhas += corpoLinhas[linha - 1];
-            // An answer that leaves the program is no answer a failed read may stand in for.
-            if (!saida && vizinhas.contains(QStringLiteral("acts on nothing")))
-                continue;
             achadas << arquivo + u':' + QString::number(f.linhaCorpo + linha) + QStringLiteral(": ") + k.nome + u'('
                            + k.argumentos.simplified() + u')';
         }
@@ -750,9 +857,9 @@ TEST(RegraConsultou, TheRuleFindsACallerThatActsWithoutAskingAndAcceptsTheOthers
         "void exporta(long id)\n{\n    if (!ExportaGridCSV(*GridEX1, LeNome(id, QString(), &leu)))\n        return;\n}\n"
         "Janela::Janela(long id)\n{\n    connect(b, &X::clicked, this, [this] { ExportaGridCSV(*GridEX1, QString()); });\n"
         "    // acts on nothing: the title only\n    setWindowTitle(LeNome(id));\n    ExecutaSQL(sql(id));\n}\n");
-    EXPECT_EQ(violacoes(QStringLiteral("f.cpp"), fonte, consultas),
-              (QStringList{QStringLiteral("f.cpp:3: LeCodigo(id)"), QStringLiteral("f.cpp:26: LeNome(id, QStringLiteral(\"a, b\"))"),
-                           QStringLiteral("f.cpp:27: LeCodigo(LeCodigo(id, &consultou))"), QStringLiteral("f.cpp:33: LeNome(id)")}));
+    EXPECT_EQ(violacoes(QStringLiteral("f.cpp"), fonte, consultas).join(u'|').toStdString(),
+              "f.cpp:3: LeCodigo(id)|f.cpp:9: LeNome(id)|f.cpp:17: LeNome(id)|f.cpp:18: LeNome(id, QString())|"
+              "f.cpp:26: LeNome(id, QStringLiteral(\"a, b\"))|f.cpp:27: LeCodigo(LeCodigo(id, &consultou))|f.cpp:33: LeNome(id)|f.cpp:45: LeNome(id)");
 }
 
 TEST(RegraConsultou, EveryCallerThatActsOnALookupAsksWhetherItCouldAsk)
@@ -846,8 +953,8 @@ QStringList leiturasCaladas(const MapaLeituras& mapa, const QSet<QString>& conta
     static const QRegularExpression descarta(QStringLiteral(R"((^|[;{}])\s*ConsultaPrimeiraLinha\s*\()"),
                                              QRegularExpression::MultilineOption);
     static const QRegularExpression diz(QStringLiteral(
-        R"(\b(MsgBox|falhaLeitura|MarcaLeituraIncompleta|Consultou)\s*\(|\bthrow\b|\breturn\s+(false|std::nullopt|-1|[\w:]*Falh\w*)\s*;)"
-        R"(|\bok\s*=\s*false\b|\bgravou\s*=\s*false\b|\b(\w+\.)?(aviso|erro)\s*=[^=]|\b\w*(falh|Falh|[lL]id[oa]s?|naoLid|consultou|verific)\w*\s*=[^=])"));
+        R"(\b(MsgBox|falhaLeitura|MarcaLeituraIncompleta|Consultou)\s*\(|\bComoLido\s*\(\s*false\b|\bthrow\b)"
+        R"(|\breturn\s+(false|std::nullopt|-1|[\w:]*Falh\w*)\s*;|\bok\s*=\s*false\b|\bgravou\s*=\s*false\b|\b(\w+\.)?(aviso|erro)\s*=[^=]|\b\w*(falh|Falh|[lL]id[oa]s?|naoLid|consultou|verific)\w*\s*=[^=])"));
     static const QRegularExpression razao(QStringLiteral("acts on nothing|could not ask"));
     static const QRegularExpression comoResponde(QStringLiteral("could not ask"));
     static const QRegularExpression contaDepois(QStringLiteral(R"(\b(MsgBox|falhaLeitura)\s*\()"));
@@ -879,7 +986,7 @@ QStringList leiturasCaladas(const MapaLeituras& mapa, const QSet<QString>& conta
         // "acts on nothing" holds only for an answer that stays in the window; "could not ask" says how
         // the function answers, which its callers then read.
         const QString razoes = f.corpo + f.comentario;
-        if (comoResponde.match(razoes).hasMatch() || (razao.match(razoes).hasMatch() && !mapa.chegaASaida(i)))
+        if (comoResponde.match(razoes).hasMatch() || (razao.match(razoes).hasMatch() && !mapa.usaResposta(i)))
             continue;
         QStringList depois;
         const QStringList blocos = recebe ? blocosCatch(codigo, &depois) : QStringList();
@@ -1008,10 +1115,9 @@ TEST(RegraConsultou, TheSiblingRuleFindsAReadThatOnlyLogsItsFailureAndAcceptsThe
                                    {QStringLiteral("g.cpp"), indireta}});
     const QSet<QString> contam = quemConta(m);
     EXPECT_EQ(contam, (QSet<QString>{QStringLiteral("avisa")}));
-    EXPECT_EQ(leiturasCaladas(m, contam),
-              (QStringList{QStringLiteral("f.cpp:1: leNome"), QStringLiteral("f.cpp:8: Janela::BuscaLista"),
-                           QStringLiteral("f.cpp:68: Janela::calada"), QStringLiteral("g.cpp:6: PreencheDona"),
-                           QStringLiteral("g.cpp:26: Janela::Form_Load"), QStringLiteral("g.cpp:43: nomePonto")}));
+    EXPECT_EQ(leiturasCaladas(m, contam).join(u'|').toStdString(),
+              "f.cpp:1: leNome|f.cpp:8: Janela::BuscaLista|f.cpp:68: Janela::calada|g.cpp:6: PreencheDona|g.cpp:26: Janela::Form_Load|"
+              "g.cpp:43: nomePonto|g.cpp:51: nomeJanela");
 }
 
 // Where a failed read arrives and how a function says it: a read outside every try leaves a function
@@ -1073,6 +1179,169 @@ TEST(RegraConsultou, EveryReadThatOnlyLogsItsFailureSaysWhyOrCanSaySo)
                                  << novas.join(u'\n').toStdString();
     EXPECT_TRUE(saidas.isEmpty()) << "No longer a silent read: take it off kCarregadoresPorRecusar:\n"
                                   << saidas.join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// ---- the readers ----------------------------------------------------------------------------------
+
+// The types of the program that say a failure themselves: an enum with a value, or a record with a
+// member, named for it (Falhou, Recusada, erro, aviso, lida...).
+QSet<QString> tiposQueDizemFalha(const QMap<QString, QString>& textos)
+{
+    static const QRegularExpression tipo(QStringLiteral(R"(\b(?:enum\s+class|enum|struct|class)\s+(\w+)[^;{]*\{)"));
+    static const QRegularExpression falha(QStringLiteral(
+        R"(\b\w*(Falh|falh|Erro|erro|Recus|recus|NaoLid|naoLid|Aviso|aviso|[lL]id[oa]s?\b|Excluid|NaoEncontr|SemLinha|Desconhec)\w*\b)"));
+    QSet<QString> r;
+    for (const QString& texto : textos) {
+        const QString codigo = semComentarios(texto);
+        for (auto it = tipo.globalMatch(codigo); it.hasNext();) {
+            const auto m = it.next();
+            const int abre = int(m.capturedEnd()) - 1;
+            if (falha.match(codigo.mid(abre, fechamentoDe(codigo, abre) - abre)).hasMatch())
+                r.insert(m.captured(1));
+        }
+    }
+    return r;
+}
+
+// The readers that hand their caller a value without its failure: functions that read (drawn from the
+// database layer, through every call) and return a value, or fill their caller's by reference, whose
+// failure reaches the caller neither in the signature (`bool* consultou`; a bool, an optional, a
+// status beside the values filled by reference, a result type that names its failure; a named
+// failure value it returns) nor raised. "file:line: Function (what it hands over)".
+QStringList leitoresSemFalha(const MapaLeituras& mapa, const QSet<QString>& tiposComFalha)
+{
+    static const QRegularExpression podeDizer(QStringLiteral(R"(\bbool\s*\*\s*\w+|\bQString\s*[*&]\s*erro\b)"));
+    static const QRegularExpression sinalDoTipo(QStringLiteral(R"(^(bool|std::optional\s*<.*>|.*\*)$)"));
+    static const QRegularExpression lanca(QStringLiteral(R"(\bthrow\b)"));
+    static const QRegularExpression devolveFalha(QStringLiteral(
+        R"((?:\breturn\b[^;]*|=\s*)\b\w*(Falh|falh|NaoGerad|Erro|Recus|NaoLid|SemLeitura|Desconhec)\w*\b|\breturn\s+-1\s*;)"
+        R"(|\b\w*(falh|Falh|[lL]id[oa]s?\b|naoLid)\w*\s*=\s*(false|true)\b)"));
+    // A message that says what could not be read.
+    static const QRegularExpression devolveAviso(QStringLiteral(R"x(\breturn\b[^;]*"[^"]*(?:[Nn]ão foi possível|não pôde|não puderam))x"));
+    static const QRegularExpression palavra(QStringLiteral(R"(\w+)"));
+    // What raises: a function that throws without catching, and one that calls it without catching.
+    const int n = int(mapa.funcoes.size());
+    QVector<bool> levanta(n);
+    QVector<bool> semCatch(n);
+    static const QRegularExpression captura(QStringLiteral(R"(\bcatch\b)"));
+    for (int i = 0; i < n; ++i) {
+        semCatch[i] = !captura.match(mapa.codigos[i]).hasMatch();
+        levanta[i] = semCatch[i] && lanca.match(mapa.codigos[i]).hasMatch();
+    }
+    for (bool mudou = true; mudou;) {
+        mudou = false;
+        for (int i = 0; i < n; ++i) {
+            if (levanta[i] || !semCatch[i])
+                continue;
+            for (const ChamadaFeita& c : mapa.chamadas[i])
+                if (!c.alvos.isEmpty() && std::all_of(c.alvos.cbegin(), c.alvos.cend(), [&](int k) { return levanta[k]; })) {
+                    levanta[i] = mudou = true;
+                    break;
+                }
+        }
+    }
+    QStringList r;
+    for (int i = 0; i < mapa.funcoes.size(); ++i) {
+        if (!mapa.le[i])
+            continue;
+        const Funcao& f = mapa.funcoes[i];
+        const QString tipo = tipoDevolvido(f);
+        const bool devolve = !tipo.isEmpty() && tipo != u"void";
+        const bool preenche = preencheValorDoChamador(f);
+        if (!devolve && !preenche)
+            continue;
+        if (podeDizer.match(f.assinatura).hasMatch() || (devolve && sinalDoTipo.match(tipo).hasMatch()) || (devolve && preenche))
+            continue;
+        if (mapa.propaga[i] || levanta[i] || devolveFalha.match(mapa.codigos[i]).hasMatch()
+            || devolveAviso.match(semComentarios(f.corpo)).hasMatch() || f.nome() == u"main")
+            continue;
+        // Says, above it or in it, what it answers when it could not ask (an answer no row gives).
+        if ((f.comentario + f.corpo).contains(QStringLiteral("could not ask:")))
+            continue;
+        // What it wires to a signal runs when the signal comes, not as its answer.
+        if (!mapa.leSemConexoes(i))
+            continue;
+        bool tipoDiz = false;
+        for (auto it = palavra.globalMatch(tipo); it.hasNext();)
+            if (tiposComFalha.contains(it.next().captured(0)))
+                tipoDiz = true;
+        if (tipoDiz)
+            continue;
+        r << mapa.arquivos[i] + u':' + QString::number(f.linha) + QStringLiteral(": ") + f.nome() + QStringLiteral(" (")
+                 + (devolve ? tipo : QStringLiteral("by reference")) + u')';
+    }
+    return r;
+}
+
+// The shapes that hand a caller a failed read as an ordinary answer, each made to fail the rules: a
+// lookup's answer kept and folded into the no-row value (`return leu ? r : QString()`), a status
+// answer thrown away (a dropped number), an "acts on nothing" excuse on a lookup whose caller writes,
+// and a caller that writes after passing `consultou` it never reads; beside them the forms that pass.
+TEST(RegraConsultou, AReaderGivesItsFailureToItsCallerAndTheShapesThatHideItFail)
+{
+    const QString fonte = QStringLiteral(
+        "bool ConsultaPrimeiraLinha(Conexao c, const QString& s, const QString& l, Leitor f)\n{\n    try {\n"
+        "        f(*c->openRecordset(s));\n    } catch (const std::exception& e) {\n        GravaLog(l);\n        return false;\n    }\n"
+        "    return true;\n}\n\n"
+        "QString leNome(long id)\n{\n    QString r;\n    const bool leu = ConsultaPrimeiraLinha(cnLocal, s, l, f);\n"
+        "    return leu ? r : QString();\n}\n\n"
+        "QString leNomeDizendo(long id, bool* consultou)\n{\n    QString r;\n    const bool leu = ConsultaPrimeiraLinha(cnLocal, s, l, f);\n"
+        "    return Consultou(consultou, leu) ? r : QString();\n}\n\n"
+        "long leDados(long id, QString& codigo)\n{\n    const bool ok = ConsultaPrimeiraLinha(cnLocal, s, l, f);\n"
+        "    return ok ? 0 : -1;\n}\n\n"
+        "void Janela::mostraDados()\n{\n    QString c;\n    leDados(1, c);\n    rotulo->setText(c);\n}\n\n"
+        "void Janela::mostraDadosBem()\n{\n    QString c;\n    rotulo->setText(leDados(1, c) == 0 ? c : ComoLido(false, c));\n}\n\n"
+        "// acts on nothing: the name is only shown.\nQString nomeDe(long id)\n{\n    QString r;\n    ConsultaPrimeiraLinha(cnLocal, s, l, f);\n"
+        "    return r;\n}\n\n"
+        "void Janela::grava()\n{\n    ExecutaSQL(sql(nomeDe(1)));\n}\n\n"
+        "long numeroLevantando(long id)\n{\n    long r = 0;\n    if (!ConsultaPrimeiraLinha(cnLocal, s, l, f))\n"
+        "        throw db::DbError(x);\n    return r;\n}\n\n"
+        "// could not ask: 0, which is no number (numbers start at 1).\nlong proximoNumero()\n{\n    long r = 0;\n"
+        "    ConsultaPrimeiraLinha(cnLocal, s, l, f);\n    return r;\n}\n");
+    const MapaLeituras m = mapaDe({{QStringLiteral("f.cpp"), fonte},
+                                   {QStringLiteral("f.h"), QStringLiteral("bool ConsultaPrimeiraLinha(Conexao c, const QString& s, const QString& l, Leitor f);\n")}});
+    // The folded ternary and the lookup whose excuse does not hold hand their failure to nobody.
+    EXPECT_EQ(leitoresSemFalha(m, {}).join(u'|').toStdString(), "f.cpp:12: leNome (QString)|f.cpp:46: nomeDe (QString)");
+    // The dropped number, and the excuse a writing caller voids, are silent reads.
+    QStringList porques;
+    QStringList caladas;
+    for (const QString& c : leiturasCaladas(m, quemConta(m), &porques))
+        caladas << c.section(QStringLiteral(": "), 1);
+    caladas.sort();
+    EXPECT_EQ(caladas.join(u'|').toStdString(), "Janela::mostraDados|nomeDe") << porques.join(u'\n').toStdString();
+
+    // A caller that writes after passing `consultou` that it never reads, excuse or not.
+    const Consultas consultas = consultasDe(QStringLiteral("long LeCodigo(long id, bool* consultou);\n"));
+    const QString chamadores = QStringLiteral(
+        "void grava()\n{\n    bool leu = true;\n    // acts on nothing: the code only titles the window.\n"
+        "    const long c = LeCodigo(1, &leu);\n    ExecutaSQL(sql(c));\n}\n\n"
+        "void gravaBem()\n{\n    bool leu = true;\n    const long c = LeCodigo(1, &leu);\n    if (leu)\n        ExecutaSQL(sql(c));\n}\n\n"
+        "void mostra()\n{\n    bool leu = true;\n    rotulo->setText(QString::number(LeCodigo(1, &leu)));\n}\n\n"
+        "void guarda()\n{\n    rotulo->setText(QString::number(LeCodigo(1, &m_lido)));\n}\n");
+    EXPECT_EQ(violacoes(QStringLiteral("g.cpp"), chamadores, consultas).join(u'|').toStdString(),
+              "g.cpp:5: LeCodigo(1, &leu)|g.cpp:20: LeCodigo(1, &leu)");
+}
+
+// Every reader of the program gives its failure to its caller.
+TEST(RegraConsultou, EveryReaderGivesItsFailureToItsCaller)
+{
+    const MapaLeituras& mapa = mapaDoPrograma();
+    // The rule reads what it should: the readers named by the faults it was made for are drawn, and
+    // say their failure now.
+    for (const char* nome : {"getInscricaoMunicipal", "RetornaEmpresaDona", "leListaNomes", "BuscaDadosSAPEmpresa"}) {
+        const QVector<int> definicoes = mapa.porNome.value(QLatin1String(nome));
+        EXPECT_TRUE(std::any_of(definicoes.cbegin(), definicoes.cend(), [&](int i) { return mapa.le[i]; })) << nome;
+    }
+    const QStringList achadas = leitoresSemFalha(mapa, tiposQueDizemFalha(textosDoPrograma(fontes(), true)));
+    EXPECT_TRUE(achadas.isEmpty()) << "A function reads the database and hands its caller a value without saying when it could "
+                                      "not read: give it `bool* consultou` (or an answer that says so, or let it raise), or say "
+                                      "above it what it answers when it could not ask (\"could not ask: ...\", an answer no row "
+                                      "gives):\n"
+                                   << achadas.join(u'\n').toStdString();
 }
 
 } // namespace

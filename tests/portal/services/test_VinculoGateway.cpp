@@ -146,10 +146,10 @@ TEST_F(VinculoGateway, OwnerOfGatewayAndPoint)
     const long pNulo = ponto(gw);
     EXPECT_EQ(EmpresaDona(gw, ConsultaFeita()), 4);
     EXPECT_EQ(EmpresaDona(semDono, ConsultaFeita()), 0);
-    EXPECT_EQ(RetornaEmpresaDona(p), 3);
+    EXPECT_EQ(RetornaEmpresaDona(p, ConsultaFeita()), 3);
+    // A point without an owner (Null) is asked and answered: none.
+    EXPECT_EQ(RetornaEmpresaDona(pNulo, ConsultaFeita()), 0);
     EXPECT_TRUE(logDoDia().isEmpty());
-    EXPECT_EQ(RetornaEmpresaDona(pNulo), 0);
-    EXPECT_TRUE(logDoDia().contains("RetornaEmpresaDona - Erro: "));
 
     tiraPortal(Queda::Ausente);
     const int linhas = logDoDia().count(u'\n');
@@ -158,6 +158,8 @@ TEST_F(VinculoGateway, OwnerOfGatewayAndPoint)
     EXPECT_EQ(logDoDia().count(u'\n'), linhas); // no query
     EXPECT_EQ(EmpresaDona(gw, ConsultaFeita(false)), 0);
     EXPECT_TRUE(logDoDia().contains("EmpresaDona - Erro: "));
+    EXPECT_EQ(RetornaEmpresaDona(p, ConsultaFeita(false)), 0);
+    EXPECT_TRUE(logDoDia().contains("RetornaEmpresaDona - Erro: "));
 }
 
 TEST_F(VinculoGateway, OwnerGoesToTheGatewayAndAllItsPoints)

@@ -124,6 +124,28 @@ TEST_F(ListaGruposKPZ, ModoUsuarioMostraDireitosEDonoRestringe)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmListaGruposKPZ.BuscaGruposKPZ - Erro: ")));
 }
 
+// A user's permission as its column holds it (UserPermission, VARCHAR(10)): a whole number, blanks
+// around it included, is read; letters, blanks alone, Null or a number too wide for a permission refuse
+// the user's groups whole, as the group list's reading asks, and the user is told.
+TEST_F(ListaGruposKPZ, APermissionThatIsNoNumberRefusesTheUsersGroupsAndIsTold)
+{
+    auto* f = abre();
+    const struct {
+        const char* permissao; // nullptr: Null
+        int linhas;
+    } casos[] = {{" 2 ", 3}, {"-1", 3}, {"abc", 0}, {"   ", 0}, {nullptr, 0}, {"9999999999", 0}};
+    for (const auto& c : casos) {
+        exec(("UPDATE Usuario SET UserPermission=" + (c.permissao ? "'" + std::string(c.permissao) + "'" : std::string("NULL"))
+              + " WHERE GroupID=3")
+                 .c_str());
+        mensagens::clear();
+        f->DefineUsuario(7, QStringLiteral("maria"));
+        f->BuscaGruposKPZ();
+        EXPECT_EQ(f->GridEX1->numeroRegistros(), c.linhas) << (c.permissao ? c.permissao : "Null");
+        EXPECT_EQ(mensagens::shown().size(), c.linhas == 0 ? 1 : 0) << (c.permissao ? c.permissao : "Null");
+    }
+}
+
 TEST_F(ListaGruposKPZ, DuploCliqueAbreOGrupoDaLinhaEVoltaAtualizada)
 {
     auto* f = abre();

@@ -1,0 +1,192 @@
+// Files whole or untouched: every file the program writes from what it read is written under a new name
+// and put in place only when whole, so that a read or a write that fails halfway leaves the file that
+// was there (or none), never a part of one that reads as whole. The rule reads the sources: every place
+// that writes a file (opened for writing, a printer's output file, a copy, a rename) writes through
+// QSaveFile or puts a provisional file in place (PoeNoLugar), or is named below with its reason.
+#include "CodigoFonte.h"
+#include "EsquemaFonte.h"
+
+#include "core/files/ArquivoInteiro.h"
+#include "core/files/ExcelFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+QString leTexto(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QByteArray conteudo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void escreve(const QString& caminho, const QByteArray& dados)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(dados), dados.size());
+}
+
+// The writers of no file made of reads, each by its file and a piece of its line, with the reason.
+struct Isento {
+    const char* arquivo;
+    const char* trecho;
+    const char* motivo;
+};
+const Isento kIsentos[] = {
+    {"core/files/modLog.cpp", "QIODevice::Append", "the daily log: one line appended at a time, never a file made of reads"},
+    {"core/files/IniFile.cpp", "QIODevice::ReadWrite", "a settings file rewritten where it lies when this account may not replace it"},
+    {"shell/frmPrimeiraExecucao.cpp", "QFile::rename(novo, ini)",
+     "the first start's settings file, written whole under another name and renamed onto a file that is not there yet"},
+};
+
+// The places of one file's text that write a file otherwise than whole: "file:line: text".
+// `declaracoes`: the text of its header, where a member it opens may be declared a QSaveFile.
+QStringList escritasNaoInteiras(const QString& arquivo, const QString& texto, const QString& declaracoes = {})
+{
+    static const QRegularExpression escrita(QStringLiteral(
+        R"(QIODevice::(?:WriteOnly|Append|ReadWrite|Truncate)|\bsetOutputFileName\s*\(|(?:\.|::)copy\s*\(|\bQFile::rename\s*\()"
+        R"(|(?:\.|->)rename\s*\(|(?<![\w:])(?:std::)?rename\s*\(|\bstd::ofstream\b|\bfopen\s*\(|(?:\.|->)save\s*\(\s*[^)\s])"));
+    static const QRegularExpression inteira(QStringLiteral(R"(\bQSaveFile\b|\bPoeNoLugar\s*\(|\bGravaArquivoInteiro\s*\()"));
+    QStringList r;
+    const QString codigo = fonte::codigoDe(texto, true);
+    const QStringList linhas = texto.split(u'\n');
+    for (const fonte::Funcao& f : fonte::funcoesDe(arquivo, codigo)) {
+        // The helpers themselves make the file whole.
+        if (arquivo == u"core/files/ArquivoInteiro.cpp")
+            break;
+        for (auto it = escrita.globalMatch(f.corpo); it.hasNext();) {
+            const auto m = it.next();
+            if (inteira.match(f.corpo).hasMatch())
+                continue;
+            const int linha = f.primeiraLinha + int(f.corpo.left(m.capturedStart()).count(u'\n'));
+            const QString texto = linhas.value(linha - 1).trimmed();
+            // A file opened through a member its header declares a QSaveFile.
+            static const QRegularExpression abre(QStringLiteral(R"((\w+)\s*(?:\.|->)\s*open\s*\()"));
+            if (const auto a = abre.match(texto); a.hasMatch()) {
+                const QRegularExpression salva(QStringLiteral(R"(\bQSaveFile\s+)") + a.captured(1) + QStringLiteral(R"(\b)"));
+                if (salva.match(fonte::codigoDe(declaracoes, true)).hasMatch())
+                    continue;
+            }
+            const bool isento = std::any_of(std::begin(kIsentos), std::end(kIsentos), [&](const Isento& i) {
+                return arquivo == QLatin1String(i.arquivo) && texto.contains(QLatin1String(i.trecho));
+            });
+            if (!isento)
+                r << arquivo + u':' + QString::number(linha) + QStringLiteral(": ") + texto;
+        }
+    }
+    return r;
+}
+
+TEST(ArquivoInteiro, TheRuleFindsAFileWrittenInPlace)
+{
+    const QString fonte = QStringLiteral(
+        "void anexa()\n{\n    QFile f(arquivo);\n    f.open(QIODevice::Append);\n}\n\n"
+        "void inteiro()\n{\n    QSaveFile f(arquivo);\n    f.open(QIODevice::WriteOnly);\n}\n\n"
+        "void pdf()\n{\n    pdf.setOutputFileName(caminho);\n}\n\n"
+        "void pdfInteiro()\n{\n    pdf.setOutputFileName(provisorio);\n    (void)PoeNoLugar(provisorio, caminho);\n}\n\n"
+        "void copia()\n{\n    entrada.copy(destino);\n}\n\n"
+        "void troca()\n{\n    QFile::rename(temporario, destino);\n}\n\n"
+        "void Planilha::cria()\n{\n    m_arquivo.open(QIODevice::WriteOnly);\n    m_outro.open(QIODevice::WriteOnly);\n}\n");
+    QStringList linhas;
+    for (const QString& a : escritasNaoInteiras(QStringLiteral("a.cpp"), fonte, QStringLiteral("class Planilha {\n    QSaveFile m_arquivo;\n    QFile m_outro;\n};\n")))
+        linhas << a.section(u':', 0, 1);
+    EXPECT_EQ(linhas.join(u'|').toStdString(), "a.cpp:4|a.cpp:15|a.cpp:26|a.cpp:31|a.cpp:37");
+}
+
+TEST(ArquivoInteiro, EveryFileWrittenFromReadsIsWrittenWhole)
+{
+    const QString raiz = esquema::raizDoProjeto() + QStringLiteral("/src");
+    QStringList achadas;
+    const int arquivos = esquema::fontesDoPrograma([&](const QString& relativo, const QString& texto, const QString& cabecalho) {
+        achadas += escritasNaoInteiras(relativo, texto, cabecalho);
+    });
+    ASSERT_GT(arquivos, 300);
+    EXPECT_TRUE(achadas.isEmpty()) << "A file is written in place: a failure halfway would leave a part of it that reads as "
+                                      "whole. Write it through QSaveFile (GravaArquivoInteiro) or under NomeProvisorio and "
+                                      "PoeNoLugar:\n"
+                                   << achadas.join(u'\n').toStdString();
+    // Every place named still writes in place: a place that no longer does leaves the list.
+    for (const Isento& i : kIsentos)
+        EXPECT_TRUE(leTexto(raiz + u'/' + QLatin1String(i.arquivo)).contains(QLatin1String(i.trecho))) << i.arquivo;
+}
+
+TEST(ArquivoInteiro, AWholeFileReplacesTheOldOneAndAFailureLeavesItAsItWas)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString alvo = pasta.filePath(QStringLiteral("emails.txt"));
+    escreve(alvo, "velho\r\n");
+    QString erro;
+    ASSERT_TRUE(GravaArquivoInteiro(alvo, "um\r\ndois\r\n", &erro, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(conteudo(alvo), QByteArray("um\r\ndois\r\n"));
+    EXPECT_EQ(QFile::permissions(alvo) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    // Nothing is left beside it.
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    // A folder that takes no new file: false, the old file as it was, and why.
+    const QString semPasta = pasta.filePath(QStringLiteral("nao/existe.txt"));
+    EXPECT_FALSE(GravaArquivoInteiro(semPasta, "x", &erro));
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_FALSE(QFile::exists(semPasta));
+    QFile::setPermissions(pasta.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // (The super-user writes where the folder says no: there, only the other refusals are tried.)
+    if (::getuid() != 0) {
+        EXPECT_FALSE(GravaArquivoInteiro(alvo, "novo", &erro));
+        EXPECT_EQ(conteudo(alvo), QByteArray("um\r\ndois\r\n"));
+    }
+    QFile::setPermissions(pasta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // A provisional file put in place replaces the target in one step; one that cannot be leaves both
+    // the target and no provisional file behind.
+    const QString provisorio = NomeProvisorio(alvo);
+    EXPECT_EQ(QFileInfo(provisorio).absolutePath(), QFileInfo(alvo).absolutePath());
+    EXPECT_NE(NomeProvisorio(alvo), provisorio);
+    escreve(provisorio, "trocado");
+    ASSERT_TRUE(PoeNoLugar(provisorio, alvo, &erro));
+    EXPECT_EQ(conteudo(alvo), QByteArray("trocado"));
+    EXPECT_FALSE(QFile::exists(provisorio));
+    const QString outro = NomeProvisorio(alvo);
+    escreve(outro, "perdido");
+    EXPECT_FALSE(PoeNoLugar(outro, pasta.filePath(QStringLiteral("nao/existe.txt")), &erro));
+    EXPECT_FALSE(QFile::exists(outro));
+    EXPECT_EQ(conteudo(alvo), QByteArray("trocado"));
+}
+
+// A spreadsheet not closed (a failure halfway, its caller gone) leaves the file that was there; one
+// closed replaces it.
+TEST(ArquivoInteiro, ASpreadsheetIsPutInPlaceOnlyWhenClosed)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString alvo = pasta.filePath(QStringLiteral("XLS_1.xls"));
+    escreve(alvo, "planilha antiga");
+    {
+        ExcelFile xl;
+        ASSERT_EQ(xl.CreateFile(alvo), 0);
+        xl.Cell(1, 1, QStringLiteral("meio"), ExcelFile::xlsText);
+        EXPECT_EQ(conteudo(alvo), QByteArray("planilha antiga"));
+    }
+    EXPECT_EQ(conteudo(alvo), QByteArray("planilha antiga"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    ExcelFile xl;
+    ASSERT_EQ(xl.CreateFile(alvo), 0);
+    xl.Cell(1, 1, QStringLiteral("inteira"), ExcelFile::xlsText);
+    ASSERT_EQ(xl.CloseFile(), 0);
+    EXPECT_TRUE(conteudo(alvo).contains("inteira"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+} // namespace
