@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <QTime>
 #include <ostream>
@@ -21,3 +22,10 @@ inline QDateTime D(int a, int m, int d, int h = 0, int mi = 0, int s = 0) { retu
 
 // A day as the program writes it in SQL for the business database.
 inline QString dataSQL(int ano, int mes, int dia) { return FormatDateSQL(rt::DataHora(QDate(ano, mes, dia)), 2, true); }
+
+// A text file's contents, read as UTF-8 (empty when it cannot be read).
+inline QString leTexto(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}

@@ -15,6 +15,7 @@
 //   - is a flag that keeps a read from being made again: tested in the condition of an `if` whose code
 //     reads, and given a constant other than its start value there or in a function that code calls.
 // What reads is drawn from the database layer's headers: the calls that hand back rows.
+#include "AuxiliaresDeTeste.h"
 #include "CodigoFonte.h"
 #include "InventarioEscritas.h"
 #include "core/app/LidosDoBanco.h"
@@ -32,12 +33,6 @@
 #include <algorithm>
 
 namespace {
-
-QString leTexto(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 QString simplifica(const QString& s) { return s.simplified(); }
 

@@ -16,6 +16,7 @@
 // hold (letters, blanks, Null, the widest value): there one entry is skipped or shown as stored, never a
 // whole window refused (unless its reading says so), a number wrapped or another row taken. A new place
 // fails the rule until it has its entry and its test; an entry whose place is gone fails it too.
+#include "AuxiliaresDeTeste.h"
 #include "CodigoFonte.h"
 #include "EsquemaFonte.h"
 
@@ -27,12 +28,6 @@
 #include <algorithm>
 
 namespace {
-
-QString leTexto(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 // The 16-bit conversions of stored values in one file's text that their columns do not allow:
 // "file:line: conversion (why)".
