@@ -58,7 +58,7 @@ const QMap<QString, QString>& novasLinhas()
 const QMap<QString, QString>& novasLinhasAbertas()
 {
     static const QMap<QString, QString> r = {
-        {QStringLiteral("production/frmOrdemProducao.cpp:frmOrdemProducao::TrataResultadoEntrega"),
+        {QStringLiteral("production/frmOrdemProducao.cpp:frmOrdemProducao::desfazPasseVIP"),
          QStringLiteral("the production order's delivery, reworked with the order's editor: its case deletes the order under other names")},
         {QStringLiteral("production/frmOrdemProducao.cpp:frmOrdemProducao::registraEntrega"),
          QStringLiteral("the production order's delivery, reworked with the order's editor: its case deletes the order under other names")},

@@ -459,10 +459,7 @@ const QMap<QString, QString>& idsGuardados()
 // The ids of idsGuardados() stored as 0 or NULL on a road no case of the table takes yet, each with it.
 const QMap<QString, QString>& idsGuardadosPorLeitura()
 {
-    static const QMap<QString, QString> r = {
-        {QStringLiteral("QVR_SERVICOS.IDCONTRATO"),
-         QStringLiteral("a service order turned into a gateway swap in its editor is stored with no contract (0)")},
-    };
+    static const QMap<QString, QString> r = {};
     return r;
 }
 

@@ -1477,10 +1477,10 @@ TEST_F(EntregaOP, TheVipPassIsMadeFromTheOrderAndItsCompanyAsTheyStand)
          QString::fromUtf8("A empresa desta ordem de produção foi alterada por outro usuário: a entrega não foi aberta."), nullptr},
         {"product earning no pass before the pass is stored", {}, QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=0 WHERE IDPRODUTO=%1").arg(idGW),
          QString::fromUtf8("O produto desta ordem de produção foi alterado por outro usuário: a entrega não foi aberta."), nullptr},
+        // The pass's own contract refuses a contact no longer the company's, naming it; the delivery is
+        // then not opened.
         {"contact moved before the pass is stored", {}, QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=%1 WHERE IDContato=%2").arg(beta).arg(contato),
-         QString::fromUtf8("O contato da empresa desta ordem de produção foi transferido para outra empresa por outro usuário: a entrega não foi "
-                           "aberta."),
-         nullptr},
+         QString::fromUtf8("Não foi possível gravar o contrato do Passe VIP: a entrega não foi aberta."), nullptr},
     };
     long numero = 660;
     for (const auto& c : casos) {
@@ -1521,6 +1521,11 @@ TEST_F(EntregaOP, TheVipPassIsMadeFromTheOrderAndItsCompanyAsTheyStand)
             EXPECT_EQ(mensagens::shown().size(), 0) << mensagens::last().prompt.toStdString();
         } else {
             EXPECT_EQ(mensagens::last().prompt, c.aviso);
+            if (c.noPasse.contains(QLatin1String("QVR_CONTATOS"))) {
+                ASSERT_EQ(mensagens::shown().size(), 2);
+                EXPECT_EQ(mensagens::shown().first().prompt,
+                          QString::fromUtf8("Este contato foi transferido para outra empresa por outro usuário: nada foi gravado."));
+            }
             EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt(), contratos);
             EXPECT_EQ(despejo(dbs.business(), reservas), reservadas);
         }

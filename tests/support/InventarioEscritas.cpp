@@ -667,7 +667,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         };
         // Production orders.
         acao("producao.entregar", "frmOrdemProducao", "cmdBaixar \"&Entregar\", then \"&Salvar\" of the delivery dialog frmBaixaOP",
-             {"production/frmOrdemProducao.cpp:frmOrdemProducao::TrataResultadoEntrega",
+             {"production/frmOrdemProducao.cpp:frmOrdemProducao::desfazPasseVIP",
               "production/frmOrdemProducao.cpp:frmOrdemProducao::registraEntrega",
               "production/frmOrdemProducao.cpp:frmOrdemProducao::avisaEntrega",
               "production/frmOrdemProducao.cpp:frmOrdemProducao::vinculaGatewayEntregue",
@@ -1018,7 +1018,7 @@ const QMap<QString, QString>& LugaresIsentos()
         {QStringLiteral("shell/modAtualizaBanco.cpp:CriaCampo"), QStringLiteral("schema upgrade at start")},
         {QStringLiteral("shell/modAtualizaBanco.cpp:CriaTabelasPrograma"), QStringLiteral("the program's own tables, created at login")},
         {QStringLiteral("shell/modDadosIniciais.cpp:executaInicial"), QStringLiteral("reference rows of a new database")},
-        {QStringLiteral("shell/modMain.cpp:Main"), QStringLiteral("start-up: the installation row of a new database")},
+        {QStringLiteral("shell/modMain.cpp:LeDadosDoBanco"), QStringLiteral("start-up: the installation row of a new database")},
     };
     return r;
 }
@@ -1565,6 +1565,22 @@ private:
             const QString trecho = fim.hasMatch() ? resto.left(fim.capturedStart()) : resto;
             for (const QString& p : std::as_const(parametros))
                 if (QRegularExpression(QStringLiteral(R"(\b)") + p + QStringLiteral(R"(\s*\()")).match(trecho).hasMatch())
+                    r = true;
+        }
+        // Or it hands one of its parameters on, called in a callback of its own, to such a function
+        // (GravaProgramacaoEntregue over GravaProgramacao).
+        m_ajudante.insert(g, r);
+        for (auto it = chamada().globalMatch(s); !r && !parametros.isEmpty() && it.hasNext();) {
+            const auto m = it.next();
+            bool outro = false;
+            for (const int h : resolve(g, m.captured(3), !m.captured(1).isEmpty()))
+                outro = outro || (h != g && ajudante(h));
+            if (!outro)
+                continue;
+            const int abre = int(m.capturedEnd()) - 1;
+            const QString argumentos = s.mid(abre, fechaEm(s, abre) - abre);
+            for (const QString& p : std::as_const(parametros))
+                if (QRegularExpression(QStringLiteral(R"(\b)") + p + QStringLiteral(R"(\s*\()")).match(argumentos).hasMatch())
                     r = true;
         }
         m_ajudante.insert(g, r);

@@ -1274,9 +1274,10 @@ TEST_F(DetalhesWeb, PlanAndLogoOfAPointMovedToAnotherGatewayAreRefused)
 {
     const long id = gatewayCompleto();
     const long outroGw = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER"), QStringLiteral("'GW Norte', 16"));
-    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO, CODIGOFRANQUIA");
-    const long p = ponto(colunas, QString::number(id) + QStringLiteral(", 1, 'P1', 5, 5"));
-    ponto(colunas, QString::number(id) + QStringLiteral(", 2, 'P2', 5, 5"));
+    // The points carry their gateway's owner, as every save of the gateway leaves them.
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO, CODIGOFRANQUIA, CODIGODONO");
+    const long p = ponto(colunas, QString::number(id) + QStringLiteral(", 1, 'P1', 5, 5, 5"));
+    ponto(colunas, QString::number(id) + QStringLiteral(", 2, 'P2', 5, 5, 5"));
     db::Connection outra;
     ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
     const QString pontos = QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID");
