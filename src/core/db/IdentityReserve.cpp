@@ -82,9 +82,9 @@ bool semCabecalho(const QString& caminho)
     return !inicio.isEmpty() && inicio != QByteArray("SQLite format 3", 16);
 }
 
-// The database's write lock, taken only to make a reserve that is not whole (missing, empty, damaged and
-// put aside) and held until it is made and rebuilt: one program at a time does it, and another one
-// starting at the same moment waits for it as for any write, then finds the reserve whole.
+// The database's write lock, taken only to put a damaged reserve aside and held until the reserve is made
+// anew and rebuilt: one program at a time does it, and another one starting at the same moment waits for
+// it as for any write, then finds the new reserve.
 class TravaDoBanco {
 public:
     explicit TravaDoBanco(sqlite3* banco) : m_banco(banco) {}
@@ -100,7 +100,7 @@ public:
     {
         m_tomada = sqlite3_exec(m_banco, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!m_tomada)
-            motivo = QStringLiteral("the database could not be locked to make it anew (") + QString::fromUtf8(sqlite3_errmsg(m_banco))
+            motivo = QStringLiteral("the database could not be locked to put it aside (") + QString::fromUtf8(sqlite3_errmsg(m_banco))
                      + u')';
         return m_tomada;
     }
@@ -129,55 +129,12 @@ bool IdentityReserve::openFile(const QString& caminho, QString& error, int& code
     return false;
 }
 
-IdentityReserve::Achada IdentityReserve::examina(const QString& caminho, bool mainIsNew, bool cria, QString& motivo, QString& falha)
-{
-    if (m_reserve) {
-        sqlite3_close(m_reserve);
-        m_reserve = nullptr;
-    }
-    motivo.clear();
-    const QFileInfo fi(caminho);
-    if (fi.isDir()) {
-        motivo = QStringLiteral("a folder stood in its place");
-        return Achada::Estragada;
-    }
-    const bool existia = fi.exists();
-    // Missing: made only under the database's lock, so that no other program finds it half made.
-    if (!existia && !cria) {
-        if (!mainIsNew)
-            motivo = QStringLiteral("it was missing");
-        return Achada::PorFazer;
-    }
-    if (existia && semCabecalho(caminho)) {
-        motivo = QStringLiteral("it was damaged (") + QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) + u')';
-        return Achada::Estragada;
-    }
-    int codigo = SQLITE_OK;
-    if (!openFile(caminho, falha, codigo)) {
-        if (!existia || !danificada(codigo))
-            return Achada::Recusada;
-        motivo = QStringLiteral("it was damaged (") + falha + u')';
-        return Achada::Estragada;
-    }
-    if (!existia) {
-        // Made just now: missing by right beside a new database, else lost.
-        if (!mainIsNew)
-            motivo = QStringLiteral("it was missing");
-        return Achada::Criada;
-    }
-    // A reserve without its table (an empty file among them) holds nothing: as good as missing. Its
-    // table is made with its values in one transaction, so one that has it is whole.
-    Comando tabela(m_reserve, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'reserve'");
-    if (tabela.ok() && tabela.passo() == SQLITE_ROW)
-        return Achada::Boa;
-    motivo = QStringLiteral("it was empty");
-    return Achada::PorFazer;
-}
-
 bool IdentityReserve::open(sqlite3* main, const QString& file, bool mainIsNew, QString& error, QString& notice)
 {
     close();
     const QString caminho = file.isEmpty() ? QStringLiteral(":memory:") : file + QStringLiteral("-identity");
+    const QFileInfo fi(caminho);
+    bool existia = !file.isEmpty() && fi.exists();
     QString motivo; // why it is rebuilt; "" when it is not
     QString falha;
     TravaDoBanco trava(main);
@@ -187,44 +144,62 @@ bool IdentityReserve::open(sqlite3* main, const QString& file, bool mainIsNew, Q
         return false;
     };
     int codigo = SQLITE_OK;
-    Achada achada = Achada::PorFazer;
-    if (file.isEmpty()) {
-        if (!openFile(caminho, falha, codigo))
-            return recusa(falha);
+    QString estragada; // why the reserve found goes aside; "" when it does not
+    if (!file.isEmpty() && fi.isDir()) {
+        estragada = QStringLiteral("a folder stood in its place");
+    } else if (existia && semCabecalho(caminho)) {
+        estragada = QStringLiteral("it was damaged (") + QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) + u')';
     } else {
-        achada = examina(caminho, mainIsNew, false, motivo, falha);
-        if (achada == Achada::Recusada)
-            return recusa(falha);
-        if (achada != Achada::Boa) {
-            // A reserve that is not whole is made, put aside or rebuilt by one program at a time, under
-            // the database's write lock held until it is whole: another program starting at the same
-            // moment waits for it, then finds it whole and uses it as it stands (one that went on with
-            // the reserve half made would not see the values it is rebuilt above).
-            if (!trava.toma(falha))
-                return recusa((motivo.isEmpty() ? QStringLiteral("it was being made") : motivo) + QStringLiteral(", and ") + falha);
-            achada = examina(caminho, mainIsNew, true, motivo, falha);
-            if (achada == Achada::Recusada)
+        if (!file.isEmpty() && !existia && !mainIsNew)
+            motivo = QStringLiteral("it was missing");
+        if (!openFile(caminho, falha, codigo)) {
+            if (!existia || !danificada(codigo))
                 return recusa(falha);
-            if (achada == Achada::Estragada) {
-                if (!poeDeLado(caminho, falha) || !openFile(caminho, falha, codigo))
-                    return recusa(motivo + QStringLiteral(", and ") + falha);
-                achada = Achada::Criada;
-            }
-            // Made here: readable by its owner only, as the database beside it.
-            if (achada == Achada::Criada)
-                QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            estragada = QStringLiteral("it was damaged (") + falha + u')';
         }
     }
-    m_main = main;
-    if (achada != Achada::Boa) {
-        if (!rebuild(!motivo.isEmpty(), falha))
-            return recusa(motivo.isEmpty() ? falha : motivo + QStringLiteral(", and rebuilding it failed: ") + falha);
-        if (!motivo.isEmpty())
-            notice = QStringLiteral("Identity reserve ") + entreAspas(caminho) + QStringLiteral(" rebuilt from the database's counters, ")
-                + QString::number(kIdentityRebuildMargin) + QStringLiteral(" above each: ") + motivo;
+    if (!estragada.isEmpty()) {
+        if (!trava.toma(falha))
+            return recusa(estragada + QStringLiteral(", and ") + falha);
+        // Another program that found it damaged too may have put it aside and made it anew while this
+        // one waited: that one is used as it stands.
+        const QFileInfo agora(caminho);
+        bool feitaAgora = false;
+        if (!agora.isDir() && agora.exists() && !semCabecalho(caminho)) {
+            feitaAgora = openFile(caminho, falha, codigo);
+            if (!feitaAgora && !danificada(codigo))
+                return recusa(falha);
+        }
+        if (feitaAgora) {
+            existia = true;
+        } else {
+            motivo = estragada;
+            if (!poeDeLado(caminho, falha) || !openFile(caminho, falha, codigo))
+                return recusa(motivo + QStringLiteral(", and ") + falha);
+            existia = false;
+        }
     }
-    if (sqlite3_prepare_v2(m_reserve, "PRAGMA data_version", -1, &m_version, nullptr) != SQLITE_OK)
+    // A reserve without its table (an empty file among them) holds nothing: as good as missing.
+    {
+        Comando tabela(m_reserve, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'reserve'");
+        if (existia && motivo.isEmpty() && tabela.ok() && tabela.passo() != SQLITE_ROW)
+            motivo = QStringLiteral("it was empty");
+    }
+    // Readable by its owner only, as the database beside it.
+    if (!existia && !file.isEmpty())
+        QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (sqlite3_exec(m_reserve, "CREATE TABLE IF NOT EXISTS reserve (tbl TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL);",
+                     nullptr, nullptr, nullptr)
+            != SQLITE_OK
+        || sqlite3_prepare_v2(m_reserve, "PRAGMA data_version", -1, &m_version, nullptr) != SQLITE_OK)
         return recusa(QString::fromUtf8(sqlite3_errmsg(m_reserve)));
+    m_main = main;
+    if (!motivo.isEmpty()) {
+        if (!rebuild(falha))
+            return recusa(motivo + QStringLiteral(", and rebuilding it failed: ") + falha);
+        notice = QStringLiteral("Identity reserve ") + entreAspas(caminho) + QStringLiteral(" rebuilt from the database's counters, ")
+            + QString::number(kIdentityRebuildMargin) + QStringLiteral(" above each: ") + motivo;
+    }
     sqlite3_update_hook(main, &IdentityReserve::onUpdate, this);
     sqlite3_rollback_hook(
         main, [](void* self) { static_cast<IdentityReserve*>(self)->countersWentBack(); }, this);
@@ -234,24 +209,22 @@ bool IdentityReserve::open(sqlite3* main, const QString& file, bool mainIsNew, Q
     return true;
 }
 
-bool IdentityReserve::rebuild(bool acimaDosContadores, QString& error)
+bool IdentityReserve::rebuild(QString& error)
 {
     try {
-        QHash<QByteArray, long long> valores;
-        if (acimaDosContadores) {
-            QList<QByteArray> tabelas;
-            {
-                Comando c(m_main, "SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE '%AUTOINCREMENT%'");
-                if (!c.ok())
-                    fail(m_main, "reading the tables");
-                while (c.passo() == SQLITE_ROW)
-                    tabelas << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(*c, 0)), sqlite3_column_bytes(*c, 0));
-            }
-            for (const QByteArray& t : std::as_const(tabelas))
-                valores.insert(t, qMax(0LL, counter(t)) + kIdentityRebuildMargin);
+        QList<QByteArray> tabelas;
+        {
+            Comando c(m_main, "SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE '%AUTOINCREMENT%'");
+            if (!c.ok())
+                fail(m_main, "reading the tables");
+            while (c.passo() == SQLITE_ROW)
+                tabelas << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(*c, 0)), sqlite3_column_bytes(*c, 0));
         }
-        // The table and its values in one transaction: a program that finds the table finds them too.
-        writeReserve(valores, nullptr, true);
+        QHash<QByteArray, long long> valores;
+        for (const QByteArray& t : std::as_const(tabelas))
+            valores.insert(t, qMax(0LL, counter(t)) + kIdentityRebuildMargin);
+        if (!valores.isEmpty())
+            writeReserve(valores, nullptr);
         return true;
     } catch (const DbError& e) {
         error = e.message();
@@ -435,18 +408,10 @@ void IdentityReserve::flush()
         m_reserved[it.key()] = it.value();
 }
 
-void IdentityReserve::writeReserve(const QHash<QByteArray, long long>& values, const QHash<QByteArray, long long>* onlyIf, bool makeTable)
+void IdentityReserve::writeReserve(const QHash<QByteArray, long long>& values, const QHash<QByteArray, long long>* onlyIf)
 {
     if (sqlite3_exec(m_reserve, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(m_reserve, "writing it");
-    if (makeTable
-        && sqlite3_exec(m_reserve, "CREATE TABLE IF NOT EXISTS reserve (tbl TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL);",
-                        nullptr, nullptr, nullptr)
-               != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_reserve));
-        sqlite3_exec(m_reserve, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw DbError(QStringLiteral("Identity reserve: making it: %1").arg(msg), errGeneric);
-    }
     // Reserving never lowers what another connection reserved; giving back lowers only what this one
     // reserved, while nobody reserved more since.
     Comando grava(m_reserve, onlyIf ? "UPDATE reserve SET value = ?2 WHERE tbl = ?1 AND value = ?3"

@@ -68,16 +68,10 @@ private:
     static void onUpdate(void* self, int op, const char* database, const char* table, long long rowid);
     long long counter(const QByteArray& table);
     bool hasIdentity(const QByteArray& table);
-    void writeReserve(const QHash<QByteArray, long long>& values, const QHash<QByteArray, long long>* onlyIf, bool makeTable = false);
+    void writeReserve(const QHash<QByteArray, long long>& values, const QHash<QByteArray, long long>* onlyIf);
     void fail(sqlite3* handle, const char* what);
     bool openFile(const QString& path, QString& error, int& code);
-    // What an opening finds beside the database: a whole reserve; one to make (missing, or empty); one
-    // it just made (with `cria`: a missing one is made, and opened); one damaged (to put aside first);
-    // or one it cannot open. `motivo` says why it is to be rebuilt ("" when missing by right).
-    enum class Achada { Boa, PorFazer, Criada, Estragada, Recusada };
-    Achada examina(const QString& path, bool mainIsNew, bool cria, QString& motivo, QString& error);
-    // Makes the reserve's table with, when `aboveCounters`, every counter plus the margin: one transaction.
-    bool rebuild(bool aboveCounters, QString& error);
+    bool rebuild(QString& error);
     void mapHeader(const QString& path);
     bool headerUnchanged() const;
     void keepHeader();

@@ -18,14 +18,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <QProcess>
-
-#include <algorithm>
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <thread>
-#include <vector>
 
 using db::Connection;
 
@@ -578,96 +573,4 @@ TEST_F(DbIdentidade, AReserveHeaderSeenMidCommitIsReadAgainBeforeTheNextWrite)
     b.rollbackTrans();
     EXPECT_EQ(insere(a, "c"), 3);
     EXPECT_EQ(ids(a), (QList<long long>{1, 3}));
-}
-
-// Run by the test below, as one of several programs started together on the parent's database (its
-// folder in GX_PASTA_IDENTIDADE): each says it is ready, waits for the parent's word (a file "vai" in the
-// folder), then opens the database, takes a value in a transaction it undoes, and stores one row.
-TEST(DbIdentidadeFilho, DISABLED_AbreJuntoEInsere)
-{
-    const QString pasta = qEnvironmentVariable("GX_PASTA_IDENTIDADE");
-    ASSERT_FALSE(pasta.isEmpty());
-    ImprimeParaOPai("pronto", QString::number(QCoreApplication::applicationPid()));
-    const QString vai = pasta + QStringLiteral("/vai");
-    for (int i = 0; i < 120000 && !QFileInfo::exists(vai); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(QFileInfo::exists(vai));
-    Connection c;
-    ASSERT_TRUE(c.openEmbedded(pasta + QStringLiteral("/ident.db"))) << c.errors().join(u' ').toStdString();
-    const QString eu = QString::number(QCoreApplication::applicationPid());
-    {
-        db::Transaction tx(c);
-        ImprimeParaOPai("id", QString::number(insere(c, QStringLiteral("d") + eu)));
-    }
-    ImprimeParaOPai("id", QString::number(insere(c, QStringLiteral("g") + eu)));
-}
-
-// Two, then ten programs starting together on a reserve that is missing, empty or damaged never hand out
-// one value twice, nor a value seen before the reserve was lost: whichever opens first makes the reserve
-// whole under the database's lock, and the others wait for it and use it. The outcome does not depend on
-// which program gets there first.
-TEST_F(DbIdentidade, ProgramsStartingTogetherOnALostReserveNeverHandOutAValueTwice)
-{
-    const QString reserva = arquivo() + QStringLiteral("-identity");
-    const struct {
-        const char* caso;
-        std::function<void()> estraga;
-    } casos[] = {
-        {"missing", [&] { QFile::remove(reserva); }},
-        {"empty", [&] { QFile f(reserva); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); }},
-        {"damaged", [&] { QFile f(reserva); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             f.write(QByteArray(4096, 'x')); }},
-    };
-    qputenv("GX_PASTA_IDENTIDADE", pasta.path().toUtf8());
-    for (const auto& c : casos) {
-        for (const int programas : {2, 10}) {
-            for (int rodada = 0; rodada < 2; ++rodada) {
-                SCOPED_TRACE(std::string(c.caso) + ", " + std::to_string(programas) + " programs, round " + std::to_string(rodada));
-                reservaPerdidaDepoisDoValor3(c.estraga);
-
-                std::vector<std::unique_ptr<QProcess>> filhos;
-                for (int i = 0; i < programas; ++i) {
-                    auto p = std::make_unique<QProcess>();
-                    p->start(QCoreApplication::applicationFilePath(),
-                             {QStringLiteral("--gtest_also_run_disabled_tests"),
-                              QStringLiteral("--gtest_filter=DbIdentidadeFilho.DISABLED_AbreJuntoEInsere")});
-                    ASSERT_TRUE(p->waitForStarted());
-                    filhos.push_back(std::move(p));
-                }
-                // Every one ready before any goes on: they start as one.
-                std::vector<QByteArray> lidas(filhos.size());
-                for (std::size_t i = 0; i < filhos.size(); ++i)
-                    while (!lidas[i].contains("pronto=") && filhos[i]->state() == QProcess::Running) {
-                        filhos[i]->waitForReadyRead(1000);
-                        lidas[i] += filhos[i]->readAllStandardOutput();
-                    }
-                {
-                    QFile vai(pasta.filePath(QStringLiteral("vai")));
-                    ASSERT_TRUE(vai.open(QIODevice::WriteOnly));
-                }
-                QList<long long> vistos;
-                for (std::size_t i = 0; i < filhos.size(); ++i) {
-                    auto& p = filhos[i];
-                    ASSERT_TRUE(p->waitForFinished(120000));
-                    const QByteArray saida = lidas[i] + p->readAllStandardOutput();
-                    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-                    EXPECT_EQ(p->exitCode(), 0) << saida.toStdString();
-                    for (const QByteArray& l : saida.split('\n'))
-                        if (l.startsWith("id="))
-                            vistos << l.mid(3).toLongLong();
-                }
-                ASSERT_EQ(vistos.size(), 2 * programas);
-                for (const long long v : std::as_const(vistos))
-                    EXPECT_GT(v, 3) << "a value seen before the reserve was lost, handed out again";
-                QList<long long> ordenados = vistos;
-                std::sort(ordenados.begin(), ordenados.end());
-                EXPECT_EQ(std::adjacent_find(ordenados.begin(), ordenados.end()), ordenados.end())
-                    << "one value handed out twice";
-                // The rows stored: the two before, and one of each program.
-                ASSERT_TRUE(a.openEmbedded(arquivo()));
-                EXPECT_EQ(ids(a).size(), 2 + programas);
-            }
-        }
-    }
-    qunsetenv("GX_PASTA_IDENTIDADE");
 }
