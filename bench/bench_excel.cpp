@@ -1,7 +1,7 @@
 // Spreadsheet writer throughput: 50,000 rows of 20 number cells and 4 text cells (1,000,000 numbers,
 // 200,000 texts) through ExcelFile, against writing the same bytes to the same folder with one
-// buffered write: the file replaced and opened as ExcelFile opens it (write only, truncated, no Qt
-// buffer), the bytes handed over in one call, the file closed. Target: at most twice the one write,
+// buffered write: a new file beside the path opened as ExcelFile opens it (write only, truncated, no Qt
+// buffer), the bytes handed over in one call, the file closed and renamed over the path. Target: at most twice the one write,
 // written to the page cache (what a caller waits for); the median of many alternated rounds, since
 // the machine is shared.
 // Usage: bench_excel [folder] (default: the current folder).
@@ -72,15 +72,19 @@ double escreveDeUmaVez(const QString& caminho, const QByteArray& bytes, bool noD
 {
     QElapsedTimer t;
     t.start();
-    if (QFile::exists(caminho))
-        QFile::remove(caminho);
-    QFile f(caminho);
+    // A new file beside the path, which then takes the path's place in one rename.
+    const QString novo = caminho + QStringLiteral(".novo");
+    QFile f(novo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
         f.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(caminho));
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(novo));
         std::exit(1);
     }
     f.close();
+    if (::rename(QFile::encodeName(novo).constData(), QFile::encodeName(caminho).constData()) != 0) {
+        std::fprintf(stderr, "cannot rename %s\n", qPrintable(novo));
+        std::exit(1);
+    }
     if (noDisco)
         sincroniza(caminho);
     return double(t.nsecsElapsed()) / 1e9;

@@ -1,5 +1,7 @@
 #include "core/files/ExcelFile.h"
 
+#include "core/files/ArquivoInteiro.h"
+
 #include "core/text/CodePage1252.h"
 #include "core/text/Runtime.h"
 #include "core/files/modLog.h"
@@ -7,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTime>
 #include <QtEndian>
@@ -227,20 +230,21 @@ ExcelFile::~ExcelFile()
 
 bool ExcelFile::fecha(bool inteiro)
 {
-    if (inteiro && esvazia() == 0 && m_arquivo.commit()) {
-        m_aberto = false;
-        m_limite = 0;
-        m_buffer.reset();
-        return true;
-    }
+    // The new file takes the path's place in one rename once every record reached it; otherwise it is
+    // removed and the file that was there stays.
+    bool posto = false;
     if (m_arquivo.isOpen()) {
-        m_arquivo.cancelWriting();
-        (void)m_arquivo.commit();   // drops the new file; the old one stays
+        const bool escrito = inteiro && esvazia() == 0;
+        m_arquivo.close();
+        if (escrito && m_arquivo.error() == QFileDevice::NoError)
+            posto = PoeNoLugar(m_arquivo.fileName(), m_destino);
+        else
+            QFile::remove(m_arquivo.fileName());
     }
     m_aberto = false;
     m_limite = 0;
     m_buffer.reset();
-    return false;
+    return posto;
 }
 
 int ExcelFile::falha(const char* membro, int erro)
@@ -311,12 +315,13 @@ int ExcelFile::CreateFile(const QString& FileName)
     // What is not a file (a folder) cannot be replaced by one.
     if (info.exists() && !info.isFile())
         return falha("CreateFile", kPermissionDenied);
-    m_arquivo.setFileName(FileName);
+    m_destino = FileName;
+    m_arquivo.setFileName(NomeProvisorio(FileName));
     // From here the instance owns a file number, even if the opening fails: CloseFile then reports
     // that there is no open file.
     m_criado = true;
     // Unbuffered: the class keeps its own write buffer, so one system call carries many records.
-    if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return falha("CreateFile", QDir(info.absolutePath()).exists() ? kPathFileAccess : kPathNotFound);
     m_aberto = true;
     m_buffer = std::make_unique_for_overwrite<char[]>(kTamanhoBuffer);

@@ -14,7 +14,7 @@
 // open, and a file error number when the file cannot be deleted, opened or written. A call that
 // fails writes nothing; its failure is logged.
 #include <QByteArray>
-#include <QSaveFile>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -140,7 +140,8 @@ private:
     // One megabyte per write: fewer, larger writes cost the kernel less per byte than quarter-megabyte ones.
     static constexpr size_t kTamanhoBuffer = 1 << 20;
 
-    QSaveFile m_arquivo;
+    QFile m_arquivo;      // the new file, beside the path, until it takes the path's place
+    QString m_destino;    // the path the caller named
     bool m_aberto = false;
     bool m_criado = false; // CreateFile got as far as opening a file
     std::unique_ptr<char[]> m_buffer;

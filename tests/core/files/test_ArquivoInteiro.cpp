@@ -2,7 +2,8 @@
 // and put in place only when whole, so that a read or a write that fails halfway leaves the file that
 // was there (or none), never a part of one that reads as whole. The rule reads the sources: every place
 // that writes a file (opened for writing, a printer's output file, a copy, a rename) writes through
-// QSaveFile or puts a provisional file in place (PoeNoLugar), or is named below with its reason.
+// QSaveFile, or writes a provisional file (NomeProvisorio) that PoeNoLugar puts in place, or is named below
+// with its reason.
 #include "CodigoFonte.h"
 #include "EsquemaFonte.h"
 
@@ -59,7 +60,9 @@ QStringList escritasNaoInteiras(const QString& arquivo, const QString& texto, co
     static const QRegularExpression escrita(QStringLiteral(
         R"(QIODevice::(?:WriteOnly|Append|ReadWrite|Truncate)|\bsetOutputFileName\s*\(|(?:\.|::)copy\s*\(|\bQFile::rename\s*\()"
         R"(|(?:\.|->)rename\s*\(|(?<![\w:])(?:std::)?rename\s*\(|\bstd::ofstream\b|\bfopen\s*\(|(?:\.|->)save\s*\(\s*[^)\s])"));
-    static const QRegularExpression inteira(QStringLiteral(R"(\bQSaveFile\b|\bPoeNoLugar\s*\(|\bGravaArquivoInteiro\s*\()"));
+    // A file opened under a provisional name never touches its target until PoeNoLugar puts it there.
+    static const QRegularExpression inteira(
+        QStringLiteral(R"(\bQSaveFile\b|\bPoeNoLugar\s*\(|\bGravaArquivoInteiro\s*\(|\bNomeProvisorio\s*\()"));
     QStringList r;
     const QString codigo = fonte::codigoDe(texto, true);
     const QStringList linhas = texto.split(u'\n');
@@ -99,7 +102,8 @@ TEST(ArquivoInteiro, TheRuleFindsAFileWrittenInPlace)
         "void pdfInteiro()\n{\n    pdf.setOutputFileName(provisorio);\n    (void)PoeNoLugar(provisorio, caminho);\n}\n\n"
         "void copia()\n{\n    entrada.copy(destino);\n}\n\n"
         "void troca()\n{\n    QFile::rename(temporario, destino);\n}\n\n"
-        "void Planilha::cria()\n{\n    m_arquivo.open(QIODevice::WriteOnly);\n    m_outro.open(QIODevice::WriteOnly);\n}\n");
+        "void Planilha::cria()\n{\n    m_arquivo.open(QIODevice::WriteOnly);\n    m_outro.open(QIODevice::WriteOnly);\n}\n\n"
+        "void Planilha::abre()\n{\n    m_outro.setFileName(NomeProvisorio(caminho));\n    m_outro.open(QIODevice::WriteOnly);\n}\n");
     QStringList linhas;
     for (const QString& a : escritasNaoInteiras(QStringLiteral("a.cpp"), fonte, QStringLiteral("class Planilha {\n    QSaveFile m_arquivo;\n    QFile m_outro;\n};\n")))
         linhas << a.section(u':', 0, 1);
