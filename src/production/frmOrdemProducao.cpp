@@ -904,7 +904,6 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
         return false;
     }
     cm->cboContato->setCurrentIndex(cm->cboContato->count() >= 2 ? 1 : 0);
-    const long idContato = ItemData(cm->cboContato, cm->cboContato->currentIndex());
     cm->lngIdController = 0;
     cm->lngIdControllerOriginal = 0;
     const long numero = BuscaNumProxContrato();
@@ -944,7 +943,7 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     long id = 0;
     long numeroGravado = 0;
     QString mudou;
-    cm->NaGravacao = [this, cm, &id, &numeroGravado, &mudou, idProduto, fantasia, idContato](db::Connection& c, long idContrato) {
+    cm->NaGravacao = [this, cm, &id, &numeroGravado, &mudou, idProduto, fantasia](db::Connection& c, long idContrato) {
         numeroGravado = long(NumeroCaixaContrato(cm->txtNumContrato->text()));
         // The pass is made from the order as loaded (its number, product, quantity, date, billing and
         // contract), its product earning passes and its company as named: changed or gone meanwhile,
@@ -958,19 +957,14 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
         else if (!ordem.igual())
             mudou = QString::fromUtf8("Esta ordem de produção foi alterada");
         else {
-            QList<ValorEntregue> valores = {{QStringLiteral("QVR_PRODUTOS"), QStringLiteral("IDPRODUTO=") + QString::number(idProduto),
+            const QList<ValorEntregue> valores = {{QStringLiteral("QVR_PRODUTOS"), QStringLiteral("IDPRODUTO=") + QString::number(idProduto),
                                         QStringLiteral("ISNULL(gerapassevip, 0)=1"), QString::fromUtf8("O produto desta ordem de produção foi alterado"),
                                         QString::fromUtf8("O produto desta ordem de produção foi excluído")},
                                        {QStringLiteral("QVR_EMPRESAS"), QStringLiteral("IDEMPRESA=") + QString::number(m_idEmpresa),
                                         QStringLiteral("ISNULL(EMP_NomeFantasia, '')=") + SqlQuote(fantasia),
                                         QString::fromUtf8("A empresa desta ordem de produção foi alterada"),
                                         QString::fromUtf8("A empresa desta ordem de produção foi excluída")}};
-            // The pass names the company's contact chosen from its list.
-            if (idContato > 0)
-                valores << ValorEntregue{QStringLiteral("QVR_CONTATOS"), QStringLiteral("IDContato=") + QString::number(idContato),
-                                         CondicaoNumero(QStringLiteral("IDEmpresa"), m_idEmpresa),
-                                         QString::fromUtf8("O contato da empresa desta ordem de produção foi transferido para outra empresa"),
-                                         QString::fromUtf8("O contato da empresa desta ordem de produção foi excluído")};
+            // The contact chosen from the company's list is the contract's own save's to check, before this.
             mudou = ConfereValores(c, valores);
         }
         if (!mudou.isEmpty())
