@@ -21,6 +21,7 @@
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
 #include "core/app/modExecucao.h"
+#include "core/app/DonosEntregues.h"
 #include "core/app/ValoresEntregues.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -630,7 +631,7 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
 QString frmOrdemProducao::confereNovaOrdem(db::Connection& c, long idAutor, long idProduto, long idForma)
 {
     m_nomesNovaOrdem = {};
-    const QString mudou = ConfereEntregues(c, this);
+    const QString mudou = confereEntregue(c);
     if (!mudou.isEmpty())
         return mudou;
     {
@@ -664,6 +665,14 @@ QString frmOrdemProducao::confereNovaOrdem(db::Connection& c, long idAutor, long
         m_nomesNovaOrdem.produto = p->field(0).toString();
     }
     return ConfereValor(c, CondicaoPgtoExistente(idForma, QString::fromUtf8("A forma de pagamento escolhida foi excluída")));
+}
+
+QString frmOrdemProducao::confereEntregue(db::Connection& c) const
+{
+    const QString mudou = ConfereEntregues(c, this);
+    if (!mudou.isEmpty() || m_acao != aeEditar)
+        return mudou;
+    return ConfereValor(c, OrdemDaEmpresaEntregue(m_idOP, m_idEmpresa));
 }
 
 bool frmOrdemProducao::colunas(QList<ColunaRegistro>& col, bool acertaTela) const
@@ -734,14 +743,31 @@ bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
     if (mudaQuantidade)
         guarda += QStringLiteral(" AND ") + kEntreguesOP + QStringLiteral("<=") + QString::number(*quantidade);
     const QString onde = QStringLiteral("PDC_IDOP=") + QString::number(m_idOP);
+    QString aviso;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
-        if (RegravaRegistro(c, QStringLiteral("QVR_PRODUCAO"), col, onde, instantaneo, true, guarda) == Regravacao::SemLinha) {
-            MsgBox(mudancaDaOrdem(c, onde, quantidade.value_or(0)), vbExclamation);
-            return false;
-        }
-    } catch (const std::exception& e) {
+        AvisoErroAdiado adiado;
+        db::Transaction tx(c);
+        // The order is saved under the company the editor shows only while it is still that company's.
+        if (const QString mudou = confereEntregue(c); !mudou.isEmpty())
+            aviso = AvisoOutroUsuario(mudou);
+        else if (RegravaRegistro(c, QStringLiteral("QVR_PRODUCAO"), col, onde, instantaneo, true, guarda) == Regravacao::SemLinha)
+            aviso = mudancaDaOrdem(c, onde, quantidade.value_or(0));
+        else
+            tx.commit();
+    } catch (const GravacaoRecusada& e) {
+        // The audited execution told it.
         GravaLog(log + DescricaoErro(e));
+        return false;
+    } catch (const std::exception& e) {
+        // A check that could not be read, or a connection that failed: nothing was written.
+        GravaLog(log + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("A Ordem de Produção não foi salva: ") + DescricaoErro(e), vbExclamation);
+        return false;
+    }
+    // Told once the transaction is over.
+    if (!aviso.isEmpty()) {
+        MsgBox(aviso, vbExclamation);
         return false;
     }
     m_instantaneo = InstantaneoDe(col);
@@ -966,6 +992,9 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
                                         QString::fromUtf8("A empresa desta ordem de produção foi excluída")}};
             // The contact chosen from the company's list is the contract's own save's to check, before this.
             mudou = ConfereValores(c, valores);
+            // ... and the order still the company's the pass is made for.
+            if (mudou.isEmpty())
+                mudou = confereEntregue(c);
         }
         if (!mudou.isEmpty())
             throw std::runtime_error("a ordem de produção mudou antes do Passe VIP");
@@ -1038,13 +1067,18 @@ void frmOrdemProducao::desfazPasseVIP()
     // is kept and the user told), and the pointer only while it still names the pass.
     bool desfez = false;
     bool mudou = false;
+    QString ordem;
     try {
         AvisoErroAdiado aviso;
         db::Connection& c = ConexaoAberta(cnLocal);
         db::Transaction tx(c);
         const ReleituraLinhas passe = m_carregadas.rele(c, kPasseVIP);
         mudou = passe.estado == ReleituraLinhas::Estado::Mudou;
-        if (!mudou && ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_CONTRATOS  WHERE ID_CONTRATO=") + QString::number(m_idContratoVIP))
+        // The pass hangs on the order it was made for: an order gone or given to another company (or
+        // its company gone) meanwhile is another user's to settle, and the pass stays with it.
+        if (!mudou)
+            ordem = confereEntregue(c);
+        if (!mudou && ordem.isEmpty() && ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_CONTRATOS  WHERE ID_CONTRATO=") + QString::number(m_idContratoVIP))
             && ExecutaSQL(c, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=0") + QStringLiteral(" WHERE PDC_IDOP=")
                                  + QString::number(m_idOP) + QStringLiteral(" AND PDC_NumContrato=") + QString::number(m_numPasseVIP))) {
             // No contract holds its number any more: it is given back.
@@ -1056,6 +1090,11 @@ void frmOrdemProducao::desfazPasseVIP()
         GravaLog(kNomeOP + QStringLiteral(".desfazPasseVIP - Erro: ") + DescricaoErro(e));
     }
     m_carregadas.esquece(kPasseVIP);
+    if (!ordem.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(ordem, QString::fromUtf8("o contrato do Passe VIP foi mantido")), vbExclamation);
+        m_idContratoVIP = 0;
+        return;
+    }
     if (mudou) {
         MsgBox(AvisoOutroUsuario(QString::fromUtf8("O contrato do Passe VIP desta entrega foi alterado"), QString::fromUtf8("o contrato foi mantido")),
                vbExclamation);
@@ -1291,6 +1330,12 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
                 const QVariant v = lida.valor(QLatin1String(coluna));
                 return v.isNull() ? 0.0 : v.toDouble();
             };
+            // Delivered under the company the editor shows and offered the contracts of: the order still
+            // that company's, and the company still there.
+            if (const QString mudou = confereEntregue(c); !mudou.isEmpty()) {
+                r.aviso = AvisoOutroUsuario(mudou, QString::fromUtf8("a entrega não foi registrada"));
+                return r;
+            }
             const long restante = long(numeroGravado("PDC_EQUIP_REST"));
             if (quantidade > restante) {
                 r.aviso = QString::fromUtf8("Outro usuário registrou uma entrega desta ordem de produção: restam ")

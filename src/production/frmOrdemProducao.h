@@ -169,6 +169,11 @@ private:
     // transaction ends; "" when all still hold (the names the notice gives, in m_nomesNovaOrdem), else
     // the start of the sentence saying what changed. A read that fails throws.
     QString confereNovaOrdem(db::Connection& c, long idAutor, long idProduto, long idForma);
+    // Inside a write's transaction on `c`: what the editor was handed as it stands now, held until the
+    // transaction ends: the company (still there), the prices a new order copied, and the order being
+    // edited still that company's (the editor shows and delivers it under that company). "" when all
+    // hold, else the start of the sentence saying what changed. A read that fails throws.
+    QString confereEntregue(db::Connection& c) const;
     [[nodiscard]] bool Atualiza_Dados_OrdemProducao();
     void copiaPrecos();
     // The payment condition to store: the listed one chosen, or the stored one when it is not listed.

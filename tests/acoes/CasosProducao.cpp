@@ -2,6 +2,7 @@
 #include "CasosAcoes.h"
 #include "ConsultaFeita.h"
 #include "contracts/registry/modTiposServicos.h"
+#include "production/frmListAllOrdemProducao.h"
 #include "production/frmListOrdemProd.h"
 
 namespace {
@@ -35,6 +36,10 @@ CasoAcao entregaDaOrdem(Entregue como)
     CasoAcao k;
     k.acao = QStringLiteral("producao.entregar");
     const bool passe = como == Entregue::Passe || como == Entregue::PasseCancelado;
+    // "&Entregar" makes the pass's contract in the contract editor it hands the order's company to: the
+    // case of the pass is that road, the order's editor reading before the other workstation acts.
+    if (como == Entregue::Passe)
+        k.caminho = QStringLiteral("production/frmOrdemProducao.cpp:frmOrdemProducao::criaPasseVIP");
     k.entrada = como == Entregue::Gateway          ? QString()
                 : como == Entregue::Contrato       ? QStringLiteral("contrato sem gateway")
                 : como == Entregue::Nada           ? QStringLiteral("sem contrato")
@@ -88,6 +93,19 @@ CasoAcao entregaDaOrdem(Entregue como)
                           U("Outro usuário registrou uma entrega desta ordem de produção: restam 2 a entregar e a entrega de 3 não foi registrada.")};
     const Desvio excluida = {"order deleted", [op](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_PRODUCAO") + op(m)); },
                              U("Esta ordem de produção foi excluída por outro usuário: a entrega não foi registrada.")};
+    // The order given to another company, or its company deleted: the editor delivers, makes and takes
+    // back a pass under the company it was handed, so neither gets anything.
+    const auto paraBeta = [op](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_IDEmpresa=") + n(m.id[QStringLiteral("beta")]) + op(m));
+    };
+    const auto semEmpresa = [](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]));
+    };
+    const auto donos = [paraBeta, semEmpresa](const char* consequencia) {
+        return QList<Desvio>{{"order given to another company", paraBeta,
+                              U("Esta Ordem de Produção foi passada para outra empresa por outro usuário: ") + U(consequencia) + u'.'},
+                             {"company deleted", semEmpresa, U("A empresa desta Ordem de Produção foi excluída por outro usuário: ") + U(consequencia) + u'.'}};
+    };
     if (como == Entregue::PasseCancelado) {
         k.soAsFeitas = QStringLiteral("the cancel takes back the VIP pass \"&Entregar\" stored before the dialog opened, from the rows "
                                       "as they stood then; a window opened after a change of them stores another pass, or none, so "
@@ -95,7 +113,9 @@ CasoAcao entregaDaOrdem(Entregue como)
         // Nothing recorded: only the pass taken back, unless another workstation changed it meanwhile.
         k.desvios = {{"pass given a gateway",
                       [doPasse](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=999 WHERE NUM_OP=101")); },
-                      U("O contrato do Passe VIP desta entrega foi alterado por outro usuário: o contrato foi mantido.")}};
+                      U("O contrato do Passe VIP desta entrega foi alterado por outro usuário: o contrato foi mantido.")},
+                     {"order deleted", excluida.outra, U("Esta Ordem de Produção foi excluída por outro usuário: o contrato do Passe VIP foi mantido.")}};
+        k.desvios << donos("o contrato do Passe VIP foi mantido");
     } else {
         // ... and corrects the product's price to 900: the delivery, born billed, bills 900.
         k.muda = [outraEntrega, op](Mundo& m) {
@@ -118,11 +138,16 @@ CasoAcao entregaDaOrdem(Entregue como)
             EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")])),
                       como == Entregue::Gateway ? n(m.id[QStringLiteral("gw")]) : QStringLiteral("0"));
         };
-        if (como == Entregue::Passe)
-            // Before "&Entregar": the pass is not made for an order gone.
-            k.desvios = {{"order deleted", excluida.outra, U("Esta ordem de produção foi excluída por outro usuário: a entrega não foi aberta.")}};
-        else
+        if (como == Entregue::Passe) {
+            // Before "&Entregar": the pass is not made for an order gone, given to another company or
+            // whose company is gone (the pass is named after it, read first).
+            k.desvios = {{"order deleted", excluida.outra, U("Esta ordem de produção foi excluída por outro usuário: a entrega não foi aberta.")},
+                         donos("a entrega não foi aberta").first(),
+                         {"company deleted", semEmpresa, U("A empresa desta ordem de produção foi excluída por outro usuário: a entrega não foi aberta.")}};
+        } else {
             k.desvios = {menos, excluida};
+            k.desvios << donos("a entrega não foi registrada");
+        }
         if (como == Entregue::Gateway || como == Entregue::Contrato) {
             k.desvios << Desvio{"contract deleted", [contrato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + contrato(m)); },
                                 U("O contrato escolhido foi excluído por outro usuário: a entrega não foi registrada.")};
@@ -244,6 +269,133 @@ CasoAcao salvaOrdem(bool nova)
     return k;
 }
 
+// The roads into the order editor: the company's list of orders, opened from the company editor as a
+// person opens it (a stored order double-clicked, or "Nova OP"), and the pending orders of the list of
+// all orders. Each list hands the editor the company it read the order under; the other workstation
+// acts once the list is up, before the editor opens.
+enum class Lista { DaEmpresa, DaEmpresaNova, Geral };
+
+// The editor opened through `lista` on the case's order "op" (or a new one), `acao` run while it is up.
+// An order the list no longer shows is left alone, as a person finds it.
+void peloCaminho(Mundo& m, Lista lista, const std::function<void()>& outra, const std::function<void(frmOrdemProducao*)>& acao)
+{
+    const long op = m.id[QStringLiteral("op")];
+    const auto noEditor = [&](const std::function<void()>& abre) {
+        noModal(
+            QStringLiteral("frmOrdemProducao"),
+            [&](QDialog* d) {
+                acao(qobject_cast<frmOrdemProducao*>(d));
+                // A save refused leaves the editor up: the person closes it.
+                if (d->isVisible())
+                    d->reject();
+            },
+            abre);
+    };
+    if (lista == Lista::Geral) {
+        auto* f = Forms::get<frmListAllOrdemProducao>(QStringLiteral("frmListAllOrdemProducao"));
+        ASSERT_NE(f, nullptr);
+        f->ButtonBar1_Click(QStringLiteral("OPPENDE"));
+        outra();
+        int registro = -1;
+        for (int i = 0; i < f->ordens().size(); ++i)
+            if (f->ordens()[i].idOP == op)
+                registro = i;
+        if (registro >= 0) {
+            f->quadro()->GridEX1->setRegistroAtual(registro);
+            noEditor([f] { f->GridEX1_DblClick(); });
+        }
+        Forms::unload(QStringLiteral("frmListAllOrdemProducao"));
+        return;
+    }
+    noEditorDeEmpresa(m.id[QStringLiteral("acme")], [&](frmEmpresasEdit* e) {
+        ASSERT_TRUE(e->cmdOrdemProducao->isEnabled());
+        noModal(
+            QStringLiteral("frmListOrdemProd"),
+            [&](QDialog* d) {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                auto* f = qobject_cast<frmListOrdemProd*>(d);
+                outra();
+                if (lista == Lista::DaEmpresaNova) {
+                    noEditor([f] { f->ButtonBar1->botao(QStringLiteral("NOVOOP"))->trigger(); });
+                } else {
+                    int registro = -1;
+                    for (int i = 0; i < f->linhas().size(); ++i)
+                        if (f->linhas()[i].IDOP == op)
+                            registro = i;
+                    if (registro >= 0) {
+                        f->grid()->setRegistroAtual(registro);
+                        noEditor([&] { emit f->grid()->abreLinha(registro); });
+                    }
+                }
+                d->reject();
+            },
+            [e] { e->cmdOrdemProducao->click(); });
+    });
+}
+
+// The order editor's save through each road into it: what the editor writes is the order's as it stands
+// when it opens, under the company the list handed it only while the order is still that company's and
+// the company still there; an order deleted meanwhile is not written.
+CasoAcao salvaOrdemPelaLista(Lista lista)
+{
+    const bool nova = lista == Lista::DaEmpresaNova;
+    CasoAcao k = salvaOrdem(nova);
+    k.caminho = lista == Lista::Geral  ? QStringLiteral("production/frmListAllOrdemProducao.cpp:frmListAllOrdemProducao::GridEX1_DblClick")
+                : nova                 ? QStringLiteral("production/frmListOrdemProd.cpp:frmListOrdemProd::novaOrdem")
+                                       : QStringLiteral("production/frmListOrdemProd.cpp:frmListOrdemProd::abreOrdem");
+    const auto semeia = k.semeia;
+    k.semeia = [semeia](Mundo& m) {
+        semeia(m);
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        bolHabOrdemProducao = true;
+    };
+    const auto op = [](Mundo& m) { return QStringLiteral(" WHERE PDC_IDOP=") + n(m.id[QStringLiteral("op")]); };
+    const Desvio semEmpresa = {"company deleted",
+                               [](Mundo& m) {
+                                   m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]));
+                               },
+                               U("A empresa desta Ordem de Produção foi excluída por outro usuário: nada foi gravado.")};
+    if (nova)
+        k.desvios = {semEmpresa};
+    else
+        k.desvios = {{"order given to another company",
+                      [op](Mundo& m) {
+                          m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_IDEmpresa=") + n(m.id[QStringLiteral("beta")]) + op(m));
+                      },
+                      U("Esta Ordem de Produção foi passada para outra empresa por outro usuário: nada foi gravado.")},
+                     semEmpresa,
+                     // The editor opened on an order gone finds none, says so, and its save refuses.
+                     {"order deleted", [op](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_PRODUCAO") + op(m)); },
+                      U("Não foi possível Editar a OP selecionada.")}};
+    if (nova)
+        k.age = [lista](Mundo& m, const std::function<void()>& outra) {
+            peloCaminho(m, lista, outra, [&](frmOrdemProducao* f) {
+                for (QComboBox* c : {f->cboProduto, f->cboAutor}) {
+                    const int i = c->findData(int(m.id[c == f->cboProduto ? QStringLiteral("produto") : QStringLiteral("autor")]));
+                    if (i < 0)
+                        continue;
+                    c->setCurrentIndex(i);
+                    emit c->activated(i);
+                }
+                f->txtQtde->setText(QStringLiteral("3"));
+                f->cboCondPgtoOp->setCurrentIndex(0);
+                mensagens::queueAnswer(vbNo); // "more orders for this company?"
+                f->cmdSalvar->click();
+            });
+        };
+    else
+        k.age = [lista](Mundo& m, const std::function<void()>& outra) {
+            peloCaminho(m, lista, outra, [](frmOrdemProducao* f) {
+                // Raised as a person raises it: a quantity the editor locks is left as it is.
+                if (f->txtQtde->isEnabled())
+                    f->txtQtde->setText(QStringLiteral("6"));
+                f->cmdSalvar->click();
+            });
+        };
+    k.vizinhos << QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme} ORDER BY IDEMPRESA");
+    return k;
+}
+
 // Deleting a production order, from its editor with its deliveries, or from the company's list of
 // orders, which leaves the deliveries in place: the order goes as it stands when the deletion runs (a
 // delivery another workstation added meanwhile goes with it from the editor, stays from the list); an
@@ -316,7 +468,8 @@ QList<CasoAcao> casosProducao()
 {
     return {entregaDaOrdem(Entregue::Gateway),  entregaDaOrdem(Entregue::Contrato),       entregaDaOrdem(Entregue::Nada),
             entregaDaOrdem(Entregue::Passe),    entregaDaOrdem(Entregue::PasseCancelado), salvaOrdem(true),
-            salvaOrdem(false),                  exclusaoDaOrdem(false),                   exclusaoDaOrdem(true)};
+            salvaOrdem(false),                  exclusaoDaOrdem(false),                   exclusaoDaOrdem(true),
+            salvaOrdemPelaLista(Lista::DaEmpresa), salvaOrdemPelaLista(Lista::DaEmpresaNova), salvaOrdemPelaLista(Lista::Geral)};
 }
 
 } // namespace

@@ -217,17 +217,6 @@ const QMap<QString, QString>& estradasAbertas()
         {QStringLiteral("portal/points/frmManutencao.cpp:frmManutencao::mnuIncluiDadosFatura_Click"),
          QStringLiteral("the utility bills opened from the point maintenance window: its case opens them by themselves and deletes the "
                         "point; the road through the maintenance window wants its case")},
-        {QStringLiteral("production/frmListAllOrdemProducao.cpp:frmListAllOrdemProducao::GridEX1_DblClick"),
-         QStringLiteral("the production order's editor, reworked with its save and delivery (locks decided at load, the order's company): "
-                        "its roads come with that work")},
-        {QStringLiteral("production/frmListOrdemProd.cpp:frmListOrdemProd::abreOrdem"),
-         QStringLiteral("the production order's editor, reworked with its save and delivery: its roads come with that work")},
-        {QStringLiteral("production/frmListOrdemProd.cpp:frmListOrdemProd::novaOrdem"),
-         QStringLiteral("the new production order for a company deleted meanwhile, reworked with the order's editor: its road comes with "
-                        "that work")},
-        {QStringLiteral("production/frmOrdemProducao.cpp:frmOrdemProducao::criaPasseVIP"),
-         QStringLiteral("the VIP pass contract the production order's delivery creates, reworked with the delivery: the contract editor "
-                        "checks the company of a new contract itself; its road comes with that work")},
         {QStringLiteral("sales/frmOfertas.cpp:frmOfertas::cmdIncluir_Click"),
          QStringLiteral("a new offer for the company of the offers list: the offer checks its company at its save; the road through the "
                         "list wants its case")},

@@ -41,6 +41,9 @@ const QMap<QString, QString>& novasLinhas()
         {QStringLiteral("customers/records/frmContatos.cpp:frmContatos::cmdSalvar_Click"),
          QStringLiteral("CasosEmpresas: contato.salvar [por customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::cmdNovoContato_Click]")},
         {QStringLiteral("portal/points/frmIntFaturas.cpp:frmIntFaturas::cmdGravar_Click"), QStringLiteral("CasosPortalPontos: pontos.fatura")},
+        {QStringLiteral("production/frmOrdemProducao.cpp:frmOrdemProducao::desfazPasseVIP"),
+         QStringLiteral("CasosProducao: producao.entregar {passe VIP cancelado}")},
+        {QStringLiteral("production/frmOrdemProducao.cpp:frmOrdemProducao::registraEntrega"), QStringLiteral("CasosProducao: producao.entregar")},
         {QStringLiteral("sales/frmOferta.cpp:frmOferta::cmdIncluiComentario_Click"), QStringLiteral("CasosVendas: oferta.arquivo")},
         {QStringLiteral("sales/frmOferta.cpp:frmOferta::salva"), QStringLiteral("Editores: frmOferta")},
         {QStringLiteral("service/frmOrdemServico.cpp:frmOrdemServico::cmdFaturar_Click"), QStringLiteral("CasosServico: os.faturar")},
@@ -58,10 +61,6 @@ const QMap<QString, QString>& novasLinhas()
 const QMap<QString, QString>& novasLinhasAbertas()
 {
     static const QMap<QString, QString> r = {
-        {QStringLiteral("production/frmOrdemProducao.cpp:frmOrdemProducao::desfazPasseVIP"),
-         QStringLiteral("the production order's delivery, reworked with the order's editor: its case deletes the order under other names")},
-        {QStringLiteral("production/frmOrdemProducao.cpp:frmOrdemProducao::registraEntrega"),
-         QStringLiteral("the production order's delivery, reworked with the order's editor: its case deletes the order under other names")},
     };
     return r;
 }

@@ -211,7 +211,8 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
                      QStringLiteral("the numbering's reservation of the VIP pass's number: the cancel gives back the number no "
                                     "contract holds any more, whoever reserved it and when; the window decides nothing from the "
                                     "reservation, it only keeps the number from being given twice"))},
-        {QStringLiteral("CasosProducao: producao.entregar {passe VIP} [no meio da ação]"),
+        {QStringLiteral("CasosProducao: producao.entregar {passe VIP} [por production/frmOrdemProducao.cpp:frmOrdemProducao::criaPasseVIP] "
+                        "[no meio da ação]"),
          mesmoMotivo({QStringLiteral("QVR_CONTATOS.IDEmpresa"), QStringLiteral("QVR_CONTATOS (row deleted)"),
                       QStringLiteral("QVR_CONTRATOS.NUM_CONTRATO_CONT"), QStringLiteral("QVR_CONTRATOS (row deleted)"),
                       QStringLiteral("QVR_EMPRESAS.EMP_NomeFantasia"), QStringLiteral("QVR_EMPRESAS (row deleted)"),

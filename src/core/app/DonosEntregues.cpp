@@ -17,6 +17,14 @@ ValorEntregue ContatoDaEmpresaEntregue(long idContato, long idEmpresa)
             QString::fromUtf8("Este contato foi transferido para outra empresa"), QString::fromUtf8("Este contato foi excluído")};
 }
 
+ValorEntregue OrdemDaEmpresaEntregue(long idOP, long idEmpresa)
+{
+    if (idOP <= 0)
+        return {};
+    return {QStringLiteral("QVR_PRODUCAO"), QStringLiteral("PDC_IDOP=") + QString::number(idOP), CondicaoNumero(QStringLiteral("PDC_IDEmpresa"), idEmpresa),
+            QString::fromUtf8("Esta Ordem de Produção foi passada para outra empresa"), QString::fromUtf8("Esta Ordem de Produção foi excluída")};
+}
+
 ValorEntregue PontoDoGatewayEntregue(long idPonto, long idGateway, std::optional<long> numero)
 {
     if (idPonto <= 0)

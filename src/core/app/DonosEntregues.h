@@ -1,7 +1,7 @@
 #pragma once
 // The rows a window is handed by key and writes under: the company a new movement, contract, service
 // order or contact is added for, the company a contact's principal rule is applied to, the gateway a
-// point is programmed on.
+// point is programmed on, the company a production order is saved, delivered or given a VIP pass under.
 //
 // A key handed by an opener is what the opener read, maybe long before the window writes: another
 // workstation may have deleted the company since, moved the contact to another company, moved the point
@@ -21,6 +21,9 @@ ValorEntregue EmpresaEntregue(long idEmpresa, const QString& excluida = QString:
 
 // The contact `idContato` still exists and still belongs to the company `idEmpresa`.
 ValorEntregue ContatoDaEmpresaEntregue(long idContato, long idEmpresa);
+
+// The production order `idOP` still exists and still belongs to the company `idEmpresa`.
+ValorEntregue OrdemDaEmpresaEntregue(long idOP, long idEmpresa);
 
 // The portal's point `idPonto` still exists, still on the gateway `idGateway` and, with `numero`, still
 // under that number (SUBDEVICEID) in it.
