@@ -33,6 +33,8 @@
 #include <QTest>
 #include <cmath>
 #include <optional>
+#include <QDir>
+#include <sqlite3.h>
 
 namespace {
 
@@ -419,6 +421,27 @@ TEST_F(OrdemTeste, LockedOrdersAndUnlistedConditionsAndRefusedUpdates)
     EXPECT_EQ(coluna("PDC_Preco_Prod", id), QStringLiteral("10"));
 
     // An update the database refuses keeps the editor open with what was typed.
+    const auto noArquivo = [&](const char* sql) {
+        sqlite3* arquivo = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(arquivo, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(arquivo);
+        sqlite3_close(arquivo);
+    };
+    f = abreEditor(aeEditar, id);
+    mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) {
+        noArquivo("CREATE TRIGGER recusa BEFORE UPDATE ON QVR_PRODUCAO BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+        f->txtObs->setPlainText(QStringLiteral("nova"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("nova"));
+    });
+    f->exec();
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(".Atualiza_Dados_OrdemProducao - Erro: ")));
+    noArquivo("DROP TRIGGER recusa");
+    EXPECT_EQ(coluna("PDC_OBS_2", id), QStringLiteral("depois da entrega"));
+
+    // So does an order whose company could not be read again as it is saved: told, nothing written.
     f = abreEditor(aeEditar, id);
     mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) {
         executa(QStringLiteral("ALTER TABLE QVR_PRODUCAO RENAME TO QVR_PRODUCAO_X"));
@@ -428,9 +451,9 @@ TEST_F(OrdemTeste, LockedOrdersAndUnlistedConditionsAndRefusedUpdates)
         EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("nova"));
     });
     f->exec();
-    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
-    EXPECT_TRUE(logDoDia().contains(QStringLiteral(".Atualiza_Dados_OrdemProducao - Erro: ")));
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("A Ordem de Produção não foi salva: "))) << mensagens::last().prompt.toStdString();
     executa(QStringLiteral("ALTER TABLE QVR_PRODUCAO_X RENAME TO QVR_PRODUCAO"));
+    EXPECT_EQ(coluna("PDC_OBS_2", id), QStringLiteral("depois da entrega"));
 }
 
 TEST_F(OrdemTeste, AnOrderNotLoadedOrNotReadableFromItsBoxesIsNotWrittenOver)
