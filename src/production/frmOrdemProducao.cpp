@@ -1534,6 +1534,7 @@ bool frmOrdemProducao::avisaEntrega(long quantidade, const QDateTime& entrega, d
 
 void frmOrdemProducao::cmdExcluir_Click()
 {
-    if (ConfirmaExclusaoOP(QStringLiteral("QVR_PRODUCAO"), m_idOP))
+    // Deleted only while it is still the order of the company the editor was opened under.
+    if (ConfirmaExclusaoOP(QStringLiteral("QVR_PRODUCAO"), m_idOP, OrdemDaEmpresaEntregue(m_idOP, m_idEmpresa)))
         unload();
 }

@@ -244,9 +244,9 @@ bool PreparaNaAbertura(QShowEvent* e, bool& preparar)
     return true;
 }
 
-bool ConfirmaExclusaoOP(const QString& tabela, long idOP)
+bool ConfirmaExclusaoOP(const QString& tabela, long idOP, const ValorEntregue& dono)
 {
     if (MsgBox(QString::fromUtf8("Confirma EXCLUSÃO desta Ordem de Produção ?"), vbYesNo | vbExclamation) != vbYes)
         return false;
-    return ExcluiOrdemProducao(tabela, idOP);
+    return ExcluiOrdemProducao(tabela, idOP, dono);
 }

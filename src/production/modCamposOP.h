@@ -3,6 +3,7 @@
 // or a delivery (frmOrdemProducao, frmFaturaOP) and for the number boxes of the product editor:
 // which characters a box takes (typed, pasted or dropped), Enter moving on, and numbers reformatted
 // when the user leaves a box.
+#include "core/app/ValoresEntregues.h"
 #include "core/forms/CadastroDevolvido.h"
 
 #include <QString>
@@ -63,5 +64,6 @@ bool PreparaNaAbertura(QShowEvent* e, bool& preparar);
 // "&Excluir" of the order forms: asks "Confirma EXCLUSÃO desta Ordem de Produção ?", then deletes the
 // row of `tabela` with the order of its number as stored and all its deliveries (ExcluiOrdemProducao).
 // True when something was deleted, or the row the form shows was deleted meanwhile by another
-// workstation (told, nothing deleted); a failure is logged and told by ExcluiOrdemProducao.
-bool ConfirmaExclusaoOP(const QString& tabela, long idOP);
+// workstation (told, nothing deleted); a failure is logged and told by ExcluiOrdemProducao, and so is a
+// row that no longer holds `dono` (nothing deleted, false).
+bool ConfirmaExclusaoOP(const QString& tabela, long idOP, const ValorEntregue& dono = {});

@@ -203,9 +203,10 @@ std::optional<OrdemGravada> LeOrdemGravada(db::Connection& c, const QString& tab
     return OrdemGravada{CampoLong(rs->field(0)), CampoLong(rs->field(1))};
 }
 
-bool ExcluiOrdemProducao(const QString& tabela, long idOP)
+bool ExcluiOrdemProducao(const QString& tabela, long idOP, const ValorEntregue& dono)
 {
     bool foiExcluida = false;
+    QString outroDono;
     try {
         db::Connection& cn = ConexaoAberta(cnLocal);
         {
@@ -214,15 +215,18 @@ bool ExcluiOrdemProducao(const QString& tabela, long idOP)
             // The number as stored now: the deliveries belong to the order by it, whatever the window
             // showed when it opened.
             const std::optional<OrdemGravada> gravada = LeOrdemGravada(cn, tabela, idOP);
+            // An order given to another company meanwhile is not the window's to delete.
+            if (gravada)
+                outroDono = ConfereValor(cn, dono);
             // The row the window shows goes first, counted: one another workstation deleted meanwhile
             // leaves the rest of the order to that workstation's deletion.
             long long linhas = 0;
-            if (gravada
+            if (gravada && outroDono.isEmpty()
                 && !ExecutaSQL(cn, QStringLiteral(" DELETE FROM ") + tabela + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP),
                                nullptr, &linhas))
                 return false;
-            foiExcluida = linhas == 0;
-            if (!foiExcluida) {
+            foiExcluida = linhas == 0 && outroDono.isEmpty();
+            if (!foiExcluida && outroDono.isEmpty()) {
                 const QString numero = QString::number(gravada->numOP);
                 if (gravada->numOP > 0
                     && (!ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero)
@@ -237,6 +241,10 @@ bool ExcluiOrdemProducao(const QString& tabela, long idOP)
         return false;
     }
     // Told once the transaction is over; the window has nothing left to show.
+    if (!outroDono.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(outroDono, QString::fromUtf8("nada foi excluído")), vbExclamation);
+        return false;
+    }
     if (foiExcluida)
         MsgBox(AvisoOutroUsuario(tabela.compare(QLatin1String("QVR_ENTREGAS"), Qt::CaseInsensitive) == 0
                                      ? QString::fromUtf8("Esta entrega foi excluída")

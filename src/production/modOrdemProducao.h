@@ -2,6 +2,8 @@
 // Lookups of the production-order forms (the order editor and the delivery billing form): the state
 // list, the company block, the next order number, the contracts made from an order, and the search
 // statement of a company's order list. Only the deletion shows a message; failures are logged.
+#include "core/app/ValoresEntregues.h"
+
 #include <QString>
 
 #include <optional>
@@ -42,8 +44,10 @@ std::optional<OrdemGravada> LeOrdemGravada(db::Connection& c, const QString& tab
 // of that number, through the audited execution, in one transaction: all or none. A row without order
 // number goes alone (never every order numbered 0). One another workstation deleted meanwhile deletes
 // nothing, is told, and counts as gone (true). False (and a log line) when anything failed; a failed
-// read or connection is told as well.
-[[nodiscard]] bool ExcluiOrdemProducao(const QString& tabela, long idOP);
+// read or connection is told as well. `dono`: what the row must still hold to be the window's to delete
+// (the company it was opened under, OrdemDaEmpresaEntregue); one that no longer holds deletes nothing
+// and is told (false).
+[[nodiscard]] bool ExcluiOrdemProducao(const QString& tabela, long idOP, const ValorEntregue& dono = {});
 
 // The number of contracts made from the order with this number (any type, annex or state); 0 on a
 // failure (`consultou` as in Consultou of modGateways.h).

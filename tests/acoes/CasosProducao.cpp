@@ -399,8 +399,8 @@ CasoAcao salvaOrdemPelaLista(Lista lista)
 // Deleting a production order, from its editor with its deliveries, or from the company's list of
 // orders, which leaves the deliveries in place: the order goes as it stands when the deletion runs (a
 // delivery another workstation added meanwhile goes with it from the editor, stays from the list); an
-// order another workstation deleted first gets nothing, told; the company's other order and its
-// delivery stay.
+// order another workstation deleted first, or gave to another company, gets nothing, told; the
+// company's other order and its delivery stay.
 CasoAcao exclusaoDaOrdem(bool daLista)
 {
     CasoAcao k;
@@ -408,6 +408,7 @@ CasoAcao exclusaoDaOrdem(bool daLista)
     k.semeia = [](Mundo& m) {
         acoes::semeiaCatalogo(m);
         m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
         strEmailGerencia = strEmailUsuario;   // management: the list's deletion is open to this user
         const auto ordem = [&](long numero) {
             return m.negocio(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
@@ -436,7 +437,14 @@ CasoAcao exclusaoDaOrdem(bool daLista)
     };
     k.desvios = {excluido(Banco::Negocio, QStringLiteral("QVR_PRODUCAO"), op,
                           daLista ? "A Ordem de Produção 101 foi excluída por outro usuário: nada foi excluído."
-                                  : "Esta Ordem de Produção foi excluída por outro usuário: nada foi excluído.")};
+                                  : "Esta Ordem de Produção foi excluída por outro usuário: nada foi excluído."),
+                 // Each deletes the order of the company it was opened under only.
+                 {"order given to another company",
+                  [op](Mundo& m) {
+                      m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_IDEmpresa=") + n(m.id[QStringLiteral("beta")]) + op(m));
+                  },
+                  U(daLista ? "A Ordem de Produção 101 foi passada para outra empresa por outro usuário: nada foi excluído."
+                            : "Esta Ordem de Produção foi passada para outra empresa por outro usuário: nada foi excluído.")}};
     if (daLista)
         k.age = [](Mundo& m, const std::function<void()>& outra) {
             auto* lista = Forms::get<frmListOrdemProd>(QStringLiteral("frmListOrdemProd"));

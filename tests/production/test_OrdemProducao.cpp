@@ -452,6 +452,7 @@ TEST_F(OrdemTeste, LockedOrdersAndUnlistedConditionsAndRefusedUpdates)
     });
     f->exec();
     EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("A Ordem de Produção não foi salva: "))) << mensagens::last().prompt.toStdString();
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(".Atualiza_Dados_OrdemProducao - Erro: no such table")));
     executa(QStringLiteral("ALTER TABLE QVR_PRODUCAO_X RENAME TO QVR_PRODUCAO"));
     EXPECT_EQ(coluna("PDC_OBS_2", id), QStringLiteral("depois da entrega"));
 }
