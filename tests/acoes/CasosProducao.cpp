@@ -230,17 +230,7 @@ CasoAcao salvaOrdem(bool nova)
                       U("O produto escolhido foi excluído por outro usuário: nada foi gravado.")}};
         k.age = [](Mundo& m, const std::function<void()>& outra) {
             noEditorDaOrdem(m, aeNovo, [&](frmOrdemProducao* f) {
-                // The product and the author chosen as the person chooses them, whatever they are called now;
-                // one not listed is left unchosen, as the person would find it.
-                for (QComboBox* c : {f->cboProduto, f->cboAutor}) {
-                    const int i = c->findData(int(m.id[c == f->cboProduto ? QStringLiteral("produto") : QStringLiteral("autor")]));
-                    if (i < 0)
-                        continue;
-                    c->setCurrentIndex(i);
-                    emit c->activated(i);
-                }
-                f->txtQtde->setText(QStringLiteral("3"));
-                f->cboCondPgtoOp->setCurrentIndex(0);
+                digitaNovaOrdem(m, f);
                 outra();
                 mensagens::queueAnswer(vbNo); // "more orders for this company?"
                 f->cmdSalvar->click();
@@ -370,15 +360,7 @@ CasoAcao salvaOrdemPelaLista(Lista lista)
     if (nova)
         k.age = [lista](Mundo& m, const std::function<void()>& outra) {
             peloCaminho(m, lista, outra, [&](frmOrdemProducao* f) {
-                for (QComboBox* c : {f->cboProduto, f->cboAutor}) {
-                    const int i = c->findData(int(m.id[c == f->cboProduto ? QStringLiteral("produto") : QStringLiteral("autor")]));
-                    if (i < 0)
-                        continue;
-                    c->setCurrentIndex(i);
-                    emit c->activated(i);
-                }
-                f->txtQtde->setText(QStringLiteral("3"));
-                f->cboCondPgtoOp->setCurrentIndex(0);
+                digitaNovaOrdem(m, f);
                 mensagens::queueAnswer(vbNo); // "more orders for this company?"
                 f->cmdSalvar->click();
             });

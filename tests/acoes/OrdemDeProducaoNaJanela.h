@@ -46,6 +46,23 @@ void semeiaCatalogo(Mundo& m)
                                                                 "PRECO_SERVICO_PROD, IPI_PROD, ISS_PROD) VALUES ('GW-01', 'Gateway', 1, 1000, 250.5, 5, 2)"));
 }
 
+// A new order typed into the order's editor as a person types it: the catalogue's product and author
+// (semeiaCatalogo) chosen by what they are, whatever they are called now (one not listed is left
+// unchosen, as the person would find it), three units and the first payment condition.
+template <class Mundo>
+void digitaNovaOrdem(Mundo& m, frmOrdemProducao* f)
+{
+    for (QComboBox* c : {f->cboProduto, f->cboAutor}) {
+        const int i = c->findData(int(m.id[c == f->cboProduto ? QStringLiteral("produto") : QStringLiteral("autor")]));
+        if (i < 0)
+            continue;
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    f->txtQtde->setText(QStringLiteral("3"));
+    f->cboCondPgtoOp->setCurrentIndex(0);
+}
+
 // What a person chooses in the delivery dialog: the first contract of its list or none, a gateway
 // (0: none), and "&Salvar" or "&Cancelar".
 struct EscolhaEntrega {

@@ -689,14 +689,9 @@ CasoQueda novaOrdem()
         noModal(
             QStringLiteral("frmOrdemProducao"),
             [&](QDialog*) {
-                for (QComboBox* c : {f->cboProduto, f->cboAutor}) {
-                    const int i = c->findText(c == f->cboProduto ? QStringLiteral("GW-01") : QStringLiteral("ANA"));
-                    ASSERT_GE(i, 0);
-                    c->setCurrentIndex(i);
-                    emit c->activated(i);
-                }
-                f->txtQtde->setText(QStringLiteral("3"));
-                f->cboCondPgtoOp->setCurrentIndex(0);
+                ASSERT_GE(f->cboProduto->findText(QStringLiteral("GW-01")), 0);
+                ASSERT_GE(f->cboAutor->findText(QStringLiteral("ANA")), 0);
+                acoes::digitaNovaOrdem(m, f);
                 mensagens::queueAnswer(vbNo); // "more orders for this company?"
                 f->cmdSalvar->click();
             },
