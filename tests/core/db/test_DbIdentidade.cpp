@@ -20,7 +20,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -591,6 +595,50 @@ TEST_F(DbIdentidade, AReserveHeaderSeenMidCommitIsReadAgainBeforeTheNextWrite)
     EXPECT_EQ(insere(b, "b"), 2);
     b.rollbackTrans();
     EXPECT_EQ(insere(a, "c"), 3);
+    EXPECT_EQ(ids(a), (QList<long long>{1, 3}));
+}
+
+// Whether the thread `tid` of this process sleeps in the engine's wait for a lock (its busy handler
+// sleeps between tries), looked at until it does.
+bool DormeNaEspera(pid_t tid)
+{
+    const QString wchan = QStringLiteral("/proc/self/task/%1/wchan").arg(tid);
+    for (int i = 0; i < 600000; ++i) {
+        QFile f(wchan);
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains("nanosleep"))
+            return true;
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+// A write outside a transaction checks the counters against the reserve under the write lock: another
+// workstation that takes a value, sees it and undoes it while this write waits for the lock does not
+// have it taken again by this write.
+TEST_F(DbIdentidade, AWriteOutsideATransactionDoesNotTakeAValueUndoneWhileItWaitedForTheLock)
+{
+    EXPECT_EQ(insere(a, "a"), 1);
+    Connection b;
+    ASSERT_TRUE(b.openEmbedded(arquivo()));
+    b.beginTrans();   // the write lock, held
+    std::atomic<pid_t> tid{0};
+    long long valor = 0;
+    std::thread escritor([&] {
+        tid = pid_t(::syscall(SYS_gettid));
+        valor = insere(a, "c");
+    });
+    while (tid == 0)
+        std::this_thread::yield();
+    const bool esperando = DormeNaEspera(tid);
+    EXPECT_TRUE(esperando);
+    if (esperando) {
+        EXPECT_EQ(insere(b, "b"), 2);   // seen, then undone
+        b.rollbackTrans();
+    } else {
+        b.rollbackTrans();
+    }
+    escritor.join();
+    EXPECT_EQ(valor, 3);
     EXPECT_EQ(ids(a), (QList<long long>{1, 3}));
 }
 
