@@ -7,7 +7,9 @@
 // database beside the file, "<file>-identity") before the program can see them - before the identity
 // is read (lastInsertId) or a query runs inside that transaction - and before it is rolled back; and
 // before a statement writes, every counter that stands below its reserve (after a rollback, a crash,
-// another workstation's rollback) is raised to it. A value the program never saw (its row neither
+// another workstation's rollback) is raised to it, under the database's write lock (a statement outside
+// a transaction runs in one of its own, begun with it), so that no value is reserved and undone between
+// that check and the write. A value the program never saw (its row neither
 // read nor committed, the program killed) may come again: nobody holds it.
 //
 // The reserve holds nothing the database needs to open. One that is missing beside a database that
