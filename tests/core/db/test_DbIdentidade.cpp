@@ -395,6 +395,45 @@ TEST_F(DbIdentidade, ALostOrDamagedReserveIsRebuiltAboveTheCounters)
     EXPECT_EQ(insere(novo, "a"), 1);
 }
 
+// A whole reserve is used as it stands, with no lock: a program opens while another workstation holds
+// the database's write lock, and a reserve made before reserves had their mark (its table holding the
+// values taken, no mark) is whole too. One that is not whole waits for that lock to be made.
+TEST_F(DbIdentidade, AWholeReserveOpensWithNoLockAndOneToMakeWaitsForIt)
+{
+    EXPECT_EQ(insere(a, "a"), 1);
+    {
+        db::Transaction tx(a);
+        EXPECT_EQ(insere(a, "b"), 2);   // seen, then undone
+    }
+    a.close();
+    const QString reserva = arquivo() + QStringLiteral("-identity");
+    esvaziaATabela(reserva, "DELETE FROM reserve WHERE tbl = ''");
+    sqlite3* outra = nullptr;
+    ASSERT_EQ(sqlite3_open(arquivo().toUtf8().constData(), &outra), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Connection c;
+    c.setCommandTimeout(1);
+    EXPECT_TRUE(c.openEmbedded(arquivo())) << c.errors().join(u' ').toStdString();
+    EXPECT_TRUE(c.notices().isEmpty());
+    c.close();
+    // Missing: made under the lock, which the other workstation holds beyond the wait.
+    for (const char* resto : {"", "-wal", "-shm"})
+        QFile::remove(reserva + QLatin1String(resto));
+    Connection d;
+    d.setCommandTimeout(1);
+    EXPECT_FALSE(d.openEmbedded(arquivo()));
+    ASSERT_EQ(d.errors().size(), 1);
+    EXPECT_TRUE(d.errors().at(0).startsWith(QStringLiteral("Cannot rebuild the identity reserve \"") + reserva
+                                            + QStringLiteral("\": it was missing, and the database could not be locked to make it anew (")))
+        << d.errors().at(0).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(reserva));
+    ASSERT_EQ(sqlite3_exec(outra, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(outra);
+    // The lock free, it is made, above the counters.
+    ASSERT_TRUE(d.openEmbedded(arquivo())) << d.errors().join(u' ').toStdString();
+    EXPECT_EQ(insere(d, "c"), 1 + db::kIdentityRebuildMargin + 1);
+}
+
 // Only a reserve that cannot be rebuilt stops the opening: the message names the file and the reason.
 TEST_F(DbIdentidade, AReserveThatCannotBeRebuiltIsToldByName)
 {
