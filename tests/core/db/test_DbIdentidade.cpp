@@ -681,6 +681,38 @@ TEST_F(DbIdentidade, AWriteOutsideATransactionDoesNotTakeAValueUndoneWhileItWait
     EXPECT_EQ(ids(a), (QList<long long>{1, 3}));
 }
 
+// A statement outside a transaction, run in one of its own, ends as the engine ends such a statement:
+// what it keeps by its conflict clause stays (a trigger's RAISE(FAIL) keeps what the trigger wrote
+// before), its failure is told in the engine's words, no transaction is left open, and what runs only
+// outside a transaction (VACUUM; foreign keys turned off) still runs.
+TEST_F(DbIdentidade, AWriteOutsideATransactionEndsAsTheEngineEndsIt)
+{
+    esvaziaATabela(arquivo(), "CREATE TABLE contagem (n INTEGER); INSERT INTO contagem VALUES (0);"
+                              "CREATE TRIGGER falha BEFORE INSERT ON T WHEN NEW.N = 'falha' BEGIN "
+                              "UPDATE contagem SET n = n + 1; SELECT RAISE(FAIL, 'falha simulada'); END;");
+    EXPECT_EQ(insere(a, "a"), 1);
+    a.clearErrors();
+    EXPECT_FALSE(a.execute(QStringLiteral("INSERT INTO T (N) VALUES ('falha')")));
+    EXPECT_EQ(a.errors(), QStringList{QStringLiteral("falha simulada")});
+    EXPECT_FALSE(a.inTransaction());
+    EXPECT_EQ(a.openRecordset(QStringLiteral("SELECT n FROM contagem"))->field(0).value().toInt(), 1);
+    a.clearErrors();
+    EXPECT_FALSE(a.execute(QStringLiteral("INSERT INTO T (N) VALUES ('a')")));
+    ASSERT_EQ(a.errors().size(), 1);
+    EXPECT_TRUE(a.errors().at(0).contains(QStringLiteral("UNIQUE"))) << a.errors().at(0).toStdString();
+    EXPECT_FALSE(a.inTransaction());
+    // Another workstation writes at once: nothing of this one holds the lock.
+    Connection b;
+    ASSERT_TRUE(b.openEmbedded(arquivo()));
+    b.setCommandTimeout(1);
+    EXPECT_EQ(insere(b, "b"), 2);   // nobody saw what the failed rows took
+    a.clearErrors();
+    EXPECT_TRUE(a.execute(QStringLiteral("VACUUM"))) << a.errors().join(u' ').toStdString();
+    EXPECT_TRUE(a.execute(QStringLiteral("PRAGMA foreign_keys = OFF"))) << a.errors().join(u' ').toStdString();
+    EXPECT_EQ(a.openRecordset(QStringLiteral("PRAGMA foreign_keys"))->field(0).value().toInt(), 0);
+    EXPECT_EQ(ids(b), (QList<long long>{1, 2}));
+}
+
 // Run by the tests below, as one of several programs started together on the parent's database (its
 // folder in GX_PASTA_IDENTIDADE): each says it is ready, waits for the parent's word (a file "vai" in the
 // folder), then opens the database, takes a value in a transaction it undoes, and stores one row. With
