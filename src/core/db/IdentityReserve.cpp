@@ -494,11 +494,16 @@ void IdentityReserve::beforeWrite()
         Comando ler(m_reserve, "SELECT tbl, value FROM reserve");
         if (!ler.ok())
             fail(m_reserve, "reading it");
-        while (ler.passo() == SQLITE_ROW) {
+        int lido;
+        while ((lido = ler.passo()) == SQLITE_ROW) {
             const QByteArray tabela(reinterpret_cast<const char*>(sqlite3_column_text(*ler, 0)), sqlite3_column_bytes(*ler, 0));
             if (!tabela.isEmpty() && !m_reserved.contains(tabela))
                 alvo[tabela] = qMax(alvo.value(tabela), sqlite3_column_int64(*ler, 1));
         }
+        // A read that failed half way (its table gone since the statement was compiled) is no reserve
+        // without values.
+        if (lido != SQLITE_DONE)
+            fail(m_reserve, "reading it");
         for (auto it = alvo.cbegin(); it != alvo.cend(); ++it) {
             const QByteArray& tabela = it.key();
             const long long reservado = it.value();

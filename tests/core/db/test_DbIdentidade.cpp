@@ -713,6 +713,29 @@ TEST_F(DbIdentidade, AWriteOutsideATransactionEndsAsTheEngineEndsIt)
     EXPECT_EQ(ids(b), (QList<long long>{1, 2}));
 }
 
+// A write outside a transaction whose check against the reserve fails (the reserve unreadable) is not
+// run and leaves nothing open: the program's next transaction is its own, undone whole.
+TEST_F(DbIdentidade, AWriteOutsideATransactionWhoseCheckFailsLeavesNothingOpen)
+{
+    EXPECT_EQ(insere(a, "a"), 1);
+    esvaziaATabela(arquivo() + QStringLiteral("-identity"), "ALTER TABLE reserve RENAME TO guardada;");
+    a.clearErrors();
+    bool gravou = true;
+    try {
+        gravou = a.execute(QStringLiteral("INSERT INTO T (N) VALUES ('x')"));
+    } catch (const db::DbError&) {
+        gravou = false;
+    }
+    EXPECT_FALSE(gravou);
+    EXPECT_FALSE(a.inTransaction());
+    esvaziaATabela(arquivo() + QStringLiteral("-identity"), "ALTER TABLE guardada RENAME TO reserve;");
+    a.beginTrans();
+    insere(a, "y");
+    insere(a, "z");
+    a.rollbackTrans();
+    EXPECT_EQ(ids(a), QList<long long>{1});
+}
+
 // Run by the tests below, as one of several programs started together on the parent's database (its
 // folder in GX_PASTA_IDENTIDADE): each says it is ready, waits for the parent's word (a file "vai" in the
 // folder), then opens the database, takes a value in a transaction it undoes, and stores one row. With
