@@ -7,6 +7,13 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <utility>
+
 namespace db {
 
 namespace {
@@ -82,9 +89,9 @@ bool semCabecalho(const QString& caminho)
     return !inicio.isEmpty() && inicio != QByteArray("SQLite format 3", 16);
 }
 
-// The database's write lock, taken only to put a damaged reserve aside and held until the reserve is made
-// anew and rebuilt: one program at a time does it, and another one starting at the same moment waits for
-// it as for any write, then finds the new reserve.
+// The database's write lock, taken only to make a reserve that is not whole, and held until the reserve
+// stands whole in its place: one program at a time makes it, and another one starting at the same moment
+// waits for it as for any write, then looks again and finds it whole.
 class TravaDoBanco {
 public:
     explicit TravaDoBanco(sqlite3* banco) : m_banco(banco) {}
@@ -100,7 +107,7 @@ public:
     {
         m_tomada = sqlite3_exec(m_banco, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!m_tomada)
-            motivo = QStringLiteral("the database could not be locked to put it aside (") + QString::fromUtf8(sqlite3_errmsg(m_banco))
+            motivo = QStringLiteral("the database could not be locked to make it anew (") + QString::fromUtf8(sqlite3_errmsg(m_banco))
                      + u')';
         return m_tomada;
     }
@@ -110,16 +117,52 @@ private:
     bool m_tomada = false;
 };
 
+// How long a statement of the reserve's opening tries again when the engine says the file is busy
+// without waiting for it (changing its journal mode while another program reads it): as long as a
+// statement waits for a lock.
+constexpr int kEsperaMs = 30000;
+
+// `sql` run on `h`, tried again while the file is busy.
+int executaEsperando(sqlite3* h, const char* sql)
+{
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEsperaMs);
+    int rc;
+    while ((rc = sqlite3_exec(h, sql, nullptr, nullptr, nullptr)) == SQLITE_BUSY && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return rc;
+}
+
+ReserveStepHook& ganchoDosPassos()
+{
+    static ReserveStepHook gancho;
+    return gancho;
+}
+
+void passo(const char* nome)
+{
+    if (ganchoDosPassos())
+        ganchoDosPassos()(nome);
+}
+
 } // namespace
 
-bool IdentityReserve::openFile(const QString& caminho, QString& error, int& code)
+ReserveStepHook setReserveStepHook(ReserveStepHook hook) { return std::exchange(ganchoDosPassos(), std::move(hook)); }
+
+bool IdentityReserve::openFile(const QString& caminho, bool cria, QString& error, int& code)
 {
+    if (m_reserve) {
+        sqlite3_close(m_reserve);
+        m_reserve = nullptr;
+    }
     const QByteArray nome = caminho.toUtf8();
-    code = sqlite3_open_v2(nome.constData(), &m_reserve, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    code = sqlite3_open_v2(nome.constData(), &m_reserve, SQLITE_OPEN_READWRITE | (cria ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
     if (code == SQLITE_OK) {
-        sqlite3_busy_timeout(m_reserve, 30000);
-        code = sqlite3_exec(m_reserve, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; SELECT count(*) FROM sqlite_master;",
-                            nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(m_reserve, kEsperaMs);
+        // Closed by this program while another one may be putting the file aside or making it in its
+        // place: its journal files are then the new one's, and closing leaves them as they are.
+        sqlite3_db_config(m_reserve, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        code = executaEsperando(m_reserve, "SELECT count(*) FROM sqlite_master;");
     }
     if (code == SQLITE_OK)
         return true;
@@ -129,12 +172,71 @@ bool IdentityReserve::openFile(const QString& caminho, QString& error, int& code
     return false;
 }
 
+bool IdentityReserve::keepFile(QString& error)
+{
+    // Whole: closing it is now this program's to do as for any database (the last one out
+    // checkpoints), and it is written in WAL mode (a file found in another mode is changed once).
+    sqlite3_db_config(m_reserve, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (executaEsperando(m_reserve, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") != SQLITE_OK
+        || sqlite3_prepare_v2(m_reserve, "PRAGMA data_version", -1, &m_version, nullptr) != SQLITE_OK) {
+        error = QString::fromUtf8(sqlite3_errmsg(m_reserve));
+        return false;
+    }
+    return true;
+}
+
+IdentityReserve::Achada IdentityReserve::examina(const QString& caminho, bool mainIsNew, QString& motivo, QString& falha)
+{
+    motivo.clear();
+    if (m_reserve) {
+        sqlite3_close(m_reserve);
+        m_reserve = nullptr;
+    }
+    if (caminho == u":memory:")
+        return Achada::Incompleta;
+    const QFileInfo fi(caminho);
+    if (fi.isDir()) {
+        motivo = QStringLiteral("a folder stood in its place");
+        return Achada::Estragada;
+    }
+    if (!fi.exists() && !fi.isSymLink()) {
+        if (!mainIsNew)
+            motivo = QStringLiteral("it was missing");
+        return Achada::PorFazer;
+    }
+    // Nothing in it: made anew in its place. Not opened by the engine, which would write it.
+    if (fi.size() == 0) {
+        motivo = QStringLiteral("it was empty");
+        return Achada::PorFazer;
+    }
+    if (semCabecalho(caminho)) {
+        motivo = QStringLiteral("it was damaged (") + QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) + u')';
+        return Achada::Estragada;
+    }
+    int codigo = SQLITE_OK;
+    if (!openFile(caminho, false, falha, codigo)) {
+        if (codigo == SQLITE_BUSY)
+            return Achada::Ocupada;
+        if (!danificada(codigo))
+            return Achada::Recusada;
+        motivo = QStringLiteral("it was damaged (") + falha + u')';
+        return Achada::Estragada;
+    }
+    // Whole when its table holds a row: a reserve is always made with its mark among its values, in
+    // one transaction. A table without rows (its values lost, or the table made and its values not
+    // written) is as good as missing.
+    Comando linha(m_reserve, "SELECT 1 FROM reserve LIMIT 1");
+    Comando tabela(m_reserve, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'reserve'");
+    if (tabela.ok() && tabela.passo() == SQLITE_ROW && linha.ok() && linha.passo() == SQLITE_ROW)
+        return Achada::Inteira;
+    motivo = QStringLiteral("it was empty");
+    return Achada::Incompleta;
+}
+
 bool IdentityReserve::open(sqlite3* main, const QString& file, bool mainIsNew, QString& error, QString& notice)
 {
     close();
     const QString caminho = file.isEmpty() ? QStringLiteral(":memory:") : file + QStringLiteral("-identity");
-    const QFileInfo fi(caminho);
-    bool existia = !file.isEmpty() && fi.exists();
     QString motivo; // why it is rebuilt; "" when it is not
     QString falha;
     TravaDoBanco trava(main);
@@ -143,62 +245,56 @@ bool IdentityReserve::open(sqlite3* main, const QString& file, bool mainIsNew, Q
         close();
         return false;
     };
-    int codigo = SQLITE_OK;
-    QString estragada; // why the reserve found goes aside; "" when it does not
-    if (!file.isEmpty() && fi.isDir()) {
-        estragada = QStringLiteral("a folder stood in its place");
-    } else if (existia && semCabecalho(caminho)) {
-        estragada = QStringLiteral("it was damaged (") + QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) + u')';
-    } else {
-        if (!file.isEmpty() && !existia && !mainIsNew)
-            motivo = QStringLiteral("it was missing");
-        if (!openFile(caminho, falha, codigo)) {
-            if (!existia || !danificada(codigo))
-                return recusa(falha);
-            estragada = QStringLiteral("it was damaged (") + falha + u')';
-        }
-    }
-    if (!estragada.isEmpty()) {
+    // Looked at without writing anything: a whole reserve, the common case, is used as it stands.
+    Achada achada = examina(caminho, mainIsNew, motivo, falha);
+    if (achada == Achada::Recusada)
+        return recusa(falha);
+    if (achada != Achada::Inteira && !file.isEmpty()) {
+        // One that is not whole is made by one program at a time, under the database's write lock held
+        // until it stands whole: another program starting at the same moment waits for it, then finds
+        // it whole. Looked at again under the lock: another program may have made it meanwhile.
         if (!trava.toma(falha))
-            return recusa(estragada + QStringLiteral(", and ") + falha);
-        // Another program that found it damaged too may have put it aside and made it anew while this
-        // one waited: that one is used as it stands.
-        const QFileInfo agora(caminho);
-        bool feitaAgora = false;
-        if (!agora.isDir() && agora.exists() && !semCabecalho(caminho)) {
-            feitaAgora = openFile(caminho, falha, codigo);
-            if (!feitaAgora && !danificada(codigo))
-                return recusa(falha);
-        }
-        if (feitaAgora) {
-            existia = true;
-        } else {
-            motivo = estragada;
-            if (!poeDeLado(caminho, falha) || !openFile(caminho, falha, codigo))
-                return recusa(motivo + QStringLiteral(", and ") + falha);
-            existia = false;
-        }
+            return recusa((motivo.isEmpty() ? QStringLiteral("it was being made") : motivo) + QStringLiteral(", and ") + falha);
+        passo("locked");
+        achada = examina(caminho, mainIsNew, motivo, falha);
+        if (achada == Achada::Recusada || achada == Achada::Ocupada)
+            return recusa(falha);
     }
-    // A reserve without its table (an empty file among them) holds nothing: as good as missing.
-    {
-        Comando tabela(m_reserve, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'reserve'");
-        if (existia && motivo.isEmpty() && tabela.ok() && tabela.passo() != SQLITE_ROW)
-            motivo = QStringLiteral("it was empty");
-    }
-    // Readable by its owner only, as the database beside it.
-    if (!existia && !file.isEmpty())
-        QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (sqlite3_exec(m_reserve, "CREATE TABLE IF NOT EXISTS reserve (tbl TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL);",
-                     nullptr, nullptr, nullptr)
-            != SQLITE_OK
-        || sqlite3_prepare_v2(m_reserve, "PRAGMA data_version", -1, &m_version, nullptr) != SQLITE_OK)
-        return recusa(QString::fromUtf8(sqlite3_errmsg(m_reserve)));
     m_main = main;
-    if (!motivo.isEmpty()) {
-        if (!rebuild(falha))
+    if (achada != Achada::Inteira) {
+        // Above every value a program could hold: the committed ones (the counters, read under the
+        // lock, which no program writes meanwhile), and those a lost reserve held for transactions
+        // that never committed (the margin). What a reserve found holds is kept with it.
+        QHash<QByteArray, long long> valores;
+        if (!motivo.isEmpty() && !valoresAcimaDosContadores(valores, falha))
             return recusa(motivo + QStringLiteral(", and rebuilding it failed: ") + falha);
-        notice = QStringLiteral("Identity reserve ") + entreAspas(caminho) + QStringLiteral(" rebuilt from the database's counters, ")
-            + QString::number(kIdentityRebuildMargin) + QStringLiteral(" above each: ") + motivo;
+        int codigo = SQLITE_OK;
+        if (achada == Achada::Incompleta) {
+            // A database of the engine without values: filled where it stands, in one transaction, so
+            // that a program that has it open sees it empty or whole.
+            if (!openFile(caminho, file.isEmpty(), falha, codigo) || !keepFile(falha))
+                return recusa(motivo.isEmpty() ? falha : motivo + QStringLiteral(", and rebuilding it failed: ") + falha);
+            try {
+                writeReserve(valores, nullptr, true);
+            } catch (const DbError& e) {
+                return recusa(motivo.isEmpty() ? e.message() : motivo + QStringLiteral(", and rebuilding it failed: ") + e.message());
+            }
+        } else {
+            if (achada == Achada::Estragada) {
+                if (!poeDeLado(caminho, falha))
+                    return recusa(motivo + QStringLiteral(", and ") + falha);
+                passo("aside");
+            }
+            if (!fazNova(caminho, valores, falha))
+                return recusa(motivo.isEmpty() ? falha : motivo + QStringLiteral(", and rebuilding it failed: ") + falha);
+            if (!openFile(caminho, false, falha, codigo) || !keepFile(falha))
+                return recusa(motivo.isEmpty() ? falha : motivo + QStringLiteral(", and ") + falha);
+        }
+        if (!motivo.isEmpty())
+            notice = QStringLiteral("Identity reserve ") + entreAspas(caminho) + QStringLiteral(" rebuilt from the database's counters, ")
+                + QString::number(kIdentityRebuildMargin) + QStringLiteral(" above each: ") + motivo;
+    } else if (!keepFile(falha)) {
+        return recusa(falha);
     }
     sqlite3_update_hook(main, &IdentityReserve::onUpdate, this);
     sqlite3_rollback_hook(
@@ -209,7 +305,48 @@ bool IdentityReserve::open(sqlite3* main, const QString& file, bool mainIsNew, Q
     return true;
 }
 
-bool IdentityReserve::rebuild(QString& error)
+bool IdentityReserve::fazNova(const QString& caminho, const QHash<QByteArray, long long>& valores, QString& error)
+{
+    // Made whole under another name and renamed into place: a program looking at the place finds no
+    // reserve, or the one lost, or the new one whole. What a program killed while making it left there
+    // goes first.
+    const QString nova = caminho + QStringLiteral(".nova");
+    for (const char* resto : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(nova + QLatin1String(resto));
+    int codigo = SQLITE_OK;
+    if (!openFile(nova, true, error, codigo))
+        return false;
+    try {
+        writeReserve(valores, nullptr, true);
+    } catch (const DbError& e) {
+        error = e.message();
+        return false;
+    }
+    // In WAL mode from the start, and nothing left in a journal once closed.
+    if (executaEsperando(m_reserve, "PRAGMA journal_mode=WAL;") != SQLITE_OK) {
+        error = QString::fromUtf8(sqlite3_errmsg(m_reserve));
+        return false;
+    }
+    sqlite3_db_config(m_reserve, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_close(m_reserve);
+    m_reserve = nullptr;
+    // Readable by its owner only, as the database beside it.
+    QFile::setPermissions(nova, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    passo("written");
+    // The journal files of the one lost would be read as the new one's: the engine drops them beside a
+    // missing or empty file too.
+    for (const char* resto : {"-wal", "-shm"})
+        QFile::remove(caminho + QLatin1String(resto));
+    if (std::rename(QFile::encodeName(nova).constData(), QFile::encodeName(caminho).constData()) != 0) {
+        error = QStringLiteral("it cannot be put in its place from ") + entreAspas(nova) + QStringLiteral(" (")
+            + QString::fromLocal8Bit(std::strerror(errno)) + u')';
+        return false;
+    }
+    passo("placed");
+    return true;
+}
+
+bool IdentityReserve::valoresAcimaDosContadores(QHash<QByteArray, long long>& valores, QString& error)
 {
     try {
         QList<QByteArray> tabelas;
@@ -220,11 +357,8 @@ bool IdentityReserve::rebuild(QString& error)
             while (c.passo() == SQLITE_ROW)
                 tabelas << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(*c, 0)), sqlite3_column_bytes(*c, 0));
         }
-        QHash<QByteArray, long long> valores;
         for (const QByteArray& t : std::as_const(tabelas))
             valores.insert(t, qMax(0LL, counter(t)) + kIdentityRebuildMargin);
-        if (!valores.isEmpty())
-            writeReserve(valores, nullptr);
         return true;
     } catch (const DbError& e) {
         error = e.message();
@@ -360,11 +494,16 @@ void IdentityReserve::beforeWrite()
         Comando ler(m_reserve, "SELECT tbl, value FROM reserve");
         if (!ler.ok())
             fail(m_reserve, "reading it");
-        while (ler.passo() == SQLITE_ROW) {
+        int lido;
+        while ((lido = ler.passo()) == SQLITE_ROW) {
             const QByteArray tabela(reinterpret_cast<const char*>(sqlite3_column_text(*ler, 0)), sqlite3_column_bytes(*ler, 0));
-            if (!m_reserved.contains(tabela))
+            if (!tabela.isEmpty() && !m_reserved.contains(tabela))
                 alvo[tabela] = qMax(alvo.value(tabela), sqlite3_column_int64(*ler, 1));
         }
+        // A read that failed half way (its table gone since the statement was compiled) is no reserve
+        // without values.
+        if (lido != SQLITE_DONE)
+            fail(m_reserve, "reading it");
         for (auto it = alvo.cbegin(); it != alvo.cend(); ++it) {
             const QByteArray& tabela = it.key();
             const long long reservado = it.value();
@@ -408,10 +547,22 @@ void IdentityReserve::flush()
         m_reserved[it.key()] = it.value();
 }
 
-void IdentityReserve::writeReserve(const QHash<QByteArray, long long>& values, const QHash<QByteArray, long long>* onlyIf)
+void IdentityReserve::writeReserve(const QHash<QByteArray, long long>& values, const QHash<QByteArray, long long>* onlyIf, bool make)
 {
     if (sqlite3_exec(m_reserve, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(m_reserve, "writing it");
+    // Made: its table, its mark and its values in one transaction, so that a reserve with a row in its
+    // table is whole.
+    if (make
+        && sqlite3_exec(m_reserve,
+                        "CREATE TABLE IF NOT EXISTS reserve (tbl TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL);"
+                        "INSERT OR IGNORE INTO reserve (tbl, value) VALUES ('', 0);",
+                        nullptr, nullptr, nullptr)
+               != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_reserve));
+        sqlite3_exec(m_reserve, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw DbError(QStringLiteral("Identity reserve: writing it: %1").arg(msg), errGeneric);
+    }
     // Reserving never lowers what another connection reserved; giving back lowers only what this one
     // reserved, while nobody reserved more since.
     Comando grava(m_reserve, onlyIf ? "UPDATE reserve SET value = ?2 WHERE tbl = ?1 AND value = ?3"

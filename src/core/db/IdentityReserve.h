@@ -7,20 +7,30 @@
 // database beside the file, "<file>-identity") before the program can see them - before the identity
 // is read (lastInsertId) or a query runs inside that transaction - and before it is rolled back; and
 // before a statement writes, every counter that stands below its reserve (after a rollback, a crash,
-// another workstation's rollback) is raised to it. A value the program never saw (its row neither
+// another workstation's rollback) is raised to it, under the database's write lock (a statement outside
+// a transaction runs in one of its own, begun with it), so that no value is reserved and undone between
+// that check and the write. A value the program never saw (its row neither
 // read nor committed, the program killed) may come again: nobody holds it.
 //
 // The reserve holds nothing the database needs to open. One that is missing beside a database that
-// existed, empty, or damaged (not a database, a folder in its place) is rebuilt at the opening from
-// the database's counters with a margin, as SQL Server leaves a gap after a restart: the values a
-// lost reserve held were taken by transactions that never committed, and the margin lies above them.
-// A damaged one is put aside ("<file>-identity.danificada") first. Only a reserve that cannot be
-// rebuilt stops the opening, with the file and the reason.
+// existed, empty (no file content, no table, a table without rows), or damaged (not a database, a
+// folder in its place) is rebuilt at the opening from the database's counters with a margin, as SQL
+// Server leaves a gap after a restart: the values a lost reserve held were taken by transactions that
+// never committed, and the margin lies above them. A reserve is made with a mark among its values, its
+// table, mark and values in one transaction, so a table with a row is whole. A whole reserve is opened
+// with no lock; one that is not whole is made by one program at a time, under the database's write
+// lock (no program commits meanwhile, so the counters read are every committed value) held until it
+// stands whole: a missing, empty or damaged file is made whole under another name and renamed into
+// place, a damaged one put aside ("<file>-identity.danificada") first, and a database without values
+// is filled where it stands; a program that opens meanwhile waits for the lock and looks again. Only a
+// reserve that cannot be rebuilt stops the opening, with the file and the reason.
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QString>
+
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -33,6 +43,13 @@ inline constexpr const char* kIdentityReserveFailed = "Cannot rebuild the identi
 // How far above a table's counter a rebuilt reserve starts: well above what a transaction reserves
 // ahead of the values it took (kAdiante), and above the values of a long import undone.
 inline constexpr long long kIdentityRebuildMargin = 10000;
+
+// The durability tests stop a program at each step of making a reserve: the database locked ("locked"),
+// a damaged one put aside ("aside"), the new one written under another name ("written"), renamed into
+// its place ("placed"). Test programs only; an empty function turns it off; the one in place before is
+// returned.
+using ReserveStepHook = std::function<void(const char* step)>;
+ReserveStepHook setReserveStepHook(ReserveStepHook hook);
 
 class IdentityReserve {
 public:
@@ -68,10 +85,23 @@ private:
     static void onUpdate(void* self, int op, const char* database, const char* table, long long rowid);
     long long counter(const QByteArray& table);
     bool hasIdentity(const QByteArray& table);
-    void writeReserve(const QHash<QByteArray, long long>& values, const QHash<QByteArray, long long>* onlyIf);
+    // With `make`, the table and its mark are made in the same transaction as the values.
+    void writeReserve(const QHash<QByteArray, long long>& values, const QHash<QByteArray, long long>* onlyIf, bool make = false);
     void fail(sqlite3* handle, const char* what);
-    bool openFile(const QString& path, QString& error, int& code);
-    bool rebuild(QString& error);
+    // Opens `path` (made when `create`) without writing it; false with the engine's code and message.
+    bool openFile(const QString& path, bool create, QString& error, int& code);
+    // The reserve opened is kept: written in WAL mode, checkpointed by the last program to close it.
+    bool keepFile(QString& error);
+    // What an opening finds, looked at without writing anything: a whole reserve (left open); a database
+    // of the engine without values, filled where it stands (left open); one to make anew (missing, or
+    // a file with nothing in it); one damaged, to put aside first; one busy, looked at again under the
+    // lock; or one that cannot be opened. `motivo` says why it is rebuilt ("" when missing by right).
+    enum class Achada { Inteira, Incompleta, PorFazer, Estragada, Ocupada, Recusada };
+    Achada examina(const QString& path, bool mainIsNew, QString& motivo, QString& error);
+    // Every counter plus the margin.
+    bool valoresAcimaDosContadores(QHash<QByteArray, long long>& values, QString& error);
+    // A reserve with `values` made whole under another name, then renamed to `path`.
+    bool fazNova(const QString& path, const QHash<QByteArray, long long>& values, QString& error);
     void mapHeader(const QString& path);
     bool headerUnchanged() const;
     void keepHeader();

@@ -292,7 +292,10 @@ public:
             }
         }
         try {
-            m_backend->beforeWrite(m_stmt);
+            if (!m_backend->beforeWrite(m_stmt)) {
+                sqlite3_reset(m_stmt);
+                return false;
+            }
         } catch (...) {
             sqlite3_reset(m_stmt);
             throw;
@@ -301,8 +304,8 @@ public:
         int rc;
         while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
         }
+        rc = m_backend->afterWrite(m_stmt, rc);
         sqlite3_reset(m_stmt);
-        m_backend->afterWrite(m_stmt, rc == SQLITE_DONE);
         if (rc != SQLITE_DONE) {
             m_backend->fail(rc, m_sql);
             return false;
@@ -346,6 +349,8 @@ std::unique_ptr<PreparedStatement> SqliteBackend::prepare(const QString& sql)
 
 void SqliteBackend::close()
 {
+    m_propria = false;
+    m_falhaGuardada.clear();
     m_identities.close();
     detachPrepared();
     for (SqliteRecordset* rs : m_live)
@@ -446,7 +451,10 @@ void SqliteBackend::releaseStatement(const QByteArray& sql, sqlite3_stmt* stmt)
 
 void SqliteBackend::fail(int rc, const QByteArray& sql)
 {
-    const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    // The engine's message, or the one kept before the statement's own transaction was undone.
+    const QString message = !m_falhaGuardada.isEmpty() ? std::exchange(m_falhaGuardada, QString())
+                            : m_db                     ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                                                       : QString::fromUtf8(sqlite3_errstr(rc));
     switch (rc & 0xff) {
     case SQLITE_INTERRUPT:
         if (m_timedOut)
@@ -513,7 +521,10 @@ bool SqliteBackend::runStatement(const TranslatedStatement& st, long long* rows,
         return false;
     }
     try {
-        beforeWrite(s);
+        if (!beforeWrite(s)) {
+            releaseStatement(st.sql, s);
+            return false;
+        }
     } catch (...) {
         releaseStatement(st.sql, s);
         throw;
@@ -523,7 +534,7 @@ bool SqliteBackend::runStatement(const TranslatedStatement& st, long long* rows,
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     }
     try {
-        afterWrite(s, rc == SQLITE_DONE);
+        rc = afterWrite(s, rc);
     } catch (...) {
         releaseStatement(st.sql, s);
         throw;
@@ -700,20 +711,86 @@ void SqliteBackend::rollbackTrans()
     m_identities.transactionEnded();
 }
 
-void SqliteBackend::beforeWrite(sqlite3_stmt* stmt)
+namespace {
+
+// A statement the engine runs outside a transaction only, or that does nothing inside one.
+bool soForaDeTransacao(sqlite3_stmt* stmt)
 {
-    if (!sqlite3_stmt_readonly(stmt))
-        m_identities.beforeWrite();
+    const char* sql = sqlite3_sql(stmt);
+    if (!sql)
+        return false;
+    while (*sql == ' ' || *sql == '\t' || *sql == '\r' || *sql == '\n')
+        ++sql;
+    return sqlite3_strnicmp(sql, "PRAGMA", 6) == 0 || sqlite3_strnicmp(sql, "VACUUM", 6) == 0;
 }
 
-void SqliteBackend::afterWrite(sqlite3_stmt* stmt, bool ok)
+} // namespace
+
+bool SqliteBackend::beforeWrite(sqlite3_stmt* stmt)
 {
     if (sqlite3_stmt_readonly(stmt))
-        return;
+        return true;
+    // A statement that writes outside a transaction runs in one of its own, begun here with the write
+    // lock as every transaction of the program is: the counters are checked against the reserve under
+    // that lock, so that no other program takes a value, reserves it and undoes it between the check
+    // and this statement's write.
+    if (sqlite3_get_autocommit(m_db) && !soForaDeTransacao(stmt)) {
+        if (!m_begin && sqlite3_prepare_v3(m_db, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &m_begin, nullptr) != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), errGeneric);
+        const int rc = sqlite3_step(m_begin);
+        if (rc != SQLITE_DONE)
+            m_falhaGuardada = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(m_begin);
+        if (rc != SQLITE_DONE) {
+            fail(rc, "BEGIN IMMEDIATE");
+            return false;
+        }
+        m_propria = true;
+    }
+    try {
+        m_identities.beforeWrite();
+    } catch (...) {
+        if (m_propria) {
+            m_propria = false;
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            m_identities.transactionEnded();
+        }
+        throw;
+    }
+    return true;
+}
+
+int SqliteBackend::afterWrite(sqlite3_stmt* stmt, int rc)
+{
+    if (sqlite3_stmt_readonly(stmt))
+        return rc;
     // A statement that failed took its counters back with it: the values it took stay taken, as on
     // SQL Server.
-    if (!ok)
+    if (rc != SQLITE_DONE)
         m_identities.countersWentBack();
+    if (!m_propria)
+        return rc;
+    // Its own transaction ends with it, committed as the engine commits a statement outside one: what a
+    // failed statement keeps by its conflict clause stays (one that failed may have ended it already).
+    m_propria = false;
+    if (!sqlite3_get_autocommit(m_db)) {
+        if (rc != SQLITE_DONE)
+            m_falhaGuardada = QString::fromUtf8(sqlite3_errmsg(m_db));
+        int fim = SQLITE_ERROR;
+        if (m_commit || sqlite3_prepare_v3(m_db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &m_commit, nullptr) == SQLITE_OK) {
+            fim = sqlite3_step(m_commit);
+            if (fim != SQLITE_DONE && rc == SQLITE_DONE)
+                m_falhaGuardada = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_reset(m_commit);
+        }
+        if (fim != SQLITE_DONE) {
+            if (rc == SQLITE_DONE)
+                rc = fim;
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    m_identities.transactionEnded();
+    return rc;
 }
 
 bool SqliteBackend::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }

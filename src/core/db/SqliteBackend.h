@@ -61,9 +61,11 @@ public:
     bool run(const TranslatedStatement& st) { return runStatement(st, nullptr, {}); }
 
     // Around a statement that may write (identity values are reserved, never taken twice): before it
-    // steps, and once it stepped to its end (`ok`) or failed.
-    void beforeWrite(sqlite3_stmt* stmt);
-    void afterWrite(sqlite3_stmt* stmt, bool ok);
+    // steps (outside a transaction, one of its own is begun; false when it cannot be, the failure
+    // told), and once it stepped to its end or failed with `rc` (its own transaction committed or
+    // undone): the statement's outcome, SQLITE_DONE when it and its commit succeeded.
+    bool beforeWrite(sqlite3_stmt* stmt);
+    int afterWrite(sqlite3_stmt* stmt, int rc);
 
     // Used by the recordset.
     void releaseStatement(const QByteArray& sql, sqlite3_stmt* stmt);
@@ -103,6 +105,8 @@ private:
     QHash<QByteArray, sqlite3_stmt*> m_idle;
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;
+    bool m_propria = false;          // the statement running is in a transaction of its own
+    QString m_falhaGuardada;         // its failure's message, kept before that transaction was undone
     std::set<SqliteRecordset*> m_live;
     int m_timeout = 30;
     std::chrono::steady_clock::time_point m_deadline;

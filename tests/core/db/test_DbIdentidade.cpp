@@ -14,13 +14,22 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using db::Connection;
 
@@ -45,6 +54,15 @@ QList<long long> ids(Connection& c)
     for (auto rs = c.openRecordset(QStringLiteral("SELECT ID FROM T ORDER BY ID")); !rs->eof(); rs->moveNext())
         r << rs->field(0).value().toLongLong();
     return r;
+}
+
+// The reserve `reserva` (made, when missing) with `sql` run on it: its table's rows deleted, by default.
+void esvaziaATabela(const QString& reserva, const char* sql = "DELETE FROM reserve;")
+{
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(reserva.toUtf8().constData(), &h), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+    sqlite3_close(h);
 }
 
 class DbIdentidade : public ::testing::Test {
@@ -336,6 +354,11 @@ TEST_F(DbIdentidade, ALostOrDamagedReserveIsRebuiltAboveTheCounters)
     } casos[] = {
         {"missing", [&] { QFile::remove(reserva); }, "it was missing", false},
         {"empty", [&] { QFile f(reserva); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); }, "it was empty", false},
+        // Its table without a row: the values lost, or the table made and its values never written.
+        {"a table without rows", [&] { esvaziaATabela(reserva); }, "it was empty", false},
+        // A database of the engine without the table.
+        {"no table", [&] { QFile::remove(reserva); esvaziaATabela(reserva, "DROP TABLE IF EXISTS reserve; CREATE TABLE x (a);"); },
+         "it was empty", false},
         {"not a database", [&] { QFile f(reserva); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write(QByteArray(4096, 'x')); }, "it was damaged (file is not a database)", true},
         {"a folder", [&] { QFile::remove(reserva); ASSERT_TRUE(QDir().mkpath(reserva + QStringLiteral("/dentro"))); },
@@ -370,6 +393,45 @@ TEST_F(DbIdentidade, ALostOrDamagedReserveIsRebuiltAboveTheCounters)
     EXPECT_TRUE(novo.notices().isEmpty());
     executa(novo, kTabela);
     EXPECT_EQ(insere(novo, "a"), 1);
+}
+
+// A whole reserve is used as it stands, with no lock: a program opens while another workstation holds
+// the database's write lock, and a reserve made before reserves had their mark (its table holding the
+// values taken, no mark) is whole too. One that is not whole waits for that lock to be made.
+TEST_F(DbIdentidade, AWholeReserveOpensWithNoLockAndOneToMakeWaitsForIt)
+{
+    EXPECT_EQ(insere(a, "a"), 1);
+    {
+        db::Transaction tx(a);
+        EXPECT_EQ(insere(a, "b"), 2);   // seen, then undone
+    }
+    a.close();
+    const QString reserva = arquivo() + QStringLiteral("-identity");
+    esvaziaATabela(reserva, "DELETE FROM reserve WHERE tbl = ''");
+    sqlite3* outra = nullptr;
+    ASSERT_EQ(sqlite3_open(arquivo().toUtf8().constData(), &outra), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Connection c;
+    c.setCommandTimeout(1);
+    EXPECT_TRUE(c.openEmbedded(arquivo())) << c.errors().join(u' ').toStdString();
+    EXPECT_TRUE(c.notices().isEmpty());
+    c.close();
+    // Missing: made under the lock, which the other workstation holds beyond the wait.
+    for (const char* resto : {"", "-wal", "-shm"})
+        QFile::remove(reserva + QLatin1String(resto));
+    Connection d;
+    d.setCommandTimeout(1);
+    EXPECT_FALSE(d.openEmbedded(arquivo()));
+    ASSERT_EQ(d.errors().size(), 1);
+    EXPECT_TRUE(d.errors().at(0).startsWith(QStringLiteral("Cannot rebuild the identity reserve \"") + reserva
+                                            + QStringLiteral("\": it was missing, and the database could not be locked to make it anew (")))
+        << d.errors().at(0).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(reserva));
+    ASSERT_EQ(sqlite3_exec(outra, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(outra);
+    // The lock free, it is made, above the counters.
+    ASSERT_TRUE(d.openEmbedded(arquivo())) << d.errors().join(u' ').toStdString();
+    EXPECT_EQ(insere(d, "c"), 1 + db::kIdentityRebuildMargin + 1);
 }
 
 // Only a reserve that cannot be rebuilt stops the opening: the message names the file and the reason.
@@ -573,4 +635,251 @@ TEST_F(DbIdentidade, AReserveHeaderSeenMidCommitIsReadAgainBeforeTheNextWrite)
     b.rollbackTrans();
     EXPECT_EQ(insere(a, "c"), 3);
     EXPECT_EQ(ids(a), (QList<long long>{1, 3}));
+}
+
+// Whether the thread `tid` of this process sleeps in the engine's wait for a lock (its busy handler
+// sleeps between tries), looked at until it does.
+bool DormeNaEspera(pid_t tid)
+{
+    const QString wchan = QStringLiteral("/proc/self/task/%1/wchan").arg(tid);
+    for (int i = 0; i < 600000; ++i) {
+        QFile f(wchan);
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains("nanosleep"))
+            return true;
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+// A write outside a transaction checks the counters against the reserve under the write lock: another
+// workstation that takes a value, sees it and undoes it while this write waits for the lock does not
+// have it taken again by this write.
+TEST_F(DbIdentidade, AWriteOutsideATransactionDoesNotTakeAValueUndoneWhileItWaitedForTheLock)
+{
+    EXPECT_EQ(insere(a, "a"), 1);
+    Connection b;
+    ASSERT_TRUE(b.openEmbedded(arquivo()));
+    b.beginTrans();   // the write lock, held
+    std::atomic<pid_t> tid{0};
+    long long valor = 0;
+    std::thread escritor([&] {
+        tid = pid_t(::syscall(SYS_gettid));
+        valor = insere(a, "c");
+    });
+    while (tid == 0)
+        std::this_thread::yield();
+    const bool esperando = DormeNaEspera(tid);
+    EXPECT_TRUE(esperando);
+    if (esperando) {
+        EXPECT_EQ(insere(b, "b"), 2);   // seen, then undone
+        b.rollbackTrans();
+    } else {
+        b.rollbackTrans();
+    }
+    escritor.join();
+    EXPECT_EQ(valor, 3);
+    EXPECT_EQ(ids(a), (QList<long long>{1, 3}));
+}
+
+// A statement outside a transaction, run in one of its own, ends as the engine ends such a statement:
+// what it keeps by its conflict clause stays (a trigger's RAISE(FAIL) keeps what the trigger wrote
+// before), its failure is told in the engine's words, no transaction is left open, and what runs only
+// outside a transaction (VACUUM; foreign keys turned off) still runs.
+TEST_F(DbIdentidade, AWriteOutsideATransactionEndsAsTheEngineEndsIt)
+{
+    esvaziaATabela(arquivo(), "CREATE TABLE contagem (n INTEGER); INSERT INTO contagem VALUES (0);"
+                              "CREATE TRIGGER falha BEFORE INSERT ON T WHEN NEW.N = 'falha' BEGIN "
+                              "UPDATE contagem SET n = n + 1; SELECT RAISE(FAIL, 'falha simulada'); END;");
+    EXPECT_EQ(insere(a, "a"), 1);
+    a.clearErrors();
+    EXPECT_FALSE(a.execute(QStringLiteral("INSERT INTO T (N) VALUES ('falha')")));
+    EXPECT_EQ(a.errors(), QStringList{QStringLiteral("falha simulada")});
+    EXPECT_FALSE(a.inTransaction());
+    EXPECT_EQ(a.openRecordset(QStringLiteral("SELECT n FROM contagem"))->field(0).value().toInt(), 1);
+    a.clearErrors();
+    EXPECT_FALSE(a.execute(QStringLiteral("INSERT INTO T (N) VALUES ('a')")));
+    ASSERT_EQ(a.errors().size(), 1);
+    EXPECT_TRUE(a.errors().at(0).contains(QStringLiteral("UNIQUE"))) << a.errors().at(0).toStdString();
+    EXPECT_FALSE(a.inTransaction());
+    // Another workstation writes at once: nothing of this one holds the lock.
+    Connection b;
+    ASSERT_TRUE(b.openEmbedded(arquivo()));
+    b.setCommandTimeout(1);
+    EXPECT_EQ(insere(b, "b"), 2);   // nobody saw what the failed rows took
+    a.clearErrors();
+    EXPECT_TRUE(a.execute(QStringLiteral("VACUUM"))) << a.errors().join(u' ').toStdString();
+    EXPECT_TRUE(a.execute(QStringLiteral("PRAGMA foreign_keys = OFF"))) << a.errors().join(u' ').toStdString();
+    EXPECT_EQ(a.openRecordset(QStringLiteral("PRAGMA foreign_keys"))->field(0).value().toInt(), 0);
+    EXPECT_EQ(ids(b), (QList<long long>{1, 2}));
+}
+
+// A write outside a transaction whose check against the reserve fails (the reserve unreadable) is not
+// run and leaves nothing open: the program's next transaction is its own, undone whole.
+TEST_F(DbIdentidade, AWriteOutsideATransactionWhoseCheckFailsLeavesNothingOpen)
+{
+    EXPECT_EQ(insere(a, "a"), 1);
+    esvaziaATabela(arquivo() + QStringLiteral("-identity"), "ALTER TABLE reserve RENAME TO guardada;");
+    a.clearErrors();
+    bool gravou = true;
+    try {
+        gravou = a.execute(QStringLiteral("INSERT INTO T (N) VALUES ('x')"));
+    } catch (const db::DbError&) {
+        gravou = false;
+    }
+    EXPECT_FALSE(gravou);
+    EXPECT_FALSE(a.inTransaction());
+    esvaziaATabela(arquivo() + QStringLiteral("-identity"), "ALTER TABLE guardada RENAME TO reserve;");
+    a.beginTrans();
+    insere(a, "y");
+    insere(a, "z");
+    a.rollbackTrans();
+    EXPECT_EQ(ids(a), QList<long long>{1});
+}
+
+// Run by the tests below, as one of several programs started together on the parent's database (its
+// folder in GX_PASTA_IDENTIDADE): each says it is ready, waits for the parent's word (a file "vai" in the
+// folder), then opens the database, takes a value in a transaction it undoes, and stores one row. With
+// GX_IDENTIDADE_PARA it does not wait: it stops at that step of making the reserve, says so, and waits
+// there for the parent to kill it.
+TEST(DbIdentidadeFilho, DISABLED_AbreJuntoEInsere)
+{
+    const QString pasta = qEnvironmentVariable("GX_PASTA_IDENTIDADE");
+    ASSERT_FALSE(pasta.isEmpty());
+    const QByteArray para = qgetenv("GX_IDENTIDADE_PARA");
+    if (!para.isEmpty()) {
+        db::setReserveStepHook([para](const char* passo) {
+            if (para == passo) {
+                ImprimeParaOPai("parado", QString::fromLatin1(passo));
+                for (;;)
+                    std::this_thread::sleep_for(std::chrono::seconds(1));
+            }
+        });
+    } else {
+        ImprimeParaOPai("pronto", QString::number(QCoreApplication::applicationPid()));
+        const QString vai = pasta + QStringLiteral("/vai");
+        for (int i = 0; i < 120000 && !QFileInfo::exists(vai); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(QFileInfo::exists(vai));
+    }
+    Connection c;
+    ASSERT_TRUE(c.openEmbedded(pasta + QStringLiteral("/ident.db"))) << c.errors().join(u' ').toStdString();
+    const QString eu = QString::number(QCoreApplication::applicationPid());
+    {
+        db::Transaction tx(c);
+        ImprimeParaOPai("id", QString::number(insere(c, QStringLiteral("d") + eu)));
+    }
+    ImprimeParaOPai("id", QString::number(insere(c, QStringLiteral("g") + eu)));
+}
+
+namespace {
+
+// A child program of the test above, started on the folder `pasta`; `para`, the step it stops at.
+std::unique_ptr<QProcess> IniciaPrograma(const QString& pasta, const char* para = "")
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("GX_PASTA_IDENTIDADE"), pasta);
+    env.insert(QStringLiteral("GX_IDENTIDADE_PARA"), QString::fromLatin1(para));
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=DbIdentidadeFilho.DISABLED_AbreJuntoEInsere")});
+    return p;
+}
+
+// What `p` printed until a line begins with `chave` (false when it ended first).
+bool EsperaLinha(QProcess& p, QByteArray& lido, const char* chave)
+{
+    const QByteArray procurada = QByteArray(chave) + '=';
+    while (!lido.startsWith(procurada) && !lido.contains('\n' + procurada)) {
+        if (p.state() == QProcess::NotRunning && p.bytesAvailable() == 0)
+            return false;
+        p.waitForReadyRead(1000);
+        lido += p.readAllStandardOutput();
+    }
+    return true;
+}
+
+} // namespace
+
+// Two, then ten programs starting together on a reserve that is missing, empty (no file content; a
+// table without rows) or damaged never hand out one value twice, nor a value seen before the reserve was
+// lost; also when the program making it is killed at any of its steps, and the others, started then,
+// wait for the lock it held. Whichever program makes the reserve makes it whole under the database's
+// lock, and the others wait for it and use it: the outcome does not depend on which gets there first.
+TEST_F(DbIdentidade, ProgramsStartingTogetherOnALostReserveNeverHandOutAValueTwice)
+{
+    const QString reserva = arquivo() + QStringLiteral("-identity");
+    const auto escreve = [&](const QByteArray& bytes) {
+        QFile f(reserva);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    const struct {
+        const char* caso;
+        std::function<void()> perde;
+        std::vector<const char*> passos;   // the steps a program making it goes through
+    } casos[] = {
+        {"missing", [&] { QFile::remove(reserva); }, {"locked", "written", "placed"}},
+        {"empty file", [&] { escreve({}); }, {"locked", "written", "placed"}},
+        {"a table without rows", [&] { esvaziaATabela(reserva); }, {"locked"}},
+        {"damaged", [&] { escreve(QByteArray(4096, 'x')); }, {"locked", "aside", "written", "placed"}},
+    };
+    for (const auto& c : casos) {
+        std::vector<std::pair<int, const char*>> rodadas{{2, ""}, {10, ""}};
+        for (const char* p : c.passos)
+            rodadas.emplace_back(2, p);
+        for (const auto& [programas, para] : rodadas) {
+            SCOPED_TRACE(std::string(c.caso) + ", " + std::to_string(programas) + " programs"
+                         + (*para ? std::string(", the one making it killed when ") + para : std::string()));
+            reservaPerdidaDepoisDoValor3(c.perde);
+            // A program stopped at the step named, holding the database's lock, killed once the others
+            // are on their way.
+            std::unique_ptr<QProcess> morto;
+            if (*para) {
+                morto = IniciaPrograma(pasta.path(), para);
+                QByteArray lido;
+                ASSERT_TRUE(EsperaLinha(*morto, lido, "parado")) << lido.toStdString();
+            }
+            std::vector<std::unique_ptr<QProcess>> filhos;
+            for (int i = 0; i < programas; ++i)
+                filhos.push_back(IniciaPrograma(pasta.path()));
+            // Every one ready before any goes on: they start as one.
+            std::vector<QByteArray> lidas(filhos.size());
+            for (std::size_t i = 0; i < filhos.size(); ++i)
+                ASSERT_TRUE(EsperaLinha(*filhos[i], lidas[i], "pronto")) << lidas[i].toStdString();
+            {
+                QFile vai(pasta.filePath(QStringLiteral("vai")));
+                ASSERT_TRUE(vai.open(QIODevice::WriteOnly));
+            }
+            if (morto) {
+                morto->kill();   // SIGKILL
+                ASSERT_TRUE(morto->waitForFinished(120000));
+            }
+            QList<long long> vistos;
+            for (std::size_t i = 0; i < filhos.size(); ++i) {
+                auto& p = filhos[i];
+                ASSERT_TRUE(p->waitForFinished(120000));
+                const QByteArray saida = lidas[i] + p->readAllStandardOutput();
+                EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+                EXPECT_EQ(p->exitCode(), 0) << saida.toStdString();
+                for (const QByteArray& l : saida.split('\n'))
+                    if (l.startsWith("id="))
+                        vistos << l.mid(3).toLongLong();
+            }
+            ASSERT_EQ(vistos.size(), 2 * programas);
+            for (const long long v : std::as_const(vistos))
+                EXPECT_GT(v, 3) << "a value seen before the reserve was lost, handed out again";
+            QList<long long> ordenados = vistos;
+            std::sort(ordenados.begin(), ordenados.end());
+            EXPECT_EQ(std::adjacent_find(ordenados.begin(), ordenados.end()), ordenados.end()) << "one value handed out twice";
+            // The rows stored: the two before, and one of each program; the reserve whole, nothing of
+            // its making left beside it.
+            ASSERT_TRUE(a.openEmbedded(arquivo()));
+            EXPECT_EQ(ids(a).size(), 2 + programas);
+            EXPECT_TRUE(a.notices().isEmpty()) << a.notices().join(u' ').toStdString();
+            EXPECT_FALSE(QFileInfo::exists(reserva + QStringLiteral(".nova")));
+            EXPECT_GT(insere(a, "depois"), *std::max_element(vistos.cbegin(), vistos.cend()));
+        }
+    }
 }
