@@ -1029,6 +1029,22 @@ void frmDetalhesWeb::abreManutencao(int registro)
     const QString nome = QStringLiteral("frmManutencao");
     if (!Forms::exists(nome))
         return;
+    // The point as the list showed it, still a point of this gateway: one another workstation deleted or
+    // moved to another gateway since opens no maintenance under this gateway's name, and is told.
+    QString pontoMudou;
+    try {
+        const ValorEntregue ponto = PontoDoGatewayEntregue(m_idsPontos[registro], m_controllerId);
+        pontoMudou = ConfereValor(ConexaoAberta(cnWeb), ponto);
+    } catch (const std::exception& e) {
+        GravaLog(kNomeDetalhesWeb + QStringLiteral(".GridEX1_DblClick - Erro: ") + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal o ponto de medição: a manutenção do ponto não foi aberta."),
+               vbCritical);
+        return;
+    }
+    if (!pontoMudou.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(pontoMudou, QString::fromUtf8("a manutenção do ponto não foi aberta")), vbExclamation);
+        return;
+    }
     Form* f = Forms::load(nome);
     if (!f)
         return;
