@@ -1598,10 +1598,10 @@ TEST_F(FrmMenuTest, AFailedReopeningGoesNoFurther)
             qobject_cast<frmBancoDados2*>(d)->cmdCancelar->click();
         });
     };
+    mensagens::clear();
     desiste();
     desiste();
     menu->Panels[3]->setText(QStringLiteral("marca"));
-    mensagens::clear();
     menu->executa(QStringLiteral("mnuBancos"));
     QApplication::processEvents();
     EXPECT_EQ(mensagens::pendingModals(), 0);
