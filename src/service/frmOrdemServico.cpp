@@ -1947,9 +1947,9 @@ void frmOrdemServico::cmdSendGW_Click()
 QString frmOrdemServico::gatewayEscolhidoComoListado(long serial, long tipoBusca) const
 {
     const ValorEntregue listado{QStringLiteral("CONTROLLERS"), QStringLiteral("SERIALNUMBER=") + QString::number(serial),
-                                QStringLiteral("ISNULL(PERDATOTAL, 0)=0")
+                                QStringLiteral("ISNULL(PERDATOTAL, 0)=0 AND ISNULL(ID_SAT, 0)=0")
                                     + (tipoBusca == tbLivres ? QStringLiteral(" AND ISNULL(ID_CONTRATO, 0)=0") : QString()),
-                                QString::fromUtf8("O gateway escolhido foi dado como perda total ou ligado a um contrato"),
+                                QString::fromUtf8("O gateway escolhido foi dado como perda total, preso a uma SAT ou ligado a um contrato"),
                                 QString::fromUtf8("O gateway escolhido foi excluído"), true};
     try {
         const QString mudou = ConfereValor(ConexaoAberta(cnWeb), listado);

@@ -311,13 +311,14 @@ void ordemNoPasso(Mundo& m, int andamento, long novo)
 // what the step leaves alone stands beside it; a step taken at the other workstation, or the order
 // deleted, meanwhile gets nothing, told.
 CasoAcao passoDaTroca(const char* entrada, int andamento, long novo, int depois, long novoDepois, const QStringList& ocorrencias,
-                      const std::function<void(frmOrdemServico*, const std::function<void()>& outra)>& clica)
+                      const std::function<void(Mundo&, frmOrdemServico*, const std::function<void()>& outra)>& clica)
 {
     CasoAcao k = passoDaOrdemDeServico();
     k.entrada = QLatin1String(entrada);
     k.semeia = [andamento, novo](Mundo& m) {
         ordensDeServico(m);
-        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, PERDATOTAL, ID_SAT) VALUES ('GW Livre', 503, 0, 0, 0)"));
+        m.id[QStringLiteral("livre")] = m.portal(
+            QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, PERDATOTAL, ID_SAT) VALUES ('GW Livre', 503, 0, 0, 0)"));
         ordemNoPasso(m, andamento, novo);
     };
     k.confere = [depois, novoDepois, ocorrencias](Mundo& m) {
@@ -336,7 +337,7 @@ CasoAcao passoDaTroca(const char* entrada, int andamento, long novo, int depois,
     k.age = [clica](Mundo& m, const std::function<void()>& outra) {
         auto* f = ordemAberta(m);
         ASSERT_NE(f, nullptr);
-        clica(f, outra);
+        clica(m, f, outra);
         Forms::unload(QStringLiteral("frmOrdemServico"));
     };
     // The gateways the step does not act on.
@@ -352,17 +353,17 @@ CasoAcao passoDaTroca(const char* entrada, int andamento, long novo, int depois,
 CasoAcao envioDoGateway()
 {
     CasoAcao k = passoDaTroca("envio do gateway", 0, 0, 1, 503, {n(coEnviadoCliente) + QStringLiteral("|503")},
-                              [](frmOrdemServico* f, const std::function<void()>& outra) {
+                              [](Mundo& m, frmOrdemServico* f, const std::function<void()>& outra) {
                                   ASSERT_TRUE(f->cmdSendGW->isEnabled());
                                   noModal(
                                       QStringLiteral("frmLocalizaController"),
-                                      [&](QDialog* d) {
+                                      [&m, &outra](QDialog* d) {
                                           auto* picker = static_cast<frmLocalizaController*>(d);
                                           picker->txtNomeGW->setText(QStringLiteral("Livre"));
                                           picker->cmdBuscaContrato->click();
                                           int registro = -1;
                                           for (int i = 0; i < picker->linhas().size(); ++i)
-                                              if (picker->linhas()[i].serialNumber == 503)
+                                              if (picker->linhas()[i].idController == m.id[QStringLiteral("livre")])
                                                   registro = i;
                                           ASSERT_GE(registro, 0);
                                           outra();
@@ -376,9 +377,9 @@ CasoAcao envioDoGateway()
     k.desvios << escolhido("the chosen gateway deleted", "DELETE FROM CONTROLLERS WHERE SERIALNUMBER=503",
                            "O gateway escolhido foi excluído por outro usuário ou não tem número de série: nada foi escolhido.")
               << escolhido("the chosen gateway lost", "UPDATE CONTROLLERS SET PERDATOTAL=1 WHERE SERIALNUMBER=503",
-                           "O gateway escolhido foi dado como perda total ou ligado a um contrato por outro usuário: nada foi gravado.")
+                           "O gateway escolhido foi dado como perda total, preso a uma SAT ou ligado a um contrato por outro usuário: nada foi gravado.")
               << escolhido("the chosen gateway put on a contract", "UPDATE CONTROLLERS SET ID_CONTRATO=9 WHERE SERIALNUMBER=503",
-                           "O gateway escolhido foi dado como perda total ou ligado a um contrato por outro usuário: nada foi gravado.");
+                           "O gateway escolhido foi dado como perda total, preso a uma SAT ou ligado a um contrato por outro usuário: nada foi gravado.");
     return k;
 }
 
@@ -387,7 +388,7 @@ CasoAcao trocaDosGateways()
 {
     return passoDaTroca("troca dos gateways", 1, 502, 3, 502,
                         {n(coInstaladoNoLugar) + QStringLiteral("|502"), n(coSubstituido) + QStringLiteral("|501")},
-                        [](frmOrdemServico* f, const std::function<void()>& outra) {
+                        [](Mundo&, frmOrdemServico* f, const std::function<void()>& outra) {
                             ASSERT_TRUE(f->cmdChangeGW->isEnabled());
                             outra();
                             mensagens::queueAnswer(vbYes);
