@@ -2,8 +2,6 @@
 #include "CasosAcoes.h"
 
 #include "EditoresNoMundo.h"
-#include "portal/gateways/frmDetalhesWeb.h"
-#include "portal/gateways/modExibeGateways.h"
 #include "portal/points/frmDELcontroller.h"
 #include "portal/points/frmImportaHistoricoDemandasXLS.h"
 #include "portal/points/frmIntFaturas.h"
@@ -570,28 +568,23 @@ CasoAcao tarefaPelosDetalhes()
                   },
                   U("Este ponto de medição foi transferido para outro gateway") + naoAberta}};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
-        noModal(
-            QStringLiteral("frmDetalhesWeb"),
-            [&](QDialog* d) {
-                auto* e = qobject_cast<frmDetalhesWeb*>(d);
-                ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
-                const int registro = int(e->pontos().indexOf(m.id[QStringLiteral("ponto")]));
-                ASSERT_GE(registro, 0);
-                outra();
-                seAbrir(
-                    QStringLiteral("frmManutencao"),
-                    [](QDialog* j) {
-                        auto* f = static_cast<frmManutencao*>(j);
-                        if (!QTest::qWaitFor([f] { return f->ativado(); }))
-                            return;
-                        agendaRecalculoDeMetas([f] { f->entrada(QStringLiteral("mnuAgendaTarefa"))->trigger(); });
-                        if (Forms::isLoaded(QStringLiteral("frmManutencao")))
-                            f->unload();
-                    },
-                    [&] { emit e->grid()->abreLinha(registro); });
-                e->unload();
-            },
-            [&] { ExibeFormDetalhesWeb(m.id[QStringLiteral("gw")], QString(), 0); });
+        naJanelaDeDetalhesWeb(m.id[QStringLiteral("gw")], [&](frmDetalhesWeb* e) {
+            const int registro = int(e->pontos().indexOf(m.id[QStringLiteral("ponto")]));
+            ASSERT_GE(registro, 0);
+            outra();
+            seAbrir(
+                QStringLiteral("frmManutencao"),
+                [](QDialog* j) {
+                    auto* f = static_cast<frmManutencao*>(j);
+                    if (!QTest::qWaitFor([f] { return f->ativado(); }))
+                        return;
+                    agendaRecalculoDeMetas([f] { f->entrada(QStringLiteral("mnuAgendaTarefa"))->trigger(); });
+                    if (Forms::isLoaded(QStringLiteral("frmManutencao")))
+                        f->unload();
+                },
+                [&] { emit e->grid()->abreLinha(registro); });
+            e->unload();
+        });
     };
     k.vizinhos = {QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID<>{ponto}"), QStringLiteral("P:SELECT * FROM CONTROLLERS")};
     return k;

@@ -1033,8 +1033,7 @@ void frmDetalhesWeb::abreManutencao(int registro)
     // moved to another gateway since opens no maintenance under this gateway's name, and is told.
     QString pontoMudou;
     try {
-        const ValorEntregue ponto = PontoDoGatewayEntregue(m_idsPontos[registro], m_controllerId);
-        pontoMudou = ConfereValor(ConexaoAberta(cnWeb), ponto);
+        pontoMudou = ConfereValor(ConexaoAberta(cnWeb), PontoDoGatewayEntregue(m_idsPontos[registro], m_controllerId));
     } catch (const std::exception& e) {
         GravaLog(kNomeDetalhesWeb + QStringLiteral(".GridEX1_DblClick - Erro: ") + DescricaoErro(e));
         MsgBox(QString::fromUtf8("Não foi possível ler no portal o ponto de medição: a manutenção do ponto não foi aberta."),
@@ -1045,6 +1044,7 @@ void frmDetalhesWeb::abreManutencao(int registro)
         MsgBox(AvisoOutroUsuario(pontoMudou, QString::fromUtf8("a manutenção do ponto não foi aberta")), vbExclamation);
         return;
     }
+    const ValorEntregue pontoListado = PontoDoGatewayEntregue(m_idsPontos[registro], m_controllerId);
     Form* f = Forms::load(nome);
     if (!f)
         return;
@@ -1070,6 +1070,9 @@ void frmDetalhesWeb::abreManutencao(int registro)
     }
     lblControlador->setText(nomeGateway);
     lblSubestacao->setText(m_nomesPontos[registro]);
+    // The window works under this gateway's name: its tasks go to the point while it is still one of
+    // this gateway's.
+    EntregaValor(f, QStringLiteral("pontoDoGateway"), pontoListado);
     f->exec();
 }
 
