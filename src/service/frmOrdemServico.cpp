@@ -1913,18 +1913,51 @@ void frmOrdemServico::cmdSendGW_Click()
             if (espaco >= 0)
                 nome = nome.left(espaco);
         }
+        const long andamento = StatusTroca;
         const long escolhido = escolheGateway(tipo, empresa, nome);
-        if (!trocaComoCarregada())
+        // The picker closed without a choice: nothing was sent, and nothing of the order is written.
+        if (escolhido <= 0) {
+            StatusTroca = andamento;
+            AjustaBotoesTroca();
             return;
-        m_gatewayNovo = escolhido;
-        if (m_gatewayNovo > 0) {
-            StatusTroca = atGatewayEnviado;
-            mostraGatewayNovo();
-            if (evento == eoTrocaGateway)
-                devidos << ocorrencia(coEnviadoCliente, m_gatewayNovo, 0);
         }
+        if (!trocaComoCarregada()) {
+            StatusTroca = andamento;
+            AjustaBotoesTroca();
+            return;
+        }
+        m_gatewayNovo = escolhido;
+        StatusTroca = atGatewayEnviado;
+        mostraGatewayNovo();
+        if (evento == eoTrocaGateway)
+            devidos << ocorrencia(coEnviadoCliente, m_gatewayNovo, 0);
+        // The gateway goes as the picker listed it: one another workstation deleted, gave as lost or (a
+        // free one) put on a contract meanwhile is not sent.
+        if (!gravaAndamento(devidos, false, QString(), [this, tipo] { return gatewayEscolhidoComoListado(m_gatewayNovo, tipo); })) {
+            m_gatewayNovo = 0;
+            StatusTroca = andamento;
+            txtController2->setText(kND);
+            AjustaBotoesTroca();
+        }
+        return;
     }
     gravaAndamento(devidos);
+}
+
+QString frmOrdemServico::gatewayEscolhidoComoListado(long serial, long tipoBusca) const
+{
+    const ValorEntregue listado{QStringLiteral("CONTROLLERS"), QStringLiteral("SERIALNUMBER=") + QString::number(serial),
+                                QStringLiteral("ISNULL(PERDATOTAL, 0)=0 AND ISNULL(ID_SAT, 0)=0")
+                                    + (tipoBusca == tbLivres ? QStringLiteral(" AND ISNULL(ID_CONTRATO, 0)=0") : QString()),
+                                QString::fromUtf8("O gateway escolhido foi dado como perda total, preso a uma SAT ou ligado a um contrato"),
+                                QString::fromUtf8("O gateway escolhido foi excluído"), true};
+    try {
+        const QString mudou = ConfereValor(ConexaoAberta(cnWeb), listado);
+        return mudou.isEmpty() ? QString() : AvisoOutroUsuario(mudou);
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".cmdSendGW - Erro: ") + DescricaoErro(e));
+        return QString::fromUtf8("Não foi possível ler no portal o gateway escolhido: nada foi gravado.");
+    }
 }
 
 void frmOrdemServico::cmdChangeGW_Click()

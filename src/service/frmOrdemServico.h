@@ -215,6 +215,10 @@ private:
     // still under its serial number, released (`liberado`) or else still on `lido`. "" when so, else
     // what the user is told (the receipt is then refused).
     QString gatewayAntigoComoRecebido(bool liberado, long lido) const;
+    // The gateway of serial number `serial` a send chose in the picker of kind `tipoBusca`, read inside
+    // the step's portal transaction: still in the portal, not given as lost, held by no service order
+    // and, from the free ones, on no contract. "" when so, else what the user is told (the send is then refused).
+    QString gatewayEscolhidoComoListado(long serial, long tipoBusca) const;
     // What the posting of the order to the current account found inside the transaction it shares with
     // the save: told once that transaction is over. Not posted and none of the reasons: it failed.
     struct LancamentoCC {

@@ -42,6 +42,8 @@
 #include "portal/commands/frmProgRelogio.h"
 #include "portal/points/frmParametros.h"
 #include "portal/gateways/frmDetalhesGW.h"
+#include "portal/gateways/frmDetalhesWeb.h"
+#include "portal/gateways/modExibeGateways.h"
 #include "portal/gateways/frmHistoricoGW.h"
 #include "portal/gateways/frmTrocaCadastroGW.h"
 #include "portal/gateways/frmLocalizaController.h"
@@ -209,6 +211,20 @@ inline void naJanelaDeDetalhes(long gw, long contrato, const std::function<void(
             ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
             acao(e);
         });
+}
+
+// The portal gateway details opened on gateway `gw` as the gateway lists open them; `acao` runs once
+// they have read the gateway and its points.
+inline void naJanelaDeDetalhesWeb(long gw, const std::function<void(frmDetalhesWeb*)>& acao)
+{
+    noModal(
+        QStringLiteral("frmDetalhesWeb"),
+        [&](QDialog* d) {
+            auto* e = qobject_cast<frmDetalhesWeb*>(d);
+            ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+            acao(e);
+        },
+        [gw] { ExibeFormDetalhesWeb(gw, QString(), 0); });
 }
 
 // The company editor open on a company; `acao` runs while it is up, as a person sees it: the editor

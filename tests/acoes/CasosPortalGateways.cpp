@@ -651,26 +651,21 @@ CasoAcao uploadPelosDetalhes()
         excluido(Banco::Portal, QStringLiteral("CONTROLLERS"), onde, "Este gateway foi excluído por outro usuário: nenhum comando foi enviado ao gateway."),
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
-        noModal(
-            QStringLiteral("frmDetalhesWeb"),
-            [&](QDialog* d) {
-                auto* e = qobject_cast<frmDetalhesWeb*>(d);
-                ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
-                // The other workstation acts once the details have read the gateway, as the dialog loads.
-                AoEnviar naCarga(QStringLiteral("FREQUPLOAD FROM PROGGERAL"), outra);
-                noModal(
-                    QStringLiteral("frmProgUpload"),
-                    [&](QDialog* u) {
-                        auto* f = qobject_cast<frmProgUpload*>(u);
-                        f->cboConexao->setCurrentIndex(2);
-                        f->Command1_Click();
-                        if (u->isVisible())
-                            u->reject();
-                    },
-                    [&] { e->AbreProgramacao(QStringLiteral("mnuUpload")); });
-                e->unload();
-            },
-            [&] { ExibeFormDetalhesWeb(m.id[QStringLiteral("gw")], QString(), 0); });
+        naJanelaDeDetalhesWeb(m.id[QStringLiteral("gw")], [&](frmDetalhesWeb* e) {
+            // The other workstation acts once the details have read the gateway, as the dialog loads.
+            AoEnviar naCarga(QStringLiteral("FREQUPLOAD FROM PROGGERAL"), outra);
+            noModal(
+                QStringLiteral("frmProgUpload"),
+                [&](QDialog* u) {
+                    auto* f = qobject_cast<frmProgUpload*>(u);
+                    f->cboConexao->setCurrentIndex(2);
+                    f->Command1_Click();
+                    if (u->isVisible())
+                        u->reject();
+                },
+                [&] { e->AbreProgramacao(QStringLiteral("mnuUpload")); });
+            e->unload();
+        });
     };
     k.vizinhos = {QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID<>{gw}"), QStringLiteral("P:SELECT * FROM PROGGERAL")};
     return k;

@@ -1,6 +1,7 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): portal measurement points and groups.
 #include "CasosAcoes.h"
 
+#include "EditoresNoMundo.h"
 #include "portal/points/frmDELcontroller.h"
 #include "portal/points/frmImportaHistoricoDemandasXLS.h"
 #include "portal/points/frmIntFaturas.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -149,6 +151,18 @@ CasoAcao exportacaoDoGrupo()
     return k;
 }
 
+// The user's input in the cost-sharing window: the first point of the list becomes the main point,
+// and member 12 takes part, with its address; then "Salvar".
+void configuraRateio(frmRateioConfig* r)
+{
+    r->cboPontoPrincipal->setCurrentIndex(0);
+    QTableWidget* g = r->GridEX1;
+    ASSERT_GE(g->rowCount(), 2);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(1, 0)).center());
+    g->item(1, 3)->setText(QStringLiteral("dois@x.com"));
+    QTest::mouseClick(r->cmdSalvar, Qt::LeftButton);
+}
+
 // The cost-sharing configuration writes only what the user changed, over the group and its members
 // as the window loaded them: another member's address and the group's name changed meanwhile stay; a
 // group deleted, a member taken out, moved or added, the sharing's basis, criterion or parameters
@@ -204,16 +218,35 @@ CasoAcao rateioDoGrupo()
                 ASSERT_TRUE(QTest::qWaitFor([r] { return r->Pontos().size() == 3; }));
                 ASSERT_EQ(r->cboPontoPrincipal->currentData().toLongLong(), 3);
                 outra();
-                // The first point of the list becomes the main point.
-                r->cboPontoPrincipal->setCurrentIndex(0);
-                // Member 12 takes part, with its address.
-                QTableWidget* g = r->GridEX1;
-                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(1, 0)).center());
-                g->item(1, 3)->setText(QStringLiteral("dois@x.com"));
-                QTest::mouseClick(r->cmdSalvar, Qt::LeftButton);
+                configuraRateio(r);
             });
     };
     k.vizinhos = {QStringLiteral("P:SELECT * FROM GRUPOS WHERE GROUPSID<>1"), QStringLiteral("P:SELECT * FROM GRUPO WHERE GroupID<>1")};
+    return k;
+}
+
+// The cost sharing opened from the group window, on the group it shows: the configuration goes to the
+// group and its members as the sharing window loaded them, as when it is opened by itself.
+CasoAcao rateioPeloGrupo()
+{
+    CasoAcao k = rateioDoGrupo();
+    k.caminho = QStringLiteral("portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuConfigurarRateio_Click");
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
+        ASSERT_NE(f, nullptr);
+        f->DefineGrupo(1);
+        noModal(
+            QStringLiteral("frmRateioConfig"),
+            [&](QDialog* d) {
+                auto* r = static_cast<frmRateioConfig*>(d);
+                ASSERT_TRUE(QTest::qWaitFor([r] { return r->Pontos().size() == 3; }));
+                ASSERT_EQ(r->cboPontoPrincipal->currentData().toLongLong(), 3);
+                outra();
+                configuraRateio(r);
+            },
+            [f] { f->mnuConfigurarRateio->trigger(); });
+        Forms::unload(QStringLiteral("frmGrupoKPZ"));
+    };
     return k;
 }
 
@@ -484,6 +517,79 @@ CasoAcao tarefaDoPonto()
     return k;
 }
 
+// Acts on the modal window `nome` once `abre` has it up, if it opens it at all: an opener that refuses
+// (and tells) opens none, and `acao` does not run. Whether it ran.
+bool seAbrir(const QString& nome, const std::function<void(QDialog*)>& acao, const std::function<void()>& abre)
+{
+    bool rodou = false;
+    QTimer vigia;
+    vigia.setInterval(5);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(Forms::find(nome));
+        if (rodou || !d || !d->isVisible() || !d->isModal())
+            return;
+        rodou = true;
+        vigia.stop();
+        acao(d);
+        if (d->isVisible())
+            d->reject();
+    });
+    vigia.start();
+    abre();
+    vigia.stop();
+    return rodou;
+}
+
+// A task scheduled from the maintenance window the gateway details open on a point of their list:
+// queued for the point as it stands, named as stored now. A point another workstation deleted, or moved
+// to another gateway, after the details listed it opens no maintenance window for this gateway, told.
+CasoAcao tarefaPelosDetalhes()
+{
+    CasoAcao k = tarefaDoPonto();
+    k.caminho = QStringLiteral("portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::abreManutencao");
+    k.semeia = [](Mundo& m) {
+        editores::EditoresNoMundo e(m);
+        m.id[QStringLiteral("gw")] = e.gatewayComPonto(QStringLiteral("GW Centro"), 15);
+        m.id[QStringLiteral("vizinho")] = e.gatewayComPonto(QStringLiteral("GW Norte"), 16);
+        m.id[QStringLiteral("ponto")] =
+            m.le(Banco::Portal, QStringLiteral("SELECT SUBSTATIONID FROM SUBSTATIONS WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")])).toLong();
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT EVENTO, SUBSTATIONID, SUBSTATIONNAME, STATUS FROM TAREFAS")),
+                  QStringList{QStringLiteral("31|") + n(m.id[QStringLiteral("ponto")]) + QStringLiteral("|GW Centro (Loja Nova)|10")});
+    };
+    const QString naoAberta = U(" por outro usuário: a manutenção do ponto não foi aberta.");
+    k.desvios = {{"deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM SUBSTATIONS") + ondePonto(m)); },
+                  U("Este ponto de medição foi excluído") + naoAberta},
+                 {"moved to another gateway",
+                  [](Mundo& m) {
+                      m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=") + n(m.id[QStringLiteral("vizinho")])
+                                                    + ondePonto(m));
+                  },
+                  U("Este ponto de medição foi transferido para outro gateway") + naoAberta}};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naJanelaDeDetalhesWeb(m.id[QStringLiteral("gw")], [&](frmDetalhesWeb* e) {
+            const int registro = int(e->pontos().indexOf(m.id[QStringLiteral("ponto")]));
+            ASSERT_GE(registro, 0);
+            outra();
+            seAbrir(
+                QStringLiteral("frmManutencao"),
+                [](QDialog* j) {
+                    auto* f = static_cast<frmManutencao*>(j);
+                    if (!QTest::qWaitFor([f] { return f->ativado(); }))
+                        return;
+                    agendaRecalculoDeMetas([f] { f->entrada(QStringLiteral("mnuAgendaTarefa"))->trigger(); });
+                    if (Forms::isLoaded(QStringLiteral("frmManutencao")))
+                        f->unload();
+                },
+                [&] { emit e->grid()->abreLinha(registro); });
+            e->unload();
+        });
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID<>{ponto}"), QStringLiteral("P:SELECT * FROM CONTROLLERS")};
+    return k;
+}
+
 // The point's deletion deletes it as it stands: its occurrence names the gateway as stored now; a
 // point another workstation deleted first, or moved to another gateway (here the head office's, which
 // this franchise login may not touch), is not deleted, nor recorded, nor alerted about, and the user
@@ -694,6 +800,18 @@ void pontoComTarifa(Mundo& m)
     m.portal(U("INSERT INTO PARAMETROS_LISTA (TIPOPARAMETRO, CODIGOPARAMETRO, DESCRICAO, TextoDefault) VALUES (1, 4, 'Tolerância 5%', '')"));
 }
 
+// The user's bill: dated 10/04/2025, a peak demand of 205 and R$ 100, recorded with no other after it.
+void digitaFatura(frmIntFaturas* f)
+{
+    f->txtData->setText(QStringLiteral("10/04/2025"));
+    f->txtGrandeza[0]->setText(QStringLiteral("205"));
+    f->txtReais[13]->setText(QStringLiteral("100"));
+    mensagens::queueAnswer(vbNo);
+    QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    if (Forms::isLoaded(QStringLiteral("frmIntFaturas")))
+        f->unload();
+}
+
 // A utility bill entered for a point is worked out from the point's tariff and contracted demands as
 // they stand when it is saved; a point deleted meanwhile gets no bill, told.
 CasoAcao faturaDoPonto()
@@ -720,16 +838,42 @@ CasoAcao faturaDoPonto()
                 ASSERT_TRUE(QTest::qWaitFor([f] { return f->pontoLido() || !Forms::isLoaded(QStringLiteral("frmIntFaturas")); }));
                 ASSERT_TRUE(Forms::isLoaded(QStringLiteral("frmIntFaturas")));
                 outra();
-                f->txtData->setText(QStringLiteral("10/04/2025"));
-                f->txtGrandeza[0]->setText(QStringLiteral("205"));
-                f->txtReais[13]->setText(QStringLiteral("100"));
-                // No other bill after this one.
-                mensagens::queueAnswer(vbNo);
-                QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
-                f->unload();
+                digitaFatura(f);
             });
     };
     k.vizinhos = {QStringLiteral("P:SELECT * FROM FATURAS_MENSAIS WHERE SUBSTATIONID<>{ponto}")};
+    return k;
+}
+
+// The bills opened from the point's maintenance window, for the point it shows: the bill is worked out
+// from the point as the bills window reads it once opened. A point deleted, or moved to a gateway the
+// portal does not have, while the maintenance window was up is not found by the bills window, which
+// tells so and closes: no bill.
+CasoAcao faturaPelaManutencao()
+{
+    CasoAcao k = faturaDoPonto();
+    k.caminho = QStringLiteral("portal/points/frmManutencao.cpp:frmManutencao::mnuIncluiDadosFatura_Click");
+    const QString semDados = U("Não encontrei dados deste ponto de medição !!!");
+    k.desvios = {{"deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM SUBSTATIONS") + ondePonto(m)); }, semDados},
+                 {"moved to a gateway gone",
+                  [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=9999") + ondePonto(m)); },
+                  semDados}};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naManutencao(m, [&](frmManutencao* j) {
+            outra();
+            noModal(
+                QStringLiteral("frmIntFaturas"),
+                [](QDialog* d) {
+                    auto* f = static_cast<frmIntFaturas*>(d);
+                    // A point the window could not find closes it, told.
+                    if (!QTest::qWaitFor([f] { return f->pontoLido() || !Forms::isLoaded(QStringLiteral("frmIntFaturas")); }))
+                        return;
+                    if (Forms::isLoaded(QStringLiteral("frmIntFaturas")))
+                        digitaFatura(f);
+                },
+                [j] { j->entrada(QStringLiteral("mnuIncluiDadosFatura"))->trigger(); });
+        });
+    };
     return k;
 }
 
@@ -799,7 +943,8 @@ QList<CasoAcao> casosPortalPontos()
 {
     return {parametroDatado(), exportacaoDoGrupo(), rateioDoGrupo(), gatewayDoPonto(), tarefasDoGrupo(),
             tarefaDoPonto(),   exclusaoDoPonto(),   painelDoPonto(), transferenciaEntrePontos(), pedidoDeExclusao(),
-            faturaDoPonto(),   importacaoDeHistorico(), memoriaDoPonto()};
+            faturaDoPonto(),   importacaoDeHistorico(), memoriaDoPonto(), rateioPeloGrupo(), faturaPelaManutencao(),
+            tarefaPelosDetalhes()};
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): service orders.
 #include "CasosAcoes.h"
 
+#include "portal/gateways/frmLocalizaController.h"
+#include "portal/services/modOcorrencias.h"
 #include "service/frmTipoSAT.h"
 
 namespace {
@@ -231,6 +233,169 @@ CasoAcao lancamentoDaOS()
     return k;
 }
 
+// "-> &Conta" on an order not stored yet, solved on screen with a value, for a company with a current
+// account: nothing can be posted from an order without its row, the user is told, and the order is
+// saved as after any posting that failed. Another workstation's change of the company stands beside it;
+// the company deleted while the editor is up gets no order, told.
+CasoAcao lancamentoDaOSNova()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("os.faturar");
+    k.entrada = QStringLiteral("ordem ainda não gravada");
+    k.semeia = [](Mundo& m) {
+        ordensDeServico(m);
+        // The company is a franchise partner: it has a current account.
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) "
+                                 "VALUES (")
+                  + n(m.id[QStringLiteral("sol")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("sol")]) + QStringLiteral(", 90, 0, 1)"));
+    };
+    const auto empresa = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("sol")]); };
+    k.muda = [empresa](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_TELEFONE='(19) 1234-5678'") + empresa(m)); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT ID_EMPRESA, PROVIDENCIA, STATUS, VALOR, FATURADO, CONTACORRENTE FROM QVR_SERVICOS "
+                                                          "WHERE NUMERO NOT IN (40, 41)")),
+                  QStringList{n(m.id[QStringLiteral("sol")]) + QStringLiteral("|Visitar o cliente|2|100|0|0")});
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")), QStringLiteral("0"));
+        EXPECT_TRUE(avisado(U(" Não foi possível executar a operação. "))) << mensagensMostradas().toStdString();
+    };
+    k.desvios = {excluido(Banco::Negocio, QStringLiteral("QVR_EMPRESAS"), empresa,
+                          "A empresa desta Ordem de Serviço foi excluída por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        noModal(
+            QStringLiteral("frmOrdemServico"),
+            [&](QDialog* d) {
+                auto* f = qobject_cast<frmOrdemServico*>(d);
+                ASSERT_TRUE(QTest::qWaitFor([f] { return f->ativado(); }));
+                // The editor of a new order reads only its lists: the other workstation acts while it is up.
+                outra();
+                if (f->cboAutor->currentIndex() < 0)
+                    f->cboAutor->setCurrentIndex(0);
+                f->txtDescricao->setText(QStringLiteral("Visitar o cliente"));
+                f->cboStatus->setCurrentIndex(soAtendido);
+                f->txtValor->setText(QStringLiteral("100,00"));
+                f->AjustaFaturamento();
+                // With no current account found for the company "-> &Conta" is not offered: the user
+                // saves the order, as the posting that cannot be made ends.
+                if (f->cmdContaCorrente->isEnabled()) {
+                    mensagens::queueAnswer(vbYes);
+                    QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
+                } else {
+                    f->cmdSalvar_Click();
+                }
+                if (d->isVisible())
+                    d->reject();
+            },
+            [&] {
+                Form* f = Forms::load(QStringLiteral("frmOrdemServico"));
+                ASSERT_NE(f, nullptr);
+                f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(0));
+                f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("sol")]));
+                f->exec();
+            });
+        Forms::unload(QStringLiteral("frmOrdemServico"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE NUMERO IN (40, 41)"),
+                  QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{sol}")};
+    return k;
+}
+
+// The seeded order at step `andamento` of its swap, its new gateway `novo` (0: none chosen).
+void ordemNoPasso(Mundo& m, int andamento, long novo)
+{
+    m.negocio(QStringLiteral("UPDATE QVR_SERVICOS SET ANDAMENTOTROCA=") + n(andamento) + QStringLiteral(", CONTROLLER2=") + n(novo) + naOrdem(m));
+}
+
+// A step of the swap other than the receipt, taken by `clica` on the order as loaded at step
+// `andamento` with new gateway `novo`: the order ends at step `depois` with new gateway `novoDepois`,
+// and the portal gets the occurrences `ocorrencias` ("code|serial"). Another workstation's change of
+// what the step leaves alone stands beside it; a step taken at the other workstation, or the order
+// deleted, meanwhile gets nothing, told.
+CasoAcao passoDaTroca(const char* entrada, int andamento, long novo, int depois, long novoDepois, const QStringList& ocorrencias,
+                      const std::function<void(Mundo&, frmOrdemServico*, const std::function<void()>& outra)>& clica)
+{
+    CasoAcao k = passoDaOrdemDeServico();
+    k.entrada = QLatin1String(entrada);
+    k.semeia = [andamento, novo](Mundo& m) {
+        ordensDeServico(m);
+        m.id[QStringLiteral("livre")] = m.portal(
+            QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, PERDATOTAL, ID_SAT) VALUES ('GW Livre', 503, 0, 0, 0)"));
+        ordemNoPasso(m, andamento, novo);
+    };
+    k.confere = [depois, novoDepois, ocorrencias](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT ANDAMENTOTROCA, CONTROLLER2, PROVIDENCIA FROM QVR_SERVICOS") + naOrdem(m)),
+                  QStringList{n(depois) + u'|' + n(novoDepois) + QStringLiteral("|Outra")});
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT CodOcorrencia, ControllerNS FROM OCORRENCIAS ORDER BY IDOcorrencia")), ocorrencias);
+    };
+    k.desvios = {
+        {"a step taken on the other workstation",
+         [andamento](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET ANDAMENTOTROCA=") + n(andamento == 0 ? 1 : 3) + naOrdem(m));
+         },
+         U("A troca de gateways desta ordem de serviço foi alterada por outro usuário: nada foi gravado.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_SERVICOS"), naOrdem, "Esta ordem de serviço foi excluída por outro usuário: nada foi gravado."),
+    };
+    k.age = [clica](Mundo& m, const std::function<void()>& outra) {
+        auto* f = ordemAberta(m);
+        ASSERT_NE(f, nullptr);
+        clica(m, f, outra);
+        Forms::unload(QStringLiteral("frmOrdemServico"));
+    };
+    // The gateways the step does not act on.
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE ID_SAT<>{os}"),
+                  QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE SERIALNUMBER NOT IN (") + n(novo) + QStringLiteral(", ") + n(novoDepois)
+                      + QStringLiteral(", ") + n(andamento == 0 ? 0 : 501) + u')'};
+    return k;
+}
+
+// The new gateway sent to the customer: chosen in the picker among the free gateways, the other
+// workstation acting while the user reads the list. A gateway another workstation deleted, gave as lost
+// or put on a contract meanwhile is not sent, told.
+CasoAcao envioDoGateway()
+{
+    CasoAcao k = passoDaTroca("envio do gateway", 0, 0, 1, 503, {n(coEnviadoCliente) + QStringLiteral("|503")},
+                              [](Mundo& m, frmOrdemServico* f, const std::function<void()>& outra) {
+                                  ASSERT_TRUE(f->cmdSendGW->isEnabled());
+                                  noModal(
+                                      QStringLiteral("frmLocalizaController"),
+                                      [&m, &outra](QDialog* d) {
+                                          auto* picker = static_cast<frmLocalizaController*>(d);
+                                          picker->txtNomeGW->setText(QStringLiteral("Livre"));
+                                          picker->cmdBuscaContrato->click();
+                                          int registro = -1;
+                                          for (int i = 0; i < picker->linhas().size(); ++i)
+                                              if (picker->linhas()[i].idController == m.id[QStringLiteral("livre")])
+                                                  registro = i;
+                                          ASSERT_GE(registro, 0);
+                                          outra();
+                                          picker->Escolhe(registro);
+                                      },
+                                      [f] { QTest::mouseClick(f->cmdSendGW, Qt::LeftButton); });
+                              });
+    const auto escolhido = [](const char* nome, const char* sql, const char* aviso) -> Desvio {
+        return {nome, [sql](Mundo& m) { m.outraFaz(Banco::Portal, QLatin1String(sql)); }, U(aviso)};
+    };
+    k.desvios << escolhido("the chosen gateway deleted", "DELETE FROM CONTROLLERS WHERE SERIALNUMBER=503",
+                           "O gateway escolhido foi excluído por outro usuário ou não tem número de série: nada foi escolhido.")
+              << escolhido("the chosen gateway lost", "UPDATE CONTROLLERS SET PERDATOTAL=1 WHERE SERIALNUMBER=503",
+                           "O gateway escolhido foi dado como perda total, preso a uma SAT ou ligado a um contrato por outro usuário: nada foi gravado.")
+              << escolhido("the chosen gateway put on a contract", "UPDATE CONTROLLERS SET ID_CONTRATO=9 WHERE SERIALNUMBER=503",
+                           "O gateway escolhido foi dado como perda total, preso a uma SAT ou ligado a um contrato por outro usuário: nada foi gravado.");
+    return k;
+}
+
+// The gateways swapped in the portal once the new one was sent: the order goes on to its receipt.
+CasoAcao trocaDosGateways()
+{
+    return passoDaTroca("troca dos gateways", 1, 502, 3, 502,
+                        {n(coInstaladoNoLugar) + QStringLiteral("|502"), n(coSubstituido) + QStringLiteral("|501")},
+                        [](Mundo&, frmOrdemServico* f, const std::function<void()>& outra) {
+                            ASSERT_TRUE(f->cmdChangeGW->isEnabled());
+                            outra();
+                            mensagens::queueAnswer(vbYes);
+                            QTest::mouseClick(f->cmdChangeGW, Qt::LeftButton);
+                        });
+}
+
 // A gateway swap order opened by "&SAT" of the gateway details, with the contract, its installation
 // company and the gateway's serial number as the details read them: the order is stored with them only
 // while they still hold. A gateway moved to another contract or given another serial number, or a
@@ -350,7 +515,7 @@ CasoAcao ordemNovaDaEmpresa()
 QList<CasoAcao> casosServico()
 {
     return {passoDaOrdemDeServico(), ordemDeServicoExcluida(), comentarioDaOS(), ordemDeVendaDaOS(), lancamentoDaOS(),
-            ordemDeTrocaPelosDetalhes(), ordemNovaDaEmpresa()};
+            ordemDeTrocaPelosDetalhes(), ordemNovaDaEmpresa(), lancamentoDaOSNova(), envioDoGateway(), trocaDosGateways()};
 }
 
 } // namespace

@@ -208,15 +208,6 @@ const QMap<QString, QString>& estradasAbertas()
         {QStringLiteral("contracts/registry/frmContratos.cpp:frmContratos::cmdTrocaGW_Click"),
          QStringLiteral("the registry swap opened from the contracts window: its case opens the swap by itself, and checks the contracts "
                         "it exchanges as they stand; the road through the contracts window wants its case")},
-        {QStringLiteral("portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::abreManutencao"),
-         QStringLiteral("the point maintenance window opened from the gateway details: the point is the window's own record, read by its "
-                        "load; the road through the details wants its case")},
-        {QStringLiteral("portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuConfigurarRateio_Click"),
-         QStringLiteral("the cost sharing opened from the group window: its case opens it by itself; the road through the group window "
-                        "wants its case")},
-        {QStringLiteral("portal/points/frmManutencao.cpp:frmManutencao::mnuIncluiDadosFatura_Click"),
-         QStringLiteral("the utility bills opened from the point maintenance window: its case opens them by themselves and deletes the "
-                        "point; the road through the maintenance window wants its case")},
         {QStringLiteral("sales/frmOfertas.cpp:frmOfertas::cmdIncluir_Click"),
          QStringLiteral("a new offer for the company of the offers list: the offer checks its company at its save; the road through the "
                         "list wants its case")},

@@ -141,11 +141,27 @@ const QList<Aberta> kJanelaAbertas = {
      "QVR_PRECOSCONTRATOS.Taxa_Adesao"},
     {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
      "QVR_PRECOSCONTRATOS.Valor_Mensalidade"},
+    // A service order's swap step: the portal's swap commits in its own transaction before the order's
+    // progress is written over the order as loaded, so an order changed in between, or a read of the
+    // progress write that fails, leaves the gateways swapped with the order not saying so.
+    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS (row deleted)"},
+    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.ANDAMENTOTROCA"},
+    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.CONTROLLER2"},
+    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.CONTROLLERSN"},
+    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.IDCONTRATO"},
+    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.ID_EMPRESA"},
+    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.STATUS"},
+    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.TIPO_EVENTO"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
 // with nothing written nor ended as the undisturbed run.
 const QList<Aberta> kLeiturasAbertas = {
+    // The same swap step: a read of the order's progress write refused after the portal's swap committed.
+    {"CasosServico: os.gateway {troca dos gateways}", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
+    {"CasosServico: os.gateway {troca dos gateways}", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=2"},
+    {"CasosServico: os.gateway {troca dos gateways}",
+     "SELECT ID_SAT, NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, PRIORIDADE, TIPO_EVENTO, ID_PRODUTO, STATUS, PROVIDENCIA, OBSERVACOES, DESCR"},
 };
 
 // A company left under no group: its group set to 0, which names none, or its group row deleted, which
@@ -626,8 +642,6 @@ const QMap<QString, QString>& escolhasAbertas()
          QStringLiteral("lacks the case of a monitoring contract's first gateway (\"Gateway\" of the editor, through the delivery "
                         "dialog)")},
         {QStringLiteral("oferta.salvar lngIDOferta"), QStringLiteral("lacks the case of a new offer (\"Incluir\" of the offers list)")},
-        {QStringLiteral("os.faturar lngIDSAT"), QStringLiteral("lacks the case of billing a service order not stored yet")},
-        {QStringLiteral("os.gateway StatusTroca"), QStringLiteral("lacks a case for each step of a gateway swap but the one it takes")},
     };
     return r;
 }

@@ -1872,7 +1872,7 @@ TEST_F(PassosOS, SwapOfTheCustomersGatewayStepByStep)
         {"opened",                         {},                                                                          0, 0,  0,   501, "",                         "E--..", "501:1 502:0 503:2"},
         {"send 502",                       [&](auto* f) { picker(502, tbLivres, 0, "Sol"); clica(f->cmdSendGW); },       1, 0,  502, 501, o1,                         "-T-..", "501:1 502:0 503:2"},
         {"cancel the shipment",            [&](auto* f) { mensagens::queueAnswer(vbYes); clica(f->cmdEscolheGW2); },    0, 0,  0,   501, "",                         "E--..", "501:1 502:0 503:2"},
-        {"picker closed: 1 is stored",     [&](auto* f) { picker(0, tbLivres, 0, "Sol"); clica(f->cmdSendGW); },         1, 0,  0,   501, "",                         "E--..", "501:1 502:0 503:2"},
+        {"picker closed: nothing stored",  [&](auto* f) { picker(0, tbLivres, 0, "Sol"); clica(f->cmdSendGW); },         0, 0,  0,   501, "",                         "E--..", "501:1 502:0 503:2"},
         {"send 502 again",                 [&](auto* f) { picker(502, tbLivres, 0, "Sol"); clica(f->cmdSendGW); },       1, 0,  502, 501, o1,                         "-T-..", "501:1 502:0 503:2"},
         {"swap answered No",               [&](auto* f) { mensagens::queueAnswer(vbNo); clica(f->cmdChangeGW); },        1, 0,  502, 501, o1,                         "-T-..", "501:1 502:0 503:2"},
         {"swap in the portal",             [&](auto* f) { mensagens::queueAnswer(vbYes); clica(f->cmdChangeGW); },       3, 1,  502, 501, o3,                         "--R..", "501:0 502:1 503:2"},

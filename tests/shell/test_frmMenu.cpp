@@ -1581,6 +1581,48 @@ TEST_F(FrmMenuTest, FailedReconnectionTellsThePersonAndKeepsUnsavedInput)
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTelaComDados")));
 }
 
+// A reopening that failed is no reopening: while an editor keeps its input and the program goes on,
+// "Bancos de Dados" does not activate the main window again on the connection it let go, and the idle
+// reconnection does not take the session as kept on the same databases (its name caches marked for
+// reading again there).
+TEST_F(FrmMenuTest, AFailedReopeningGoesNoFurther)
+{
+    garanteJanela(QStringLiteral("frmTelaComDados"));
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    esvaziaBancoLocal();
+    ASSERT_NE(Forms::load(QStringLiteral("frmTelaComDados")), nullptr);
+    TelaTeste::recusam().insert(QStringLiteral("frmTelaComDados"));
+    // Each location dialog is cancelled: the one "Bancos de Dados" opens, then the failed opening's.
+    const auto desiste = [] {
+        mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [](QDialog* d) {
+            qobject_cast<frmBancoDados2*>(d)->cmdCancelar->click();
+        });
+    };
+    mensagens::clear();
+    desiste();
+    desiste();
+    menu->Panels[3]->setText(QStringLiteral("marca"));
+    menu->executa(QStringLiteral("mnuBancos"));
+    QApplication::processEvents();
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    EXPECT_FALSE(ProgramaEncerrado());
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTelaComDados")));
+    ASSERT_GE(mensagens::shown().size(), 2);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível restabelecer a conexão com o banco de dados.")));
+    EXPECT_EQ(menu->Panels[3]->text(), QStringLiteral("marca")) << "the main window was activated after a reopening that failed";
+
+    bolCacheEmpresas = true;
+    bolCacheProdutos = true;
+    desiste();
+    lngTempoOcioso = 900;
+    menu->tmrUpdate_Timer();
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    EXPECT_FALSE(ProgramaEncerrado());
+    EXPECT_TRUE(bolCacheEmpresas);
+    EXPECT_TRUE(bolCacheProdutos);
+    TelaTeste::recusam().clear();
+}
+
 TEST_F(FrmMenuTest, SairClosesEveryWindowButStaysForOneThatKeepsItsInput)
 {
     garanteJanela(QStringLiteral("frmTelaComDados"));

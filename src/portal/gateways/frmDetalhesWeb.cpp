@@ -1029,6 +1029,22 @@ void frmDetalhesWeb::abreManutencao(int registro)
     const QString nome = QStringLiteral("frmManutencao");
     if (!Forms::exists(nome))
         return;
+    // The point as the list showed it, still a point of this gateway: one another workstation deleted or
+    // moved to another gateway since opens no maintenance under this gateway's name, and is told.
+    QString pontoMudou;
+    try {
+        pontoMudou = ConfereValor(ConexaoAberta(cnWeb), PontoDoGatewayEntregue(m_idsPontos[registro], m_controllerId));
+    } catch (const std::exception& e) {
+        GravaLog(kNomeDetalhesWeb + QStringLiteral(".GridEX1_DblClick - Erro: ") + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal o ponto de medição: a manutenção do ponto não foi aberta."),
+               vbCritical);
+        return;
+    }
+    if (!pontoMudou.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(pontoMudou, QString::fromUtf8("a manutenção do ponto não foi aberta")), vbExclamation);
+        return;
+    }
+    const ValorEntregue pontoListado = PontoDoGatewayEntregue(m_idsPontos[registro], m_controllerId);
     Form* f = Forms::load(nome);
     if (!f)
         return;
@@ -1054,6 +1070,9 @@ void frmDetalhesWeb::abreManutencao(int registro)
     }
     lblControlador->setText(nomeGateway);
     lblSubestacao->setText(m_nomesPontos[registro]);
+    // The window works under this gateway's name: its tasks go to the point while it is still one of
+    // this gateway's.
+    EntregaValor(f, QStringLiteral("pontoDoGateway"), pontoListado);
     f->exec();
 }
 

@@ -371,6 +371,14 @@ bool frmLocalizaController::escreveNoChamador(int coluna, const LinhaPicker* lin
                        vbCritical);
                 return false;
             }
+            // A gateway the list showed that has no serial number now (deleted meanwhile) is no choice
+            // either: the order would take it as none chosen, with nothing said.
+            if (escolha && serial <= 0) {
+                MsgBox(QString::fromUtf8("O gateway escolhido foi excluído por outro usuário ou não tem número de série: nada foi "
+                                         "escolhido."),
+                       vbExclamation);
+                return false;
+            }
             defineMembroChamador(janela, "ControllerSNAux", QVariant::fromValue<long>(serial));
             defineMembroChamador(janela, "StatusTroca", QVariant::fromValue<long>(escolha ? 1 : 0));
             break;

@@ -1059,17 +1059,23 @@ bool frmManutencao::portalPresente(const QString& rotina)
 bool frmManutencao::agendaTarefa(const QDateTime& data, int evento, double medido, const std::function<bool(ConteudoTarefa&)>& le)
 {
     ResultadoTarefa r = ResultadoTarefa::Falhou;
+    QString entregue;
     {
         CursorAmpulheta ampulheta;
         try {
             db::Transaction t(ConexaoAberta(cnWeb));
-            ConteudoTarefa c;
-            if (!le(c))
-                return false;
-            // A point another workstation deleted since the window opened gets no task.
-            r = MarcaTarefa(SubstationId, c.nomePonto, data, evento, medido, 0, c.email, c.nomeGateway, true);
-            if (r == ResultadoTarefa::Inserida || r == ResultadoTarefa::Renovada)
-                t.commit();
+            // The point as the window that opened this one handed it (a point of that gateway's list):
+            // one moved to another gateway since gets no task under that gateway's name.
+            entregue = ConfereEntregues(ConexaoAberta(cnWeb), this, true);
+            if (entregue.isEmpty()) {
+                ConteudoTarefa c;
+                if (!le(c))
+                    return false;
+                // A point another workstation deleted since the window opened gets no task.
+                r = MarcaTarefa(SubstationId, c.nomePonto, data, evento, medido, 0, c.email, c.nomeGateway, true);
+                if (r == ResultadoTarefa::Inserida || r == ResultadoTarefa::Renovada)
+                    t.commit();
+            }
         } catch (const std::exception& e) {
             GravaLog(kNomeManutencao + QStringLiteral(".agendaTarefa - Erro: ") + DescricaoErro(e));
             r = ResultadoTarefa::Falhou;
@@ -1077,6 +1083,10 @@ bool frmManutencao::agendaTarefa(const QDateTime& data, int evento, double medid
     }
     if (r == ResultadoTarefa::Inserida || r == ResultadoTarefa::Renovada)
         return true;
+    if (!entregue.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(entregue, QString::fromUtf8("nenhuma tarefa foi agendada")), vbExclamation);
+        return false;
+    }
     if (r == ResultadoTarefa::SemPonto) {
         MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este ponto de medição foi excluído"), QString::fromUtf8("nenhuma tarefa foi agendada")),
                vbExclamation);

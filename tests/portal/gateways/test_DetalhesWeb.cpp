@@ -1463,6 +1463,68 @@ TEST_F(DetalhesWeb, FlagsOrANameThatCouldNotBeReadAreNotActedOn)
     EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT FILTRAPICOS FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p2)).toLongLong(), 0);
 }
 
+// A point of the list another workstation deleted, or moved to another gateway, since the list read it
+// opens no maintenance under this gateway's name, and the user reads why; a point that could not be
+// read again opens none either. The point still on the gateway, renamed meanwhile, opens.
+TEST_F(DetalhesWeb, APointNoLongerOfTheGatewayOpensNoMaintenance)
+{
+    const long id = gatewayCompleto();
+    const long outroGw = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER"), QStringLiteral("'GW Norte', 16"));
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGODONO");
+    const long p1 = ponto(colunas, QString::number(id) + QStringLiteral(", 1, 'P1', 5"));
+    const long p2 = ponto(colunas, QString::number(id) + QStringLiteral(", 2, 'P2', 5"));
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    abre(id, [&](frmDetalhesWeb* f) {
+        ASSERT_EQ(f->pontos().mid(0, 2), (QVector<long>{p1, p2}));
+        const struct {
+            const char* nome;
+            QString sql;
+            int registro;
+            const char* aviso; // none: it opens
+        } casos[] = {
+            {"renamed", QStringLiteral("UPDATE SUBSTATIONS SET SUBSTATIONNAME='P1 Novo' WHERE SUBSTATIONID=%1").arg(p1), 0, nullptr},
+            {"moved", QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=%1 WHERE SUBSTATIONID=%2").arg(outroGw).arg(p1), 0,
+             "Este ponto de medição foi transferido para outro gateway por outro usuário: a manutenção do ponto não foi aberta."},
+            {"deleted", QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p2), 1,
+             "Este ponto de medição foi excluído por outro usuário: a manutenção do ponto não foi aberta."},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nome);
+            ASSERT_TRUE(outra.execute(c.sql));
+            mensagens::clear();
+            bool abriu = false;
+            if (!c.aviso)
+                mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
+                    abriu = true;
+                    static_cast<Form*>(d)->unload();
+                });
+            emit f->grid()->abreLinha(c.registro);
+            EXPECT_EQ(abriu, !c.aviso);
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmManutencao")));
+            if (c.aviso) {
+                ASSERT_EQ(mensagens::shown().size(), 1);
+                EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+            } else {
+                EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            }
+        }
+        // Back on its gateway, the point whose re-reading is refused opens nothing either.
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=%1 WHERE SUBSTATIONID=%2").arg(id).arg(p1)));
+        {
+            LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("FROM SUBSTATIONS WITH (UPDLOCK"), {QStringLiteral("SUBSTATIONS")});
+            mensagens::clear();
+            emit f->grid()->abreLinha(0);
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmManutencao")));
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler no portal o ponto de medição: a manutenção do ponto não foi aberta."));
+        f->unload();
+    });
+}
+
 // The owners that could not be read (or a partner's franchise not among them): the owner cannot be
 // changed and a save keeps the stored one; the user is told; a partner's login is kept away from the
 // point maintenance as from a gateway of the main owners, the head office's is not. Read, the partner's
