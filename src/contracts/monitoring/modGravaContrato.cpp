@@ -120,49 +120,36 @@ long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao)
     return ExecutaSQL(c, sql) && c.errors().isEmpty() ? numero : 0;
 }
 
-QString MsgSATStartupNaoGravada(const QString& oQue)
-{
-    return QStringLiteral("O ") + oQue
-        + QString::fromUtf8(" foi gravado, mas a ordem de serviço de start-up do gateway não pôde ser gravada. "
-                            "Abra-a pela tela de ordens de serviço.");
-}
-
-bool RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo)
+void RegistraOcorrenciasTrocaGateway(PortalDaAcao& portal, long idEmpresa, long gwAntigo, long gwNovo)
 {
     if (gwAntigo == gwNovo)
-        return true;
+        return;
     const QDateTime agora = rt::Now();
     // The serial number is the occurrence's key, and each occurrence names the other gateway by it.
     bool leuAntigo = true, leuNovo = true;
     const long snAntigo = gwAntigo > 0 ? RetornaControllerSerialNumber(gwAntigo, &leuAntigo) : 0;
     const long snNovo = gwNovo > 0 ? RetornaControllerSerialNumber(gwNovo, &leuNovo) : 0;
     if (!leuAntigo || !leuNovo)
-        return false;
-    auto deve = [](const QString& sql) {
-        if (!sql.isEmpty() && !DevePortal(sql))
+        throw ErroConversao(QString::fromUtf8("o número de série do gateway não pôde ser lido no portal"));
+    auto deve = [&portal](const QString& sql) {
+        if (!sql.isEmpty() && !portal.deve(sql))
             throw ErroConversao(QString::fromUtf8("a ocorrência da troca de gateway não foi anotada para o portal"));
     };
     if (gwAntigo > 0)
         deve(ComandoOcorrenciaGW(coRetiradoContrato, agora, snAntigo, idEmpresa, snNovo, 0, QString()));
     if (gwNovo > 0)
         deve(ComandoOcorrenciaGW(coEnviadoCliente, agora, snNovo, idEmpresa, snAntigo, 0, QString()));
-    return true;
 }
 
-QString MsgOcorrenciasTrocaNaoRegistradas(const QString& oQue)
+QString LeLocalInstalacaoContrato(const ContratoGravado& gravado)
 {
-    return QStringLiteral("O ") + oQue
-        + QString::fromUtf8(" foi gravado, mas as ocorrências da troca de gateway não foram registradas: o número de "
-                            "série do gateway não pôde ser lido no portal.");
-}
-
-bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato)
-{
-    if (controllerId <= 0)
-        return true;
+    if (gravado.gateway <= 0)
+        return QString();
     bool leuEmpresa = true, leuContato = true;
-    const QString sql = ComandoLocalInstalacaoGateway(controllerId, idEmpresaInst, idContato, leuEmpresa, leuContato);
-    return leuEmpresa && executaPortalContrato(sql, QStringLiteral("GravaLocalInstalacaoGateway - Erro: ")) && leuContato;
+    const QString sql = ComandoLocalInstalacaoGateway(gravado.gateway, gravado.empresaInst, gravado.contato, leuEmpresa, leuContato);
+    if (!leuEmpresa || !leuContato)
+        throw ErroConversao(QString::fromUtf8("o endereço ou o contato do local de instalação do gateway não pôde ser lido"));
+    return sql;
 }
 
 QString ComandoLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato, bool& leuEmpresa, bool& leuContato)
@@ -215,11 +202,11 @@ QString ComandoPlanoGerenteGateway(long controllerId, short plano, std::optional
     return QStringLiteral("UPDATE SUBSTATIONS SET ") + sets + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId);
 }
 
-void DeveEntregaGateway(const EntregaContrato& entrega, long controllerId, long idContrato)
+void DeveEntregaGateway(PortalDaAcao& portal, const EntregaContrato& entrega, long controllerId, long idContrato)
 {
     if (!entrega.doGateway || controllerId <= 0)
         return;
-    if (!DevePortal(ComandoEntregaGateway(entrega, controllerId) + QStringLiteral(" AND (ISNULL(ID_CONTRATO, 0)=0 OR ID_CONTRATO=")
+    if (!portal.deve(ComandoEntregaGateway(entrega, controllerId) + QStringLiteral(" AND (ISNULL(ID_CONTRATO, 0)=0 OR ID_CONTRATO=")
                     + QString::number(idContrato) + u')'))
         throw ErroConversao(QString::fromUtf8("os dados de entrega do gateway não foram anotados para o portal"));
 }
@@ -505,7 +492,7 @@ QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool po
     return texto;
 }
 
-bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente)
+bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente, const QString& local)
 {
     if (apagaDados) {
         CursorAmpulheta ampulheta;
@@ -513,7 +500,7 @@ bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDado
         if (!DeletaDadosController(gravado.gateway))
             MsgBox(QString::fromUtf8("Os dados antigos do gateway não foram todos apagados: veja o log do dia."), vbExclamation);
     }
-    bool ok = GravaLocalInstalacaoGateway(gravado.gateway, gravado.empresaInst, gravado.contato);
+    bool ok = local.isEmpty() || executaPortalContrato(local, QStringLiteral("GravaGatewayContratoNoPortal - Erro: "));
     ok = GravaPlanoGerenteGateway(gravado.gateway, short(gravado.plano), comGerente ? std::optional<long>(gravado.gerente) : std::nullopt)
         && ok;
     return ok;

@@ -17,6 +17,7 @@
 #include <optional>
 
 class QWidget;
+class PortalDaAcao;
 namespace db {
 class Connection;
 }
@@ -52,41 +53,33 @@ QString DetalhesFaturaContrato(long numContrato, const QString& descricao, doubl
 // settings, ResponsavelNovaOS / ProdutoStartupOS), priority 3, event 2, status 0, the contract's row
 // key and "Start-up - " + description. Returns the order number, 0 when none was written.
 [[nodiscard]] long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao);
-// What the user is told when the contract (`oQue`: "contrato", "anexo") was stored without its
-// start-up order.
-QString MsgSATStartupNaoGravada(const QString& oQue);
-
 // Occurrences of a gateway change: 10005 for the old gateway, 10001 for the new one (P1 the
 // company, P2 the other gateway's serial number or 0). Inside the save's transaction: owed to the
-// portal with the row (DevePortal), sent after the commit by EnviaDevidoPortal or, after a crash, by
-// the replay. False, with nothing owed, when a gateway's serial number could not be read
-// (MsgOcorrenciasTrocaNaoRegistradas); throws when a note is refused (the save rolls back).
-[[nodiscard]] bool RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo);
-QString MsgOcorrenciasTrocaNaoRegistradas(const QString& oQue);
+// portal with the row, as the save's portal share (`portal`, sent once the row committed; after a
+// crash, by the replay). Throws when a gateway's serial number could not be read or a note is
+// refused: the save rolls back and stores nothing.
+void RegistraOcorrenciasTrocaGateway(PortalDaAcao& portal, long idEmpresa, long gwAntigo, long gwNovo);
 
-// The installation site of the gateway in the portal: the company's street, city and state and the
-// contact (the given one, else the company's first) with phone and e-mail. False when the portal
-// could not be written or the company not read (nothing written), or the contact not read (the
-// address written, the gateway's contact left as it was).
-[[nodiscard]] bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato);
 // The contract's plan on the gateway's points (portal code = plan + 2) and, when given, the account
 // executive (0, none, included: the points hold what the contract holds). False when the portal could
 // not be written.
 [[nodiscard]] bool GravaPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente);
 // The same as one statement (ends with "WHERE CONTROLLERID=<gateway>").
 QString ComandoEntregaGateway(const EntregaContrato& entrega, long controllerId);
-// The statements of the two above, for an action that owes them to the portal (PortalDaAcao); each
-// ends with "WHERE CONTROLLERID=<gateway>", so a caller may add its guard. The site: "" with
+// The gateway's installation site in the portal (the company's street, city and state and the
+// contact - the given one, else the company's first - with phone and e-mail) and the plan's statement
+// of GravaPlanoGerenteGateway, for an action that owes them to the portal (PortalDaAcao); each ends
+// with "WHERE CONTROLLERID=<gateway>", so a caller may add its guard. The site: "" with
 // `leuEmpresa` false when the company could not be read; without the contact when it could not be
 // (`leuContato` false).
 QString ComandoLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato, bool& leuEmpresa, bool& leuContato);
 QString ComandoPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente);
 // What the delivery dialog (frmBaixaOP) took of the gateway - serial number, MAC address, firmware,
 // notes, operator (as the portal's operator code) and SIM line - owed to its portal record inside the
-// save's transaction (DevePortal), sent after the commit or by the replay; the statement reaches the
+// save's transaction (`portal`, the save's portal share), sent after the commit or by the replay; the statement reaches the
 // gateway only while the portal gives it to no contract or to `idContrato`. Nothing when the dialog
 // took nothing. Throws when the note is refused (the save rolls back).
-void DeveEntregaGateway(const EntregaContrato& entrega, long controllerId, long idContrato);
+void DeveEntregaGateway(PortalDaAcao& portal, const EntregaContrato& entrega, long controllerId, long idContrato);
 
 // The steps the monitoring and annex editors' saves share. Before anything is written: whether to
 // wipe the data of a gateway being linked ("Deseja apagar os dados deste gateway ?"), and whether to
@@ -164,11 +157,16 @@ QString MsgGatewayTrocadoContrato(const QString& oQue, long gwCarregado, long gw
 // that also failed).
 QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool portalTrocado, long idContrato, long gwNovo,
                               const VinculoPortalAnterior& anterior);
+// The portal's installation site of a stored contract's gateway (ComandoLocalInstalacaoGateway: the
+// installation company's address and the contract's contact), read inside the save's transaction from
+// the row as the save leaves it, and sent once it commits; "" for a row without a gateway. Throws when
+// the company or the contact could not be read: the save stores nothing rather than a site without them.
+QString LeLocalInstalacaoContrato(const ContratoGravado& gravado);
 // Once the row is stored, the portal side of its gateway, from what the stored row holds: the data
-// wipe (when asked), the installation site with the contact, the plan and, with `comGerente` (the
-// save changed the executive or linked the gateway), the account executive. False when the portal
-// did not take all of it.
-[[nodiscard]] bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente);
+// wipe (when asked), the installation site `local` (LeLocalInstalacaoContrato, read inside the save's
+// transaction), the plan and, with `comGerente` (the save changed the executive or linked the gateway),
+// the account executive. False when the portal did not take all of it.
+[[nodiscard]] bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente, const QString& local);
 
 // What a save owes the portal once its transaction committed - the link of a new contract's gateway,
 // the installation site, the plan and account executive of the points, an annex's coordinates and

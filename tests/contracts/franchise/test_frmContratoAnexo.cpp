@@ -1519,7 +1519,9 @@ TEST_F(ContratoAnexoVizinhos, ARaisedAdhesionWhoseTotalOrBillingCouldNotBeReadSa
     EXPECT_EQ(vizinhos(id), vizinhas);
 }
 
-TEST_F(ContratoAnexoVizinhos, AStartUpOrderThatCouldNotBeStoredIsTold)
+// The start-up order goes with the first gateway: one the database refuses stores nothing of the
+// link, and the user is told.
+TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseStartUpOrderCannotBeStoredStoresNothing)
 {
     const long id = BuscaIDContrato(120, 2, ConsultaFeita());
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_SERVICOS")));
@@ -1529,11 +1531,11 @@ TEST_F(ContratoAnexoVizinhos, AStartUpOrderThatCouldNotBeStoredIsTold)
     f->lngIdController = gw;
     mensagens::queueAnswer(vbNo);   // keep the gateway's data
     f->cmdSalvar_Click();
-    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
-    EXPECT_EQ(portalDe(gw), id);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+    EXPECT_EQ(portalDe(gw), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
     EXPECT_EQ(mensagens::last().prompt,
-              QString::fromUtf8("O anexo foi gravado, mas a ordem de serviço de start-up do gateway não pôde ser gravada. "
-                                "Abra-a pela tela de ordens de serviço."));
+              QString::fromUtf8("O anexo não foi gravado: a ordem de serviço de start-up do gateway não pôde ser gravada"));
     EXPECT_EQ(vizinhos(id), vizinhas);
 }
 
@@ -1576,14 +1578,16 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
               QStringLiteral("Anexo 2 (revisto)"));
 
-    // The company's coordinates cannot be read: the gateway keeps its own, the user is told, and the
-    // next save sends them again.
+    // The company's coordinates cannot be read: nothing is stored, the gateway keeps its own, and the
+    // user is told.
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_EMPRESAS RENAME COLUMN EMP_Latitude TO EMP_Latitude_Antiga")));
     mensagens::clear();
     retifica(2);
     EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Latitude") + onde).toDouble(), -23.3);
     EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Longitude") + onde).toDouble(), -51.16);
-    avisaReenvio();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O anexo não foi gravado: as coordenadas da empresa da instalação não puderam ser lidas"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
+              QStringLiteral("Anexo 2 (revisto)"));
     // An annex without a gateway sends the portal nothing: coordinates it cannot read are nothing to tell.
     mensagens::clear();
     retifica(3);
@@ -1621,7 +1625,7 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toString(), QStringLiteral("SN-3"));
 }
 
-TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseGroupPointOrSerialCouldNotBeReadJoinsAndRecordsNothingAndSaysSo)
+TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseGroupPointOrSerialCouldNotBeReadStoresNothingAndSaysSo)
 {
     struct Caso {
         const char* nome;
@@ -1629,23 +1633,22 @@ TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseGroupPointOrSerialCouldNotBeRead
         db::Connection* banco;
         const char* aviso;
     };
-    const QString grupo = QString::fromUtf8("O anexo foi gravado, mas o ponto do gateway não foi incluído no grupo da franquia no "
-                                            "portal: o grupo ou o ponto não pôde ser lido. Inclua-o pela tela de grupos.");
     const Caso casos[] = {
-        {"the franchise's group", {QStringLiteral("QVR_CONTRATOS.IDGRUPO")}, &dbs.business(), nullptr},
-        {"the gateway's point", {QStringLiteral("SUBSTATIONS.SUBDEVICEID")}, &dbs.portal(), nullptr},
+        {"the franchise's group", {QStringLiteral("QVR_CONTRATOS.IDGRUPO")}, &dbs.business(),
+         "O anexo não foi gravado: o grupo da franquia ou o ponto do gateway não pôde ser lido"},
+        {"the gateway's point", {QStringLiteral("SUBSTATIONS.SUBDEVICEID")}, &dbs.portal(),
+         "O anexo não foi gravado: o grupo da franquia ou o ponto do gateway não pôde ser lido"},
         {"the gateway's serial number", {QStringLiteral("CONTROLLERS.SERIALNUMBER")}, &dbs.portal(),
-         "O anexo foi gravado, mas as ocorrências da troca de gateway não foram registradas: o número de série do gateway não "
-         "pôde ser lido no portal."},
+         "O anexo não foi gravado: o número de série do gateway não pôde ser lido no portal"},
     };
-    long anexo = 2;
+    const long id = BuscaIDContrato(120, 2, ConsultaFeita());
+    const QString resto = vizinhos(id);
+    const QString linha = valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString();
+    const QString ocorrencias = despejo(dbs.portal(), QStringLiteral("SELECT * FROM OCORRENCIAS ORDER BY 1"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const long id = BuscaIDContrato(120, anexo, ConsultaFeita());
-        const QString resto = vizinhos(id);
-        const QString ocorrencias = despejo(dbs.portal(), QStringLiteral("SELECT * FROM OCORRENCIAS ORDER BY 1"));
         mensagens::clear();
-        frmContratoAnexo* f = outroEditor(anexo);
+        frmContratoAnexo* f = outroEditor(2);
         f->cmdRetificar_Click();
         f->lngIdController = gw;
         mensagens::queueAnswer(vbNo);   // keep the gateway's data
@@ -1654,22 +1657,15 @@ TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseGroupPointOrSerialCouldNotBeRead
             f->cmdSalvar_Click();
             EXPECT_TRUE(negada.recusou());
         }
-        // The annex took its gateway on both sides; only what hung on the unread value is missing.
-        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toLongLong(), gw);
-        EXPECT_EQ(portalDe(gw), id);
+        // Neither side took the gateway, and nothing hangs on it.
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(), linha);
+        EXPECT_EQ(portalDe(gw), 0);
         EXPECT_EQ(vizinhos(id), resto);
-        if (c.aviso) {
-            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
-            EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM OCORRENCIAS ORDER BY 1")), ocorrencias);
-        } else {
-            EXPECT_EQ(mensagens::last().prompt, grupo);
-            EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
-        }
-        // Let the gateway go again for the next case.
-        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(id)));
-        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 WHERE CONTROLLERID=") + n(gw)));
-        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM GRUPO")));
-        ++anexo;
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM OCORRENCIAS ORDER BY 1")), ocorrencias);
+        EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=120 AND NUM_ANEXO=2")), 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS WHERE IDCONTRATO=") + n(id)), 0);
     }
     EXPECT_TRUE(log().contains(QStringLiteral("BuscaGrupoKPZ - Erro: ")));
     EXPECT_TRUE(log().contains(QStringLiteral("RetornaSubstationID: ")));

@@ -881,8 +881,9 @@ TEST_F(ContratoMonit, TheOwedDeliveryDataReachOnlyAGatewayFreeOrOfTheContractSav
         EntregaContrato entrega;
         entrega.doGateway = true;
         entrega.numSerie = QStringLiteral("SN-77");
-        DeveEntregaGateway(entrega, gw, id);
-        EXPECT_TRUE(EnviaDevidoPortal());
+        PortalDaAcao devido(PortalDaAcao::Recusa::Fila);
+        DeveEntregaGateway(devido, entrega, gw, id);
+        EXPECT_TRUE(devido.envia());
         EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QLatin1String(k.serie));
         EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toString(), QStringLiteral("SN-2"));
     }
@@ -1782,18 +1783,20 @@ TEST_F(ContratoMonitVizinhos, AGatewayAnotherContractHoldsIsTakenOnlyWhenTheUser
     EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), dono);
 }
 
-TEST_F(ContratoMonitVizinhos, AStartUpOrderThatCouldNotBeStoredIsTold)
+// The start-up order goes with the first gateway: one the database refuses stores nothing of the
+// link, and the user is told.
+TEST_F(ContratoMonitVizinhos, AFirstGatewayWhoseStartUpOrderCannotBeStoredStoresNothing)
 {
     const long id = contratoGravado(76);
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_SERVICOS")));
     const QString vizinhas = vizinhos(id);
     mensagens::queueAnswer(vbNo);   // keep the gateway's data
     salvaComGateway(76, gw);
-    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
-    EXPECT_EQ(mensagens::last().prompt, MsgSATStartupNaoGravada(QStringLiteral("contrato")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
     EXPECT_EQ(mensagens::last().prompt,
-              QString::fromUtf8("O contrato foi gravado, mas a ordem de serviço de start-up do gateway não pôde ser gravada. "
-                                "Abra-a pela tela de ordens de serviço."));
+              QString::fromUtf8("O contrato não foi gravado: a ordem de serviço de start-up do gateway não pôde ser gravada"));
     EXPECT_EQ(vizinhos(id), vizinhas);
 }
 
@@ -1881,22 +1884,29 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
                                                     "Telefone_Contato='(11) 1111', Email_Contato='vera@acme.com' WHERE CONTROLLERID=") + n(gw)));
     const QString resto = vizinhos(id);
 
-    // The contact cannot be read: the site is written, the gateway keeps its contact, and the user is told.
-    {
+    // The contact or the company's address cannot be read: nothing is stored, the gateway keeps its
+    // site and contact, and the user is told.
+    const QString onde = QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw);
+    const QString sitio = portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString();
+    for (const char* tabela : {"QVR_CONTATOS", "QVR_EMPRESAS.EMP_Endereco"}) {
+        SCOPED_TRACE(tabela);
+        const QString linha = contrato(id);
         frmContratoMonit* f = outroEditor(76);
         f->cmdRetificar_Click();
         f->txtDescricao->setText(QStringLiteral("Matriz, sala 2"));
         mensagens::clear();
-        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTATOS")});
-        f->cmdSalvar_Click();
+        {
+            LeituraNegada negada(dbs.business(), {QString::fromLatin1(tabela)});
+            f->cmdSalvar_Click();
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: o endereço ou o contato do local de instalação "
+                                                              "do gateway não pôde ser lido"));
+        EXPECT_EQ(contrato(id), linha);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
+        EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), sitio);
+        EXPECT_EQ(portal(QStringLiteral("SELECT Contato_Local") + onde).toString(), QStringLiteral("Vera"));
     }
-    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato foi gravado, mas o portal não recebeu todos os dados do "
-                                                          "gateway (local de instalação, plano ou entrega). Confira o gateway na "
-                                                          "tela de gateways. A próxima gravação do contrato envia ao portal de novo o vínculo, o local de "
-                                                          "instalação e o plano do gateway."));
-    const QString onde = QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw);
-    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), QStringLiteral("Rua das Flores, 12"));
-    EXPECT_EQ(portal(QStringLiteral("SELECT Contato_Local") + onde).toString(), QStringLiteral("Vera"));
     EXPECT_EQ(portal(QStringLiteral("SELECT Telefone_Contato") + onde).toString(), QStringLiteral("(11) 1111"));
     EXPECT_EQ(portal(QStringLiteral("SELECT Email_Contato") + onde).toString(), QStringLiteral("vera@acme.com"));
     EXPECT_TRUE(log().contains(QStringLiteral("BuscaDadosContato - Erro: ")));
@@ -1959,7 +1969,8 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
     }
 
-    // A gateway swap whose serial numbers could not be read records no occurrence, and says so.
+    // A gateway swap whose serial numbers could not be read swaps nothing and records no occurrence,
+    // and says so.
     {
         frmContratoMonit* f = outroEditor(76);
         f->cmdRetificar_Click();
@@ -1968,11 +1979,13 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
         mensagens::queueAnswer(vbNo);   // keep the gateway's data
         LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS.SERIALNUMBER")});
         f->cmdSalvar_Click();
+        EXPECT_TRUE(negada.recusou());
     }
-    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato foi gravado, mas as ocorrências da troca de gateway não "
-                                                          "foram registradas: o número de série do gateway não pôde ser lido no "
-                                                          "portal."));
-    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw2);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: o número de série do gateway não pôde ser "
+                                                          "lido no portal"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), id);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toLongLong(), 0);
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")).toLongLong(), 0);
     EXPECT_EQ(vizinhos(id), resto);
 }
