@@ -676,13 +676,25 @@ CasoAcao primeiroGateway(bool anexo)
                     f->cmdRetificar_Click();
                 if (auto* f = qobject_cast<frmContratoAnexo*>(d))
                     f->cmdRetificar_Click();
+                // The gateway button opens the delivery dialog only for a contract without a gateway
+                // whose first line needs one; otherwise there is no first gateway to give.
+                auto* botao = d->findChild<QPushButton*>(QStringLiteral("cmdControlador"));
+                ASSERT_TRUE(botao && botao->isEnabled() && botao->text() == QStringLiteral("Controlador")
+                            && d->property("lngIdController").toLongLong() == 0)
+                    << "the editor offers no first gateway";
                 mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* b) {
                     auto* entrega = static_cast<frmBaixaOP*>(b);
                     entrega->Form_Activate();
                     // "&Localizar": the picker lists the free gateways by the company's name.
                     mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [gw](QDialog* p) {
                         auto* picker = static_cast<frmLocalizaController*>(p);
-                        EXPECT_TRUE(QTest::qWaitFor([picker] { return !picker->linhas().isEmpty(); }));
+                        // The user searches by the gateway's own name.
+                        picker->findChild<QLineEdit*>(QStringLiteral("txtNomeGW"))->setText(QStringLiteral("Centro"));
+                        picker->findChild<QPushButton*>(QStringLiteral("cmdBuscaContrato"))->click();
+                        EXPECT_TRUE(QTest::qWaitFor([picker, gw] {
+                            return std::any_of(picker->linhas().cbegin(), picker->linhas().cend(),
+                                               [gw](const frmLocalizaController::LinhaPicker& l) { return l.idController == gw; });
+                        }));
                         int linha = -1;
                         for (int i = 0; i < picker->linhas().size(); ++i)
                             if (picker->linhas()[i].idController == gw)
@@ -698,7 +710,7 @@ CasoAcao primeiroGateway(bool anexo)
                     entrega->txtNumTelefone->setText(QStringLiteral("11987654321"));
                     entrega->cmdSalvar->click();
                 });
-                d->findChild<QPushButton*>(QStringLiteral("cmdControlador"))->click();
+                botao->click();
                 // The editor holds the gateway the dialog took: the other workstation acts before "&Salvar".
                 outra();
                 mensagens::answerFor(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbNo);

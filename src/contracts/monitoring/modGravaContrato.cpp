@@ -298,11 +298,36 @@ namespace {
 QString ondeContrato(long idContrato) { return QStringLiteral("ID_CONTRATO=") + QString::number(idContrato); }
 } // namespace
 
+namespace {
+const QString kLinhaPrimeiroGateway = QStringLiteral("primeiroGateway");
+
+// What a first gateway's adhesion invoice, start-up order and link are made of, besides the lines and
+// totals: the description, the start, the companies and which of them is invoiced, the instalments,
+// and the gateway the window found on the row.
+QStringList ColunasPrimeiroGateway()
+{
+    return ColunasProRata() + QStringList{QStringLiteral("DESCRICAO_CONT"),      QStringLiteral("DATA_INICIO_CONT"),
+                                          QStringLiteral("IDEMPRESA_CONT"),      QStringLiteral("IDEMPRESA_INST"),
+                                          QStringLiteral("FATURA_EMPRESA_INST"), QStringLiteral("NUM_VEZES_ADESAO"),
+                                          QStringLiteral("CONTROLLERID")};
+}
+} // namespace
+
 void GuardaProRataCarregada(LinhasCarregadas& linhas, const db::Recordset& rs)
 {
     linhas.limpa();
-    linhas.guarda(kLinhaProRata, QStringLiteral("QVR_CONTRATOS"), ondeContrato(CampoLong(rs.field(QStringLiteral("ID_CONTRATO")))), rs,
-                  ColunasProRata());
+    const QString onde = ondeContrato(CampoLong(rs.field(QStringLiteral("ID_CONTRATO"))));
+    linhas.guarda(kLinhaProRata, QStringLiteral("QVR_CONTRATOS"), onde, rs, ColunasProRata());
+    linhas.guarda(kLinhaPrimeiroGateway, QStringLiteral("QVR_CONTRATOS"), onde, rs, ColunasPrimeiroGateway());
+}
+
+void ConferePrimeiroGatewayCarregado(db::Connection& c, const LinhasCarregadas& linhas)
+{
+    if (!linhas.tem(kLinhaPrimeiroGateway))
+        return;
+    // A row gone is told by the save's own write.
+    if (linhas.rele(c, kLinhaPrimeiroGateway).estado == ReleituraLinhas::Estado::Mudou)
+        throw ErroConversao(QString::fromUtf8("outro usuário alterou seus serviços, valores, empresas ou gateway enquanto ele era editado"));
 }
 
 bool ProRataComoCarregada(db::Connection& c, const LinhasCarregadas& linhas)
@@ -393,9 +418,31 @@ bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo)
     return gwNovo <= 0 || ConfirmaGatewayDeOutroContrato(gwNovo, idContrato);
 }
 
+void ConfereGatewayEscolhido(long controllerId)
+{
+    bool achou = false;
+    long perda = 0, sat = 0;
+    if (!ConsultaPrimeiraLinha(cnWeb,
+                               QStringLiteral("SELECT ISNULL(PERDATOTAL, 0), ISNULL(ID_SAT, 0) FROM CONTROLLERS WHERE CONTROLLERID=")
+                                   + QString::number(controllerId),
+                               QStringLiteral("ConfereGatewayEscolhido - Erro: "), [&](db::Recordset& rs) {
+                                   achou = true;
+                                   perda = CampoLong(rs.field(0));
+                                   sat = CampoLong(rs.field(1));
+                               }))
+        throw ErroConversao(QString::fromUtf8("o gateway escolhido não pôde ser lido no portal"));
+    if (!achou)
+        throw ErroConversao(QString::fromUtf8("o gateway escolhido foi excluído por outro usuário"));
+    if (perda != 0 || sat != 0)
+        throw ErroConversao(QString::fromUtf8("o gateway escolhido foi marcado com defeito ou preso a uma SAT por outro usuário"));
+}
+
 void TrocaGatewayContrato(db::Connection& conexao, long idContrato, bool novo, long gwNovo, VinculoPortalAnterior& anterior,
                           bool& portalTrocado)
 {
+    // The gateway as the picker offered it, before anything is linked.
+    if (gwNovo > 0)
+        ConfereGatewayEscolhido(gwNovo);
     if (novo) {
         VinculaGatewayNoContrato(conexao, idContrato, gwNovo);
         return;

@@ -98,6 +98,10 @@ QString MsgCobrancaAdesaoNaoLida(const QString& oQue);
 // editor opened; left as given for a new contract, `idContrato` 0), and the user is asked when
 // another contract holds `gwNovo`. False (told) when the save must not go on.
 bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo);
+// The gateway a save is to link, as the picker offered it (inside the
+// save's transaction): throws when it could not be read, is gone, or was written off or tied to a
+// service order since it was chosen.
+void ConfereGatewayEscolhido(long controllerId);
 // Inside the save's transaction: the portal side of a gateway change (VinculaGatewayNoPortal:
 // `portalTrocado` is set once it is written, and `anterior` keeps what it replaced, for
 // FalhaGravacaoContrato), then the business side (VinculaGatewayNoContrato); throws on a refusal.
@@ -210,8 +214,15 @@ QString ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& in
 extern const QString kLinhaProRata;
 QStringList ColunasProRata();
 // The charge columns of the stored row the loader hands over, kept under kLinhaProRata as loaded (the
-// editor's kept rows start anew).
+// editor's kept rows start anew), and with them what a first gateway is made of (its adhesion
+// invoice, start-up order and link: the lines and totals, description, start, companies, instalments
+// and the row's gateway).
 void GuardaProRataCarregada(LinhasCarregadas& linhas, const db::Recordset& rs);
+// Inside the save's transaction, before a stored row gets its first gateway: throws when another
+// workstation changed what the first gateway is made of since the load (the window decided it was the
+// first gateway, and showed the invoice's values, from the row as loaded). A row gone is left to the
+// save's own write to tell.
+void ConferePrimeiroGatewayCarregado(db::Connection& c, const LinhasCarregadas& linhas);
 // Inside the save's transaction, before it writes: whether the charge columns are still as loaded.
 bool ProRataComoCarregada(db::Connection& c, const LinhasCarregadas& linhas);
 // Inside the save's transaction, once it wrote: the charge columns kept as the save leaves them.

@@ -2329,3 +2329,83 @@ TEST_F(ContratoMonit, AKillAtAnyWriteOfANewContractLeavesNoLinkToAMissingContrac
 }
 
 } // namespace
+
+// A first gateway is what the editor decided from the row as it loaded it: the gateway as the picker
+// offered it (still there, not written off, not tied to a service order) and the row's lines, totals,
+// description, start, companies and gateway as shown. Another workstation's change of any of them
+// between the choice and "Salvar" stores nothing, and the user is told; a change of something else
+// is kept beside the link.
+TEST_F(ContratoMonitVizinhos, AFirstGatewayIsLinkedOnlyWhileTheGatewayAndTheRowStandAsChosen)
+{
+    struct Caso {
+        const char* nome;
+        bool portal;
+        QString muda; // "%1": the contract's key
+        const char* aviso; // nullptr: linked
+    };
+    const QString doGw = QStringLiteral(" WHERE CONTROLLERID=") + n(gw), doContrato = QStringLiteral(" WHERE ID_CONTRATO=%1");
+    const char* alterado = "outro usuário alterou seus serviços, valores, empresas ou gateway enquanto ele era editado";
+    const Caso casos[] = {
+        {"gateway written off", true, QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=1") + doGw,
+         "o gateway escolhido foi marcado com defeito ou preso a uma SAT por outro usuário"},
+        {"gateway tied to a service order", true, QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=9") + doGw,
+         "o gateway escolhido foi marcado com defeito ou preso a uma SAT por outro usuário"},
+        {"gateway deleted", true, QStringLiteral("DELETE FROM CONTROLLERS") + doGw, "o gateway escolhido foi excluído por outro usuário"},
+        {"adhesion price", false, QStringLiteral("UPDATE QVR_CONTRATOS SET PRECO_ADESAO_ITEM_1=500") + doContrato, alterado},
+        {"description", false, QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Outra'") + doContrato, alterado},
+        {"installation company", false, QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_INST=") + n(beta) + doContrato, alterado},
+        {"the same gateway linked meanwhile", false, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + doContrato, alterado},
+        {"notes", false, QStringLiteral("UPDATE QVR_CONTRATOS SET OBSERVACOES='da outra'") + doContrato, nullptr},
+    };
+    long numero = 80;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        // A contract of its own and the gateway free, for each case.
+        const long id = contratoGravado(++numero);
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM CONTROLLERS") + doGw));
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES (")
+                                         + n(gw) + QStringLiteral(", 'GW Acme', 9001, 0)")));
+        const QString vizinhas = vizinhos(id), onde = QString(doContrato).arg(id);
+        frmContratoMonit* f = outroEditor(numero);
+        f->cmdRetificar_Click();
+        f->lngIdController = gw;
+        ASSERT_TRUE((k.portal ? dbs.portal() : dbs.business()).execute(QString(k.muda).arg(id)));
+        const QString mudada = contrato(id);
+        mensagens::clear();
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        f->cmdSalvar_Click();
+        const QString startUp = QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS WHERE IDCONTRATO=") + n(id);
+        if (k.aviso) {
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: ") + QString::fromUtf8(k.aviso));
+            EXPECT_EQ(contrato(id), mudada);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=") + n(numero)), 0);
+            EXPECT_EQ(conta(startUp), 0);
+            EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")).toLongLong(), 0);
+        } else {
+            EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS") + onde), gw) << mensagens::last().prompt.toStdString();
+            EXPECT_EQ(valor(QStringLiteral("SELECT OBSERVACOES FROM QVR_CONTRATOS") + onde).toString(), QStringLiteral("da outra"));
+            EXPECT_EQ(conta(startUp), 1);
+            EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS") + doGw).toLongLong(), id);
+        }
+        EXPECT_EQ(vizinhos(id), vizinhas);
+        // Let the gateway go for the next case.
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0") + onde));
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM OCORRENCIAS")));
+    }
+}
+
+// The question whether to take a gateway from another customer's contract defaults to "Não": a save
+// nobody answered leaves the gateway where it is.
+TEST_F(ContratoMonitVizinhos, AGatewayOfAnotherContractStaysThereUnlessTheUserSaysYes)
+{
+    const long id = contratoGravado(76);
+    const long dono = contratoGravado(75);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(dono)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(dono) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    mensagens::clear();
+    salvaComGateway(76, gw);
+    EXPECT_TRUE(mensagens::shown().first().prompt.contains(QString::fromUtf8("está ligado ao contrato 075.")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(dono)), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), dono);
+}
