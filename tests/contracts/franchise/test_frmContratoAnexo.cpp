@@ -1299,25 +1299,24 @@ TEST_F(ContratoAnexoVizinhos, TwoEditorsOnOneAnnexLeaveOneLinkOnEachSide)
     EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
     EXPECT_EQ(portalDe(gw), id);
 
-    // The second, opened before that too, links another gateway: the last save wins and the first
-    // gateway lets the annex go on the portal, so both sides name one gateway. No second adhesion.
+    // The second, opened before that too, took the annex for one without a gateway and gives it its
+    // first: its save finds the annex holding the first user's, stores nothing and says so. No second
+    // link, adhesion or occurrence.
     mensagens::clear();
     segundo->cmdRetificar_Click();
     segundo->lngIdController = gw2;
     mensagens::queueAnswer(vbNo);
     segundo->cmdSalvar_Click();
-    ASSERT_EQ(mensagens::shown().size(), 1);   // only the data question
-    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw2);
-    EXPECT_EQ(portalDe(gw2), id);
-    EXPECT_EQ(portalDe(gw), 0);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O anexo não foi gravado: outro usuário alterou seus serviços, valores, empresas ou "
+                                                          "gateway enquanto ele era editado"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+    EXPECT_EQ(portalDe(gw), id);
+    EXPECT_EQ(portalDe(gw2), 0);
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE ID_CONTRATO=") + n(id)).toLongLong(), 1);
-    // The occurrences of the change, each naming the installation company and the other gateway.
-    for (const auto& [codigo, gateway, outro] : {std::tuple{10005, 7001, 7002}, std::tuple{10001, 7002, 7001}}) {
-        const QString onde = QStringLiteral(" FROM OCORRENCIAS WHERE CodOcorrencia=") + n(codigo) + QStringLiteral(" AND ControllerNS=") + n(gateway);
-        EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*)") + onde).toLongLong(), 1) << codigo;
-        EXPECT_EQ(portal(QStringLiteral("SELECT P1") + onde).toString(), n(cliente)) << codigo;
-        EXPECT_EQ(portal(QStringLiteral("SELECT P2") + onde).toString(), n(outro)) << codigo;
-    }
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE ControllerNS=7002 OR CodOcorrencia=10005")).toLongLong(), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10001 AND ControllerNS=7001 AND P1=") + n(cliente))
+                  .toLongLong(),
+              1);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=120 AND NUM_ANEXO=2")), faturas);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
