@@ -799,7 +799,8 @@ void frmContratoAnexo::cmdSalvar_Click()
     const long gwNovo = lngIdController;
     const bool trocaGw = gwNovo != lngIdControllerOriginal;
     long gwAntigo = lngIdControllerOriginal;
-    if (trocaGw && !PreparaTrocaGateway(novo ? 0 : m_idContrato, gwNovo, gwAntigo))
+    long donoVisto = 0;
+    if (trocaGw && !PreparaTrocaGateway(novo ? 0 : m_idContrato, gwNovo, gwAntigo, &donoVisto))
         return;
     m_salvando = true;
     const bool primeiroGw = gwNovo > 0 && gwAntigo == 0 && trocaGw;
@@ -885,7 +886,7 @@ void frmContratoAnexo::cmdSalvar_Click()
         // The portal's link, written on its own before the portal's share is opened: a share the
         // portal refuses goes to the queue without taking the link back.
         if (trocaGw)
-            TrocaGatewayContrato(c, m_idContrato, novo, gwNovo, anterior, portalTrocado);
+            TrocaGatewayContrato(c, m_idContrato, novo, gwNovo, anterior, portalTrocado, donoVisto);
         // The change's occurrences are owed with the row: a program ended after the commit still
         // records them (the replay sends them).
         if (trocaGw)

@@ -664,7 +664,8 @@ void frmContratoMonit::cmdSalvar_Click()
     const bool trocaGw = gwNovo != lngIdControllerOriginal;
     long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
     long gwAntigo = lngIdControllerOriginal;
-    if (trocaGw && !PreparaTrocaGateway(novo ? 0 : m_idContrato, gwNovo, gwAntigo))
+    long donoVisto = 0;
+    if (trocaGw && !PreparaTrocaGateway(novo ? 0 : m_idContrato, gwNovo, gwAntigo, &donoVisto))
         return;
     m_salvando = true;
     const bool primeiroGw = gwNovo > 0 && gwAntigo == 0 && trocaGw;
@@ -760,7 +761,7 @@ void frmContratoMonit::cmdSalvar_Click()
         // The portal's link, written on its own before the portal's share is opened: a share the
         // portal refuses goes to the queue without taking the link back.
         if (trocaGw)
-            TrocaGatewayContrato(c, m_idContrato, novo, gwNovo, anterior, portalTrocado);
+            TrocaGatewayContrato(c, m_idContrato, novo, gwNovo, anterior, portalTrocado, donoVisto);
         // The change's occurrences are owed with the row: a program ended after the commit still
         // records them (the replay sends them).
         if (trocaGw)

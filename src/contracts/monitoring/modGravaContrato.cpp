@@ -404,7 +404,7 @@ QString MsgCobrancaAdesaoNaoLida(const QString& oQue)
         + QString::fromUtf8(" para saber se a diferença da taxa de adesão pode ser cobrada: nada foi gravado.");
 }
 
-bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo)
+bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo, long* visto)
 {
     if (!PortalAbertoContrato()) {
         MsgBox(MsgSemPortalContrato(), vbExclamation);
@@ -415,10 +415,10 @@ bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo)
         return false;
     }
     // A gateway that another contract holds is taken only when the user says so.
-    return gwNovo <= 0 || ConfirmaGatewayDeOutroContrato(gwNovo, idContrato);
+    return gwNovo <= 0 || ConfirmaGatewayDeOutroContrato(gwNovo, idContrato, visto);
 }
 
-void ConfereGatewayEscolhido(long controllerId)
+void ConfereGatewayEscolhido(long controllerId, long idContrato, long visto)
 {
     bool achou = false;
     long perda = 0, sat = 0;
@@ -435,14 +435,19 @@ void ConfereGatewayEscolhido(long controllerId)
         throw ErroConversao(QString::fromUtf8("o gateway escolhido foi excluído por outro usuário"));
     if (perda != 0 || sat != 0)
         throw ErroConversao(QString::fromUtf8("o gateway escolhido foi marcado com defeito ou preso a uma SAT por outro usuário"));
+    OutroContratoGateway outro;
+    if (!OutroContratoDoGateway(controllerId, idContrato, outro))
+        throw ErroConversao(QString::fromUtf8("não foi possível verificar se o gateway escolhido está ligado a outro contrato"));
+    if (outro.idContrato != visto)
+        throw ErroConversao(QString::fromUtf8("o gateway escolhido foi ligado a outro contrato por outro usuário"));
 }
 
 void TrocaGatewayContrato(db::Connection& conexao, long idContrato, bool novo, long gwNovo, VinculoPortalAnterior& anterior,
-                          bool& portalTrocado)
+                          bool& portalTrocado, long visto)
 {
-    // The gateway as the picker offered it, before anything is linked.
+    // The gateway as the picker offered it and the question found it, before anything is linked.
     if (gwNovo > 0)
-        ConfereGatewayEscolhido(gwNovo);
+        ConfereGatewayEscolhido(gwNovo, idContrato, visto);
     if (novo) {
         VinculaGatewayNoContrato(conexao, idContrato, gwNovo);
         return;

@@ -96,12 +96,15 @@ QString MsgCobrancaAdesaoNaoLida(const QString& oQue);
 // Before a save that changes the contract's gateway to `gwNovo`: the portal must be open, the
 // gateway the stored row holds now goes to `gwAntigo` (another user may have changed it since the
 // editor opened; left as given for a new contract, `idContrato` 0), and the user is asked when
-// another contract holds `gwNovo`. False (told) when the save must not go on.
-bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo);
-// The gateway a save is to link, as the picker offered it (inside the
-// save's transaction): throws when it could not be read, is gone, or was written off or tied to a
-// service order since it was chosen.
-void ConfereGatewayEscolhido(long controllerId);
+// another contract holds `gwNovo`; `visto` (when given) keeps the contract the question was about (0:
+// the gateway was free), for the write to find it held as asked. False (told) when the save must not
+// go on.
+bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo, long* visto = nullptr);
+// The gateway a save is to link, as the picker offered it and as the question found it (inside the
+// save's transaction): throws when it could not be read, is gone, was written off or tied to a service
+// order since it was chosen, or is held by another contract than `visto` (the one the user agreed to
+// take it from; 0: none) for contract `idContrato`.
+void ConfereGatewayEscolhido(long controllerId, long idContrato, long visto);
 // Inside the save's transaction: the portal side of a gateway change (VinculaGatewayNoPortal:
 // `portalTrocado` is set once it is written, and `anterior` keeps what it replaced, for
 // FalhaGravacaoContrato), then the business side (VinculaGatewayNoContrato); throws on a refusal.
@@ -110,7 +113,7 @@ void ConfereGatewayEscolhido(long controllerId);
 // portal that named it before would name a contract that may never exist; its portal side is written
 // once the row is (what the save owes the portal, below).
 void TrocaGatewayContrato(db::Connection& conexao, long idContrato, bool novo, long gwNovo, VinculoPortalAnterior& anterior,
-                          bool& portalTrocado);
+                          bool& portalTrocado, long visto);
 // Inside the save's transaction, for a first gateway: unless the adhesion was invoiced already, its
 // invoice rows for `idEmpresa` (IncluiFaturasAdesao) and the mark. Returns whether it had been
 // invoiced; throws when that cannot be known or a row is refused.

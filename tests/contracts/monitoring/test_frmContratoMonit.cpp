@@ -2409,3 +2409,36 @@ TEST_F(ContratoMonitVizinhos, AGatewayOfAnotherContractStaysThereUnlessTheUserSa
     EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(dono)), gw);
     EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), dono);
 }
+
+// The gateway is taken only from the contract the question named, or free as the question found it:
+// another workstation's link made after the question (while "Deseja apagar os dados deste gateway ?"
+// is up) stores nothing, and the user is told.
+TEST_F(ContratoMonitVizinhos, AGatewayLinkedElsewhereAfterTheQuestionIsNotTaken)
+{
+    const long id = contratoGravado(76);
+    const long outro = contratoGravado(75);
+    for (const bool noPortal : {true, false}) {
+        SCOPED_TRACE(noPortal ? "linked in the portal" : "claimed by the other contract's row");
+        const QString linha = contrato(id);
+        bool feito = false;
+        mensagens::clear();
+        mensagens::onShown([&](const mensagens::Shown& s) {
+            if (feito || !s.prompt.contains(QStringLiteral("Deseja apagar os dados deste gateway ?")))
+                return;
+            feito = true;
+            if (noPortal)
+                EXPECT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(outro) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+            else
+                EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(outro)));
+        });
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        salvaComGateway(76, gw);
+        ASSERT_TRUE(feito);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: o gateway escolhido foi ligado a outro contrato por outro usuário"));
+        EXPECT_EQ(contrato(id), linha);
+        EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), noPortal ? outro : 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(outro)), noPortal ? 0 : gw);
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 WHERE CONTROLLERID=") + n(gw)));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(outro)));
+    }
+}
