@@ -616,7 +616,8 @@ CasoAcao primeiroGateway(bool anexo)
         const auto gateway = [&](const QString& nome, long serie, long contrato) {
             const long gw = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, PERDATOTAL, ID_SAT) VALUES ('")
                                      + nome + QStringLiteral("', ") + n(serie) + QStringLiteral(", ") + n(contrato) + QStringLiteral(", 0, 0)"));
-            m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (") + n(gw) + QStringLiteral(", 0)"));
+            m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO, SUBDEVICEID, SUBSTATIONTYPE) VALUES (") + n(gw)
+                     + QStringLiteral(", 0, 1, 0)"));
             return gw;
         };
         m.id[QStringLiteral("gw")] = gateway(anexo ? QStringLiteral("GW Pao Centro") : QStringLiteral("GW Acme Centro"), 4501, 0);

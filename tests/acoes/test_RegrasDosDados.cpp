@@ -141,6 +141,12 @@ const QList<Aberta> kJanelaAbertas = {
      "QVR_PRECOSCONTRATOS.Taxa_Adesao"},
     {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
      "QVR_PRECOSCONTRATOS.Valor_Mensalidade"},
+    // A stored contract's first gateway: once its transaction committed, the save still sends the
+    // gateway's site and plan to the portal (and takes its pending note back), so another contract
+    // that claims the gateway right after the commit gets this contract's site on its gateway, where
+    // a window opened after that claim is asked whether to take the gateway and stores nothing.
+    {"CasosContratos: contrato.monit.salvar {primeiro gateway} [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
+    {"CasosContratos: contrato.anexo.salvar {primeiro gateway} [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
@@ -619,6 +625,12 @@ QMap<QString, QSet<QString>> escolhasDasAcoes()
 const QMap<QString, QString>& escolhasAbertas()
 {
     static const QMap<QString, QString> r = {
+        {QStringLiteral("contrato.anexo.salvar lngIdControllerOriginal"),
+         QStringLiteral("lacks the case of an annex already holding a gateway that the editor swaps for another (\"Controlador\", "
+                        "the picker of free gateways)")},
+        {QStringLiteral("contrato.monit.salvar lngIdControllerOriginal"),
+         QStringLiteral("lacks the case of a monitoring contract already holding a gateway that the editor swaps for another "
+                        "(\"Controlador\", the picker of free gateways)")},
         {QStringLiteral("oferta.salvar lngIDOferta"), QStringLiteral("lacks the case of a new offer (\"Incluir\" of the offers list)")},
         {QStringLiteral("os.faturar lngIDSAT"), QStringLiteral("lacks the case of billing a service order not stored yet")},
         {QStringLiteral("os.gateway StatusTroca"), QStringLiteral("lacks a case for each step of a gateway swap but the one it takes")},
