@@ -921,6 +921,9 @@ void frmContratoAnexo::cmdSalvar_Click()
             ponto = lido && grupo > 0 ? RetornaSubstationID(gravado.gateway, &lido) : 0;
             if (!lido)
                 throw ErroConversao(QString::fromUtf8("o grupo da franquia ou o ponto do gateway não pôde ser lido"));
+            // A gateway without a point gives the group no member: point 0 is no point.
+            if (grupo > 0 && ponto <= 0)
+                throw ErroConversao(QString::fromUtf8("o gateway escolhido não tem ponto de medição para o grupo da franquia"));
         }
         if (primeiroGw) {
             FaturaAdesaoPrimeiroGateway(numero, anexo, idFaturada, descricao, totalAdesao, long(NumeroCaixaContrato(txtVezesAdesao->text())),

@@ -1605,6 +1605,9 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     // A first gateway from the delivery dialog whose data the portal refuses: linked, the data owed
     // with the row in the portal's write queue (told as stored), and sent by the replay once the
     // portal takes them.
+    // The gateway's point, which joins the franchise's group.
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONTYPE) VALUES (") + n(gw2)
+                                     + QStringLiteral(", 1, 0)")));
     portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF NUMSERIE ON CONTROLLERS BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
     mensagens::clear();
     frmContratoAnexo* f = outroEditor(3);
@@ -1819,3 +1822,25 @@ TEST_F(ContratoAnexo, AKillAtAnyWriteOfANewAnnexLeavesNoLinkToAMissingAnnexAndTh
 }
 
 } // namespace
+
+// A gateway without a measurement point gives the franchise's group no member: its first link to an
+// annex stores nothing (no point 0 in the group), and the user is told.
+TEST_F(ContratoAnexoVizinhos, AFirstGatewayWithoutAPointJoinsNoGroupAndStoresNothing)
+{
+    const long id = BuscaIDContrato(120, 2, ConsultaFeita());
+    const QString resto = vizinhos(id);
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw)));
+    frmContratoAnexo* f = outroEditor(2);
+    f->cmdRetificar_Click();
+    f->lngIdController = gw;
+    mensagens::clear();
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    f->cmdSalvar_Click();
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("O anexo não foi gravado: o gateway escolhido não tem ponto de medição para o grupo da franquia"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+    EXPECT_EQ(portalDe(gw), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS WHERE IDCONTRATO=") + n(id)), 0);
+    EXPECT_EQ(vizinhos(id), resto);
+}
