@@ -5,6 +5,7 @@
 #include "contracts/franchise/frmContratoAnexo.h"
 #include "contracts/franchise/frmContratoServico.h"
 #include "contracts/registry/modContratos.h"
+#include "portal/gateways/frmLocalizaController.h"
 
 
 namespace {
@@ -566,11 +567,177 @@ CasoAcao contratoNovoDaEmpresa(bool franquia)
     return k;
 }
 
+// A stored contract's first gateway, on the road a person takes: the editor opened on the contract
+// (a monitoring contract of Acme, or annex 1 of franchise 120 for Pao) and rectified, its gateway
+// button opens the delivery dialog, whose "&Localizar" picks the free gateway from the portal's list
+// and whose "&Salvar" hands it back with its delivery data; another workstation acts while the editor
+// holds the gateway, then "&Salvar" stores the link with its adhesion invoice and its start-up service
+// order, numbered by the numbering of service orders, and sends the installation site (and for an
+// annex, the point's membership of the franchise's group) to the portal. The other contracts, the
+// other gateway and its point stay as they were.
+CasoAcao primeiroGateway(bool anexo)
+{
+    CasoAcao k;
+    k.acao = anexo ? QStringLiteral("contrato.anexo.salvar") : QStringLiteral("contrato.monit.salvar");
+    k.entrada = QStringLiteral("primeiro gateway");
+    const QString quem = anexo ? QStringLiteral("pao") : QStringLiteral("acme");
+    k.semeia = [anexo](Mundo& m) {
+        if (anexo) {
+            semeiaFranquia(m);
+            m.negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET IDGRUPO=7 WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=0"));
+            // Annex 3 of the franchise for Pao, as its editor loads it, without a gateway.
+            const QDateTime inicio = rt::DataHora(QDate::currentDate().addMonths(-6));
+            const auto d = [](const QDateTime& t) { return FormatDateSQL(t, 2, true); };
+            m.id[QStringLiteral("contrato")] = m.negocio(
+                QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
+                               "DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_BASE_REAJ, DATA_RESCISAO_CONT, DESCRICAO_CONT, PLANO_CONT, QTDE_ITEM_1, "
+                               "TIPO_SERV_ITEM_1, PRECO_ADESAO_ITEM_1, PRECO_MENSAL_ITEM_1, TOTAL_MENSAL, TOTAL_ADESAO, NUM_VEZES_ADESAO, CONTROLLERID, "
+                               "FATURA_EMPRESA_INST, QTDE_SERV_ESP, TIPO_SERV_ESP, PRECO_ADESAO_SERV_ESP, PRECO_MENSAL_SERV_ESP, INDICE_REAJUSTE_CONT, "
+                               "FREQUENCIA_REAJUSTE_CONT, TIPO_COBRANCA, JUROS_CONT, MULTA_CONT, Modelo_Contrato) VALUES (120, 3, ")
+                + n(tcAnexo) + QStringLiteral(", ") + n(m.id[QStringLiteral("sul")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("pao")]) + QStringLiteral(", ")
+                + d(inicio) + QStringLiteral(", ") + d(inicio.addYears(3)) + QStringLiteral(", ") + d(inicio) + QStringLiteral(", ")
+                + d(rt::DataHora(QDate(2030, 1, 1))) + QStringLiteral(", 'Anexo 3', 1, 1, 1, 300, 95, 95, 300, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 2, 3)"));
+            m.id[QStringLiteral("outro")] = m.le(Banco::Negocio, QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=130")).toLong();
+        } else {
+            m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+            m.id[QStringLiteral("norte")] = m.empresa(QStringLiteral("Norte"));
+            m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+            BuscaTiposServicos(ConsultaFeita());
+            contratoMonitorado(m, 80, m.id[QStringLiteral("acme")], QStringLiteral("NUM_VEZES_ADESAO"), QStringLiteral("1"));
+            m.id[QStringLiteral("contrato")] = contratoMonitorado(m, 81, m.id[QStringLiteral("acme")], QStringLiteral("NUM_VEZES_ADESAO"), QStringLiteral("1"));
+            m.id[QStringLiteral("outro")] = contratoMonitorado(m, 130, m.id[QStringLiteral("norte")], QStringLiteral("NUM_VEZES_ADESAO"), QStringLiteral("1"));
+        }
+        const QString empresa = anexo ? QStringLiteral("pao") : QStringLiteral("acme");
+        m.negocio(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Endereco='Rua das Flores', EMP_EnderecoNumero='10' WHERE IDEMPRESA=") + n(m.id[empresa]));
+        m.id[QStringLiteral("contato")] = m.contato(m.id[empresa], QStringLiteral("Ana Local"), true);
+        m.negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET ID_PESSOA_CONTATO=") + n(m.id[QStringLiteral("contato")]) + QStringLiteral(" WHERE ID_CONTRATO=")
+                  + n(m.id[QStringLiteral("contrato")]));
+        // The free gateway the picker finds by the company's name, and the other company's.
+        const auto gateway = [&](const QString& nome, long serie, long contrato) {
+            const long gw = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, PERDATOTAL, ID_SAT) VALUES ('")
+                                     + nome + QStringLiteral("', ") + n(serie) + QStringLiteral(", ") + n(contrato) + QStringLiteral(", 0, 0)"));
+            m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO, SUBDEVICEID, SUBSTATIONTYPE) VALUES (") + n(gw)
+                     + QStringLiteral(", 0, 1, 0)"));
+            return gw;
+        };
+        m.id[QStringLiteral("gw")] = gateway(anexo ? QStringLiteral("GW Pao Centro") : QStringLiteral("GW Acme Centro"), 4501, 0);
+        m.id[QStringLiteral("gwOutro")] = gateway(QStringLiteral("GW Norte"), 4502, m.id[QStringLiteral("outro")]);
+        m.negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QStringLiteral("gwOutro")]) + QStringLiteral(" WHERE ID_CONTRATO=")
+                  + n(m.id[QStringLiteral("outro")]));
+        m.portal(QStringLiteral("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (7, ")
+                 + m.le(Banco::Portal, QStringLiteral("SELECT SUBSTATIONID FROM SUBSTATIONS WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gwOutro")])) + u')');
+        // The service orders numbered so far.
+        m.negocio(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, IDCONTRATO, PROVIDENCIA) VALUES (40, ") + n(m.id[QStringLiteral("norte")])
+                  + QStringLiteral(", ") + n(m.id[QStringLiteral("outro")]) + QStringLiteral(", 'Visita')"));
+    };
+    const auto contrato = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]); };
+    // Another workstation moves the company to another address and numbers a service order of its own:
+    // the portal gets the address as stored, and the start-up order the next number.
+    k.muda = [quem](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Endereco='Av. Nova', EMP_EnderecoNumero='20' WHERE IDEMPRESA=") + n(m.id[quem]));
+        m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, IDCONTRATO, PROVIDENCIA) VALUES (41, ") + n(m.id[quem])
+                                       + QStringLiteral(", 0, 'Outra')"));
+    };
+    k.confere = [contrato, anexo, quem](Mundo& m) {
+        const QString gw = n(m.id[QStringLiteral("gw")]);
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS") + contrato(m)), gw) << mensagensMostradas().toStdString();
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT ID_CONTRATO, Ende_Instalacao, Contato_Local, NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + gw),
+                  QStringList{n(m.id[QStringLiteral("contrato")]) + QStringLiteral("|Av. Nova, 20|Ana Local|SN-4501")});
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT NUMERO, ID_EMPRESA FROM QVR_SERVICOS WHERE IDCONTRATO=") + n(m.id[QStringLiteral("contrato")])),
+                  QStringList{QStringLiteral("42|") + n(m.id[quem])});
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=") + (anexo ? QStringLiteral("120 AND NUM_ANEXO=3")
+                                                                                                                  : QStringLiteral("81"))),
+                  QStringLiteral("1"));
+        if (anexo)
+            EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GroupID=7 AND SUBSTATIONID=(SELECT SUBSTATIONID FROM SUBSTATIONS "
+                                                         "WHERE CONTROLLERID=") + gw + QStringLiteral(")")),
+                      QStringLiteral("1"));
+    };
+    const QString naoGravado = anexo ? U("O anexo não foi gravado: ele foi excluído por outro usuário") : U("O contrato não foi gravado: ele foi excluído por outro usuário");
+    k.desvios = {
+        excluido(Banco::Negocio, QStringLiteral("QVR_CONTRATOS"), contrato, naoGravado.toUtf8().constData()),
+        // Linked to the other company's contract meanwhile: the question every road asks, declined.
+        {"gateway linked to another contract",
+         [](Mundo& m) {
+             const QString gw = n(m.id[QStringLiteral("gw")]);
+             m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(m.id[QStringLiteral("outro")]) + QStringLiteral(" WHERE CONTROLLERID=") + gw);
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + gw + QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("outro")]));
+             mensagens::answerFor(U("Deseja desligá-lo daquele contrato e ligá-lo a este ?"), vbNo);
+         },
+         U("está ligado ao contrato 130.\nDeseja desligá-lo daquele contrato e ligá-lo a este ?")},
+    };
+    k.age = [anexo](Mundo& m, const std::function<void()>& outra) {
+        const QString editor = anexo ? QStringLiteral("frmContratoAnexo") : QStringLiteral("frmContratoMonit");
+        const long gw = m.id[QStringLiteral("gw")];
+        noModal(
+            editor,
+            [&](QDialog* d) {
+                QMetaObject::invokeMethod(d, "Form_Activate", Qt::DirectConnection);
+                if (auto* f = qobject_cast<frmContratoMonit*>(d))
+                    f->cmdRetificar_Click();
+                if (auto* f = qobject_cast<frmContratoAnexo*>(d))
+                    f->cmdRetificar_Click();
+                // The gateway button opens the delivery dialog only for a contract without a gateway
+                // whose first line needs one; otherwise there is no first gateway to give.
+                auto* botao = d->findChild<QPushButton*>(QStringLiteral("cmdControlador"));
+                ASSERT_TRUE(botao && botao->isEnabled() && botao->text() == QStringLiteral("Controlador")
+                            && d->property("lngIdController").toLongLong() == 0)
+                    << "the editor offers no first gateway";
+                mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* b) {
+                    auto* entrega = static_cast<frmBaixaOP*>(b);
+                    entrega->Form_Activate();
+                    // "&Localizar": the picker lists the free gateways by the company's name.
+                    mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [gw](QDialog* p) {
+                        auto* picker = static_cast<frmLocalizaController*>(p);
+                        // The user searches by the gateway's own name.
+                        picker->findChild<QLineEdit*>(QStringLiteral("txtNomeGW"))->setText(QStringLiteral("Centro"));
+                        picker->findChild<QPushButton*>(QStringLiteral("cmdBuscaContrato"))->click();
+                        EXPECT_TRUE(QTest::qWaitFor([picker, gw] {
+                            return std::any_of(picker->linhas().cbegin(), picker->linhas().cend(),
+                                               [gw](const frmLocalizaController::LinhaPicker& l) { return l.idController == gw; });
+                        }));
+                        int linha = -1;
+                        for (int i = 0; i < picker->linhas().size(); ++i)
+                            if (picker->linhas()[i].idController == gw)
+                                linha = i;
+                        EXPECT_GE(linha, 0) << "the free gateway is not listed";
+                        if (linha >= 0)
+                            picker->Escolhe(linha);
+                    });
+                    entrega->cmdControlador->click();
+                    entrega->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
+                    entrega->txtNumSerie->setText(QStringLiteral("SN-4501"));
+                    entrega->txtMacAddress->setText(QStringLiteral("00:1A:2B"));
+                    entrega->txtNumTelefone->setText(QStringLiteral("11987654321"));
+                    entrega->cmdSalvar->click();
+                });
+                botao->click();
+                // The editor holds the gateway the dialog took: the other workstation acts before "&Salvar".
+                outra();
+                mensagens::answerFor(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbNo);
+                QMetaObject::invokeMethod(d, "cmdSalvar_Click", Qt::DirectConnection);
+            },
+            [anexo] {
+                if (anexo)
+                    ExibeFormContratoAnexo(120, 3);
+                else
+                    ExibeFormContratoMonit(81);
+            });
+        Forms::unload(editor);
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"),
+                  QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE NUMERO=40"),
+                  QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID<>{gw}"),
+                  QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE CONTROLLERID<>{gw}"),
+                  QStringLiteral("P:SELECT * FROM GRUPO WHERE SUBSTATIONID NOT IN (SELECT SUBSTATIONID FROM SUBSTATIONS WHERE CONTROLLERID={gw})")};
+    return k;
+}
+
 QList<CasoAcao> casosContratos()
 {
     return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(),
             negociacaoPeloEditor(), modeloDeContrato(), modeloNovo(), anexoPelaLista(false), anexoPelaLista(true),
-            contratoNovoDaEmpresa(false), contratoNovoDaEmpresa(true)};
+            contratoNovoDaEmpresa(false), contratoNovoDaEmpresa(true), primeiroGateway(false), primeiroGateway(true)};
 }
 
 } // namespace

@@ -152,6 +152,12 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.ID_EMPRESA"},
     {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.STATUS"},
     {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.TIPO_EVENTO"},
+    // A stored contract's first gateway: once its transaction committed, the save still sends the
+    // gateway's site and plan to the portal (and takes its pending note back), so another contract
+    // that claims the gateway right after the commit gets this contract's site on its gateway, where
+    // a window opened after that claim is asked whether to take the gateway and stores nothing.
+    {"CasosContratos: contrato.monit.salvar {primeiro gateway} [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
+    {"CasosContratos: contrato.anexo.salvar {primeiro gateway} [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
@@ -636,11 +642,12 @@ QMap<QString, QSet<QString>> escolhasDasAcoes()
 const QMap<QString, QString>& escolhasAbertas()
 {
     static const QMap<QString, QString> r = {
-        {QStringLiteral("contrato.anexo.salvar lngIdController"),
-         QStringLiteral("lacks the case of an annex's first gateway (\"Gateway\" of the annex editor, through the delivery dialog)")},
-        {QStringLiteral("contrato.monit.salvar lngIdController"),
-         QStringLiteral("lacks the case of a monitoring contract's first gateway (\"Gateway\" of the editor, through the delivery "
-                        "dialog)")},
+        {QStringLiteral("contrato.anexo.salvar lngIdControllerOriginal"),
+         QStringLiteral("lacks the case of an annex already holding a gateway that the editor swaps for another (\"Controlador\", "
+                        "the picker of free gateways)")},
+        {QStringLiteral("contrato.monit.salvar lngIdControllerOriginal"),
+         QStringLiteral("lacks the case of a monitoring contract already holding a gateway that the editor swaps for another "
+                        "(\"Controlador\", the picker of free gateways)")},
         {QStringLiteral("oferta.salvar lngIDOferta"), QStringLiteral("lacks the case of a new offer (\"Incluir\" of the offers list)")},
     };
     return r;

@@ -64,6 +64,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 REGISTRA_FORM(frmContratoAnexo);
 REGISTRA_ABRIDOR_CONTRATO(tcAnexo, [](long num, long anexo) { ExibeFormContratoAnexo(num, anexo); });
@@ -798,7 +799,8 @@ void frmContratoAnexo::cmdSalvar_Click()
     const long gwNovo = lngIdController;
     const bool trocaGw = gwNovo != lngIdControllerOriginal;
     long gwAntigo = lngIdControllerOriginal;
-    if (trocaGw && !PreparaTrocaGateway(novo ? 0 : m_idContrato, gwNovo, gwAntigo))
+    long donoVisto = 0;
+    if (trocaGw && !PreparaTrocaGateway(novo ? 0 : m_idContrato, gwNovo, gwAntigo, &donoVisto))
         return;
     m_salvando = true;
     const bool primeiroGw = gwNovo > 0 && gwAntigo == 0 && trocaGw;
@@ -831,13 +833,20 @@ void frmContratoAnexo::cmdSalvar_Click()
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
-    bool ocorrenciasOk = true, entregaDevida = false;
-    bool portalTrocado = false, satGravada = true, mudouLinha = true, devePortal = false;
+    bool portalTrocado = false, mudouLinha = true, devePortal = false;
+    // What the portal gets after the commit, read inside the transaction from the rows as stored: the
+    // site, the installation company's coordinates, and the franchise's group with the gateway's point.
+    QString local, coordenadas;
+    long grupo = 0, ponto = 0;
     ContratoGravado antes, gravado;
     bool proRataConferida = true;
     PortalPendente pendente;
     VinculoPortalAnterior anterior;
     QString falha, entregue;
+    // The portal's share of the save (the change's occurrences, the delivery data) goes with its
+    // transaction: noted in it and sent once it committed, or taken back with it.
+    std::optional<PortalDaAcao> portal;
+    portal.emplace(PortalDaAcao::Recusa::Fila);
     const bool gravou = GravaTransacaoContrato(kNomeAnexo + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         // The franchise the window that opened this editor handed it, as that window read it.
         entregue = ConfereEntregues(c, this);
@@ -866,37 +875,62 @@ void frmContratoAnexo::cmdSalvar_Click()
             // by another workstation since, the total before the rectification is not what it showed.
             if (m_retificando)
                 proRataConferida = ProRataComoCarregada(c, m_linhas);
+            // The first gateway as the window decided it, from the row as it loaded it (without a
+            // gateway: one another workstation linked meanwhile makes this no first gateway).
+            if (gwNovo > 0 && lngIdControllerOriginal == 0)
+                ConferePrimeiroGatewayCarregado(c, m_linhas);
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
             pendente = PortalPendenteContrato(c, m_idContrato);
         }
+        // The portal's link, written on its own before the portal's share is opened: a share the
+        // portal refuses goes to the queue without taking the link back.
         if (trocaGw)
-            TrocaGatewayContrato(c, m_idContrato, novo, gwNovo, anterior, portalTrocado);
+            TrocaGatewayContrato(c, m_idContrato, novo, gwNovo, anterior, portalTrocado, donoVisto);
         // The change's occurrences are owed with the row: a program ended after the commit still
         // records them (the replay sends them).
-        ocorrenciasOk = !trocaGw || RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
+        if (trocaGw)
+            RegistraOcorrenciasTrocaGateway(*portal, idEmpresaInst, gwAntigo, gwNovo);
         gravado = LeContratoGravado(m_idContrato);
         // The charge is made on the row as this save leaves it.
         if (m_retificando && !novo)
             GuardaProRataGravada(c, m_linhas, m_idContrato);
         // The delivery dialog's data of the gateway is owed with the row, as the occurrences are.
-        if (entregaDigitada.doGateway && gravado.gateway > 0) {
-            DeveEntregaGateway(entregaDigitada, gravado.gateway, m_idContrato);
-            entregaDevida = true;
-        }
+        if (entregaDigitada.doGateway && gravado.gateway > 0)
+            DeveEntregaGateway(*portal, entregaDigitada, gravado.gateway, m_idContrato);
         // What the portal is owed once the row is stored (the first gateway's point also joins the
         // franchise's group): noted with the row, sent after the commit.
         devePortal = (novo && trocaGw) || (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha)));
         if (devePortal)
             MarcaPortalPendenteContrato(c, m_idContrato, primeiroGw);
+        // A value the portal is to get that cannot be read stores nothing.
+        if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha) || pendente.pendente)) {
+            local = LeLocalInstalacaoContrato(gravado);
+            DadosEmpresa dados;
+            bool leuEmpresa = true;
+            if (BuscaDadosEmpresa(gravado.empresaInst, dados, &leuEmpresa) > 0)
+                coordenadas = QStringLiteral("UPDATE CONTROLLERS SET Latitude=") + CoordenadaSQL(dados.Latitude) + QStringLiteral(", Longitude=")
+                    + CoordenadaSQL(dados.Longitude) + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gravado.gateway);
+            if (!leuEmpresa)
+                throw ErroConversao(QString::fromUtf8("as coordenadas da empresa da instalação não puderam ser lidas"));
+        }
+        // The point joins the franchise's portal group: never point 0 on a guess.
+        if ((primeiroGw || pendente.grupo) && gravado.gateway > 0) {
+            bool lido = true;
+            grupo = BuscaGrupoKPZ(numero, 0, &lido);
+            ponto = lido && grupo > 0 ? RetornaSubstationID(gravado.gateway, &lido) : 0;
+            if (!lido)
+                throw ErroConversao(QString::fromUtf8("o grupo da franquia ou o ponto do gateway não pôde ser lido"));
+            // A gateway without a point gives the group no member: point 0 is no point.
+            if (grupo > 0 && ponto <= 0)
+                throw ErroConversao(QString::fromUtf8("o gateway escolhido não tem ponto de medição para o grupo da franquia"));
+        }
         if (primeiroGw) {
             FaturaAdesaoPrimeiroGateway(numero, anexo, idFaturada, descricao, totalAdesao, long(NumeroCaixaContrato(txtVezesAdesao->text())),
                                         inicio);
-            if (IncluiSATStartup(idEmpresaInst, m_idContrato, descricao) <= 0) {
-                satGravada = false;
-                GravaLog(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: SAT de start-up não gravada, anexo ")
-                         + QString::number(numero) + u'/' + QString::number(anexo));
-            }
+            // The start-up order goes with the first gateway, numbered as every service order is.
+            if (IncluiSATStartup(idEmpresaInst, m_idContrato, descricao) <= 0)
+                throw ErroConversao(QString::fromUtf8("a ordem de serviço de start-up do gateway não pôde ser gravada"));
         }
         // The difference from what is stored now: a rise another user charged meanwhile is not charged again.
         if (cobraDiferenca && totalAdesao > antes.totalAdesao) {
@@ -919,6 +953,7 @@ void frmContratoAnexo::cmdSalvar_Click()
     }, falha);
 
     if (!gravou) {
+        portal.reset();
         const QString texto = FalhaGravacaoContrato(QStringLiteral("anexo"), falha, portalTrocado, m_idContrato, gwNovo, anterior);
         if (novo)
             m_idContrato = 0;
@@ -931,6 +966,9 @@ void frmContratoAnexo::cmdSalvar_Click()
         return;
     }
 
+    // The row is stored: what its transaction owed the portal goes now.
+    portal->envia();
+    portal.reset();
     bool portalOk = true;
     // A new annex's link, or what an earlier save left owed, from what the stored row holds.
     if ((novo && trocaGw) || pendente.pendente) {
@@ -940,53 +978,29 @@ void frmContratoAnexo::cmdSalvar_Click()
     // A rectification sends the gateway's site, plan and coordinates again, unless it changed nothing;
     // always to the gateway the stored row holds.
     if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha) || pendente.pendente)) {
-        portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente || pendente.pendente)
+        portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente || pendente.pendente, local)
             && portalOk;
         // The annex also writes the installation company's coordinates on its gateway.
-        DadosEmpresa dados;
-        bool leuEmpresa = true;
-        const bool achou = BuscaDadosEmpresa(gravado.empresaInst, dados, &leuEmpresa) > 0;
-        if (!leuEmpresa)
-            portalOk = false;
-        if (achou) {
+        if (!coordenadas.isEmpty()) {
             try {
-                ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("UPDATE CONTROLLERS SET Latitude=") + CoordenadaSQL(dados.Latitude)
-                                                         + QStringLiteral(", Longitude=") + CoordenadaSQL(dados.Longitude)
-                                                         + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gravado.gateway));
+                ExecutaOuFalha(ConexaoAberta(cnWeb), coordenadas);
             } catch (const std::exception& e) {
                 GravaLog(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ") + DescricaoErro(e));
                 portalOk = false;
             }
         }
     }
-    // The point joins the franchise's portal group; a group or point that could not be read joins
-    // nothing (never point 0 on a guess), is told, and stays owed.
-    bool grupoLido = true;
-    if ((primeiroGw || pendente.grupo) && gravado.gateway > 0) {
-        const long grupo = BuscaGrupoKPZ(numero, 0, &grupoLido);
-        const long ponto = grupoLido && grupo > 0 ? RetornaSubstationID(gravado.gateway, &grupoLido) : 0;
-        if (grupoLido && grupo > 0)
-            portalOk = IncluiPontoNoGrupo(ponto, grupo) && portalOk;
-    }
-    const bool portalPendente = (devePortal || pendente.pendente) && !(portalOk && grupoLido && BaixaPortalPendenteContrato(m_idContrato));
+    // The point joins the franchise's portal group (a group of 0: the franchise has none).
+    if (grupo > 0)
+        portalOk = IncluiPontoNoGrupo(ponto, grupo) && portalOk;
+    const bool portalPendente = (devePortal || pendente.pendente) && !(portalOk && BaixaPortalPendenteContrato(m_idContrato));
     // The delivery the dialogs took is stored: the next save starts without it.
     entregaDigitada = {};
-    // What the queue holds (the change's occurrences and the delivery data among it) goes now.
-    if ((trocaGw && ocorrenciasOk) || entregaDevida)
-        EnviaDevidoPortal();
     if (!portalOk)
         MsgBox(QString::fromUtf8("O anexo foi gravado, mas o portal não recebeu todos os dados do gateway "
                                  "(local de instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways.")
                    + MsgPortalPendenteContrato(QStringLiteral("anexo"), portalPendente),
                vbExclamation);
-    if (!grupoLido)
-        MsgBox(QString::fromUtf8("O anexo foi gravado, mas o ponto do gateway não foi incluído no grupo da franquia no "
-                                 "portal: o grupo ou o ponto não pôde ser lido. Inclua-o pela tela de grupos."),
-               vbExclamation);
-    if (!satGravada)
-        MsgBox(MsgSATStartupNaoGravada(QStringLiteral("anexo")), vbExclamation);
-    if (!ocorrenciasOk)
-        MsgBox(MsgOcorrenciasTrocaNaoRegistradas(QStringLiteral("anexo")), vbExclamation);
     if (!trocaGw && gravado.gateway != lngIdControllerOriginal)
         MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("anexo"), lngIdControllerOriginal, gravado.gateway), vbExclamation);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()) {
@@ -1003,22 +1017,17 @@ void frmContratoAnexo::cmdSalvar_Click()
 // could not ask: false, and the point is told as not put in the group.
 bool frmContratoAnexo::IncluiPontoNoGrupo(long idPonto, long idGrupo)
 {
-    std::unique_ptr<db::Recordset> rs;
-    bool ok = false;
     try {
-        db::Connection& c = ConexaoAberta(cnWeb);
-        rs = c.openRecordset(QStringLiteral("SELECT ID FROM GRUPO ") + QStringLiteral(" WHERE GROUPID=") + QString::number(idGrupo)
-                             + QStringLiteral(" AND SUBSTATIONID=") + QString::number(idPonto));
-        if (rs->eof())
-            ExecutaOuFalha(c, QStringLiteral("INSERT INTO GRUPO (GROUPID, SUBSTATIONID) ") + QStringLiteral("VALUES (")
-                                  + QString::number(idGrupo) + QStringLiteral(", ") + QString::number(idPonto) + QStringLiteral(")"));
-        ok = true;
+        // One statement: a member row another workstation added meanwhile is not added twice.
+        const QString grupo = QString::number(idGrupo), ponto = QString::number(idPonto);
+        ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("INSERT INTO GRUPO (GROUPID, SUBSTATIONID) SELECT ") + grupo + QStringLiteral(", ") + ponto
+                                                 + QStringLiteral(" WHERE NOT EXISTS (SELECT ID FROM GRUPO WHERE GROUPID=") + grupo
+                                                 + QStringLiteral(" AND SUBSTATIONID=") + ponto + u')');
+        return true;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("IncluiPontoNoGrupo - Erro: ") + DescricaoErro(e));
     }
-    if (rs)
-        rs->close();
-    return ok;
+    return false;
 }
 
 bool frmContratoAnexo::RegistrarAlteracaoGateway(long idController, long idContrato)

@@ -54,6 +54,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <optional>
 
 REGISTRA_FORM(frmContratoMonit);
 REGISTRA_ABRIDOR_CONTRATO(tcMonitoracao, [](long num, long) { ExibeFormContratoMonit(num); });
@@ -663,7 +664,8 @@ void frmContratoMonit::cmdSalvar_Click()
     const bool trocaGw = gwNovo != lngIdControllerOriginal;
     long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
     long gwAntigo = lngIdControllerOriginal;
-    if (trocaGw && !PreparaTrocaGateway(novo ? 0 : m_idContrato, gwNovo, gwAntigo))
+    long donoVisto = 0;
+    if (trocaGw && !PreparaTrocaGateway(novo ? 0 : m_idContrato, gwNovo, gwAntigo, &donoVisto))
         return;
     m_salvando = true;
     const bool primeiroGw = gwNovo > 0 && gwAntigo == 0 && trocaGw;
@@ -699,13 +701,16 @@ void frmContratoMonit::cmdSalvar_Click()
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
-    bool ocorrenciasOk = true, entregaDevida = false;
-    bool portalTrocado = false, jaFaturada = true, satGravada = true, mudouLinha = true, devePortal = false;
+    bool portalTrocado = false, jaFaturada = true, mudouLinha = true, devePortal = false;
     ContratoGravado antes, gravado;
     bool proRataConferida = true;
     PortalPendente pendente;
     VinculoPortalAnterior anterior;
-    QString falha, entregue;
+    QString falha, entregue, local;
+    // The portal's share of the save (the change's occurrences, the delivery data) goes with its
+    // transaction: noted in it and sent once it committed, or taken back with it.
+    std::optional<PortalDaAcao> portal;
+    portal.emplace(PortalDaAcao::Recusa::Fila);
     const bool gravou = GravaTransacaoContrato(kNomeMonit + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         if (novo) {
             // The company the contract is made for, and the contact chosen from its list, as the window
@@ -745,36 +750,43 @@ void frmContratoMonit::cmdSalvar_Click()
             // by another workstation since, the total before the rectification is not what it showed.
             if (m_retificando)
                 proRataConferida = ProRataComoCarregada(c, m_linhas);
+            // The first gateway as the window decided it, from the row as it loaded it (without a
+            // gateway: one another workstation linked meanwhile makes this no first gateway).
+            if (gwNovo > 0 && lngIdControllerOriginal == 0)
+                ConferePrimeiroGatewayCarregado(c, m_linhas);
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
             pendente = PortalPendenteContrato(c, m_idContrato);
         }
+        // The portal's link, written on its own before the portal's share is opened: a share the
+        // portal refuses goes to the queue without taking the link back.
         if (trocaGw)
-            TrocaGatewayContrato(c, m_idContrato, novo, gwNovo, anterior, portalTrocado);
+            TrocaGatewayContrato(c, m_idContrato, novo, gwNovo, anterior, portalTrocado, donoVisto);
         // The change's occurrences are owed with the row: a program ended after the commit still
         // records them (the replay sends them).
-        ocorrenciasOk = !trocaGw || RegistraOcorrenciasTrocaGateway(m_idEmpresa, gwAntigo, gwNovo);
+        if (trocaGw)
+            RegistraOcorrenciasTrocaGateway(*portal, m_idEmpresa, gwAntigo, gwNovo);
         gravado = LeContratoGravado(m_idContrato);
         // The charge is made on the row as this save leaves it.
         if (m_retificando && !novo)
             GuardaProRataGravada(c, m_linhas, m_idContrato);
         // The delivery dialog's data of the gateway is owed with the row, as the occurrences are.
-        if (entregaDigitada.doGateway && gravado.gateway > 0) {
-            DeveEntregaGateway(entregaDigitada, gravado.gateway, m_idContrato);
-            entregaDevida = true;
-        }
+        if (entregaDigitada.doGateway && gravado.gateway > 0)
+            DeveEntregaGateway(*portal, entregaDigitada, gravado.gateway, m_idContrato);
         // What the portal is owed once the row is stored: noted with the row, sent after the commit.
         devePortal = (novo && trocaGw) || (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha)));
         if (devePortal)
             MarcaPortalPendenteContrato(c, m_idContrato, false);
+        // The site the portal gets after the commit, read here from the row as stored: one that cannot
+        // be read stores nothing.
+        if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha) || pendente.pendente))
+            local = LeLocalInstalacaoContrato(gravado);
         if (primeiroGw) {
             jaFaturada = FaturaAdesaoPrimeiroGateway(numero, 0, m_idEmpresa, descricao, totalAdesao,
                                                      long(NumeroCaixaContrato(txtVezesAdesao->text())), inicio);
-            if (IncluiSATStartup(idEmpresaInst, m_idContrato, descricao) <= 0) {
-                satGravada = false;
-                GravaLog(QStringLiteral("frmContratoMonit.cmdSalvar_Click - Erro: SAT de start-up não gravada, contrato ")
-                         + QString::number(numero));
-            }
+            // The start-up order goes with the first gateway, numbered as every service order is.
+            if (IncluiSATStartup(idEmpresaInst, m_idContrato, descricao) <= 0)
+                throw ErroConversao(QString::fromUtf8("a ordem de serviço de start-up do gateway não pôde ser gravada"));
         }
         // The difference from what is stored now: a rise another user charged meanwhile is not charged again.
         if (cobraDiferenca && totalAdesao > antes.totalAdesao
@@ -788,6 +800,7 @@ void frmContratoMonit::cmdSalvar_Click()
     }, falha);
 
     if (!gravou) {
+        portal.reset();
         const QString texto = FalhaGravacaoContrato(QStringLiteral("contrato"), falha, portalTrocado, m_idContrato, gwNovo, anterior);
         if (novo)
             m_idContrato = 0;
@@ -800,6 +813,9 @@ void frmContratoMonit::cmdSalvar_Click()
         return;
     }
 
+    // The row is stored: what its transaction owed the portal goes now.
+    portal->envia();
+    portal.reset();
     // The row is stored: the portal's side of the gateway and the work for others.
     bool portalOk = true;
     // A new contract's link, or what an earlier save left owed, from what the stored row holds.
@@ -811,23 +827,16 @@ void frmContratoMonit::cmdSalvar_Click()
     // gateway the stored row holds, with what the row holds; what an earlier save left owed, the
     // executive included.
     if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha) || pendente.pendente))
-        portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente || pendente.pendente)
+        portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente || pendente.pendente, local)
             && portalOk;
     const bool portalPendente = (devePortal || pendente.pendente) && !(portalOk && BaixaPortalPendenteContrato(m_idContrato));
     // The delivery the dialogs took is stored: the next save starts without it.
     entregaDigitada = {};
-    // What the queue holds (the change's occurrences and the delivery data among it) goes now.
-    if ((trocaGw && ocorrenciasOk) || entregaDevida)
-        EnviaDevidoPortal();
     if (!portalOk)
         MsgBox(QString::fromUtf8("O contrato foi gravado, mas o portal não recebeu todos os dados do gateway "
                                  "(local de instalação, plano ou entrega). Confira o gateway na tela de gateways.")
                    + MsgPortalPendenteContrato(QStringLiteral("contrato"), portalPendente),
                vbExclamation);
-    if (!satGravada)
-        MsgBox(MsgSATStartupNaoGravada(QStringLiteral("contrato")), vbExclamation);
-    if (!ocorrenciasOk)
-        MsgBox(MsgOcorrenciasTrocaNaoRegistradas(QStringLiteral("contrato")), vbExclamation);
     if (!trocaGw && gravado.gateway != lngIdControllerOriginal)
         MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("contrato"), lngIdControllerOriginal, gravado.gateway), vbExclamation);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()) {

@@ -120,49 +120,36 @@ long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao)
     return ExecutaSQL(c, sql) && c.errors().isEmpty() ? numero : 0;
 }
 
-QString MsgSATStartupNaoGravada(const QString& oQue)
-{
-    return QStringLiteral("O ") + oQue
-        + QString::fromUtf8(" foi gravado, mas a ordem de serviço de start-up do gateway não pôde ser gravada. "
-                            "Abra-a pela tela de ordens de serviço.");
-}
-
-bool RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo)
+void RegistraOcorrenciasTrocaGateway(PortalDaAcao& portal, long idEmpresa, long gwAntigo, long gwNovo)
 {
     if (gwAntigo == gwNovo)
-        return true;
+        return;
     const QDateTime agora = rt::Now();
     // The serial number is the occurrence's key, and each occurrence names the other gateway by it.
     bool leuAntigo = true, leuNovo = true;
     const long snAntigo = gwAntigo > 0 ? RetornaControllerSerialNumber(gwAntigo, &leuAntigo) : 0;
     const long snNovo = gwNovo > 0 ? RetornaControllerSerialNumber(gwNovo, &leuNovo) : 0;
     if (!leuAntigo || !leuNovo)
-        return false;
-    auto deve = [](const QString& sql) {
-        if (!sql.isEmpty() && !DevePortal(sql))
+        throw ErroConversao(QString::fromUtf8("o número de série do gateway não pôde ser lido no portal"));
+    auto deve = [&portal](const QString& sql) {
+        if (!sql.isEmpty() && !portal.deve(sql))
             throw ErroConversao(QString::fromUtf8("a ocorrência da troca de gateway não foi anotada para o portal"));
     };
     if (gwAntigo > 0)
         deve(ComandoOcorrenciaGW(coRetiradoContrato, agora, snAntigo, idEmpresa, snNovo, 0, QString()));
     if (gwNovo > 0)
         deve(ComandoOcorrenciaGW(coEnviadoCliente, agora, snNovo, idEmpresa, snAntigo, 0, QString()));
-    return true;
 }
 
-QString MsgOcorrenciasTrocaNaoRegistradas(const QString& oQue)
+QString LeLocalInstalacaoContrato(const ContratoGravado& gravado)
 {
-    return QStringLiteral("O ") + oQue
-        + QString::fromUtf8(" foi gravado, mas as ocorrências da troca de gateway não foram registradas: o número de "
-                            "série do gateway não pôde ser lido no portal.");
-}
-
-bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato)
-{
-    if (controllerId <= 0)
-        return true;
+    if (gravado.gateway <= 0)
+        return QString();
     bool leuEmpresa = true, leuContato = true;
-    const QString sql = ComandoLocalInstalacaoGateway(controllerId, idEmpresaInst, idContato, leuEmpresa, leuContato);
-    return leuEmpresa && executaPortalContrato(sql, QStringLiteral("GravaLocalInstalacaoGateway - Erro: ")) && leuContato;
+    const QString sql = ComandoLocalInstalacaoGateway(gravado.gateway, gravado.empresaInst, gravado.contato, leuEmpresa, leuContato);
+    if (!leuEmpresa || !leuContato)
+        throw ErroConversao(QString::fromUtf8("o endereço ou o contato do local de instalação do gateway não pôde ser lido"));
+    return sql;
 }
 
 QString ComandoLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato, bool& leuEmpresa, bool& leuContato)
@@ -215,11 +202,11 @@ QString ComandoPlanoGerenteGateway(long controllerId, short plano, std::optional
     return QStringLiteral("UPDATE SUBSTATIONS SET ") + sets + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId);
 }
 
-void DeveEntregaGateway(const EntregaContrato& entrega, long controllerId, long idContrato)
+void DeveEntregaGateway(PortalDaAcao& portal, const EntregaContrato& entrega, long controllerId, long idContrato)
 {
     if (!entrega.doGateway || controllerId <= 0)
         return;
-    if (!DevePortal(ComandoEntregaGateway(entrega, controllerId) + QStringLiteral(" AND (ISNULL(ID_CONTRATO, 0)=0 OR ID_CONTRATO=")
+    if (!portal.deve(ComandoEntregaGateway(entrega, controllerId) + QStringLiteral(" AND (ISNULL(ID_CONTRATO, 0)=0 OR ID_CONTRATO=")
                     + QString::number(idContrato) + u')'))
         throw ErroConversao(QString::fromUtf8("os dados de entrega do gateway não foram anotados para o portal"));
 }
@@ -311,11 +298,36 @@ namespace {
 QString ondeContrato(long idContrato) { return QStringLiteral("ID_CONTRATO=") + QString::number(idContrato); }
 } // namespace
 
+namespace {
+const QString kLinhaPrimeiroGateway = QStringLiteral("primeiroGateway");
+
+// What a first gateway's adhesion invoice, start-up order and link are made of, besides the lines and
+// totals: the description, the start, the companies and which of them is invoiced, the instalments,
+// and the gateway the window found on the row.
+QStringList ColunasPrimeiroGateway()
+{
+    return ColunasProRata() + QStringList{QStringLiteral("DESCRICAO_CONT"),      QStringLiteral("DATA_INICIO_CONT"),
+                                          QStringLiteral("IDEMPRESA_CONT"),      QStringLiteral("IDEMPRESA_INST"),
+                                          QStringLiteral("FATURA_EMPRESA_INST"), QStringLiteral("NUM_VEZES_ADESAO"),
+                                          QStringLiteral("CONTROLLERID")};
+}
+} // namespace
+
 void GuardaProRataCarregada(LinhasCarregadas& linhas, const db::Recordset& rs)
 {
     linhas.limpa();
-    linhas.guarda(kLinhaProRata, QStringLiteral("QVR_CONTRATOS"), ondeContrato(CampoLong(rs.field(QStringLiteral("ID_CONTRATO")))), rs,
-                  ColunasProRata());
+    const QString onde = ondeContrato(CampoLong(rs.field(QStringLiteral("ID_CONTRATO"))));
+    linhas.guarda(kLinhaProRata, QStringLiteral("QVR_CONTRATOS"), onde, rs, ColunasProRata());
+    linhas.guarda(kLinhaPrimeiroGateway, QStringLiteral("QVR_CONTRATOS"), onde, rs, ColunasPrimeiroGateway());
+}
+
+void ConferePrimeiroGatewayCarregado(db::Connection& c, const LinhasCarregadas& linhas)
+{
+    if (!linhas.tem(kLinhaPrimeiroGateway))
+        return;
+    // A row gone is told by the save's own write.
+    if (linhas.rele(c, kLinhaPrimeiroGateway).estado == ReleituraLinhas::Estado::Mudou)
+        throw ErroConversao(QString::fromUtf8("outro usuário alterou seus serviços, valores, empresas ou gateway enquanto ele era editado"));
 }
 
 bool ProRataComoCarregada(db::Connection& c, const LinhasCarregadas& linhas)
@@ -392,7 +404,7 @@ QString MsgCobrancaAdesaoNaoLida(const QString& oQue)
         + QString::fromUtf8(" para saber se a diferença da taxa de adesão pode ser cobrada: nada foi gravado.");
 }
 
-bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo)
+bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo, long* visto)
 {
     if (!PortalAbertoContrato()) {
         MsgBox(MsgSemPortalContrato(), vbExclamation);
@@ -403,12 +415,39 @@ bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo)
         return false;
     }
     // A gateway that another contract holds is taken only when the user says so.
-    return gwNovo <= 0 || ConfirmaGatewayDeOutroContrato(gwNovo, idContrato);
+    return gwNovo <= 0 || ConfirmaGatewayDeOutroContrato(gwNovo, idContrato, visto);
+}
+
+void ConfereGatewayEscolhido(long controllerId, long idContrato, long visto)
+{
+    bool achou = false;
+    long perda = 0, sat = 0;
+    if (!ConsultaPrimeiraLinha(cnWeb,
+                               QStringLiteral("SELECT ISNULL(PERDATOTAL, 0), ISNULL(ID_SAT, 0) FROM CONTROLLERS WHERE CONTROLLERID=")
+                                   + QString::number(controllerId),
+                               QStringLiteral("ConfereGatewayEscolhido - Erro: "), [&](db::Recordset& rs) {
+                                   achou = true;
+                                   perda = CampoLong(rs.field(0));
+                                   sat = CampoLong(rs.field(1));
+                               }))
+        throw ErroConversao(QString::fromUtf8("o gateway escolhido não pôde ser lido no portal"));
+    if (!achou)
+        throw ErroConversao(QString::fromUtf8("o gateway escolhido foi excluído por outro usuário"));
+    if (perda != 0 || sat != 0)
+        throw ErroConversao(QString::fromUtf8("o gateway escolhido foi marcado com defeito ou preso a uma SAT por outro usuário"));
+    OutroContratoGateway outro;
+    if (!OutroContratoDoGateway(controllerId, idContrato, outro))
+        throw ErroConversao(QString::fromUtf8("não foi possível verificar se o gateway escolhido está ligado a outro contrato"));
+    if (outro.idContrato != visto)
+        throw ErroConversao(QString::fromUtf8("o gateway escolhido foi ligado a outro contrato por outro usuário"));
 }
 
 void TrocaGatewayContrato(db::Connection& conexao, long idContrato, bool novo, long gwNovo, VinculoPortalAnterior& anterior,
-                          bool& portalTrocado)
+                          bool& portalTrocado, long visto)
 {
+    // The gateway as the picker offered it and the question found it, before anything is linked.
+    if (gwNovo > 0)
+        ConfereGatewayEscolhido(gwNovo, idContrato, visto);
     if (novo) {
         VinculaGatewayNoContrato(conexao, idContrato, gwNovo);
         return;
@@ -505,7 +544,7 @@ QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool po
     return texto;
 }
 
-bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente)
+bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente, const QString& local)
 {
     if (apagaDados) {
         CursorAmpulheta ampulheta;
@@ -513,7 +552,7 @@ bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDado
         if (!DeletaDadosController(gravado.gateway))
             MsgBox(QString::fromUtf8("Os dados antigos do gateway não foram todos apagados: veja o log do dia."), vbExclamation);
     }
-    bool ok = GravaLocalInstalacaoGateway(gravado.gateway, gravado.empresaInst, gravado.contato);
+    bool ok = local.isEmpty() || executaPortalContrato(local, QStringLiteral("GravaGatewayContratoNoPortal - Erro: "));
     ok = GravaPlanoGerenteGateway(gravado.gateway, short(gravado.plano), comGerente ? std::optional<long>(gravado.gerente) : std::nullopt)
         && ok;
     return ok;

@@ -17,6 +17,7 @@
 #include <optional>
 
 class QWidget;
+class PortalDaAcao;
 namespace db {
 class Connection;
 }
@@ -52,41 +53,33 @@ QString DetalhesFaturaContrato(long numContrato, const QString& descricao, doubl
 // settings, ResponsavelNovaOS / ProdutoStartupOS), priority 3, event 2, status 0, the contract's row
 // key and "Start-up - " + description. Returns the order number, 0 when none was written.
 [[nodiscard]] long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao);
-// What the user is told when the contract (`oQue`: "contrato", "anexo") was stored without its
-// start-up order.
-QString MsgSATStartupNaoGravada(const QString& oQue);
-
 // Occurrences of a gateway change: 10005 for the old gateway, 10001 for the new one (P1 the
 // company, P2 the other gateway's serial number or 0). Inside the save's transaction: owed to the
-// portal with the row (DevePortal), sent after the commit by EnviaDevidoPortal or, after a crash, by
-// the replay. False, with nothing owed, when a gateway's serial number could not be read
-// (MsgOcorrenciasTrocaNaoRegistradas); throws when a note is refused (the save rolls back).
-[[nodiscard]] bool RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo);
-QString MsgOcorrenciasTrocaNaoRegistradas(const QString& oQue);
+// portal with the row, as the save's portal share (`portal`, sent once the row committed; after a
+// crash, by the replay). Throws when a gateway's serial number could not be read or a note is
+// refused: the save rolls back and stores nothing.
+void RegistraOcorrenciasTrocaGateway(PortalDaAcao& portal, long idEmpresa, long gwAntigo, long gwNovo);
 
-// The installation site of the gateway in the portal: the company's street, city and state and the
-// contact (the given one, else the company's first) with phone and e-mail. False when the portal
-// could not be written or the company not read (nothing written), or the contact not read (the
-// address written, the gateway's contact left as it was).
-[[nodiscard]] bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato);
 // The contract's plan on the gateway's points (portal code = plan + 2) and, when given, the account
 // executive (0, none, included: the points hold what the contract holds). False when the portal could
 // not be written.
 [[nodiscard]] bool GravaPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente);
 // The same as one statement (ends with "WHERE CONTROLLERID=<gateway>").
 QString ComandoEntregaGateway(const EntregaContrato& entrega, long controllerId);
-// The statements of the two above, for an action that owes them to the portal (PortalDaAcao); each
-// ends with "WHERE CONTROLLERID=<gateway>", so a caller may add its guard. The site: "" with
+// The gateway's installation site in the portal (the company's street, city and state and the
+// contact - the given one, else the company's first - with phone and e-mail) and the plan's statement
+// of GravaPlanoGerenteGateway, for an action that owes them to the portal (PortalDaAcao); each ends
+// with "WHERE CONTROLLERID=<gateway>", so a caller may add its guard. The site: "" with
 // `leuEmpresa` false when the company could not be read; without the contact when it could not be
 // (`leuContato` false).
 QString ComandoLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato, bool& leuEmpresa, bool& leuContato);
 QString ComandoPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente);
 // What the delivery dialog (frmBaixaOP) took of the gateway - serial number, MAC address, firmware,
 // notes, operator (as the portal's operator code) and SIM line - owed to its portal record inside the
-// save's transaction (DevePortal), sent after the commit or by the replay; the statement reaches the
+// save's transaction (`portal`, the save's portal share), sent after the commit or by the replay; the statement reaches the
 // gateway only while the portal gives it to no contract or to `idContrato`. Nothing when the dialog
 // took nothing. Throws when the note is refused (the save rolls back).
-void DeveEntregaGateway(const EntregaContrato& entrega, long controllerId, long idContrato);
+void DeveEntregaGateway(PortalDaAcao& portal, const EntregaContrato& entrega, long controllerId, long idContrato);
 
 // The steps the monitoring and annex editors' saves share. Before anything is written: whether to
 // wipe the data of a gateway being linked ("Deseja apagar os dados deste gateway ?"), and whether to
@@ -103,8 +96,15 @@ QString MsgCobrancaAdesaoNaoLida(const QString& oQue);
 // Before a save that changes the contract's gateway to `gwNovo`: the portal must be open, the
 // gateway the stored row holds now goes to `gwAntigo` (another user may have changed it since the
 // editor opened; left as given for a new contract, `idContrato` 0), and the user is asked when
-// another contract holds `gwNovo`. False (told) when the save must not go on.
-bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo);
+// another contract holds `gwNovo`; `visto` (when given) keeps the contract the question was about (0:
+// the gateway was free), for the write to find it held as asked. False (told) when the save must not
+// go on.
+bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo, long* visto = nullptr);
+// The gateway a save is to link, as the picker offered it and as the question found it (inside the
+// save's transaction): throws when it could not be read, is gone, was written off or tied to a service
+// order since it was chosen, or is held by another contract than `visto` (the one the user agreed to
+// take it from; 0: none) for contract `idContrato`.
+void ConfereGatewayEscolhido(long controllerId, long idContrato, long visto);
 // Inside the save's transaction: the portal side of a gateway change (VinculaGatewayNoPortal:
 // `portalTrocado` is set once it is written, and `anterior` keeps what it replaced, for
 // FalhaGravacaoContrato), then the business side (VinculaGatewayNoContrato); throws on a refusal.
@@ -113,7 +113,7 @@ bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo);
 // portal that named it before would name a contract that may never exist; its portal side is written
 // once the row is (what the save owes the portal, below).
 void TrocaGatewayContrato(db::Connection& conexao, long idContrato, bool novo, long gwNovo, VinculoPortalAnterior& anterior,
-                          bool& portalTrocado);
+                          bool& portalTrocado, long visto);
 // Inside the save's transaction, for a first gateway: unless the adhesion was invoiced already, its
 // invoice rows for `idEmpresa` (IncluiFaturasAdesao) and the mark. Returns whether it had been
 // invoiced; throws when that cannot be known or a row is refused.
@@ -164,11 +164,16 @@ QString MsgGatewayTrocadoContrato(const QString& oQue, long gwCarregado, long gw
 // that also failed).
 QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool portalTrocado, long idContrato, long gwNovo,
                               const VinculoPortalAnterior& anterior);
+// The portal's installation site of a stored contract's gateway (ComandoLocalInstalacaoGateway: the
+// installation company's address and the contract's contact), read inside the save's transaction from
+// the row as the save leaves it, and sent once it commits; "" for a row without a gateway. Throws when
+// the company or the contact could not be read: the save stores nothing rather than a site without them.
+QString LeLocalInstalacaoContrato(const ContratoGravado& gravado);
 // Once the row is stored, the portal side of its gateway, from what the stored row holds: the data
-// wipe (when asked), the installation site with the contact, the plan and, with `comGerente` (the
-// save changed the executive or linked the gateway), the account executive. False when the portal
-// did not take all of it.
-[[nodiscard]] bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente);
+// wipe (when asked), the installation site `local` (LeLocalInstalacaoContrato, read inside the save's
+// transaction), the plan and, with `comGerente` (the save changed the executive or linked the gateway),
+// the account executive. False when the portal did not take all of it.
+[[nodiscard]] bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente, const QString& local);
 
 // What a save owes the portal once its transaction committed - the link of a new contract's gateway,
 // the installation site, the plan and account executive of the points, an annex's coordinates and
@@ -212,8 +217,15 @@ QString ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& in
 extern const QString kLinhaProRata;
 QStringList ColunasProRata();
 // The charge columns of the stored row the loader hands over, kept under kLinhaProRata as loaded (the
-// editor's kept rows start anew).
+// editor's kept rows start anew), and with them what a first gateway is made of (its adhesion
+// invoice, start-up order and link: the lines and totals, description, start, companies, instalments
+// and the row's gateway).
 void GuardaProRataCarregada(LinhasCarregadas& linhas, const db::Recordset& rs);
+// Inside the save's transaction, before a stored row gets its first gateway: throws when another
+// workstation changed what the first gateway is made of since the load (the window decided it was the
+// first gateway, and showed the invoice's values, from the row as loaded). A row gone is left to the
+// save's own write to tell.
+void ConferePrimeiroGatewayCarregado(db::Connection& c, const LinhasCarregadas& linhas);
 // Inside the save's transaction, before it writes: whether the charge columns are still as loaded.
 bool ProRataComoCarregada(db::Connection& c, const LinhasCarregadas& linhas);
 // Inside the save's transaction, once it wrote: the charge columns kept as the save leaves them.

@@ -153,9 +153,10 @@ bool ConfirmaGatewayDeOutroContrato(long controllerId, long idContrato, long* vi
     QString nome = RetornaControllerName(controllerId, &leuNome).trimmed();
     if (!leuNome || nome.isEmpty())
         nome = QString::number(controllerId);
+    // "Não" is the default: a gateway is taken from another customer's contract only on an answer.
     return MsgBox(QStringLiteral("O gateway ") + nome + QString::fromUtf8(" está ligado ao ") + outro.descricao
                       + QString::fromUtf8(".\nDeseja desligá-lo daquele contrato e ligá-lo a este ?"),
-                  vbYesNo | vbQuestion)
+                  vbYesNo | vbQuestion | vbDefaultButton2)
         == vbYes;
 }
 

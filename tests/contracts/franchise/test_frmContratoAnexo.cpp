@@ -1299,25 +1299,24 @@ TEST_F(ContratoAnexoVizinhos, TwoEditorsOnOneAnnexLeaveOneLinkOnEachSide)
     EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
     EXPECT_EQ(portalDe(gw), id);
 
-    // The second, opened before that too, links another gateway: the last save wins and the first
-    // gateway lets the annex go on the portal, so both sides name one gateway. No second adhesion.
+    // The second, opened before that too, took the annex for one without a gateway and gives it its
+    // first: its save finds the annex holding the first user's, stores nothing and says so. No second
+    // link, adhesion or occurrence.
     mensagens::clear();
     segundo->cmdRetificar_Click();
     segundo->lngIdController = gw2;
     mensagens::queueAnswer(vbNo);
     segundo->cmdSalvar_Click();
-    ASSERT_EQ(mensagens::shown().size(), 1);   // only the data question
-    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw2);
-    EXPECT_EQ(portalDe(gw2), id);
-    EXPECT_EQ(portalDe(gw), 0);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O anexo não foi gravado: outro usuário alterou seus serviços, valores, empresas ou "
+                                                          "gateway enquanto ele era editado"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+    EXPECT_EQ(portalDe(gw), id);
+    EXPECT_EQ(portalDe(gw2), 0);
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE ID_CONTRATO=") + n(id)).toLongLong(), 1);
-    // The occurrences of the change, each naming the installation company and the other gateway.
-    for (const auto& [codigo, gateway, outro] : {std::tuple{10005, 7001, 7002}, std::tuple{10001, 7002, 7001}}) {
-        const QString onde = QStringLiteral(" FROM OCORRENCIAS WHERE CodOcorrencia=") + n(codigo) + QStringLiteral(" AND ControllerNS=") + n(gateway);
-        EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*)") + onde).toLongLong(), 1) << codigo;
-        EXPECT_EQ(portal(QStringLiteral("SELECT P1") + onde).toString(), n(cliente)) << codigo;
-        EXPECT_EQ(portal(QStringLiteral("SELECT P2") + onde).toString(), n(outro)) << codigo;
-    }
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE ControllerNS=7002 OR CodOcorrencia=10005")).toLongLong(), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10001 AND ControllerNS=7001 AND P1=") + n(cliente))
+                  .toLongLong(),
+              1);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=120 AND NUM_ANEXO=2")), faturas);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
@@ -1519,7 +1518,9 @@ TEST_F(ContratoAnexoVizinhos, ARaisedAdhesionWhoseTotalOrBillingCouldNotBeReadSa
     EXPECT_EQ(vizinhos(id), vizinhas);
 }
 
-TEST_F(ContratoAnexoVizinhos, AStartUpOrderThatCouldNotBeStoredIsTold)
+// The start-up order goes with the first gateway: one the database refuses stores nothing of the
+// link, and the user is told.
+TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseStartUpOrderCannotBeStoredStoresNothing)
 {
     const long id = BuscaIDContrato(120, 2, ConsultaFeita());
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_SERVICOS")));
@@ -1529,11 +1530,11 @@ TEST_F(ContratoAnexoVizinhos, AStartUpOrderThatCouldNotBeStoredIsTold)
     f->lngIdController = gw;
     mensagens::queueAnswer(vbNo);   // keep the gateway's data
     f->cmdSalvar_Click();
-    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
-    EXPECT_EQ(portalDe(gw), id);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+    EXPECT_EQ(portalDe(gw), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
     EXPECT_EQ(mensagens::last().prompt,
-              QString::fromUtf8("O anexo foi gravado, mas a ordem de serviço de start-up do gateway não pôde ser gravada. "
-                                "Abra-a pela tela de ordens de serviço."));
+              QString::fromUtf8("O anexo não foi gravado: a ordem de serviço de start-up do gateway não pôde ser gravada"));
     EXPECT_EQ(vizinhos(id), vizinhas);
 }
 
@@ -1576,14 +1577,16 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
               QStringLiteral("Anexo 2 (revisto)"));
 
-    // The company's coordinates cannot be read: the gateway keeps its own, the user is told, and the
-    // next save sends them again.
+    // The company's coordinates cannot be read: nothing is stored, the gateway keeps its own, and the
+    // user is told.
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_EMPRESAS RENAME COLUMN EMP_Latitude TO EMP_Latitude_Antiga")));
     mensagens::clear();
     retifica(2);
     EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Latitude") + onde).toDouble(), -23.3);
     EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Longitude") + onde).toDouble(), -51.16);
-    avisaReenvio();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O anexo não foi gravado: as coordenadas da empresa da instalação não puderam ser lidas"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
+              QStringLiteral("Anexo 2 (revisto)"));
     // An annex without a gateway sends the portal nothing: coordinates it cannot read are nothing to tell.
     mensagens::clear();
     retifica(3);
@@ -1602,6 +1605,9 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     // A first gateway from the delivery dialog whose data the portal refuses: linked, the data owed
     // with the row in the portal's write queue (told as stored), and sent by the replay once the
     // portal takes them.
+    // The gateway's point, which joins the franchise's group.
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONTYPE) VALUES (") + n(gw2)
+                                     + QStringLiteral(", 1, 0)")));
     portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF NUMSERIE ON CONTROLLERS BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
     mensagens::clear();
     frmContratoAnexo* f = outroEditor(3);
@@ -1621,7 +1627,7 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toString(), QStringLiteral("SN-3"));
 }
 
-TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseGroupPointOrSerialCouldNotBeReadJoinsAndRecordsNothingAndSaysSo)
+TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseGroupPointOrSerialCouldNotBeReadStoresNothingAndSaysSo)
 {
     struct Caso {
         const char* nome;
@@ -1629,23 +1635,22 @@ TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseGroupPointOrSerialCouldNotBeRead
         db::Connection* banco;
         const char* aviso;
     };
-    const QString grupo = QString::fromUtf8("O anexo foi gravado, mas o ponto do gateway não foi incluído no grupo da franquia no "
-                                            "portal: o grupo ou o ponto não pôde ser lido. Inclua-o pela tela de grupos.");
     const Caso casos[] = {
-        {"the franchise's group", {QStringLiteral("QVR_CONTRATOS.IDGRUPO")}, &dbs.business(), nullptr},
-        {"the gateway's point", {QStringLiteral("SUBSTATIONS.SUBDEVICEID")}, &dbs.portal(), nullptr},
+        {"the franchise's group", {QStringLiteral("QVR_CONTRATOS.IDGRUPO")}, &dbs.business(),
+         "O anexo não foi gravado: o grupo da franquia ou o ponto do gateway não pôde ser lido"},
+        {"the gateway's point", {QStringLiteral("SUBSTATIONS.SUBDEVICEID")}, &dbs.portal(),
+         "O anexo não foi gravado: o grupo da franquia ou o ponto do gateway não pôde ser lido"},
         {"the gateway's serial number", {QStringLiteral("CONTROLLERS.SERIALNUMBER")}, &dbs.portal(),
-         "O anexo foi gravado, mas as ocorrências da troca de gateway não foram registradas: o número de série do gateway não "
-         "pôde ser lido no portal."},
+         "O anexo não foi gravado: o número de série do gateway não pôde ser lido no portal"},
     };
-    long anexo = 2;
+    const long id = BuscaIDContrato(120, 2, ConsultaFeita());
+    const QString resto = vizinhos(id);
+    const QString linha = valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString();
+    const QString ocorrencias = despejo(dbs.portal(), QStringLiteral("SELECT * FROM OCORRENCIAS ORDER BY 1"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const long id = BuscaIDContrato(120, anexo, ConsultaFeita());
-        const QString resto = vizinhos(id);
-        const QString ocorrencias = despejo(dbs.portal(), QStringLiteral("SELECT * FROM OCORRENCIAS ORDER BY 1"));
         mensagens::clear();
-        frmContratoAnexo* f = outroEditor(anexo);
+        frmContratoAnexo* f = outroEditor(2);
         f->cmdRetificar_Click();
         f->lngIdController = gw;
         mensagens::queueAnswer(vbNo);   // keep the gateway's data
@@ -1654,22 +1659,15 @@ TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseGroupPointOrSerialCouldNotBeRead
             f->cmdSalvar_Click();
             EXPECT_TRUE(negada.recusou());
         }
-        // The annex took its gateway on both sides; only what hung on the unread value is missing.
-        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toLongLong(), gw);
-        EXPECT_EQ(portalDe(gw), id);
+        // Neither side took the gateway, and nothing hangs on it.
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(), linha);
+        EXPECT_EQ(portalDe(gw), 0);
         EXPECT_EQ(vizinhos(id), resto);
-        if (c.aviso) {
-            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
-            EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM OCORRENCIAS ORDER BY 1")), ocorrencias);
-        } else {
-            EXPECT_EQ(mensagens::last().prompt, grupo);
-            EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
-        }
-        // Let the gateway go again for the next case.
-        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(id)));
-        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 WHERE CONTROLLERID=") + n(gw)));
-        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM GRUPO")));
-        ++anexo;
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM OCORRENCIAS ORDER BY 1")), ocorrencias);
+        EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=120 AND NUM_ANEXO=2")), 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS WHERE IDCONTRATO=") + n(id)), 0);
     }
     EXPECT_TRUE(log().contains(QStringLiteral("BuscaGrupoKPZ - Erro: ")));
     EXPECT_TRUE(log().contains(QStringLiteral("RetornaSubstationID: ")));
@@ -1824,3 +1822,25 @@ TEST_F(ContratoAnexo, AKillAtAnyWriteOfANewAnnexLeavesNoLinkToAMissingAnnexAndTh
 }
 
 } // namespace
+
+// A gateway without a measurement point gives the franchise's group no member: its first link to an
+// annex stores nothing (no point 0 in the group), and the user is told.
+TEST_F(ContratoAnexoVizinhos, AFirstGatewayWithoutAPointJoinsNoGroupAndStoresNothing)
+{
+    const long id = BuscaIDContrato(120, 2, ConsultaFeita());
+    const QString resto = vizinhos(id);
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw)));
+    frmContratoAnexo* f = outroEditor(2);
+    f->cmdRetificar_Click();
+    f->lngIdController = gw;
+    mensagens::clear();
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    f->cmdSalvar_Click();
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("O anexo não foi gravado: o gateway escolhido não tem ponto de medição para o grupo da franquia"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+    EXPECT_EQ(portalDe(gw), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS WHERE IDCONTRATO=") + n(id)), 0);
+    EXPECT_EQ(vizinhos(id), resto);
+}

@@ -881,8 +881,9 @@ TEST_F(ContratoMonit, TheOwedDeliveryDataReachOnlyAGatewayFreeOrOfTheContractSav
         EntregaContrato entrega;
         entrega.doGateway = true;
         entrega.numSerie = QStringLiteral("SN-77");
-        DeveEntregaGateway(entrega, gw, id);
-        EXPECT_TRUE(EnviaDevidoPortal());
+        PortalDaAcao devido(PortalDaAcao::Recusa::Fila);
+        DeveEntregaGateway(devido, entrega, gw, id);
+        EXPECT_TRUE(devido.envia());
         EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QLatin1String(k.serie));
         EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toString(), QStringLiteral("SN-2"));
     }
@@ -1782,18 +1783,20 @@ TEST_F(ContratoMonitVizinhos, AGatewayAnotherContractHoldsIsTakenOnlyWhenTheUser
     EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), dono);
 }
 
-TEST_F(ContratoMonitVizinhos, AStartUpOrderThatCouldNotBeStoredIsTold)
+// The start-up order goes with the first gateway: one the database refuses stores nothing of the
+// link, and the user is told.
+TEST_F(ContratoMonitVizinhos, AFirstGatewayWhoseStartUpOrderCannotBeStoredStoresNothing)
 {
     const long id = contratoGravado(76);
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_SERVICOS")));
     const QString vizinhas = vizinhos(id);
     mensagens::queueAnswer(vbNo);   // keep the gateway's data
     salvaComGateway(76, gw);
-    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
-    EXPECT_EQ(mensagens::last().prompt, MsgSATStartupNaoGravada(QStringLiteral("contrato")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
     EXPECT_EQ(mensagens::last().prompt,
-              QString::fromUtf8("O contrato foi gravado, mas a ordem de serviço de start-up do gateway não pôde ser gravada. "
-                                "Abra-a pela tela de ordens de serviço."));
+              QString::fromUtf8("O contrato não foi gravado: a ordem de serviço de start-up do gateway não pôde ser gravada"));
     EXPECT_EQ(vizinhos(id), vizinhas);
 }
 
@@ -1881,22 +1884,29 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
                                                     "Telefone_Contato='(11) 1111', Email_Contato='vera@acme.com' WHERE CONTROLLERID=") + n(gw)));
     const QString resto = vizinhos(id);
 
-    // The contact cannot be read: the site is written, the gateway keeps its contact, and the user is told.
-    {
+    // The contact or the company's address cannot be read: nothing is stored, the gateway keeps its
+    // site and contact, and the user is told.
+    const QString onde = QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw);
+    const QString sitio = portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString();
+    for (const char* tabela : {"QVR_CONTATOS", "QVR_EMPRESAS.EMP_Endereco"}) {
+        SCOPED_TRACE(tabela);
+        const QString linha = contrato(id);
         frmContratoMonit* f = outroEditor(76);
         f->cmdRetificar_Click();
         f->txtDescricao->setText(QStringLiteral("Matriz, sala 2"));
         mensagens::clear();
-        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTATOS")});
-        f->cmdSalvar_Click();
+        {
+            LeituraNegada negada(dbs.business(), {QString::fromLatin1(tabela)});
+            f->cmdSalvar_Click();
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: o endereço ou o contato do local de instalação "
+                                                              "do gateway não pôde ser lido"));
+        EXPECT_EQ(contrato(id), linha);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
+        EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), sitio);
+        EXPECT_EQ(portal(QStringLiteral("SELECT Contato_Local") + onde).toString(), QStringLiteral("Vera"));
     }
-    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato foi gravado, mas o portal não recebeu todos os dados do "
-                                                          "gateway (local de instalação, plano ou entrega). Confira o gateway na "
-                                                          "tela de gateways. A próxima gravação do contrato envia ao portal de novo o vínculo, o local de "
-                                                          "instalação e o plano do gateway."));
-    const QString onde = QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw);
-    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), QStringLiteral("Rua das Flores, 12"));
-    EXPECT_EQ(portal(QStringLiteral("SELECT Contato_Local") + onde).toString(), QStringLiteral("Vera"));
     EXPECT_EQ(portal(QStringLiteral("SELECT Telefone_Contato") + onde).toString(), QStringLiteral("(11) 1111"));
     EXPECT_EQ(portal(QStringLiteral("SELECT Email_Contato") + onde).toString(), QStringLiteral("vera@acme.com"));
     EXPECT_TRUE(log().contains(QStringLiteral("BuscaDadosContato - Erro: ")));
@@ -1959,7 +1969,8 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
     }
 
-    // A gateway swap whose serial numbers could not be read records no occurrence, and says so.
+    // A gateway swap whose serial numbers could not be read swaps nothing and records no occurrence,
+    // and says so.
     {
         frmContratoMonit* f = outroEditor(76);
         f->cmdRetificar_Click();
@@ -1968,11 +1979,13 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
         mensagens::queueAnswer(vbNo);   // keep the gateway's data
         LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS.SERIALNUMBER")});
         f->cmdSalvar_Click();
+        EXPECT_TRUE(negada.recusou());
     }
-    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato foi gravado, mas as ocorrências da troca de gateway não "
-                                                          "foram registradas: o número de série do gateway não pôde ser lido no "
-                                                          "portal."));
-    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw2);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: o número de série do gateway não pôde ser "
+                                                          "lido no portal"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), id);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toLongLong(), 0);
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")).toLongLong(), 0);
     EXPECT_EQ(vizinhos(id), resto);
 }
@@ -2316,3 +2329,116 @@ TEST_F(ContratoMonit, AKillAtAnyWriteOfANewContractLeavesNoLinkToAMissingContrac
 }
 
 } // namespace
+
+// A first gateway is what the editor decided from the row as it loaded it: the gateway as the picker
+// offered it (still there, not written off, not tied to a service order) and the row's lines, totals,
+// description, start, companies and gateway as shown. Another workstation's change of any of them
+// between the choice and "Salvar" stores nothing, and the user is told; a change of something else
+// is kept beside the link.
+TEST_F(ContratoMonitVizinhos, AFirstGatewayIsLinkedOnlyWhileTheGatewayAndTheRowStandAsChosen)
+{
+    struct Caso {
+        const char* nome;
+        bool portal;
+        QString muda; // "%1": the contract's key
+        const char* aviso; // nullptr: linked
+    };
+    const QString doGw = QStringLiteral(" WHERE CONTROLLERID=") + n(gw), doContrato = QStringLiteral(" WHERE ID_CONTRATO=%1");
+    const char* alterado = "outro usuário alterou seus serviços, valores, empresas ou gateway enquanto ele era editado";
+    const Caso casos[] = {
+        {"gateway written off", true, QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=1") + doGw,
+         "o gateway escolhido foi marcado com defeito ou preso a uma SAT por outro usuário"},
+        {"gateway tied to a service order", true, QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=9") + doGw,
+         "o gateway escolhido foi marcado com defeito ou preso a uma SAT por outro usuário"},
+        {"gateway deleted", true, QStringLiteral("DELETE FROM CONTROLLERS") + doGw, "o gateway escolhido foi excluído por outro usuário"},
+        {"adhesion price", false, QStringLiteral("UPDATE QVR_CONTRATOS SET PRECO_ADESAO_ITEM_1=500") + doContrato, alterado},
+        {"description", false, QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Outra'") + doContrato, alterado},
+        {"installation company", false, QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_INST=") + n(beta) + doContrato, alterado},
+        {"the same gateway linked meanwhile", false, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + doContrato, alterado},
+        {"notes", false, QStringLiteral("UPDATE QVR_CONTRATOS SET OBSERVACOES='da outra'") + doContrato, nullptr},
+    };
+    long numero = 80;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        // A contract of its own and the gateway free, for each case.
+        const long id = contratoGravado(++numero);
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM CONTROLLERS") + doGw));
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES (")
+                                         + n(gw) + QStringLiteral(", 'GW Acme', 9001, 0)")));
+        const QString vizinhas = vizinhos(id), onde = QString(doContrato).arg(id);
+        frmContratoMonit* f = outroEditor(numero);
+        f->cmdRetificar_Click();
+        f->lngIdController = gw;
+        ASSERT_TRUE((k.portal ? dbs.portal() : dbs.business()).execute(QString(k.muda).arg(id)));
+        const QString mudada = contrato(id);
+        mensagens::clear();
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        f->cmdSalvar_Click();
+        const QString startUp = QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS WHERE IDCONTRATO=") + n(id);
+        if (k.aviso) {
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: ") + QString::fromUtf8(k.aviso));
+            EXPECT_EQ(contrato(id), mudada);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=") + n(numero)), 0);
+            EXPECT_EQ(conta(startUp), 0);
+            EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")).toLongLong(), 0);
+        } else {
+            EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS") + onde), gw) << mensagens::last().prompt.toStdString();
+            EXPECT_EQ(valor(QStringLiteral("SELECT OBSERVACOES FROM QVR_CONTRATOS") + onde).toString(), QStringLiteral("da outra"));
+            EXPECT_EQ(conta(startUp), 1);
+            EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS") + doGw).toLongLong(), id);
+        }
+        EXPECT_EQ(vizinhos(id), vizinhas);
+        // Let the gateway go for the next case.
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0") + onde));
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM OCORRENCIAS")));
+    }
+}
+
+// The question whether to take a gateway from another customer's contract defaults to "Não": a save
+// nobody answered leaves the gateway where it is.
+TEST_F(ContratoMonitVizinhos, AGatewayOfAnotherContractStaysThereUnlessTheUserSaysYes)
+{
+    const long id = contratoGravado(76);
+    const long dono = contratoGravado(75);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(dono)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(dono) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    mensagens::clear();
+    salvaComGateway(76, gw);
+    EXPECT_TRUE(mensagens::shown().first().prompt.contains(QString::fromUtf8("está ligado ao contrato 075.")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(dono)), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), dono);
+}
+
+// The gateway is taken only from the contract the question named, or free as the question found it:
+// another workstation's link made after the question (while "Deseja apagar os dados deste gateway ?"
+// is up) stores nothing, and the user is told.
+TEST_F(ContratoMonitVizinhos, AGatewayLinkedElsewhereAfterTheQuestionIsNotTaken)
+{
+    const long id = contratoGravado(76);
+    const long outro = contratoGravado(75);
+    for (const bool noPortal : {true, false}) {
+        SCOPED_TRACE(noPortal ? "linked in the portal" : "claimed by the other contract's row");
+        const QString linha = contrato(id);
+        bool feito = false;
+        mensagens::clear();
+        mensagens::onShown([&](const mensagens::Shown& s) {
+            if (feito || !s.prompt.contains(QStringLiteral("Deseja apagar os dados deste gateway ?")))
+                return;
+            feito = true;
+            if (noPortal)
+                EXPECT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(outro) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+            else
+                EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(outro)));
+        });
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        salvaComGateway(76, gw);
+        ASSERT_TRUE(feito);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: o gateway escolhido foi ligado a outro contrato por outro usuário"));
+        EXPECT_EQ(contrato(id), linha);
+        EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), noPortal ? outro : 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(outro)), noPortal ? 0 : gw);
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 WHERE CONTROLLERID=") + n(gw)));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(outro)));
+    }
+}
