@@ -199,15 +199,6 @@ QMap<QString, QString> estradasComCaso()
 const QMap<QString, QString>& estradasAbertas()
 {
     static const QMap<QString, QString> r = {
-        {QStringLiteral("billing/invoices/frmHistFaturas.cpp:frmHistFaturas::GridEX1_DblClick"),
-         QStringLiteral("the invoice history opening a service order's editor: the order is the editor's own record, read by its load, "
-                        "which refuses a deleted one; the road through the history wants its case")},
-        {QStringLiteral("contracts/franchise/frmContratoFranquia.cpp:frmContratoFranquia::cmdSalvar_Click"),
-         QStringLiteral("the franchise just stored handed to the contracts window for its annexes: the annex's reservation reads it again "
-                        "(franquiaListada); a case of a new franchise followed by its annex wants writing")},
-        {QStringLiteral("contracts/registry/frmContratos.cpp:frmContratos::cmdTrocaGW_Click"),
-         QStringLiteral("the registry swap opened from the contracts window: its case opens the swap by itself, and checks the contracts "
-                        "it exchanges as they stand; the road through the contracts window wants its case")},
         {QStringLiteral("portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::abreManutencao"),
          QStringLiteral("the point maintenance window opened from the gateway details: the point is the window's own record, read by its "
                         "load; the road through the details wants its case")},
@@ -228,9 +219,6 @@ const QMap<QString, QString>& estradasAbertas()
         {QStringLiteral("production/frmOrdemProducao.cpp:frmOrdemProducao::criaPasseVIP"),
          QStringLiteral("the VIP pass contract the production order's delivery creates, reworked with the delivery: the contract editor "
                         "checks the company of a new contract itself; its road comes with that work")},
-        {QStringLiteral("sales/frmOfertas.cpp:frmOfertas::cmdIncluir_Click"),
-         QStringLiteral("a new offer for the company of the offers list: the offer checks its company at its save; the road through the "
-                        "list wants its case")},
     };
     return r;
 }

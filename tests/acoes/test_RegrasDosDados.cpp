@@ -624,7 +624,6 @@ const QMap<QString, QString>& escolhasAbertas()
         {QStringLiteral("contrato.monit.salvar lngIdController"),
          QStringLiteral("lacks the case of a monitoring contract's first gateway (\"Gateway\" of the editor, through the delivery "
                         "dialog)")},
-        {QStringLiteral("oferta.salvar lngIDOferta"), QStringLiteral("lacks the case of a new offer (\"Incluir\" of the offers list)")},
         {QStringLiteral("os.faturar lngIDSAT"), QStringLiteral("lacks the case of billing a service order not stored yet")},
         {QStringLiteral("os.gateway StatusTroca"), QStringLiteral("lacks a case for each step of a gateway swap but the one it takes")},
     };

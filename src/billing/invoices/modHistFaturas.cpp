@@ -53,10 +53,17 @@ QString MontaBuscaHistFat(long idEmpresa, long numContrato, long numAnexo, bool 
     return sql + QStringLiteral(" ORDER BY DATA_FATURA DESC");
 }
 
+namespace {
+
+// The service orders a history lists: solved, billed, of some value.
+const QString kSATsDoHistorico = QStringLiteral("STATUS=2 AND VALOR>0 AND FATURADO=1");
+
+} // namespace
+
 QString MontaBuscaHistSATs(long idEmpresa)
 {
-    QString sql = QStringLiteral("SELECT ID_SAT, DATA_FATURA, PROVIDENCIA, VALOR, CODIGO_ERP, VENCIMENTO FROM QVR_SERVICOS "
-                                 "WHERE STATUS=2 AND VALOR>0 AND FATURADO=1");
+    QString sql = QStringLiteral("SELECT ID_SAT, DATA_FATURA, PROVIDENCIA, VALOR, CODIGO_ERP, VENCIMENTO FROM QVR_SERVICOS WHERE ")
+                  + kSATsDoHistorico;
     if (idEmpresa > 0)
         sql += QStringLiteral(" AND ID_EMPRESA=") + QString::number(idEmpresa);
     return sql + QStringLiteral(" ORDER BY DATA_FATURA DESC");
@@ -251,4 +258,17 @@ QString TextoCelulaHist(int coluna, const QVariant& valor)
     default:
         return {};
     }
+}
+
+QString MudancaSATDoHistorico(db::Connection& conexao, long idEmpresa, long idSat)
+{
+    auto rs = conexao.openRecordsetWhole(QStringLiteral("SELECT ID_EMPRESA, CASE WHEN ") + kSATsDoHistorico
+                                         + QStringLiteral(" THEN 1 ELSE 0 END FROM QVR_SERVICOS WHERE ID_SAT=") + QString::number(idSat));
+    if (rs->eof())
+        return QString::fromUtf8("Esta Ordem de Serviço foi excluída");
+    if (rs->field(0).isNull() || rs->field(0).value().toLongLong() != idEmpresa)
+        return QString::fromUtf8("Esta Ordem de Serviço foi transferida para outra empresa");
+    if (rs->field(1).value().toLongLong() != 1)
+        return QString::fromUtf8("Esta Ordem de Serviço foi alterada");
+    return QString();
 }

@@ -8,6 +8,7 @@
 #include <QVector>
 
 namespace db {
+class Connection;
 class Recordset;
 }
 
@@ -61,6 +62,12 @@ bool BuscaHistoricoFaturas(long idEmpresa, long numContrato, long numAnexo, bool
 // the running maximum date of the latest row. Nothing for a company id of 0 or less; a failure is
 // logged and gives false (the orders read before it appended).
 bool BuscaHistSATs(long idEmpresa, HistoricoFaturas& historico, QDateTime& maxima);
+
+// The service order `idSat` of the history of company `idEmpresa`, read again as the history lists
+// its orders: "" while the history would still list it for the company; else the start of the user's
+// sentence ("Esta Ordem de Serviço foi excluída", "... transferida para outra empresa", "... alterada").
+// A read that fails throws db::DbError.
+QString MudancaSATDoHistorico(db::Connection& conexao, long idEmpresa, long idSat);
 
 // The value a grid cell sorts by, and the text the column shows for that value.
 QVariant ValorCelulaHist(const RegHistFatura& r, int coluna);
