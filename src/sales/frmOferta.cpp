@@ -866,6 +866,7 @@ bool frmOferta::salva(QString& erro)
     bool empresaExcluida = false;
     QString contatoMudou;
     QString numeroNovo;
+    bool empresaNaoLida = false;
     db::Connection& conexao = ConexaoAberta(cnLocal);
     {
         AvisoErroAdiado avisoAdiado;
@@ -885,10 +886,17 @@ bool frmOferta::salva(QString& erro)
             lngIDOferta == 0 || !m_instantaneo || m_instantaneo->value(QStringLiteral("ID_PESSOA_CONTATO")) != contato;
         if (!empresaExcluida && contatoGravado)
             contatoMudou = ConfereValor(conexao, ContatoDaEmpresaEntregue(contato.toLong(), long(lngIDEmpresa)));
+        // A new offer is made of its company's line of business and state as they stand: one that could
+        // not be read would store the offer without them, so none is stored. Its responsible is one the
+        // editor listed as active: deactivated or deleted since, he is no responsible to store.
+        if (lngIDOferta == 0 && !empresaExcluida && contatoMudou.isEmpty()) {
+            empresaNaoLida = !daEmpresa.leuRamo || !daEmpresa.leuEstado;
+            responsavelInativo = !empresaNaoLida && !AutorAtivo(conexao, responsavel);
+        }
         // Only what the user changed, over an offer that is still there.
         if (lngIDOferta != 0)
             col = colunas(daEmpresa);
-        if (empresaExcluida || !contatoMudou.isEmpty()) {
+        if (empresaExcluida || !contatoMudou.isEmpty() || empresaNaoLida || (lngIDOferta == 0 && responsavelInativo)) {
             // Nothing is written: told once the transaction is over.
         } else if (lngIDOferta != 0) {
             // The offer as stored now: the responsible it keeps once written (the one chosen, else the one
@@ -928,7 +936,7 @@ bool frmOferta::salva(QString& erro)
             }
         }
         const bool semNumero = lngIDOferta == 0 && numeroNovo.isEmpty();
-        if (!empresaExcluida && contatoMudou.isEmpty() && !excluida && !responsavelInativo && !semNumero) {
+        if (!empresaExcluida && contatoMudou.isEmpty() && !empresaNaoLida && !excluida && !responsavelInativo && !semNumero) {
             const long idOferta = lngIDOferta != 0 ? long(lngIDOferta) : long(idNovo);
             // The delegation is recorded only with the stored offer.
             if (delegada) {
@@ -959,7 +967,13 @@ bool frmOferta::salva(QString& erro)
         MsgBox(AvisoRegistroExcluido(QString::fromUtf8("A empresa desta oferta foi excluída")), vbExclamation);
         return false;
     }
-    if (lngIDOferta == 0 && numeroNovo.isEmpty() && contatoMudou.isEmpty()) {
+    if (empresaNaoLida) {
+        MsgBox(QString::fromUtf8("Não foi possível ler o estado e o ramo de atividade da empresa no banco de dados: a oferta não foi "
+                                 "gravada."),
+               vbExclamation);
+        return false;
+    }
+    if (lngIDOferta == 0 && numeroNovo.isEmpty() && contatoMudou.isEmpty() && !responsavelInativo) {
         MsgBox(QString::fromUtf8("Erro na numeração da proposta.") + QChar(13) + QStringLiteral("Tente novamente."), vbExclamation);
         txtProjeto->setFocus();
         return false;

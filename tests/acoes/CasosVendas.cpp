@@ -138,8 +138,9 @@ void naFrente(const QString& nome, const std::function<void(QDialog*)>& acao, co
 // list hands the editor its company, whose block and contacts the editor reads as it opens; the user
 // picks the responsible and one of the company's contacts and saves. The offer is stored for the
 // company, naming the contact, only while the company still exists and the contact is still one of
-// its own; another workstation's change of the company stands beside it. A company deleted, or the
-// contact moved to another company or deleted, while the editor is up gets no offer, told.
+// its own, and the responsible is still active; another workstation's change of the company stands
+// beside it. A company deleted, the contact moved to another company or deleted, or the responsible
+// deactivated while the editor is up gets no offer, told, and no number is kept for it.
 CasoAcao ofertaNovaDaEmpresa()
 {
     CasoAcao k;
@@ -169,6 +170,9 @@ CasoAcao ofertaNovaDaEmpresa()
          [contato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTATOS SET IDEMPRESA=") + n(m.id[QStringLiteral("beta")]) + contato(m)); },
          U("Este contato foi transferido para outra empresa por outro usuário: a oferta não foi gravada.")},
         excluido(Banco::Negocio, QStringLiteral("QVR_CONTATOS"), contato, "Este contato foi excluído por outro usuário: a oferta não foi gravada."),
+        {"responsible deactivated",
+         [](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE AUT_Nome='ANA'")); },
+         U("O responsável por esta oferta foi desativado ou trocado por outro usuário: a oferta não foi gravada.")},
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         // The company's offers, handed the company as its editor hands it.
