@@ -728,9 +728,16 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
         });
     MarcaLeituraIncompleta(this, !leu);
     // An order that could not be read is told at once, not only when an action refuses it.
-    if (!leu)
+    if (!leu) {
         MsgBox(QString::fromUtf8("Não foi possível ler a ordem de serviço do banco de dados: ela não pode ser gravada."),
                vbExclamation);
+    } else if (!m_lida) {
+        // An order another workstation deleted since the list that opened the editor showed it: there is
+        // nothing to show, and nothing of the empty screen may be stored.
+        MarcaLeituraIncompleta(this, true);
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta Ordem de Serviço foi excluída"), QString::fromUtf8("ela não pode ser gravada")),
+               vbExclamation);
+    }
 }
 
 void frmOrdemServico::mostraContrato()
@@ -1239,6 +1246,10 @@ LinhasCarregadas frmOrdemServico::ordemGravada(db::Connection& c) const
 
 QString frmOrdemServico::mudancaDoQueOrdemUsa(db::Connection& c, const LinhasLidas& agora) const
 {
+    // The order as the window that opened the editor listed it (the invoice history's: the company's,
+    // billed), read again and held until the write ends.
+    if (const QString entregue = ConfereEntregues(c, this); !entregue.isEmpty())
+        return entregue + QString::fromUtf8(" por outro usuário");
     // The responsible the order keeps once written: the one the user chose, else the one stored now.
     long responsavel = long(agora.valor(QStringLiteral("ID_RESPONSAVEL")).toLongLong());
     if (cboAutor->currentIndex() >= 0 && ItemData(cboAutor, cboAutor->currentIndex()) != m_idRespAnterior)

@@ -503,6 +503,24 @@ CasoAcao anexoPelaLista(bool servicos)
     return k;
 }
 
+// Acme and Beta, each with its principal contact; a service type priced by model 7; Beta's monitoring
+// contract 300.
+void semeiaContratoNovo(Mundo& m)
+{
+    m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+    m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+    m.id[QStringLiteral("ana")] = m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Ana Principal"), true);
+    m.contato(m.id[QStringLiteral("beta")], QStringLiteral("Bia Beta"), true);
+    const long tipo = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+    BuscaTiposServicos(ConsultaFeita());
+    m.negocio(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade) "
+                             "VALUES (7, ")
+              + n(tipo) + QStringLiteral(", 450, 0, 120.5)"));
+    m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
+                             "DESCRICAO_CONT) VALUES (300, 0, 0, ")
+              + n(m.id[QStringLiteral("beta")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("beta")]) + QStringLiteral(", 'Loja Beta')"));
+}
+
 // A new monitoring contract or franchise from the company's contracts window ("&Monitoração",
 // "&Franquia"): the editor is handed the company the window lists. The contract is stored for the
 // company only while the company still exists; another workstation's change of the company stands
@@ -513,20 +531,7 @@ CasoAcao contratoNovoDaEmpresa(bool franquia)
     k.acao = franquia ? QStringLiteral("contrato.franquia.salvar") : QStringLiteral("contrato.monit.salvar");
     k.caminho = QStringLiteral("contracts/registry/frmContratos.cpp:frmContratos::")
                 + (franquia ? QStringLiteral("cmdContFranquia_Click") : QStringLiteral("cmdContMonitoracao_Click"));
-    k.semeia = [](Mundo& m) {
-        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
-        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
-        m.id[QStringLiteral("ana")] = m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Ana Principal"), true);
-        m.contato(m.id[QStringLiteral("beta")], QStringLiteral("Bia Beta"), true);
-        const long tipo = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
-        BuscaTiposServicos(ConsultaFeita());
-        m.negocio(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade) "
-                                 "VALUES (7, ")
-                  + n(tipo) + QStringLiteral(", 450, 0, 120.5)"));
-        m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
-                                 "DESCRICAO_CONT) VALUES (300, 0, 0, ")
-                  + n(m.id[QStringLiteral("beta")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("beta")]) + QStringLiteral(", 'Loja Beta')"));
-    };
+    k.semeia = semeiaContratoNovo;
     const auto empresa = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]); };
     k.muda = [empresa](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_TELEFONE='(19) 1234-5678'") + empresa(m)); };
     k.confere = [franquia](Mundo& m) {
@@ -583,20 +588,7 @@ CasoAcao anexoDaFranquiaNova()
                                   "model) before its annex, so only the rows the run made and took back are tried; the franchise "
                                   "deleted, moved to another company or rescinded, and its company deleted, while the window holds it "
                                   "are this case's changes of the other workstation");
-    k.semeia = [](Mundo& m) {
-        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
-        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
-        m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Ana Principal"), true);
-        m.contato(m.id[QStringLiteral("beta")], QStringLiteral("Bia Beta"), true);
-        const long tipo = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
-        BuscaTiposServicos(ConsultaFeita());
-        m.negocio(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade) "
-                                 "VALUES (0, ")
-                  + n(tipo) + QStringLiteral(", 300, 0, 95)"));
-        m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
-                                 "DESCRICAO_CONT) VALUES (300, 0, 0, ")
-                  + n(m.id[QStringLiteral("beta")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("beta")]) + QStringLiteral(", 'Loja Beta')"));
-    };
+    k.semeia = semeiaContratoNovo;
     // The franchise the run stores: Acme's only one.
     const auto franquia = [](Mundo& m) {
         return QStringLiteral(" WHERE TIPO_CONTRATO=") + n(tcFranquia) + QStringLiteral(" AND IDEMPRESA_CONT=") + n(m.id[QStringLiteral("acme")]);

@@ -3,10 +3,6 @@
 #include "billing/invoices/modCaixasFatura.h"
 #include "billing/invoices/modCarregaFatContrato.h"
 #include "billing/invoices/modCondPgto.h"
-#include "core/app/Globals.h"
-#include "core/app/modConsulta.h"
-#include "core/app/modRegravacao.h"
-#include "core/db/Connection.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/modFormularios.h"
@@ -162,26 +158,12 @@ void frmHistFaturas::GridEX1_DblClick()
         const RegHistFatura r = m_hist.linhas.at(registro);
         if (r.NumContr < 0) {
             const QString editor = QStringLiteral("frmOrdemServico");
-            // The user chose the order as listed, of this company and billed: one another workstation
-            // deleted, moved to another company or took back from billing since is not opened as if
-            // it were, and the list is read again.
-            QString mudou;
-            try {
-                mudou = MudancaSATDoHistorico(ConexaoAberta(cnLocal), m_idEmpresa, r.ID);
-            } catch (const std::exception& e) {
-                GravaLog(kNomeHist + QStringLiteral(".GridEX1_DblClick - Erro: ") + DescricaoErro(e));
-                MsgBox(QString::fromUtf8("Não foi possível ler a Ordem de Serviço no banco de dados: nada foi aberto."), vbExclamation);
-                GridEX1->view()->setFocus();
-                return;
-            }
-            if (!mudou.isEmpty()) {
-                MsgBox(AvisoOutroUsuario(mudou, QString::fromUtf8("nada foi aberto")), vbExclamation);
-                BuscaHistFat();
-                GridEX1->view()->setFocus();
-                return;
-            }
             if (Form* f = Forms::exists(editor) ? Forms::load(editor) : nullptr) {
                 f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(r.ID));
+                // The user chose the order as listed, of this company and billed: one another
+                // workstation deleted, moved to another company or took back from billing since gets
+                // nothing written by the editor.
+                EntregaValor(f, QStringLiteral("ordemListada"), SATDoHistorico(m_idEmpresa, r.ID));
                 f->exec();
                 Forms::unload(editor);
             }

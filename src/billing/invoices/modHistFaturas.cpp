@@ -260,15 +260,10 @@ QString TextoCelulaHist(int coluna, const QVariant& valor)
     }
 }
 
-QString MudancaSATDoHistorico(db::Connection& conexao, long idEmpresa, long idSat)
+ValorEntregue SATDoHistorico(long idEmpresa, long idSat)
 {
-    auto rs = conexao.openRecordsetWhole(QStringLiteral("SELECT ID_EMPRESA, CASE WHEN ") + kSATsDoHistorico
-                                         + QStringLiteral(" THEN 1 ELSE 0 END FROM QVR_SERVICOS WHERE ID_SAT=") + QString::number(idSat));
-    if (rs->eof())
-        return QString::fromUtf8("Esta Ordem de Serviço foi excluída");
-    if (rs->field(0).isNull() || rs->field(0).value().toLongLong() != idEmpresa)
-        return QString::fromUtf8("Esta Ordem de Serviço foi transferida para outra empresa");
-    if (rs->field(1).value().toLongLong() != 1)
-        return QString::fromUtf8("Esta Ordem de Serviço foi alterada");
-    return QString();
+    return {QStringLiteral("QVR_SERVICOS"), QStringLiteral("ID_SAT=") + QString::number(idSat),
+            CondicaoNumero(QStringLiteral("ID_EMPRESA"), idEmpresa) + QStringLiteral(" AND ") + kSATsDoHistorico,
+            QString::fromUtf8("Esta Ordem de Serviço foi alterada ou transferida para outra empresa"),
+            QString::fromUtf8("Esta Ordem de Serviço foi excluída")};
 }

@@ -7,8 +7,9 @@
 #include <QVariant>
 #include <QVector>
 
+#include "core/app/ValoresEntregues.h"
+
 namespace db {
-class Connection;
 class Recordset;
 }
 
@@ -63,11 +64,10 @@ bool BuscaHistoricoFaturas(long idEmpresa, long numContrato, long numAnexo, bool
 // logged and gives false (the orders read before it appended).
 bool BuscaHistSATs(long idEmpresa, HistoricoFaturas& historico, QDateTime& maxima);
 
-// The service order `idSat` of the history of company `idEmpresa`, read again as the history lists
-// its orders: "" while the history would still list it for the company; else the start of the user's
-// sentence ("Esta Ordem de Serviço foi excluída", "... transferida para outra empresa", "... alterada").
-// A read that fails throws db::DbError.
-QString MudancaSATDoHistorico(db::Connection& conexao, long idEmpresa, long idSat);
+// The service order `idSat` as the history of company `idEmpresa` lists it (the company's, solved,
+// billed, of some value), handed to the order's editor: its writes store nothing once the order is no
+// longer so (ValoresEntregues.h).
+ValorEntregue SATDoHistorico(long idEmpresa, long idSat);
 
 // The value a grid cell sorts by, and the text the column shows for that value.
 QVariant ValorCelulaHist(const RegHistFatura& r, int coluna);
