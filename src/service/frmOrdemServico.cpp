@@ -728,16 +728,9 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
         });
     MarcaLeituraIncompleta(this, !leu);
     // An order that could not be read is told at once, not only when an action refuses it.
-    if (!leu) {
+    if (!leu)
         MsgBox(QString::fromUtf8("Não foi possível ler a ordem de serviço do banco de dados: ela não pode ser gravada."),
                vbExclamation);
-    } else if (!m_lida) {
-        // An order another workstation deleted since the list that opened the editor showed it: there is
-        // nothing to show, and nothing of the empty screen may be stored.
-        MarcaLeituraIncompleta(this, true);
-        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta Ordem de Serviço foi excluída"), QString::fromUtf8("ela não pode ser gravada")),
-               vbExclamation);
-    }
 }
 
 void frmOrdemServico::mostraContrato()

@@ -163,7 +163,6 @@ CasoAcao ordemDeVendaDaOS()
          U("Esta Ordem de Serviço já foi faturada por outro usuário: nada foi gravado.")},
         {"another code", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP='OV-9'") + onde(m)); },
          U("A Ordem de Venda SAP desta Ordem de Serviço foi alterada por outro usuário (OV=OV-9): nada foi gravado.")},
-        excluido(Banco::Negocio, QStringLiteral("QVR_SERVICOS"), onde, "Esta Ordem de Serviço foi excluída por outro usuário: nada foi gravado."),
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         auto* f = ordemAberta(m);
@@ -351,7 +350,7 @@ CasoAcao ordemNovaDaEmpresa()
 // A billed service order of Sol opened from Sol's invoice history (a double click on its row) and
 // saved with a note. The history hands the editor the order as it listed it, of the company and billed:
 // one another workstation moved to another company or took back from billing after the history listed
-// it gets nothing written, told, and one deleted is told as the editor opens; a change the listing does not depend on (the order's description)
+// it gets nothing written, told; a change the listing does not depend on (the order's description)
 // stands beside the note. Sol's other order and Lua's stay as they
 // were.
 CasoAcao ordemPeloHistorico()
@@ -383,7 +382,6 @@ CasoAcao ordemPeloHistorico()
             << mensagensMostradas().toStdString();
     };
     k.desvios = {
-        excluido(Banco::Negocio, QStringLiteral("QVR_SERVICOS"), onde, "Esta Ordem de Serviço foi excluída por outro usuário: ela não pode ser gravada."),
         {"moved to another company",
          [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET ID_EMPRESA=") + n(m.id[QStringLiteral("lua")]) + onde(m)); },
          U("Esta Ordem de Serviço foi alterada ou transferida para outra empresa por outro usuário: nada foi gravado.")},

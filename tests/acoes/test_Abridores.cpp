@@ -65,7 +65,7 @@ const QList<Entrada>& tabela()
         {"billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreFaturaOP", "RecebeIdEmpresaOP", kChaves},
         {"billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreRegistro", "RecebeEmpresa, property bolFaturar, property lngIDSAT", kCaminho},
         {"billing/invoices/frmHistFaturas.cpp:ExibeFormHistFaturas", "RecebeContrato, RecebeEmpresa", kChaves},
-        {"billing/invoices/frmHistFaturas.cpp:frmHistFaturas::GridEX1_DblClick", "property lngIDSAT", kChaves},
+        {"billing/invoices/frmHistFaturas.cpp:frmHistFaturas::GridEX1_DblClick", "property lngIDEmpresaSAT, property lngIDSAT", kChaves},
         {"billing/invoices/modCarregaFatContrato.cpp:AbreFatContratoNoEditor", "CarregaDadosFatContrato, property IDEmpresaFC, property IDFatContrato", kCarregador},
         {"contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::abreFaturas", "RecebeEmpresa, RecebeParametros", kChaves},
         {"contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::cmdReajuste_Click", "RecebeDadosReajuste", kSemEscrita},
