@@ -867,6 +867,7 @@ bool frmOferta::salva(QString& erro)
     QString contatoMudou;
     QString numeroNovo;
     bool empresaNaoLida = false;
+    bool semNumero = false; // a new offer for which no number could be reserved
     db::Connection& conexao = ConexaoAberta(cnLocal);
     {
         AvisoErroAdiado avisoAdiado;
@@ -929,13 +930,13 @@ bool frmOferta::salva(QString& erro)
             // The number is reserved in the save's own transaction: a save that stores nothing keeps none.
             numeroNovo = rt::Trim(NumeroProximaOferta(rt::Now()));
             d.numero = numeroNovo;
-            if (!numeroNovo.isEmpty() && !ExecutaSQL(conexao, insercao(numeroNovo, daEmpresa), &idNovo)) {
+            semNumero = numeroNovo.isEmpty();
+            if (!semNumero && !ExecutaSQL(conexao, insercao(numeroNovo, daEmpresa), &idNovo)) {
                 // ExecutaSQL tells the user once the transaction is over.
                 GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + conexao.errors().join(QLatin1Char(' ')));
                 return false;
             }
         }
-        const bool semNumero = lngIDOferta == 0 && numeroNovo.isEmpty();
         if (!empresaExcluida && contatoMudou.isEmpty() && !empresaNaoLida && !excluida && !responsavelInativo && !semNumero) {
             const long idOferta = lngIDOferta != 0 ? long(lngIDOferta) : long(idNovo);
             // The delegation is recorded only with the stored offer.
@@ -973,7 +974,7 @@ bool frmOferta::salva(QString& erro)
                vbExclamation);
         return false;
     }
-    if (lngIDOferta == 0 && numeroNovo.isEmpty() && contatoMudou.isEmpty() && !responsavelInativo) {
+    if (semNumero) {
         MsgBox(QString::fromUtf8("Erro na numeração da proposta.") + QChar(13) + QStringLiteral("Tente novamente."), vbExclamation);
         txtProjeto->setFocus();
         return false;
