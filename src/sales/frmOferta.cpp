@@ -3,6 +3,7 @@
 #include "sales/frmArquivo.h"
 
 #include "core/app/Globals.h"
+#include "core/app/DonosEntregues.h"
 #include "core/app/modRegravacao.h"
 #include "core/app/modEmail.h"
 #include "core/app/modConsulta.h"
@@ -810,20 +811,13 @@ bool frmOferta::salva(QString& erro)
     const auto atualizacao = dataDaCaixa(txtDataUpdate);
     auto dataSQL = [](const QDateTime& d) { return FormatDateSQL(d, intTipoBanco, true); };
 
-    // The new offer's INSERT, with the company's line of business and state as read.
-    std::function<QString(const DaEmpresa&)> insercao;
+    // The new offer's INSERT under the number reserved for it, with the company's line of business and
+    // state as read.
+    std::function<QString(const QString&, const DaEmpresa&)> insercao;
     if (lngIDOferta == 0) {
         if (!pedido)
             throw std::runtime_error("data de solicitação inválida");
-        const QString numero = NumeroProximaOferta(rt::Now());
-        txtNumero->setText(numero);
-        if (rt::Trim(numero).isEmpty()) {
-            MsgBox(QString::fromUtf8("Erro na numeração da proposta.") + QChar(13) + QStringLiteral("Tente novamente."),
-                   vbExclamation);
-            txtProjeto->setFocus();
-            return false;
-        }
-        insercao = [=, this](const DaEmpresa& e) {
+        insercao = [=, this](const QString& numero, const DaEmpresa& e) {
             return QStringLiteral("INSERT INTO QVR_OFERTAS (NumOferta, ") +
                   QStringLiteral(" TipoOferta, IDEmpresa, IDClienteFinal, RamoAtividade, ") +
                   QStringLiteral(" CanalVenda, Estado, NomeProjeto, DataPedido, ") +
@@ -870,6 +864,10 @@ bool frmOferta::salva(QString& erro)
     QList<ColunaRegistro> col;
     DaEmpresa daEmpresa;
     bool empresaExcluida = false;
+    QString contatoMudou;
+    QString numeroNovo;
+    bool empresaNaoLida = false;
+    bool semNumero = false; // a new offer for which no number could be reserved
     db::Connection& conexao = ConexaoAberta(cnLocal);
     {
         AvisoErroAdiado avisoAdiado;
@@ -881,10 +879,25 @@ bool frmOferta::salva(QString& erro)
                               ->eof();
         if (!empresaExcluida)
             daEmpresa = leDaEmpresa();
+        // The contact the offer is stored naming, chosen from the company's contacts as the editor
+        // read them: one another workstation moved to another company or deleted since is no contact
+        // of this company, and the offer is not stored naming it. Only a contact this save writes (a
+        // new offer's, or one the user chose instead of the stored one) is checked.
+        const bool contatoGravado =
+            lngIDOferta == 0 || !m_instantaneo || m_instantaneo->value(QStringLiteral("ID_PESSOA_CONTATO")) != contato;
+        if (!empresaExcluida && contatoGravado)
+            contatoMudou = ConfereValor(conexao, ContatoDaEmpresaEntregue(contato.toLong(), long(lngIDEmpresa)));
+        // A new offer is made of its company's line of business and state as they stand: one that could
+        // not be read would store the offer without them, so none is stored. Its responsible is one the
+        // editor listed as active: deactivated or deleted since, he is no responsible to store.
+        if (lngIDOferta == 0 && !empresaExcluida && contatoMudou.isEmpty()) {
+            empresaNaoLida = !daEmpresa.leuRamo || !daEmpresa.leuEstado;
+            responsavelInativo = !empresaNaoLida && !AutorAtivo(conexao, responsavel);
+        }
         // Only what the user changed, over an offer that is still there.
         if (lngIDOferta != 0)
             col = colunas(daEmpresa);
-        if (empresaExcluida) {
+        if (empresaExcluida || !contatoMudou.isEmpty() || empresaNaoLida || (lngIDOferta == 0 && responsavelInativo)) {
             // Nothing is written: told once the transaction is over.
         } else if (lngIDOferta != 0) {
             // The offer as stored now: the responsible it keeps once written (the one chosen, else the one
@@ -913,12 +926,18 @@ bool frmOferta::salva(QString& erro)
                 return false;
             }
             excluida = r == Regravacao::SemLinha;
-        } else if (!ExecutaSQL(conexao, insercao(daEmpresa), &idNovo)) {
-            // ExecutaSQL tells the user once the transaction is over.
-            GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + conexao.errors().join(QLatin1Char(' ')));
-            return false;
+        } else {
+            // The number is reserved in the save's own transaction: a save that stores nothing keeps none.
+            numeroNovo = rt::Trim(NumeroProximaOferta(rt::Now()));
+            d.numero = numeroNovo;
+            semNumero = numeroNovo.isEmpty();
+            if (!semNumero && !ExecutaSQL(conexao, insercao(numeroNovo, daEmpresa), &idNovo)) {
+                // ExecutaSQL tells the user once the transaction is over.
+                GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + conexao.errors().join(QLatin1Char(' ')));
+                return false;
+            }
         }
-        if (!empresaExcluida && !excluida && !responsavelInativo) {
+        if (!empresaExcluida && contatoMudou.isEmpty() && !empresaNaoLida && !excluida && !responsavelInativo && !semNumero) {
             const long idOferta = lngIDOferta != 0 ? long(lngIDOferta) : long(idNovo);
             // The delegation is recorded only with the stored offer.
             if (delegada) {
@@ -949,6 +968,22 @@ bool frmOferta::salva(QString& erro)
         MsgBox(AvisoRegistroExcluido(QString::fromUtf8("A empresa desta oferta foi excluída")), vbExclamation);
         return false;
     }
+    if (empresaNaoLida) {
+        MsgBox(QString::fromUtf8("Não foi possível ler o estado e o ramo de atividade da empresa no banco de dados: a oferta não foi "
+                                 "gravada."),
+               vbExclamation);
+        return false;
+    }
+    if (semNumero) {
+        MsgBox(QString::fromUtf8("Erro na numeração da proposta.") + QChar(13) + QStringLiteral("Tente novamente."), vbExclamation);
+        txtProjeto->setFocus();
+        return false;
+    }
+    if (!contatoMudou.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(contatoMudou, QString::fromUtf8("a oferta não foi gravada")), vbExclamation);
+        cboContato->setFocus();
+        return false;
+    }
     if (responsavelInativo) {
         MsgBox(AvisoOutroUsuario(QString::fromUtf8("O responsável por esta oferta foi desativado ou trocado"),
                                  QString::fromUtf8("a oferta não foi gravada")),
@@ -960,10 +995,12 @@ bool frmOferta::salva(QString& erro)
         MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta oferta foi excluída")), vbExclamation);
         return false;
     }
-    if (lngIDOferta != 0)
+    if (lngIDOferta != 0) {
         m_instantaneo = InstantaneoDe(col);
-    else
+    } else {
         lngIDOferta = idNovo;
+        txtNumero->setText(numeroNovo);
+    }
     MostraComentarios(txtSolucao, kTabelaOfertas, long(lngIDOferta));
 
     // What could not be read is told once, after the offer is stored.

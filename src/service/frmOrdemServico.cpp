@@ -1239,6 +1239,10 @@ LinhasCarregadas frmOrdemServico::ordemGravada(db::Connection& c) const
 
 QString frmOrdemServico::mudancaDoQueOrdemUsa(db::Connection& c, const LinhasLidas& agora) const
 {
+    // The order as the window that opened the editor listed it (the invoice history's: the company's,
+    // billed), read again and held until the write ends.
+    if (const QString entregue = ConfereEntregues(c, this); !entregue.isEmpty())
+        return entregue + QString::fromUtf8(" por outro usuário");
     // The responsible the order keeps once written: the one the user chose, else the one stored now.
     long responsavel = long(agora.valor(QStringLiteral("ID_RESPONSAVEL")).toLongLong());
     if (cboAutor->currentIndex() >= 0 && ItemData(cboAutor, cboAutor->currentIndex()) != m_idRespAnterior)

@@ -504,6 +504,24 @@ CasoAcao anexoPelaLista(bool servicos)
     return k;
 }
 
+// Acme and Beta, each with its principal contact; a service type priced by model 7; Beta's monitoring
+// contract 300.
+void semeiaContratoNovo(Mundo& m)
+{
+    m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+    m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+    m.id[QStringLiteral("ana")] = m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Ana Principal"), true);
+    m.contato(m.id[QStringLiteral("beta")], QStringLiteral("Bia Beta"), true);
+    const long tipo = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+    BuscaTiposServicos(ConsultaFeita());
+    m.negocio(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade) "
+                             "VALUES (7, ")
+              + n(tipo) + QStringLiteral(", 450, 0, 120.5)"));
+    m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
+                             "DESCRICAO_CONT) VALUES (300, 0, 0, ")
+              + n(m.id[QStringLiteral("beta")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("beta")]) + QStringLiteral(", 'Loja Beta')"));
+}
+
 // A new monitoring contract or franchise from the company's contracts window ("&Monitoração",
 // "&Franquia"): the editor is handed the company the window lists. The contract is stored for the
 // company only while the company still exists; another workstation's change of the company stands
@@ -514,20 +532,7 @@ CasoAcao contratoNovoDaEmpresa(bool franquia)
     k.acao = franquia ? QStringLiteral("contrato.franquia.salvar") : QStringLiteral("contrato.monit.salvar");
     k.caminho = QStringLiteral("contracts/registry/frmContratos.cpp:frmContratos::")
                 + (franquia ? QStringLiteral("cmdContFranquia_Click") : QStringLiteral("cmdContMonitoracao_Click"));
-    k.semeia = [](Mundo& m) {
-        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
-        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
-        m.id[QStringLiteral("ana")] = m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Ana Principal"), true);
-        m.contato(m.id[QStringLiteral("beta")], QStringLiteral("Bia Beta"), true);
-        const long tipo = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
-        BuscaTiposServicos(ConsultaFeita());
-        m.negocio(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade) "
-                                 "VALUES (7, ")
-                  + n(tipo) + QStringLiteral(", 450, 0, 120.5)"));
-        m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
-                                 "DESCRICAO_CONT) VALUES (300, 0, 0, ")
-                  + n(m.id[QStringLiteral("beta")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("beta")]) + QStringLiteral(", 'Loja Beta')"));
-    };
+    k.semeia = semeiaContratoNovo;
     const auto empresa = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]); };
     k.muda = [empresa](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_TELEFONE='(19) 1234-5678'") + empresa(m)); };
     k.confere = [franquia](Mundo& m) {
@@ -733,11 +738,179 @@ CasoAcao primeiroGateway(bool anexo)
     return k;
 }
 
+// A new franchise stored from the company's contracts window, followed by its first annex: the
+// franchise's save hands the window the franchise just stored, the window lists it again, another
+// workstation acts, then "&Anexos" reserves the annex's number under the franchise as listed and the
+// user saves one gateway line. Another workstation's change the annex does not take (the franchise's
+// description) stands beside it; the franchise deleted, moved to another company or rescinded after
+// the window listed it opens no annex and reserves no number under it, told; the company deleted gets
+// no annex, told. The other company's contract stays as it was.
+CasoAcao anexoDaFranquiaNova()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("contrato.anexo.salvar");
+    k.caminho = QStringLiteral("contracts/franchise/frmContratoFranquia.cpp:frmContratoFranquia::cmdSalvar_Click");
+    k.soAsFeitas = QStringLiteral("the annex goes under the franchise this run stored before the moment, from the rows as they stood "
+                                  "then: a window opened after a change of them stores another franchise (another number, contact or "
+                                  "model) before its annex, so only the rows the run made and took back are tried; the franchise "
+                                  "deleted, moved to another company or rescinded, and its company deleted, while the window holds it "
+                                  "are this case's changes of the other workstation");
+    k.semeia = semeiaContratoNovo;
+    // The franchise the run stores: Acme's only one.
+    const auto franquia = [](Mundo& m) {
+        return QStringLiteral(" WHERE TIPO_CONTRATO=") + n(tcFranquia) + QStringLiteral(" AND IDEMPRESA_CONT=") + n(m.id[QStringLiteral("acme")]);
+    };
+    const auto outraMuda = [franquia](const QString& sets) {
+        return [=](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + sets + franquia(m)); };
+    };
+    k.muda = outraMuda(QStringLiteral("DESCRICAO_CONT='Franquia Acme Nova'"));
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT f.DESCRICAO_CONT, a.TIPO_CONTRATO, a.IDEMPRESA_CONT, a.NUM_ANEXO_CONT FROM QVR_CONTRATOS f "
+                                                          "JOIN QVR_CONTRATOS a ON a.NUM_CONTRATO_CONT=f.NUM_CONTRATO_CONT AND a.NUM_ANEXO_CONT>0 "
+                                                          "WHERE f.NUM_ANEXO_CONT=0 AND f.TIPO_CONTRATO=")
+                                               + n(tcFranquia)),
+                  QStringList{QStringLiteral("Franquia Acme Nova|") + n(tcAnexo) + u'|' + n(m.id[QStringLiteral("acme")]) + QStringLiteral("|1")})
+            << mensagensMostradas().toStdString();
+    };
+    k.desvios = {
+        {"franchise deleted", [franquia](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + franquia(m)); },
+         U("foi excluído por outro usuário: nada foi aberto.")},
+        {"franchise moved to another company",
+         [franquia](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=") + n(m.id[QStringLiteral("beta")]) + franquia(m));
+         },
+         U("foi alterado por outro usuário: nada foi aberto.")},
+        {"franchise rescinded", outraMuda(QStringLiteral("DATA_RESCISAO_CONT=") + FormatDateSQL(rt::Date().addDays(-1), 2, true)),
+         U("foi alterado por outro usuário: nada foi aberto.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_EMPRESAS"), [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]); },
+                 "A empresa deste contrato foi excluída por outro usuário: nada foi gravado."),
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+        ASSERT_NE(janela, nullptr);
+        janela->RecebeIdEmpresaContratos(m.id[QStringLiteral("acme")]);
+        janela->Form_Activate();
+        ASSERT_EQ(janela->contagemFranquias(), 0);
+        // The franchise, as the user stores it from "&Franquia".
+        mensagens::onNextModal(QStringLiteral("frmContratoFranquia"), [](QDialog* d) {
+            auto* f = qobject_cast<Form*>(d);
+            QMetaObject::invokeMethod(f, "Form_Activate", Qt::DirectConnection);
+            f->findChild<QLineEdit*>(QStringLiteral("txtDescricao"))->setText(QStringLiteral("Franquia Acme"));
+            QMetaObject::invokeMethod(f, "cmdSalvar_Click", Qt::DirectConnection);
+            if (Forms::isLoaded(QStringLiteral("frmContratoFranquia")))
+                f->unload();
+        });
+        QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdContFranquia")), Qt::LeftButton);
+        // The window holds the franchise it was handed, listed again: the other workstation acts
+        // before "&Anexos".
+        ASSERT_EQ(janela->contagemFranquias(), 1) << mensagensMostradas().toStdString();
+        outra();
+        mensagens::onNextModal(QStringLiteral("frmContratoAnexo"), [](QDialog* d) {
+            auto* f = qobject_cast<frmContratoAnexo*>(d);
+            QMetaObject::invokeMethod(f, "Form_Activate", Qt::DirectConnection);
+            f->cboServico[0]->setCurrentIndex(1);
+            QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+            if (Forms::isLoaded(QStringLiteral("frmContratoAnexo")))
+                f->unload();
+        });
+        QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdContAnexos")), Qt::LeftButton);
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=300"),
+                  QStringLiteral("N:SELECT * FROM QVR_CONTATOS ORDER BY IDCONTATO")};
+    return k;
+}
+
+// The registry swap opened from the company's contracts window ("Troca GW"): the window hands the swap
+// its company, whose running contracts with a gateway the swap lists and exchanges. The user picks two
+// of them and confirms; the exchange is written over the pair as it stands when it writes: another
+// workstation's change of what it does not take (a contract's description) stands beside it, and a
+// contract deleted, moved to another company or given another gateway meanwhile gets nothing exchanged
+// anywhere, told. The third contract and its gateway stay as they were.
+CasoAcao trocaDeCadastroPelosContratos()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("trocacadastro");
+    k.caminho = QStringLiteral("contracts/registry/frmContratos.cpp:frmContratos::cmdTrocaGW_Click");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        for (const char* c : {"1", "2", "3"}) {
+            const QString g = QStringLiteral("gw") + QLatin1String(c);
+            m.id[g] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW ") + QLatin1String(c)
+                               + QStringLiteral("', 10") + QLatin1String(c) + QStringLiteral(", 0)"));
+            const long id = m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                                     "IDEMPRESA_INST, CONTROLLERID, DESCRICAO_CONT, TOTAL_MENSAL_REAJ, DATA_RESCISAO_CONT) VALUES (2")
+                                      + QLatin1String(c) + QStringLiteral(", 0, 0, ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ")
+                                      + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + n(m.id[g]) + QStringLiteral(", 'Loja ") + QLatin1String(c)
+                                      + QStringLiteral("', 100, ") + data(2030, 1, 1) + u')');
+            m.id[QStringLiteral("c") + QLatin1String(c)] = id;
+            m.portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[g]));
+        }
+    };
+    const auto contrato = [](Mundo& m, const char* c) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QLatin1String(c)]); };
+    const auto gw = [contrato](Mundo& m, const char* c) {
+        return m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS") + contrato(m, c));
+    };
+    k.muda = [contrato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Outra'") + contrato(m, "c1")); };
+    k.confere = [gw](Mundo& m) {
+        EXPECT_EQ(gw(m, "c1"), n(m.id[QStringLiteral("gw2")])) << mensagensMostradas().toStdString();
+        EXPECT_EQ(gw(m, "c2"), n(m.id[QStringLiteral("gw1")]));
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT CONTROLLERID, ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID IN (")
+                                              + n(m.id[QStringLiteral("gw1")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("gw2")])
+                                              + QStringLiteral(") ORDER BY CONTROLLERID")),
+                  (QStringList{n(m.id[QStringLiteral("gw1")]) + u'|' + n(m.id[QStringLiteral("c2")]),
+                               n(m.id[QStringLiteral("gw2")]) + u'|' + n(m.id[QStringLiteral("c1")])}));
+    };
+    k.desvios = {
+        {"a contract deleted", [contrato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + contrato(m, "c2")); },
+         U("Um dos contratos escolhidos foi excluído por outro usuário: nada foi trocado.")},
+        {"a contract moved to another company",
+         [contrato](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=") + n(m.id[QStringLiteral("beta")]) + contrato(m, "c2"));
+         },
+         U("Um dos contratos escolhidos passou para outra empresa por outro usuário: nada foi trocado.")},
+        {"a contract given another gateway",
+         [contrato](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QStringLiteral("gw3")]) + contrato(m, "c1"));
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QStringLiteral("gw1")]) + contrato(m, "c3"));
+         },
+         U("Os gateways dos contratos escolhidos foram trocados por outro usuário: nada foi trocado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+        ASSERT_NE(janela, nullptr);
+        janela->RecebeIdEmpresaContratos(m.id[QStringLiteral("acme")]);
+        janela->Form_Activate();
+        ASSERT_TRUE(janela->findChild<QPushButton*>(QStringLiteral("cmdTrocaGW"))->isEnabled());
+        mensagens::onNextModal(QStringLiteral("frmTrocaCadastroGW"), [&](QDialog* d) {
+            auto* t = qobject_cast<frmTrocaCadastroGW*>(d);
+            ASSERT_TRUE(QTest::qWaitFor([t] { return !t->contratos().isEmpty(); }));
+            for (const char* c : {"c1", "c2"})
+                for (int i = 0; i < t->contratos().size(); ++i)
+                    if (t->contratos()[i].IdContrato == m.id[QLatin1String(c)])
+                        t->Escolhe(i);
+            // The swap has listed the company's contracts and the user picked the pair: the other
+            // workstation acts while the confirmation is up.
+            naPergunta(QStringLiteral("Tem certeza que deseja trocar os gateways selecionados?"), outra);
+            mensagens::queueAnswer(vbYes);
+            t->cmdSalvar_Click();
+            if (Forms::isLoaded(QStringLiteral("frmTrocaCadastroGW")))
+                t->unload();
+        });
+        QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdTrocaGW")), Qt::LeftButton);
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO={c3}"), QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID={gw3}")};
+    return k;
+}
+
 QList<CasoAcao> casosContratos()
 {
     return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(),
             negociacaoPeloEditor(), modeloDeContrato(), modeloNovo(), anexoPelaLista(false), anexoPelaLista(true),
-            contratoNovoDaEmpresa(false), contratoNovoDaEmpresa(true), primeiroGateway(false), primeiroGateway(true)};
+            contratoNovoDaEmpresa(false), contratoNovoDaEmpresa(true), primeiroGateway(false), primeiroGateway(true),
+            anexoDaFranquiaNova(), trocaDeCadastroPelosContratos()};
 }
 
 } // namespace

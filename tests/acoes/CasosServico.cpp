@@ -3,6 +3,7 @@
 
 #include "portal/gateways/frmLocalizaController.h"
 #include "portal/services/modOcorrencias.h"
+#include "billing/invoices/frmHistFaturas.h"
 #include "service/frmTipoSAT.h"
 
 namespace {
@@ -164,7 +165,6 @@ CasoAcao ordemDeVendaDaOS()
          U("Esta Ordem de Serviço já foi faturada por outro usuário: nada foi gravado.")},
         {"another code", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP='OV-9'") + onde(m)); },
          U("A Ordem de Venda SAP desta Ordem de Serviço foi alterada por outro usuário (OV=OV-9): nada foi gravado.")},
-        excluido(Banco::Negocio, QStringLiteral("QVR_SERVICOS"), onde, "Esta Ordem de Serviço foi excluída por outro usuário: nada foi gravado."),
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         auto* f = ordemAberta(m);
@@ -512,10 +512,77 @@ CasoAcao ordemNovaDaEmpresa()
     return k;
 }
 
+// A billed service order of Sol opened from Sol's invoice history (a double click on its row) and
+// saved with a note. The history hands the editor the order as it listed it, of the company and billed:
+// one another workstation moved to another company or took back from billing after the history listed
+// it gets nothing written, told; a change the listing does not depend on (the order's description)
+// stands beside the note. Sol's other order and Lua's stay as they
+// were.
+CasoAcao ordemPeloHistorico()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("os.salvar");
+    k.caminho = QStringLiteral("billing/invoices/frmHistFaturas.cpp:frmHistFaturas::GridEX1_DblClick");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("sol")] = m.empresa(QStringLiteral("Sol"));
+        m.id[QStringLiteral("lua")] = m.empresa(QStringLiteral("Lua"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_Email, AUT_STATUS) VALUES ('ANA', 'ana@q.com', 1)"));
+        const auto ordem = [&](long numero, const char* empresa) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, PRIORIDADE, "
+                                            "TIPO_EVENTO, STATUS, PROVIDENCIA, OBSERVACOES, VALOR, IDCONTRATO, CONTROLLERSN, CONTROLLER2, "
+                                            "ANDAMENTOTROCA, DESCR_SOLUCAO, FATURADO, DATA_FATURA, DATA_SOLUCAO, NOTA_FISCAL) VALUES (")
+                             + n(numero) + QStringLiteral(", ") + n(m.id[QLatin1String(empresa)]) + QStringLiteral(", ") + data(2024, 3, 5)
+                             + QStringLiteral(", 1, 1, 3, 0, 2, 'Visita', 'Sem leitura', 150, 0, 0, 0, 0, 'Feita', 1, ") + data(2024, 4, 2)
+                             + QStringLiteral(", ") + data(2024, 3, 20) + QStringLiteral(", '12')"));
+        };
+        ordem(40, "sol");
+        m.id[QStringLiteral("os")] = ordem(41, "sol");
+        ordem(42, "lua");
+    };
+    const auto onde = &naOrdem;
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET PROVIDENCIA='Visita remarcada'") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT ID_EMPRESA, PROVIDENCIA, OBSERVACOES, FATURADO FROM QVR_SERVICOS") + onde(m)),
+                  QStringList{n(m.id[QStringLiteral("sol")]) + QStringLiteral("|Visita remarcada|Cliente avisado|1")})
+            << mensagensMostradas().toStdString();
+    };
+    k.desvios = {
+        {"moved to another company",
+         [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET ID_EMPRESA=") + n(m.id[QStringLiteral("lua")]) + onde(m)); },
+         U("Esta Ordem de Serviço foi alterada ou transferida para outra empresa por outro usuário: nada foi gravado.")},
+        {"taken back from billing", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=0") + onde(m)); },
+         U("Esta Ordem de Serviço foi alterada ou transferida para outra empresa por outro usuário: nada foi gravado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naJanelaModal<frmHistFaturas>(
+            QStringLiteral("frmHistFaturas"),
+            [&](frmHistFaturas* f) {
+                f->RecebeEmpresa(m.id[QStringLiteral("sol")]);
+                f->RecebeContrato(0, 0);
+            },
+            [&](frmHistFaturas* h) {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(h));
+                // The history has listed the order: the other workstation acts before the double click.
+                outra();
+                mensagens::onNextModal(QStringLiteral("frmOrdemServico"), [](QDialog* d) {
+                    auto* e = qobject_cast<frmOrdemServico*>(d);
+                    e->txtObs->setPlainText(QStringLiteral("Cliente avisado"));
+                    e->cmdSalvar_Click();
+                    if (Forms::isLoaded(QStringLiteral("frmOrdemServico")))
+                        e->unload();
+                });
+                clicaNaChave(h->GridEX1, m.id[QStringLiteral("os")], true);
+            });
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE ID_SAT<>{os}")};
+    return k;
+}
+
 QList<CasoAcao> casosServico()
 {
     return {passoDaOrdemDeServico(), ordemDeServicoExcluida(), comentarioDaOS(), ordemDeVendaDaOS(), lancamentoDaOS(),
-            ordemDeTrocaPelosDetalhes(), ordemNovaDaEmpresa(), lancamentoDaOSNova(), envioDoGateway(), trocaDosGateways()};
+            ordemDeTrocaPelosDetalhes(), ordemNovaDaEmpresa(), lancamentoDaOSNova(), envioDoGateway(), trocaDosGateways(),
+            ordemPeloHistorico()};
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): offers.
 #include "CasosAcoes.h"
 
+#include "customers/lookup/modContatos.h"
 #include "sales/frmOferta.h"
 #include "sales/frmOfertas.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -110,7 +113,99 @@ CasoAcao ofertaExcluida()
     return k;
 }
 
-QList<CasoAcao> casosVendas() { return {comentarioDaOferta(), ofertaExcluida()}; }
+// Acts on the modal window `nome` once its own loop runs with it in front. A new offer's editor reads
+// its company and contacts as it is first shown, letting the windows run meanwhile: a zero timer fired
+// then (onNextModal's) would act on an editor not up yet.
+void naFrente(const QString& nome, const std::function<void(QDialog*)>& acao, const std::function<void()>& abre)
+{
+    bool rodou = false;
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(Forms::find(nome));
+        if (rodou || !d || !d->isVisible() || QApplication::activeModalWidget() != d || !d->isActiveWindow())
+            return;
+        rodou = true;
+        vigia.stop();
+        acao(d);
+    });
+    vigia.start();
+    abre();
+    EXPECT_TRUE(rodou) << nome.toStdString();
+}
+
+// A new offer from the offers list of a company ("Incluir" of the list its company editor opens): the
+// list hands the editor its company, whose block and contacts the editor reads as it opens; the user
+// picks the responsible and one of the company's contacts and saves. The offer is stored for the
+// company, naming the contact, only while the company still exists and the contact is still one of
+// its own, and the responsible is still active; another workstation's change of the company stands
+// beside it. A company deleted, the contact moved to another company or deleted, or the responsible
+// deactivated while the editor is up gets no offer, told, and no number is kept for it.
+CasoAcao ofertaNovaDaEmpresa()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("oferta.salvar");
+    k.caminho = QStringLiteral("sales/frmOfertas.cpp:frmOfertas::cmdIncluir_Click");
+    k.entrada = QStringLiteral("nova oferta");
+    k.semeia = [](Mundo& m) {
+        semeiaOfertas(m);
+        m.id[QStringLiteral("acme")] = m.le(Banco::Negocio, QStringLiteral("SELECT IDEMPRESA FROM QVR_EMPRESAS WHERE EMP_NomeFantasia='Acme'")).toLong();
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Ana Principal"), true);
+        m.id[QStringLiteral("contato")] = m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Bruno Compras"));
+        m.contato(m.id[QStringLiteral("beta")], QStringLiteral("Davi Beta"), true);
+    };
+    const auto empresa = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]); };
+    const auto contato = [](Mundo& m) { return QStringLiteral(" WHERE IDCONTATO=") + n(m.id[QStringLiteral("contato")]); };
+    k.muda = [empresa](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_TELEFONE='(19) 1234-5678'") + empresa(m)); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT IDEmpresa, ID_Pessoa_Contato, NomeProjeto, ValorOferta, Status FROM QVR_OFERTAS "
+                                                          "WHERE NomeProjeto='Medição Loja Nova'")),
+                  QStringList{n(m.id[QStringLiteral("acme")]) + u'|' + n(m.id[QStringLiteral("contato")]) + U("|Medição Loja Nova|2500|0")})
+            << mensagensMostradas().toStdString();
+    };
+    k.desvios = {
+        excluido(Banco::Negocio, QStringLiteral("QVR_EMPRESAS"), empresa, "não está cadastrada: a oferta não foi gravada."),
+        {"contact moved to another company",
+         [contato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTATOS SET IDEMPRESA=") + n(m.id[QStringLiteral("beta")]) + contato(m)); },
+         U("Este contato foi transferido para outra empresa por outro usuário: a oferta não foi gravada.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_CONTATOS"), contato, "Este contato foi excluído por outro usuário: a oferta não foi gravada."),
+        {"responsible deactivated",
+         [](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE AUT_Nome='ANA'")); },
+         U("O responsável por esta oferta foi desativado ou trocado por outro usuário: a oferta não foi gravada.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        // The company's offers, handed the company as its editor hands it.
+        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+        ASSERT_NE(f, nullptr);
+        f->setProperty("lngIDEmpresa", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("acme")]));
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        naFrente(
+            QStringLiteral("frmOferta"),
+            [&](QDialog* d) {
+                auto* o = qobject_cast<frmOferta*>(d);
+                // The editor has read the company and its contacts: the other workstation acts while
+                // the user fills the offer in.
+                outra();
+                o->cboAutor->setCurrentIndex(0);
+                o->cboContato->setCurrentIndex(RetornaContatoIndex(o, m.id[QStringLiteral("contato")]));
+                o->txtProjeto->setText(U("Medição Loja Nova"));
+                o->txtValorOferta->setText(QStringLiteral("2.500,00"));
+                QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+                if (Forms::isLoaded(QStringLiteral("frmOferta")))
+                    o->unload();
+            },
+            [&] { QTest::mouseClick(f->cmdIncluir, Qt::LeftButton); });
+        Forms::unload(QStringLiteral("frmOfertas"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_OFERTAS WHERE NomeProjeto<>'Medição Loja Nova'"),
+                  QStringLiteral("N:SELECT * FROM QVR_CONTATOS WHERE IDCONTATO<>{contato} ORDER BY IDCONTATO"),
+                  QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme} ORDER BY IDEMPRESA")};
+    return k;
+}
+
+QList<CasoAcao> casosVendas() { return {comentarioDaOferta(), ofertaExcluida(), ofertaNovaDaEmpresa()}; }
 
 } // namespace
 

@@ -65,7 +65,7 @@ const QList<Entrada>& tabela()
         {"billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreFaturaOP", "RecebeIdEmpresaOP", kChaves},
         {"billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreRegistro", "RecebeEmpresa, property bolFaturar, property lngIDSAT", kCaminho},
         {"billing/invoices/frmHistFaturas.cpp:ExibeFormHistFaturas", "RecebeContrato, RecebeEmpresa", kChaves},
-        {"billing/invoices/frmHistFaturas.cpp:frmHistFaturas::GridEX1_DblClick", "property lngIDSAT", kChaves},
+        {"billing/invoices/frmHistFaturas.cpp:frmHistFaturas::GridEX1_DblClick", "property lngIDEmpresaSAT, property lngIDSAT", kChaves},
         {"billing/invoices/modCarregaFatContrato.cpp:AbreFatContratoNoEditor", "CarregaDadosFatContrato, property IDEmpresaFC, property IDFatContrato", kCarregador},
         {"contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::abreFaturas", "RecebeEmpresa, RecebeParametros", kChaves},
         {"contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::cmdReajuste_Click", "RecebeDadosReajuste", kSemEscrita},
@@ -199,18 +199,6 @@ QMap<QString, QString> estradasComCaso()
 const QMap<QString, QString>& estradasAbertas()
 {
     static const QMap<QString, QString> r = {
-        {QStringLiteral("billing/invoices/frmHistFaturas.cpp:frmHistFaturas::GridEX1_DblClick"),
-         QStringLiteral("the invoice history opening a service order's editor: the order is the editor's own record, read by its load, "
-                        "which refuses a deleted one; the road through the history wants its case")},
-        {QStringLiteral("contracts/franchise/frmContratoFranquia.cpp:frmContratoFranquia::cmdSalvar_Click"),
-         QStringLiteral("the franchise just stored handed to the contracts window for its annexes: the annex's reservation reads it again "
-                        "(franquiaListada); a case of a new franchise followed by its annex wants writing")},
-        {QStringLiteral("contracts/registry/frmContratos.cpp:frmContratos::cmdTrocaGW_Click"),
-         QStringLiteral("the registry swap opened from the contracts window: its case opens the swap by itself, and checks the contracts "
-                        "it exchanges as they stand; the road through the contracts window wants its case")},
-        {QStringLiteral("sales/frmOfertas.cpp:frmOfertas::cmdIncluir_Click"),
-         QStringLiteral("a new offer for the company of the offers list: the offer checks its company at its save; the road through the "
-                        "list wants its case")},
     };
     return r;
 }

@@ -648,7 +648,6 @@ const QMap<QString, QString>& escolhasAbertas()
         {QStringLiteral("contrato.monit.salvar lngIdControllerOriginal"),
          QStringLiteral("lacks the case of a monitoring contract already holding a gateway that the editor swaps for another "
                         "(\"Controlador\", the picker of free gateways)")},
-        {QStringLiteral("oferta.salvar lngIDOferta"), QStringLiteral("lacks the case of a new offer (\"Incluir\" of the offers list)")},
     };
     return r;
 }

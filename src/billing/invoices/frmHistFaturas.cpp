@@ -160,6 +160,11 @@ void frmHistFaturas::GridEX1_DblClick()
             const QString editor = QStringLiteral("frmOrdemServico");
             if (Form* f = Forms::exists(editor) ? Forms::load(editor) : nullptr) {
                 f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(r.ID));
+                f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<qlonglong>(m_idEmpresa));
+                // The user chose the order as listed, of this company and billed: one another
+                // workstation deleted, moved to another company or took back from billing since gets
+                // nothing written by the editor.
+                EntregaValor(f, QStringLiteral("ordemListada"), SATDoHistorico(m_idEmpresa, r.ID));
                 f->exec();
                 Forms::unload(editor);
             }

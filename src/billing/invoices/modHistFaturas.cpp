@@ -53,10 +53,17 @@ QString MontaBuscaHistFat(long idEmpresa, long numContrato, long numAnexo, bool 
     return sql + QStringLiteral(" ORDER BY DATA_FATURA DESC");
 }
 
+namespace {
+
+// The service orders a history lists: solved, billed, of some value.
+const QString kSATsDoHistorico = QStringLiteral("STATUS=2 AND VALOR>0 AND FATURADO=1");
+
+} // namespace
+
 QString MontaBuscaHistSATs(long idEmpresa)
 {
-    QString sql = QStringLiteral("SELECT ID_SAT, DATA_FATURA, PROVIDENCIA, VALOR, CODIGO_ERP, VENCIMENTO FROM QVR_SERVICOS "
-                                 "WHERE STATUS=2 AND VALOR>0 AND FATURADO=1");
+    QString sql = QStringLiteral("SELECT ID_SAT, DATA_FATURA, PROVIDENCIA, VALOR, CODIGO_ERP, VENCIMENTO FROM QVR_SERVICOS WHERE ")
+                  + kSATsDoHistorico;
     if (idEmpresa > 0)
         sql += QStringLiteral(" AND ID_EMPRESA=") + QString::number(idEmpresa);
     return sql + QStringLiteral(" ORDER BY DATA_FATURA DESC");
@@ -251,4 +258,12 @@ QString TextoCelulaHist(int coluna, const QVariant& valor)
     default:
         return {};
     }
+}
+
+ValorEntregue SATDoHistorico(long idEmpresa, long idSat)
+{
+    return {QStringLiteral("QVR_SERVICOS"), QStringLiteral("ID_SAT=") + QString::number(idSat),
+            CondicaoNumero(QStringLiteral("ID_EMPRESA"), idEmpresa) + QStringLiteral(" AND ") + kSATsDoHistorico,
+            QString::fromUtf8("Esta Ordem de Serviço foi alterada ou transferida para outra empresa"),
+            QString::fromUtf8("Esta Ordem de Serviço foi excluída")};
 }

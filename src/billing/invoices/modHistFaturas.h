@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include "core/app/ValoresEntregues.h"
+
 namespace db {
 class Recordset;
 }
@@ -61,6 +63,11 @@ bool BuscaHistoricoFaturas(long idEmpresa, long numContrato, long numAnexo, bool
 // the running maximum date of the latest row. Nothing for a company id of 0 or less; a failure is
 // logged and gives false (the orders read before it appended).
 bool BuscaHistSATs(long idEmpresa, HistoricoFaturas& historico, QDateTime& maxima);
+
+// The service order `idSat` as the history of company `idEmpresa` lists it (the company's, solved,
+// billed, of some value), handed to the order's editor: its writes store nothing once the order is no
+// longer so (ValoresEntregues.h).
+ValorEntregue SATDoHistorico(long idEmpresa, long idSat);
 
 // The value a grid cell sorts by, and the text the column shows for that value.
 QVariant ValorCelulaHist(const RegHistFatura& r, int coluna);
