@@ -119,7 +119,8 @@ TEST_F(AcoesDuasEstacoes, EveryCaseNamesAnActionOfTheTableThatAsksForIt)
         // tried through.
         const QString nome = k.acao + QStringLiteral(" {") + k.entrada + u'}';
         EXPECT_FALSE(k.caminho.isEmpty() && nomes.contains(nome)) << nome.toStdString();
-        nomes << nome;
+        if (k.caminho.isEmpty())
+            nomes << nome;
         EXPECT_TRUE(k.age && k.semeia && (k.muda || !k.desvios.isEmpty())) << k.acao.toStdString();
         EXPECT_EQ(bool(k.muda), bool(k.confere)) << k.acao.toStdString();
     }

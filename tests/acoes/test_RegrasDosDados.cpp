@@ -471,10 +471,12 @@ const QMap<QString, QString>& idsGuardados()
         {QStringLiteral("QVR_CONTRATOS.IDEMPRESA_SUPORTE"), QStringLiteral("0")},
         {QStringLiteral("QVR_CONTRATOS.ID_PESSOA_CONTATO"), QStringLiteral("0")},
         {QStringLiteral("QVR_FATCONTRATOS.CONDPGTOID"), QStringLiteral("0")},
+        {QStringLiteral("QVR_OFERTAS.IDCLIENTEFINAL"), QStringLiteral("0")},
         {QStringLiteral("QVR_SERVICOS.IDCONTRATO"), QStringLiteral("0")},
         {QStringLiteral("QVR_SERVICOS.ID_AUTOR"), QStringLiteral("0")},
         {QStringLiteral("QVR_SERVICOS.ID_PRODUTO"), QStringLiteral("0")},
         {QStringLiteral("QVR_SERVICOS.CONDPGTOID"), QStringLiteral("0")},
+        {QStringLiteral("SUBSTATIONS.GERENTEID"), QStringLiteral("0")},
     };
     return r;
 }

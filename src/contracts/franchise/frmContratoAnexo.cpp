@@ -836,7 +836,7 @@ void frmContratoAnexo::cmdSalvar_Click()
     bool portalTrocado = false, mudouLinha = true, devePortal = false;
     // What the portal gets after the commit, read inside the transaction from the rows as stored: the
     // site, the installation company's coordinates, and the franchise's group with the gateway's point.
-    QString local, coordenadas;
+    std::optional<QString> local, coordenadas;
     long grupo = 0, ponto = 0;
     ContratoGravado antes, gravado;
     bool proRataConferida = true;
@@ -981,9 +981,9 @@ void frmContratoAnexo::cmdSalvar_Click()
         portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente || pendente.pendente, local)
             && portalOk;
         // The annex also writes the installation company's coordinates on its gateway.
-        if (!coordenadas.isEmpty()) {
+        if (coordenadas) {
             try {
-                ExecutaOuFalha(ConexaoAberta(cnWeb), coordenadas);
+                ExecutaOuFalha(ConexaoAberta(cnWeb), *coordenadas);
             } catch (const std::exception& e) {
                 GravaLog(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ") + DescricaoErro(e));
                 portalOk = false;

@@ -706,7 +706,8 @@ void frmContratoMonit::cmdSalvar_Click()
     bool proRataConferida = true;
     PortalPendente pendente;
     VinculoPortalAnterior anterior;
-    QString falha, entregue, local;
+    QString falha, entregue;
+    std::optional<QString> local;
     // The portal's share of the save (the change's occurrences, the delivery data) goes with its
     // transaction: noted in it and sent once it committed, or taken back with it.
     std::optional<PortalDaAcao> portal;

@@ -141,10 +141,10 @@ void RegistraOcorrenciasTrocaGateway(PortalDaAcao& portal, long idEmpresa, long 
         deve(ComandoOcorrenciaGW(coEnviadoCliente, agora, snNovo, idEmpresa, snAntigo, 0, QString()));
 }
 
-QString LeLocalInstalacaoContrato(const ContratoGravado& gravado)
+std::optional<QString> LeLocalInstalacaoContrato(const ContratoGravado& gravado)
 {
     if (gravado.gateway <= 0)
-        return QString();
+        return std::nullopt;
     bool leuEmpresa = true, leuContato = true;
     const QString sql = ComandoLocalInstalacaoGateway(gravado.gateway, gravado.empresaInst, gravado.contato, leuEmpresa, leuContato);
     if (!leuEmpresa || !leuContato)
@@ -544,7 +544,7 @@ QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool po
     return texto;
 }
 
-bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente, const QString& local)
+bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente, const std::optional<QString>& local)
 {
     if (apagaDados) {
         CursorAmpulheta ampulheta;
@@ -552,7 +552,7 @@ bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDado
         if (!DeletaDadosController(gravado.gateway))
             MsgBox(QString::fromUtf8("Os dados antigos do gateway não foram todos apagados: veja o log do dia."), vbExclamation);
     }
-    bool ok = local.isEmpty() || executaPortalContrato(local, QStringLiteral("GravaGatewayContratoNoPortal - Erro: "));
+    bool ok = !local || executaPortalContrato(*local, QStringLiteral("GravaGatewayContratoNoPortal - Erro: "));
     ok = GravaPlanoGerenteGateway(gravado.gateway, short(gravado.plano), comGerente ? std::optional<long>(gravado.gerente) : std::nullopt)
         && ok;
     return ok;

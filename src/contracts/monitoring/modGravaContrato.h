@@ -168,12 +168,13 @@ QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool po
 // installation company's address and the contract's contact), read inside the save's transaction from
 // the row as the save leaves it, and sent once it commits; "" for a row without a gateway. Throws when
 // the company or the contact could not be read: the save stores nothing rather than a site without them.
-QString LeLocalInstalacaoContrato(const ContratoGravado& gravado);
+std::optional<QString> LeLocalInstalacaoContrato(const ContratoGravado& gravado);
 // Once the row is stored, the portal side of its gateway, from what the stored row holds: the data
 // wipe (when asked), the installation site `local` (LeLocalInstalacaoContrato, read inside the save's
 // transaction), the plan and, with `comGerente` (the save changed the executive or linked the gateway),
 // the account executive. False when the portal did not take all of it.
-[[nodiscard]] bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente, const QString& local);
+[[nodiscard]] bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente,
+                                                const std::optional<QString>& local);
 
 // What a save owes the portal once its transaction committed - the link of a new contract's gateway,
 // the installation site, the plan and account executive of the points, an annex's coordinates and
