@@ -326,6 +326,20 @@ CasoAcao exclusaoDoGateway()
     return k;
 }
 
+// In the registry swap listing Acme's contracts, the user picks contracts c1 and c2 and confirms the
+// exchange; the other workstation acts while the confirmation is up.
+void trocaOPar(Mundo& m, frmTrocaCadastroGW* t, const std::function<void()>& outra)
+{
+    ASSERT_TRUE(QTest::qWaitFor([t] { return !t->contratos().isEmpty(); }));
+    for (const char* c : {"c1", "c2"})
+        for (int i = 0; i < t->contratos().size(); ++i)
+            if (t->contratos()[i].IdContrato == m.id[QLatin1String(c)])
+                t->Escolhe(i);
+    naPergunta(QStringLiteral("Tem certeza que deseja trocar os gateways selecionados?"), outra);
+    mensagens::queueAnswer(vbYes);
+    t->cmdSalvar_Click();
+}
+
 // The registry swap exchanges the pair as the user chose it: after another workstation's exchange,
 // with a contract gone, moved to another company or rescinded, nothing is exchanged anywhere.
 CasoAcao trocaDeCadastro()
@@ -389,16 +403,7 @@ CasoAcao trocaDeCadastro()
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naJanelaModal<frmTrocaCadastroGW>(
             QStringLiteral("frmTrocaCadastroGW"), [&](frmTrocaCadastroGW* f) { f->setProperty("IDEmpresa", qlonglong(m.id[QStringLiteral("acme")])); },
-            [&](frmTrocaCadastroGW* t) {
-                ASSERT_TRUE(QTest::qWaitFor([t] { return !t->contratos().isEmpty(); }));
-                for (const char* c : {"c1", "c2"})
-                    for (int i = 0; i < t->contratos().size(); ++i)
-                        if (t->contratos()[i].IdContrato == m.id[QLatin1String(c)])
-                            t->Escolhe(i);
-                naPergunta(QStringLiteral("Tem certeza que deseja trocar os gateways selecionados?"), outra);
-                mensagens::queueAnswer(vbYes);
-                t->cmdSalvar_Click();
-            });
+            [&](frmTrocaCadastroGW* t) { trocaOPar(m, t, outra); });
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO={c3}"),
                   QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID={gw3}")};
@@ -469,16 +474,7 @@ CasoAcao trocaDeCadastroPelosContratos()
         ASSERT_TRUE(janela->findChild<QPushButton*>(QStringLiteral("cmdTrocaGW"))->isEnabled());
         mensagens::onNextModal(QStringLiteral("frmTrocaCadastroGW"), [&](QDialog* d) {
             auto* t = qobject_cast<frmTrocaCadastroGW*>(d);
-            ASSERT_TRUE(QTest::qWaitFor([t] { return !t->contratos().isEmpty(); }));
-            for (const char* c : {"c1", "c2"})
-                for (int i = 0; i < t->contratos().size(); ++i)
-                    if (t->contratos()[i].IdContrato == m.id[QLatin1String(c)])
-                        t->Escolhe(i);
-            // The swap has listed the company's contracts and the user picked the pair: the other
-            // workstation acts while the confirmation is up.
-            naPergunta(QStringLiteral("Tem certeza que deseja trocar os gateways selecionados?"), outra);
-            mensagens::queueAnswer(vbYes);
-            t->cmdSalvar_Click();
+            trocaOPar(m, t, outra);
             if (Forms::isLoaded(QStringLiteral("frmTrocaCadastroGW")))
                 t->unload();
         });
