@@ -326,6 +326,20 @@ CasoAcao exclusaoDoGateway()
     return k;
 }
 
+// In the registry swap listing Acme's contracts, the user picks contracts c1 and c2 and confirms the
+// exchange; the other workstation acts while the confirmation is up.
+void trocaOPar(Mundo& m, frmTrocaCadastroGW* t, const std::function<void()>& outra)
+{
+    ASSERT_TRUE(QTest::qWaitFor([t] { return !t->contratos().isEmpty(); }));
+    for (const char* c : {"c1", "c2"})
+        for (int i = 0; i < t->contratos().size(); ++i)
+            if (t->contratos()[i].IdContrato == m.id[QLatin1String(c)])
+                t->Escolhe(i);
+    naPergunta(QStringLiteral("Tem certeza que deseja trocar os gateways selecionados?"), outra);
+    mensagens::queueAnswer(vbYes);
+    t->cmdSalvar_Click();
+}
+
 // The registry swap exchanges the pair as the user chose it: after another workstation's exchange,
 // with a contract gone, moved to another company or rescinded, nothing is exchanged anywhere.
 CasoAcao trocaDeCadastro()
@@ -389,19 +403,85 @@ CasoAcao trocaDeCadastro()
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naJanelaModal<frmTrocaCadastroGW>(
             QStringLiteral("frmTrocaCadastroGW"), [&](frmTrocaCadastroGW* f) { f->setProperty("IDEmpresa", qlonglong(m.id[QStringLiteral("acme")])); },
-            [&](frmTrocaCadastroGW* t) {
-                ASSERT_TRUE(QTest::qWaitFor([t] { return !t->contratos().isEmpty(); }));
-                for (const char* c : {"c1", "c2"})
-                    for (int i = 0; i < t->contratos().size(); ++i)
-                        if (t->contratos()[i].IdContrato == m.id[QLatin1String(c)])
-                            t->Escolhe(i);
-                naPergunta(QStringLiteral("Tem certeza que deseja trocar os gateways selecionados?"), outra);
-                mensagens::queueAnswer(vbYes);
-                t->cmdSalvar_Click();
-            });
+            [&](frmTrocaCadastroGW* t) { trocaOPar(m, t, outra); });
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO={c3}"),
                   QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID={gw3}")};
+    return k;
+}
+
+// The registry swap opened from the company's contracts window ("Troca GW"): the window hands the swap
+// its company, whose running contracts with a gateway the swap lists and exchanges. The user picks two
+// of them and confirms; the exchange is written over the pair as it stands when it writes: another
+// workstation's change of what it does not take (a contract's description) stands beside it, and a
+// contract deleted, moved to another company or given another gateway meanwhile gets nothing exchanged
+// anywhere, told. The third contract and its gateway stay as they were.
+CasoAcao trocaDeCadastroPelosContratos()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("trocacadastro");
+    k.caminho = QStringLiteral("contracts/registry/frmContratos.cpp:frmContratos::cmdTrocaGW_Click");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        for (const char* c : {"1", "2", "3"}) {
+            const QString g = QStringLiteral("gw") + QLatin1String(c);
+            m.id[g] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW ") + QLatin1String(c)
+                               + QStringLiteral("', 10") + QLatin1String(c) + QStringLiteral(", 0)"));
+            const long id = m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                                     "IDEMPRESA_INST, CONTROLLERID, DESCRICAO_CONT, TOTAL_MENSAL_REAJ, DATA_RESCISAO_CONT) VALUES (2")
+                                      + QLatin1String(c) + QStringLiteral(", 0, 0, ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ")
+                                      + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + n(m.id[g]) + QStringLiteral(", 'Loja ") + QLatin1String(c)
+                                      + QStringLiteral("', 100, ") + data(2030, 1, 1) + u')');
+            m.id[QStringLiteral("c") + QLatin1String(c)] = id;
+            m.portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[g]));
+        }
+    };
+    const auto contrato = [](Mundo& m, const char* c) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QLatin1String(c)]); };
+    const auto gw = [contrato](Mundo& m, const char* c) {
+        return m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS") + contrato(m, c));
+    };
+    k.muda = [contrato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Outra'") + contrato(m, "c1")); };
+    k.confere = [gw](Mundo& m) {
+        EXPECT_EQ(gw(m, "c1"), n(m.id[QStringLiteral("gw2")])) << mensagensMostradas().toStdString();
+        EXPECT_EQ(gw(m, "c2"), n(m.id[QStringLiteral("gw1")]));
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT CONTROLLERID, ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID IN (")
+                                              + n(m.id[QStringLiteral("gw1")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("gw2")])
+                                              + QStringLiteral(") ORDER BY CONTROLLERID")),
+                  (QStringList{n(m.id[QStringLiteral("gw1")]) + u'|' + n(m.id[QStringLiteral("c2")]),
+                               n(m.id[QStringLiteral("gw2")]) + u'|' + n(m.id[QStringLiteral("c1")])}));
+    };
+    k.desvios = {
+        {"a contract deleted", [contrato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + contrato(m, "c2")); },
+         U("Um dos contratos escolhidos foi excluído por outro usuário: nada foi trocado.")},
+        {"a contract moved to another company",
+         [contrato](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=") + n(m.id[QStringLiteral("beta")]) + contrato(m, "c2"));
+         },
+         U("Um dos contratos escolhidos passou para outra empresa por outro usuário: nada foi trocado.")},
+        {"a contract given another gateway",
+         [contrato](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QStringLiteral("gw3")]) + contrato(m, "c1"));
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QStringLiteral("gw1")]) + contrato(m, "c3"));
+         },
+         U("Os gateways dos contratos escolhidos foram trocados por outro usuário: nada foi trocado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+        ASSERT_NE(janela, nullptr);
+        janela->RecebeIdEmpresaContratos(m.id[QStringLiteral("acme")]);
+        janela->Form_Activate();
+        ASSERT_TRUE(janela->findChild<QPushButton*>(QStringLiteral("cmdTrocaGW"))->isEnabled());
+        mensagens::onNextModal(QStringLiteral("frmTrocaCadastroGW"), [&](QDialog* d) {
+            auto* t = qobject_cast<frmTrocaCadastroGW*>(d);
+            trocaOPar(m, t, outra);
+            if (Forms::isLoaded(QStringLiteral("frmTrocaCadastroGW")))
+                t->unload();
+        });
+        QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdTrocaGW")), Qt::LeftButton);
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO={c3}"), QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID={gw3}")};
     return k;
 }
 
@@ -935,8 +1015,9 @@ CasoAcao listaDeGateways()
 
 QList<CasoAcao> casosPortalGateways()
 {
-    return {datasDoGateway(), datasDoGatewayPeloEditor(), exclusaoDoGateway(), trocaDeCadastro(), programacaoGeral(), programacaoRelogio(), programacaoDaLinha(),
-            comandoSMS(),        listaDeGateways(),   defeitosDoGateway(), trocaAvulsa(),     trocaDeEmail(),     exclusaoDeTarefa(),
+    return {datasDoGateway(), datasDoGatewayPeloEditor(), exclusaoDoGateway(), trocaDeCadastro(), trocaDeCadastroPelosContratos(),
+            programacaoGeral(), programacaoRelogio(), programacaoDaLinha(), comandoSMS(), listaDeGateways(), defeitosDoGateway(),
+            trocaAvulsa(), trocaDeEmail(), exclusaoDeTarefa(),
             exclusaoDeUsuarioDoPortal(), datasPeloGateway(), datasPelaPesquisa(), defeitosPelosDetalhes(), defeitosPelaListaDeQueimados(),
             uploadPelosDetalhes()};
 }
