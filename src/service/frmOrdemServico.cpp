@@ -1948,6 +1948,8 @@ void frmOrdemServico::cmdSendGW_Click()
     gravaAndamento(devidos);
 }
 
+// The refusal to tell, or nothing while the gateway stands as the list showed it. A read that could not
+// ask the portal is a refusal too ("could not ask"): the caller writes nothing and shows it.
 QString frmOrdemServico::gatewayEscolhidoComoListado(long serial, long tipoBusca) const
 {
     const ValorEntregue listado{QStringLiteral("CONTROLLERS"), QStringLiteral("SERIALNUMBER=") + QString::number(serial),
