@@ -797,6 +797,8 @@ TEST_F(OrdemTeste, CompanyListSearchesOpensAndDeletesLeavingTheDeliveries)
     lista->Excluir_OrdemProducao();
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=7")).toInt(), 1);
+    // The day's log names the list's delete that failed, for whoever looks into it.
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(".Excluir_OrdemProducao - Erro: "))) << logDoDia().toStdString();
     ExecutaNoArquivo(dbs.folder() + QStringLiteral("/business.db"), QStringLiteral("DROP TRIGGER recusa"));
 
     // Opening a row shows that order in the editor.
