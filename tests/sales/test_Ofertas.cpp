@@ -1263,6 +1263,55 @@ TEST_F(Ofertas, ACompanyThatCouldNotBeReadAtTheSaveStoresNoOffer)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_OFERTAS WHERE IDEmpresa=1")), 1);
 }
 
+// What the new offer's save reads of its company and its number, each read failed alone: the user is
+// told, the editor stays open with what was typed and nothing is stored; the next save stores it once.
+TEST_F(Ofertas, ANewOfferWhoseCompanyOrNumberCouldNotBeReadKeepsTheEditorOpen)
+{
+    struct Caso {
+        const char* trecho;
+        const char* tabela;
+        QString aviso;
+    };
+    const Caso casos[] = {
+        {"SELECT EMP_ESTADO FROM QVR_EMPRESAS", "QVR_EMPRESAS",
+         QString::fromUtf8("Não foi possível ler o estado e o ramo de atividade da empresa no banco de dados: a oferta não foi gravada.")},
+        {"SELECT NumOferta FROM QVR_NUMEROS_OFERTAS", "QVR_NUMEROS_OFERTAS",
+         QString::fromUtf8("Erro na numeração da proposta.") + QChar(13) + QStringLiteral("Tente novamente.")},
+    };
+    cenario();
+    auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+    f->setProperty("lngIDEmpresa", QVariant::fromValue<qlonglong>(1));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.trecho);
+        quandoEditorPronto([&](frmOferta* o) {
+            o->cboAutor->setCurrentIndex(o->cboAutor->findText(QStringLiteral("ANA")));
+            o->cboContato->setCurrentIndex(1);
+            o->txtProjeto->setText(QStringLiteral("Projeto digitado"));
+            mensagens::clear();
+            mensagens::setScripted(true);
+            {
+                LeituraNegadaNoComando negada(dbs.business(), QString::fromUtf8(c.trecho), {QString::fromUtf8(c.tabela)});
+                QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+                EXPECT_TRUE(negada.recusou());
+            }
+            EXPECT_TRUE(o->isVisible());
+            EXPECT_EQ(o->txtProjeto->text(), QStringLiteral("Projeto digitado"));
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, c.aviso);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_OFERTAS")), 0);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_OFERTAS")), 0);
+            QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(o->isVisible());
+        });
+        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_OFERTAS WHERE IDEmpresa=1")), 1);
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_OFERTAS")));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_NUMEROS_OFERTAS")));
+    }
+}
+
 // A new offer the database refuses to store: the user is told, the editor stays open with what was
 // typed, nothing is recorded or announced; the next save stores it once.
 TEST_F(Ofertas, ANewOfferTheDatabaseRefusesKeepsTheEditorOpenWithWhatWasTyped)
