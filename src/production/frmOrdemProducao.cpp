@@ -932,14 +932,13 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     cm->cboContato->setCurrentIndex(cm->cboContato->count() >= 2 ? 1 : 0);
     cm->lngIdController = 0;
     cm->lngIdControllerOriginal = 0;
-    const long numero = BuscaNumProxContrato();
+    // The number the pass would get now; its save takes the number inside its own transaction.
+    const long numero = PreveNumProxContrato();
     if (numero <= 0) {
         Forms::unload(QStringLiteral("frmContratoMonit"));
         MsgBox(QString::fromUtf8("Não foi possível obter o número do contrato do Passe VIP: a entrega não foi aberta."), vbExclamation);
         return false;
     }
-    // Given back on every way out unless the pass's save took it.
-    const NumeroReservado reservado(numero, 0);
     cm->cboCondPgto->setCurrentIndex(cboCondPgtoOp->currentIndex());
     cm->txtNumContrato->setText(rt::Format(double(numero), u"#####0"));
     cm->DefineAcaoCM(1);

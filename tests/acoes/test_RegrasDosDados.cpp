@@ -118,29 +118,6 @@ std::string nomeDaBase(const testing::TestParamInfo<BaseDaRegra>& info) { return
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
 const QList<Aberta> kJanelaAbertas = {
-    // A new monitoring contract or franchise from the contracts window: its number is reserved from the
-    // contracts stored when the button is pressed, so a contract renumbered or deleted in the middle of
-    // the run leaves another number than a window opened after it takes (and a refused franchise keeps
-    // the number it reserved); a monitoring contract's line takes its prices from the model as the
-    // editor read them, not as stored when it saves.
-    {"CasosContratos: contrato.franquia.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContFranquia_Click] [no meio da ação]",
-     "QVR_CONTRATOS (row deleted)"},
-    {"CasosContratos: contrato.franquia.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContFranquia_Click] [no meio da ação]",
-     "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
-     "QVR_CONTRATOS (row deleted)"},
-    {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
-     "QVR_CONTRATOS.NUM_CONTRATO_CONT"},
-    {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
-     "QVR_PRECOSCONTRATOS (row deleted)"},
-    {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
-     "QVR_PRECOSCONTRATOS.CodigoServico"},
-    {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
-     "QVR_PRECOSCONTRATOS.ID_ModeloContrato"},
-    {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
-     "QVR_PRECOSCONTRATOS.Taxa_Adesao"},
-    {"CasosContratos: contrato.monit.salvar [por contracts/registry/frmContratos.cpp:frmContratos::cmdContMonitoracao_Click] [no meio da ação]",
-     "QVR_PRECOSCONTRATOS.Valor_Mensalidade"},
     // A service order's swap step: the portal's swap commits in its own transaction before the order's
     // progress is written over the order as loaded, so an order changed in between, or a read of the
     // progress write that fails, leaves the gateways swapped with the order not saying so.
@@ -283,10 +260,6 @@ const QMap<QString, QString>& leiturasDeixadas()
         {QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS WHERE NUM_CONTRATO_CONT=78 AND NUM_ANEXO_CONT=0 AND NOT EXISTS"),
          QStringLiteral("whether the number of a VIP pass taken back is held by no contract, before it is given back: not "
                         "known, the number is skipped (a gap in the numbering, as an identity's), and nothing else changes")},
-        {QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=78 AND NUM_ANEXO_CONT=0"),
-         QStringLiteral("whether the number taken for a new contract (the VIP pass of a delivery) is still free: not known, the "
-                        "save takes another number from the numbering and stores under it, as when it was taken meanwhile; the "
-                        "number is no value the user chose, and everything that names the contract takes the one stored")},
         {QStringLiteral("FROM [BaaN_condicao_pgto]"),
          QStringLiteral("the payment conditions, read once per run of the program by its first payment-condition combo "
                         "(PreencheCboCondPgto): only the first window of a run sends it")},

@@ -369,11 +369,12 @@ void frmContratoFranquia::cmdSalvar_Click()
     }
     m_salvando = true;
     const bool novo = m_acao == 1;
-    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    const long numeroMostrado = numero;
     const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
     const bool gerenteMostrado = cboGerente->isEnabled();
     const long gerente = gerenteMostrado ? ItemAtualContrato(cboGerente) : m_idGerente;
-    const QList<ColunaContrato> col = colunas();
+    QList<ColunaContrato> col = colunas();
     QString falha, entregue;
     const bool gravou = GravaTransacaoContrato(kNomeFranquia + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         if (novo) {
@@ -383,13 +384,12 @@ void frmContratoFranquia::cmdSalvar_Click()
                                           ContatoDaEmpresaEntregue(ItemAtualContrato(cboContato), m_idEmpresa)});
             if (!entregue.isEmpty())
                 throw ErroConversao(entregue);
-            bool consultou = true;
-            const bool tomado = BuscaIDContrato(numero, 0, &consultou) > 0;
-            if (!consultou)
-                throw ErroConversao(QString::fromUtf8("não foi possível verificar se o número ") + QString::number(numero)
-                                    + QString::fromUtf8(" está livre"));
-            if (tomado)
-                throw ErroConversao(QString::fromUtf8("o número ") + QString::number(numero) + QString::fromUtf8(" já está em uso"));
+            // The editor showed the number the franchise would get when it opened; the one it gets is
+            // taken here, with the row (a refused save takes none).
+            numero = NumeroNovoContrato(txtNumContrato);
+            for (ColunaContrato& coluna : col)
+                if (coluna.nome == QStringLiteral("NUM_CONTRATO_CONT"))
+                    coluna.valor = QString::number(numero);
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
             bool leuChave = true;
@@ -424,6 +424,8 @@ void frmContratoFranquia::cmdSalvar_Click()
         : m_idGerente;
     if (gerenteMostrado && gerente != gerenteAntes && CadastraGerenteContrato(numero, gerente))
         m_idGerente = gerente;
+    if (novo)
+        AvisaNumeroNovoContrato(numeroMostrado, numero);
     if (novo)
         if (Form* janela = Forms::find(QStringLiteral("frmContratos")))
             QMetaObject::invokeMethod(janela, "CriaFranquia", Q_ARG(long, numero), Q_ARG(short, short(qMax(0, cboIndiceReaj->currentIndex()))),

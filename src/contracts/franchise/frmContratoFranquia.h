@@ -3,8 +3,9 @@
 // TiposContrato 1, always annex 0). One instance, by name.
 //
 // New contract (the company contracts window, "&Franquia"): load, RecebeIdEmpresaContFranquia, the
-// contact combo, the header, txtNumContrato (a number reserved by BuscaNumProxContrato), DefineAcaoCF(1),
-// modal show; the save of a new contract tells the company window (CriaFranquia), which then offers
+// contact combo, the header, txtNumContrato (the number the contract would get; the save takes its
+// number inside its transaction), DefineAcaoCF(1), modal show; the save of a new contract tells the
+// company window (CriaFranquia) the number it got, which then offers
 // "&Anexos". Stored contract: ExibeFormContratoFranquia(number).
 //
 // "&Rescindir" saves at once and gives every annex of the contract the same rescission date, in the

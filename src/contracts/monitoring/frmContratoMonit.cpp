@@ -395,8 +395,20 @@ void frmContratoMonit::cboServico_Click(int linha)
     // rectification); a stored contract being loaded keeps its own prices.
     if (!(m_acao == 1 || m_retificando))
         return;
-    if (aplicaPrecoServico(linha, kModeloMonitoracaoCM))
-        CalculaTotais();
+    // The prices the line copied, as read: the save refuses once another workstation changed them. A
+    // line left without a service, or priced from no row, holds nothing of the model to check.
+    const QString nome = QStringLiteral("preco") + QString::number(linha);
+    ValorEntregue preco;
+    if (!aplicaPrecoServico(linha, kModeloMonitoracaoCM, &preco)) {
+        if (ItemAtualContrato(cboServico[linha]) <= 0)
+            EsqueceValor(this, nome);
+        return;
+    }
+    if (preco.tabela.isEmpty())
+        EsqueceValor(this, nome);
+    else
+        EntregaValor(this, nome, preco);
+    CalculaTotais();
 }
 
 void frmContratoMonit::txtQtde_LostFocus(int linha)
@@ -663,6 +675,7 @@ void frmContratoMonit::cmdSalvar_Click()
     const long gwNovo = lngIdController;
     const bool trocaGw = gwNovo != lngIdControllerOriginal;
     long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    const long numeroMostrado = numero;
     long gwAntigo = lngIdControllerOriginal;
     long donoVisto = 0;
     if (trocaGw && !PreparaTrocaGateway(novo ? 0 : m_idContrato, gwNovo, gwAntigo, &donoVisto))
@@ -713,6 +726,10 @@ void frmContratoMonit::cmdSalvar_Click()
     std::optional<PortalDaAcao> portal;
     portal.emplace(PortalDaAcao::Recusa::Fila);
     const bool gravou = GravaTransacaoContrato(kNomeMonit + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
+        // The model's prices the lines copied, as the editor read them: the row the user saw or nothing.
+        entregue = ConfereEntregues(c, this);
+        if (!entregue.isEmpty())
+            throw ErroConversao(entregue);
         if (novo) {
             // The company the contract is made for, and the contact chosen from its list, as the window
             // read them: a contract is never stored for a company deleted meanwhile, nor naming a contact
@@ -721,21 +738,9 @@ void frmContratoMonit::cmdSalvar_Click()
                                           ContatoDaEmpresaEntregue(ItemAtualContrato(cboContato), m_idEmpresa)});
             if (!entregue.isEmpty())
                 throw ErroConversao(entregue);
-            // The number was reserved when the editor was opened; a number that is missing or was
-            // taken meanwhile is replaced by a new one, written back for the caller. One whose being
-            // free could not be read stores nothing: under another number the row would not be the
-            // one the user saw.
-            bool consultou = true;
-            const bool tomado = numero > 0 && BuscaIDContrato(numero, 0, &consultou) > 0;
-            if (!consultou)
-                throw ErroConversao(QString::fromUtf8("não foi possível ler se o número ") + QString::number(numero)
-                                    + QString::fromUtf8(" do contrato está livre"));
-            if (numero <= 0 || tomado) {
-                numero = BuscaNumProxContrato();
-                if (numero <= 0)
-                    throw ErroConversao(QString::fromUtf8("não foi possível obter um número para o contrato"));
-                txtNumContrato->setText(rt::Format(double(numero), u"#####0"));
-            }
+            // The editor showed the number the contract would get when it opened; the one it gets is
+            // taken here, with the row, and written back for the caller and the notices.
+            numero = NumeroNovoContrato(txtNumContrato);
             col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
@@ -845,6 +850,9 @@ void frmContratoMonit::cmdSalvar_Click()
         // rectification; a row another workstation changed in between is not charged, and the user told.
         OfereceProRata(m_linhas, proRataConferida, inicio, m_totalMensalAntes, QStringLiteral("O contrato foi gravado, mas "));
     }
+    // A number another contract took since the editor showed it: the user learns the one stored.
+    if (novo && isVisible())
+        AvisaNumeroNovoContrato(numeroMostrado, numero);
     m_retificando = false;
     lngIdControllerOriginal = lngIdController;
     m_salvando = false;

@@ -2,8 +2,9 @@
 // frmContratoMonit: the monitoring contract editor (TiposContrato 0). One instance, reached by name.
 //
 // New contract (the company contracts window, or hidden by code): load it, RecebeIdEmpresaContMonit,
-// PreencheCboContatos, lngIdController / lngIdControllerOriginal 0, txtNumContrato (a number reserved
-// by BuscaNumProxContrato: the save keeps it), DefineAcaoCM(1), show it modal, or call Form_Activate,
+// PreencheCboContatos, lngIdController / lngIdControllerOriginal 0, txtNumContrato (the number the
+// contract would get, PreveNumProxContrato: the save takes its number by BuscaNumProxContrato inside its
+// transaction and writes it back), DefineAcaoCM(1), show it modal, or call Form_Activate,
 // set the controls and call cmdSalvar_Click without showing it (the save unloads the form).
 // Stored contract: ExibeFormContratoMonit(number), which fills it in edit mode (DefineIDContCM,
 // DefineAcaoCM(2)); a stored contract opens locked until "Re&tificar". "Sai&r" and the close box ask

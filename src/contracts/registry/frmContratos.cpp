@@ -609,11 +609,10 @@ long frmContratos::reservaAnexoDaFranquia(bool comModelo)
 
 void frmContratos::cmdContMonitoracao_Click()
 {
-    const long numero = numeroNovo(BuscaNumProxContrato());
+    // The number the contract would get now: its save takes the number inside its own transaction.
+    const long numero = numeroNovo(PreveNumProxContrato());
     if (numero <= 0)
         return;
-    // Given back when the editor closes without a row having taken it.
-    const NumeroReservado reservado(numero, 0);
     Form* editor = abreEditorNovo(QStringLiteral("frmContratoMonit"), "RecebeIdEmpresaContMonit");
     if (!editor)
         return;
@@ -629,11 +628,10 @@ void frmContratos::cmdContMonitoracao_Click()
 
 void frmContratos::cmdContFranquia_Click()
 {
-    const long numero = numeroNovo(BuscaNumProxContrato());
+    // As for a monitoring contract: shown, not reserved.
+    const long numero = numeroNovo(PreveNumProxContrato());
     if (numero <= 0)
         return;
-    // Given back when the editor closes without a row having taken it.
-    const NumeroReservado reservado(numero, 0);
     Form* editor = abreEditorNovo(QStringLiteral("frmContratoFranquia"), "RecebeIdEmpresaContFranquia");
     if (!editor)
         return;

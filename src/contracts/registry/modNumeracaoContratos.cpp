@@ -64,20 +64,32 @@ struct DatasFaturamento {
     QDateTime ultFatura;   // invalid when Null
 };
 
+// The highest contract number stored or reserved as a contract.
+long maiorNumeroContrato(db::Connection& c)
+{
+    return qMax(maiorValor(c, QStringLiteral("SELECT TOP 3 NUM_CONTRATO_CONT FROM QVR_CONTRATOS ")
+                                  + QStringLiteral(" ORDER BY NUM_CONTRATO_CONT DESC ")),
+                // Contract reservations only: an annex reserved under a typed number is no contract.
+                maiorValor(c, QStringLiteral("SELECT MAX(NUM_CONTRATO_CONT) FROM QVR_NUMEROS_CONTRATOS WHERE NUM_ANEXO_CONT=0")));
+}
+
 } // namespace
 
 // could not ask: 0, which is no number (numbers start at 1); the caller refuses and tells.
 long BuscaNumProxContrato()
 {
-    return proximoNumero(
-        QStringLiteral("BuscaNumProxContrato"),
-        [](db::Connection& c) {
-            return qMax(maiorValor(c, QStringLiteral("SELECT TOP 3 NUM_CONTRATO_CONT FROM QVR_CONTRATOS ")
-                                          + QStringLiteral(" ORDER BY NUM_CONTRATO_CONT DESC ")),
-                        // Contract reservations only: an annex reserved under a typed number is no contract.
-                        maiorValor(c, QStringLiteral("SELECT MAX(NUM_CONTRATO_CONT) FROM QVR_NUMEROS_CONTRATOS WHERE NUM_ANEXO_CONT=0")));
-        },
-        [](long n) { return n; }, [](long) { return 0L; });
+    return proximoNumero(QStringLiteral("BuscaNumProxContrato"), maiorNumeroContrato, [](long n) { return n; }, [](long) { return 0L; });
+}
+
+// could not ask: 0, as for the numbering itself.
+long PreveNumProxContrato()
+{
+    try {
+        return maiorNumeroContrato(ConexaoAberta(cnLocal)) + 1;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("PreveNumProxContrato - Erro: ") + DescricaoErro(e));
+    }
+    return 0;
 }
 
 // could not ask: 0, which is no number (numbers start at 1); the caller refuses and tells.

@@ -12,6 +12,10 @@
 // (annex 0; an annex reserved under a number is not a contract), reserved for this call. 0 when no number could be reserved (the failure is in the daily log): 0 is never a
 // valid contract number, so a caller cannot mistake it for a free one.
 long BuscaNumProxContrato();
+// The number BuscaNumProxContrato would give now, reserved for nobody: what an editor of a new
+// contract shows until its save takes the number inside its own transaction. 0 when it could not be
+// read (the failure is in the daily log).
+long PreveNumProxContrato();
 // Next annex number of a contract (1 for a contract with only its annex 0, or without rows),
 // reserved likewise; 0 when none could be reserved.
 long BuscaNumProxAnexo(long numContrato);

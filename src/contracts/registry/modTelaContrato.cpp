@@ -860,6 +860,24 @@ long AnexoLivreContrato(long numContrato, long anexo, QLineEdit* txtNumAnexo, co
     return anexo;
 }
 
+long NumeroNovoContrato(QLineEdit* txtNumContrato)
+{
+    const long numero = BuscaNumProxContrato();
+    if (numero <= 0)
+        throw ErroConversao(QString::fromUtf8("não foi possível obter um número para o contrato"));
+    txtNumContrato->setText(rt::Format(double(numero), u"#####0"));
+    return numero;
+}
+
+void AvisaNumeroNovoContrato(long mostrado, long gravado)
+{
+    if (gravado != mostrado)
+        MsgBox(QString::fromUtf8("O número ") + QString::number(mostrado) + QString::fromUtf8(" foi tomado por outro contrato: este contrato foi "
+                                                                                            "gravado com o número ")
+                   + QString::number(gravado) + u'.',
+               vbInformation);
+}
+
 ValorEntregue FranquiaEntregue(long numContrato, const QString& condicao)
 {
     const QString franquia = QStringLiteral("O contrato de franquia ") + rt::Format(double(numContrato), u"##000");

@@ -289,6 +289,13 @@ bool AtualizaContratoAlterado(db::Connection& conexao, const QList<ColunaContrat
 // when whether the reserved one is free could not be read, "não foi possível ler se o número do <oQue>
 // está livre".
 long AnexoLivreContrato(long numContrato, long anexo, QLineEdit* txtNumAnexo, const QString& oQue);
+// The number a new contract is stored under, taken by the numbering inside the save's transaction (a
+// save rolled back leaves it to the next one), written back in `txtNumContrato`. Throws "não foi
+// possível obter um número para o contrato".
+long NumeroNovoContrato(QLineEdit* txtNumContrato);
+// After a new contract's save: when the number it got is not the one its editor showed (another
+// contract took that one meanwhile), the user is told the number it got.
+void AvisaNumeroNovoContrato(long mostrado, long gravado);
 // The franchise contract `numContrato` (its row, annex 0) as a value handed on, holding `condicao`:
 // "O contrato de franquia 120 foi alterado" / "... foi excluído" when it no longer does.
 ValorEntregue FranquiaEntregue(long numContrato, const QString& condicao);

@@ -169,47 +169,48 @@ TEST_F(ContratosFranquia, ANewFranchiseWithoutNumberOrEndingBeforeItStartsIsRefu
     EXPECT_EQ(contratos(), antes);
 }
 
-// A new franchise's number is checked free when it is saved; a check that cannot read (that read
-// alone failing) stores nothing and says so, whether or not another contract took the number meanwhile.
-TEST_F(ContratosFranquia, ANewFranchiseWhoseNumberCannotBeCheckedIsNotStored)
+// A new franchise takes its number inside its save: a numbering that cannot be read there (that read
+// alone failing) stores nothing, reserves nothing and says so, the editor left open with what was
+// typed; saved again, it is stored under the number the editor showed.
+TEST_F(ContratosFranquia, ANewFranchiseWhoseNumberCannotBeTakenIsNotStored)
 {
     auto* janela = janelaDaEmpresa();
     auto* franquia = janela->findChild<QPushButton*>(QStringLiteral("cmdContFranquia"));
     ASSERT_TRUE(franquia && franquia->isEnabled());
-    for (const bool tomado : {false, true}) {
-        SCOPED_TRACE(tomado ? "number taken meanwhile" : "number free");
-        mensagens::clear();
-        bool mostrou = false;
-        QString antes;
-        long numero = 0;
-        mensagens::onNextModal(QStringLiteral("frmContratoFranquia"), [&](QDialog* d) {
-            mostrou = true;
-            auto* f = qobject_cast<frmContratoFranquia*>(d);
-            f->Form_Activate();
-            numero = long(NumeroCaixaContrato(f->txtNumContrato->text()));
-            ASSERT_GT(numero, 0);
-            if (tomado)
-                franquiaGravada(numero);
-            antes = contratos();
-            {
-                LeituraNegadaNoComando negada(dbs.business(),
-                                              QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=")
-                                                  + n(numero) + QStringLiteral(" AND NUM_ANEXO_CONT=0"),
-                                              {QStringLiteral("QVR_CONTRATOS")});
-                f->cmdSalvar_Click();
-                EXPECT_TRUE(negada.recusou());
-            }
-            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmContratoFranquia")));
-            f->unload();
-        });
-        QTest::mouseClick(franquia, Qt::LeftButton);
-        ASSERT_TRUE(mostrou);
+    mensagens::clear();
+    bool mostrou = false;
+    QString antes, reservadas, recusa;
+    long numero = 0;
+    mensagens::onNextModal(QStringLiteral("frmContratoFranquia"), [&](QDialog* d) {
+        mostrou = true;
+        auto* f = qobject_cast<frmContratoFranquia*>(d);
+        f->Form_Activate();
+        numero = long(NumeroCaixaContrato(f->txtNumContrato->text()));
+        ASSERT_GT(numero, 0);
+        f->txtDescricao->setText(QStringLiteral("Franquia Nova"));
+        antes = contratos();
+        reservadas = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_NUMEROS_CONTRATOS"));
+        {
+            LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("SELECT TOP 3 NUM_CONTRATO_CONT FROM QVR_CONTRATOS"),
+                                          {QStringLiteral("QVR_CONTRATOS")});
+            f->cmdSalvar_Click();
+            EXPECT_TRUE(negada.recusou());
+        }
+        recusa = mensagens::last().prompt;
         EXPECT_EQ(contratos(), antes);
-        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("O contrato não foi gravado: ")))
-            << mensagens::last().prompt.toStdString();
-        EXPECT_TRUE(mensagens::last().prompt.contains(QString::number(numero))) << mensagens::last().prompt.toStdString();
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)), tomado ? 1 : 0);
-    }
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_NUMEROS_CONTRATOS")), reservadas);
+        ASSERT_TRUE(Forms::isLoaded(QStringLiteral("frmContratoFranquia")));
+        EXPECT_EQ(f->txtDescricao->text(), QStringLiteral("Franquia Nova"));
+        mensagens::clear();
+        f->cmdSalvar_Click();
+        if (Forms::isLoaded(QStringLiteral("frmContratoFranquia")))
+            f->unload();
+    });
+    QTest::mouseClick(franquia, Qt::LeftButton);
+    ASSERT_TRUE(mostrou);
+    EXPECT_EQ(recusa, QString::fromUtf8("O contrato não foi gravado: não foi possível obter um número para o contrato")) << recusa.toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE DESCRICAO_CONT='Franquia Nova' AND NUM_CONTRATO_CONT=") + n(numero)), 1);
+    EXPECT_EQ(mensagens::shown().size(), 0);
 }
 
 TEST_F(ContratosFranquia, RescindingAFranchiseRescindsItsAnnexesTogether)

@@ -274,7 +274,7 @@ TEST_F(ContratoMonit, HiddenNewContractIsStoredWithoutAnyQuestionAndUnloads)
     f->cboContato->setCurrentIndex(f->cboContato->count() > 1 ? 1 : 0);
     f->setProperty("lngIdController", 0);
     f->setProperty("lngIdControllerOriginal", 0);
-    const long numero = BuscaNumProxContrato();
+    const long numero = PreveNumProxContrato();
     f->txtNumContrato->setText(QString::number(numero));
     f->DefineAcaoCM(1);
     f->Form_Activate();
@@ -312,52 +312,206 @@ TEST_F(ContratoMonit, HiddenNewContractIsStoredWithoutAnyQuestionAndUnloads)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")), 1);
 }
 
-TEST_F(ContratoMonit, NewContractKeepsItsReservedNumberUnlessARowTookIt)
+// The entry of a service line's combo that offers the service `codigo`.
+int entradaDoServico(const QComboBox* c, long codigo)
 {
-    // A check that cannot read whether the number was taken meanwhile (that read alone failing) stores
-    // nothing, told: under a new number the contract would not be the one the user saw, and under its
-    // own it might share one.
-    struct Caso {
-        bool ocupado;
-        bool checagemFalha;
-        long esperado;
+    for (int i = 0; i < c->count(); ++i)
+        if (ItemData(c, i) == codigo)
+            return i;
+    return -1;
+}
+
+// A new monitoring contract or franchise from the company's contracts window: the editor shows the
+// number the contract would get and holds none while it is open; the save takes it, and when another
+// contract took it meanwhile the contract is stored under the next one and the user is told which.
+// Another company's contract stays as it was.
+TEST_F(ContratoMonit, ANewContractFromTheWindowIsToldTheNumberItGotWhenTheOneShownWasTaken)
+{
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia) VALUES ('Outra Ltda', 'Outra')")));
+    const long outra = long(dbs.business().lastInsertId());
+    for (const char* editor : {"frmContratoMonit", "frmContratoFranquia"})
+        for (const bool tomado : {false, true}) {
+            SCOPED_TRACE(std::string(editor) + (tomado ? ", the number taken meanwhile" : ", the number free"));
+            EXPECT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS")));
+            EXPECT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_NUMEROS_CONTRATOS")));
+            EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
+                                                              "IDEMPRESA_CONT, DESCRICAO_CONT) VALUES (60, 0, 0, ")
+                                               + n(outra) + QStringLiteral(", 'Loja Outra')")));
+            const QString vizinho = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=60"));
+            auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+            janela->RecebeIdEmpresaContratos(acme);
+            janela->Form_Activate();
+            mensagens::clear();
+            long mostrado = 0;
+            mensagens::onNextModal(QLatin1String(editor), [&](QDialog* d) {
+                auto* f = qobject_cast<Form*>(d);
+                QMetaObject::invokeMethod(f, "Form_Activate", Qt::DirectConnection);
+                mostrado = long(NumeroCaixaContrato(f->findChild<QLineEdit*>(QStringLiteral("txtNumContrato"))->text()));
+                EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS")), 0);
+                if (auto* monit = qobject_cast<frmContratoMonit*>(f))
+                    monit->cboServico[0]->setCurrentIndex(entradaDoServico(monit->cboServico[0], 1));
+                f->findChild<QLineEdit*>(QStringLiteral("txtDescricao"))->setText(QStringLiteral("Contrato Novo"));
+                if (tomado)
+                    EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
+                                                                      "IDEMPRESA_CONT) VALUES (")
+                                                       + n(mostrado) + QStringLiteral(", 0, 0, ") + n(outra) + u')'));
+                QMetaObject::invokeMethod(f, "cmdSalvar_Click", Qt::DirectConnection);
+                if (Forms::isLoaded(QLatin1String(editor)))
+                    f->unload();
+            });
+            QTest::mouseClick(janela->findChild<QPushButton*>(qstrcmp(editor, "frmContratoMonit") == 0 ? QStringLiteral("cmdContMonitoracao")
+                                                                                                        : QStringLiteral("cmdContFranquia")),
+                              Qt::LeftButton);
+            Forms::unload(QStringLiteral("frmContratos"));
+            ASSERT_EQ(mostrado, 61);
+            const long gravado = tomado ? 62 : 61;
+            EXPECT_EQ(conta(QStringLiteral("SELECT NUM_CONTRATO_CONT FROM QVR_CONTRATOS WHERE IDEMPRESA_CONT=") + n(acme)
+                            + QStringLiteral(" AND DESCRICAO_CONT='Contrato Novo'")),
+                      gravado);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE IDEMPRESA_CONT=") + n(acme)), 1);
+            // The numbering holds the number stored, and no other.
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS")), 1);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS WHERE NUM_ANEXO_CONT=0 AND NUM_CONTRATO_CONT=") + n(gravado)), 1);
+            const QString aviso = QString::fromUtf8("O número 61 foi tomado por outro contrato: este contrato foi gravado com o número 62.");
+            EXPECT_EQ(std::count_if(mensagens::shown().cbegin(), mensagens::shown().cend(),
+                                    [&](const auto& m) { return m.prompt == aviso; }),
+                      tomado ? 1 : 0);
+            EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=60")), vizinho);
+        }
+}
+
+// A new line takes its prices from the model as the editor read them when its service was chosen:
+// another workstation's change of that price row before the save (either price, its model or service,
+// or the row deleted) stores nothing and tells; a change of what the line does not take (the invoice
+// percentage) stores the contract. A line whose service was chosen and then taken back holds nothing of
+// the model: a change of its price row does not stop the save.
+TEST_F(ContratoMonit, ANewLinePricedFromAModelRowChangedMeanwhileIsNotStored)
+{
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
+                                                      "Nota_Fiscal, Valor_Mensalidade) VALUES (7, 2, 30, 0, 15)")));
+    const QString alterados = QString::fromUtf8("Os preços do serviço da linha 1 foram alterados por outro usuário: nada foi gravado.");
+    const struct {
+        const char* nome;
+        const char* outra;   // on the price row of the line's service
+        bool linhaDesfeita;  // the change goes to the row of the service chosen on line 2 and taken back
+        const char* aviso;   // "": stored
+    } casos[] = {
+        {"adhesion fee", "UPDATE QVR_PRECOSCONTRATOS SET Taxa_Adesao=451", false, ""},
+        {"monthly fee", "UPDATE QVR_PRECOSCONTRATOS SET Valor_Mensalidade=121", false, ""},
+        {"model", "UPDATE QVR_PRECOSCONTRATOS SET ID_ModeloContrato=8", false, ""},
+        {"service", "UPDATE QVR_PRECOSCONTRATOS SET CodigoServico=3", false, ""},
+        {"deleted", "DELETE FROM QVR_PRECOSCONTRATOS", false, "Os preços do serviço da linha 1 foram excluídos por outro usuário: nada foi gravado."},
+        {"invoice percentage", "UPDATE QVR_PRECOSCONTRATOS SET Nota_Fiscal=5", false, nullptr},
+        {"a line taken back", "UPDATE QVR_PRECOSCONTRATOS SET Taxa_Adesao=31", true, nullptr},
     };
-    for (const Caso caso : {Caso{false, false, 0}, Caso{true, false, 1}, Caso{true, true, 0}, Caso{false, true, 0}}) {
-        SCOPED_TRACE(QStringLiteral("taken %1, check unread %2").arg(caso.ocupado).arg(caso.checagemFalha).toStdString());
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString aviso = !caso.aviso ? QString() : *caso.aviso ? QString::fromUtf8(caso.aviso) : alterados;
         EXPECT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS")));
-        const long numero = BuscaNumProxContrato();
-        if (caso.ocupado)
-            contratoGravado(numero);
+        auto* f = Forms::get<frmContratoMonit>(kMonit);
+        f->RecebeIdEmpresaContMonit(acme);
+        f->txtNumContrato->setText(QStringLiteral("41"));
+        f->DefineAcaoCM(1);
+        f->Form_Activate();
+        f->cboServico[0]->setCurrentIndex(entradaDoServico(f->cboServico[0], 1));
+        ASSERT_EQ(f->txtAdesao[0]->text(), QStringLiteral("450,00"));
+        f->cboServico[1]->setCurrentIndex(entradaDoServico(f->cboServico[1], 2));
+        ASSERT_EQ(f->txtMensal[1]->text(), QStringLiteral("15,00"));
+        if (caso.linhaDesfeita)
+            f->cboServico[1]->setCurrentIndex(0);
+        ASSERT_TRUE(dbs.business().execute(QString::fromUtf8(caso.outra) + QStringLiteral(" WHERE ID_ModeloContrato=7 AND CodigoServico=")
+                                           + (caso.linhaDesfeita ? QStringLiteral("2") : QStringLiteral("1"))));
+        mensagens::clear();
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(kMonit));
+        if (aviso.isEmpty()) {
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE IDEMPRESA_CONT=") + n(acme)), 1);
+            EXPECT_EQ(mensagens::shown().size(), 0);
+        } else {
+            EXPECT_EQ(mensagens::last().prompt, aviso);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")), 0);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS")), 0);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 0);
+        }
+        // The price rows as they were, for the next case.
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_PRECOSCONTRATOS")));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
+                                                          "Nota_Fiscal, Valor_Mensalidade) VALUES (7, 1, 450, 0, 120.5), (7, 2, 30, 0, 15)")));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_NUMEROS_CONTRATOS")));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS")));
+    }
+}
+
+// A new contract gets its number inside its save: the number the editor showed while it is still free,
+// else the next one, taken by another contract or reserved by another workstation since the editor
+// showed it. A numbering that cannot be read inside the save stores nothing, told, and reserves nothing.
+TEST_F(ContratoMonit, NewContractTakesItsNumberInsideItsSave)
+{
+    const struct {
+        const char* nome;
+        const char* outra;   // what another workstation did to the number shown ("%1"), if anything
+        bool numeracaoFalha;
+        long esperado;       // the number stored, above the one shown; -1: none stored
+    } casos[] = {
+        {"free", "", false, 0},
+        {"taken by a contract", "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (%1, 0, 0)", false, 1},
+        {"reserved by another workstation", "INSERT INTO QVR_NUMEROS_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT) VALUES (%1, 0)", false, 1},
+        {"numbering unread", "", true, -1},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        EXPECT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS")));
+        EXPECT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_NUMEROS_CONTRATOS")));
+        EXPECT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS")));
+        // A neighbour: another contract, which the save leaves as it is.
+        contratoGravado(40);
+        const QString vizinho = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=40"));
+        // What the editor shows reserves nothing.
+        const long numero = PreveNumProxContrato();
+        ASSERT_EQ(numero, 41);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS")), 0);
         auto* f = Forms::get<frmContratoMonit>(kMonit);
         f->RecebeIdEmpresaContMonit(acme);
         f->txtNumContrato->setText(QString::number(numero));
         f->DefineAcaoCM(1);
         f->Form_Activate();
         f->cboServico[0]->setCurrentIndex(2);
+        if (*caso.outra)
+            ASSERT_TRUE(dbs.business().execute(QString::fromUtf8(caso.outra).arg(numero)));
+        const QString reservasAntes = reservas();
         {
             std::optional<LeituraNegadaNoComando> negada;
-            if (caso.checagemFalha)
-                negada.emplace(dbs.business(),
-                               QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)
-                                   + QStringLiteral(" AND NUM_ANEXO_CONT=0"),
+            if (caso.numeracaoFalha)
+                negada.emplace(dbs.business(), QStringLiteral("SELECT TOP 3 NUM_CONTRATO_CONT FROM QVR_CONTRATOS"),
                                QStringList{QStringLiteral("QVR_CONTRATOS")});
             mensagens::clear();
             f->cmdSalvar_Click();
             if (negada)
                 EXPECT_TRUE(negada->recusou());
         }
-        if (caso.checagemFalha) {
+        EXPECT_FALSE(Forms::isLoaded(kMonit));
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=40")), vizinho);
+        if (caso.esperado < 0) {
             EXPECT_FALSE(mensagens::shown().isEmpty());
-            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")), caso.ocupado ? 1 : 0);
-            Forms::unload(kMonit);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE IDEMPRESA_CONT=") + n(acme) + QStringLiteral(" AND NUM_CONTRATO_CONT<>40")), 0);
+            EXPECT_EQ(reservas(), reservasAntes);
             continue;
         }
-        EXPECT_FALSE(Forms::isLoaded(kMonit));
+        // Stored once, under its number, which the numbering holds; the notice names it.
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE IDEMPRESA_CONT=") + n(acme)
+                        + QStringLiteral(" AND NUM_CONTRATO_CONT=") + n(numero + caso.esperado)),
+                  1);
+        // The number shown is held by one contract only: this one, or the one that took it meanwhile.
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)),
-                  caso.ocupado || !caso.esperado ? 1 : 0);
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero + caso.esperado)), 1);
-        EXPECT_EQ(conta(QStringLiteral("SELECT MAX(NUM_CONTRATO_CONT) FROM QVR_CONTRATOS")), numero + caso.esperado);
-        Forms::unload(kMonit);
+                  caso.esperado == 0 || QByteArray(caso.outra).contains("QVR_CONTRATOS") ? 1 : 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS WHERE NUM_ANEXO_CONT=0 AND NUM_CONTRATO_CONT=")
+                        + n(numero + caso.esperado)),
+                  1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE '%Monitoração n. ") + n(numero + caso.esperado)
+                        + QStringLiteral(" %'")),
+                  1);
+        // Driven hidden, the editor showed no number: nothing to tell.
+        EXPECT_EQ(mensagens::shown().size(), 0);
     }
 }
 

@@ -831,9 +831,10 @@ TEST_F(AcoesContratos, ANewContractWhoseReadFailedIsNotStored)
     }
 }
 
-// The number reserved for a new row is held while its editor is open; closed unsaved, the editor gives
-// it back, and only it: another workstation's reservation of the next number stays. A row another
-// workstation stored under the number meanwhile keeps it taken.
+// The annex number reserved for a new annex or services contract is held while its editor is open;
+// closed unsaved, the editor gives it back, and only it: another workstation's reservation of the next
+// number stays. A row another workstation stored under the number meanwhile keeps it taken. A new
+// contract's editor only shows the number it would get: nothing is reserved until its save.
 TEST_F(AcoesContratos, ANumberReservedForANewRowIsHeldWhileItsEditorIsOpenAndGivenBackUnused)
 {
     db::Connection outra;
@@ -863,7 +864,7 @@ TEST_F(AcoesContratos, ANumberReservedForANewRowIsHeldWhileItsEditorIsOpenAndGiv
             mensagens::onNextModal(QLatin1String(c.editor), [&](QDialog* d) {
                 contrato = long(NumeroCaixaContrato(d->findChild<QLineEdit*>(QStringLiteral("txtNumContrato"))->text()));
                 anexo = c.anexo ? long(NumeroCaixaContrato(d->findChild<QLineEdit*>(QStringLiteral("txtNumAnexo"))->text())) : 0;
-                EXPECT_EQ(reservado(contrato, anexo), 1);
+                EXPECT_EQ(reservado(contrato, anexo), c.anexo ? 1 : 0);
                 // The other workstation reserves the next number while this editor is open.
                 vizinhoContrato = c.anexo ? contrato : contrato + 1;
                 vizinhoAnexo = c.anexo ? anexo + 1 : 0;
@@ -876,7 +877,7 @@ TEST_F(AcoesContratos, ANumberReservedForANewRowIsHeldWhileItsEditorIsOpenAndGiv
             });
             f->findChild<QPushButton*>(QLatin1String(c.botao))->click();
             ASSERT_GT(contrato, 0);
-            EXPECT_EQ(reservado(contrato, anexo), linhaNoMeio ? 1 : 0);
+            EXPECT_EQ(reservado(contrato, anexo), c.anexo && linhaNoMeio ? 1 : 0);
             EXPECT_EQ(reservado(vizinhoContrato, vizinhoAnexo), 1);
             mensagens::clear();
             // Each case starts from no reservation and the rows of the fixture.
