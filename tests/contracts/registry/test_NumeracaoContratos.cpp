@@ -50,6 +50,23 @@ TEST_F(NumeracaoContratos, ANumberTakenByAnotherWorkstationIsSkipped)
     EXPECT_EQ(BuscaNumProxAnexo(57), 2);
 }
 
+// What a new contract's editor shows: the number the numbering would give now, reserved for nobody (the
+// save takes its own); an annex reserved under a typed number is no contract. Not readable: 0, logged.
+TEST_F(NumeracaoContratos, TheNumberShownForANewContractIsTheNextOneReservedForNobody)
+{
+    insere({{"NUM_CONTRATO_CONT", "57"}});
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_NUMEROS_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT) VALUES (58, 0)")));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_NUMEROS_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT) VALUES (9000, 3)")));
+    EXPECT_EQ(PreveNumProxContrato(), 59);
+    EXPECT_EQ(PreveNumProxContrato(), 59);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_CONTRATOS")).toInt(), 2);
+    EXPECT_EQ(log(), QString());
+    EXPECT_EQ(BuscaNumProxContrato(), 59);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_NUMEROS_CONTRATOS")));
+    EXPECT_EQ(PreveNumProxContrato(), 0);
+    EXPECT_TRUE(log().contains(QStringLiteral("PreveNumProxContrato - Erro: "))) << log().toStdString();
+}
+
 TEST_F(NumeracaoContratos, AnAnnexReservedUnderATypedNumberIsNoContract)
 {
     insere({{"NUM_CONTRATO_CONT", "57"}});
