@@ -383,26 +383,32 @@ TEST_F(ContratoMonit, ANewContractFromTheWindowIsToldTheNumberItGotWhenTheOneSho
 // A new line takes its prices from the model as the editor read them when its service was chosen:
 // another workstation's change of that price row before the save (either price, its model or service,
 // or the row deleted) stores nothing and tells; a change of what the line does not take (the invoice
-// percentage) stores the contract. A line whose service was chosen and then taken back holds nothing of
-// the model: a change of its price row does not stop the save.
+// percentage) stores the contract. A line whose service was chosen and then taken back, or replaced by
+// a service the model has no price for, holds nothing of that row: its change does not stop the save.
 TEST_F(ContratoMonit, ANewLinePricedFromAModelRowChangedMeanwhileIsNotStored)
 {
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
                                                       "Nota_Fiscal, Valor_Mensalidade) VALUES (7, 2, 30, 0, 15)")));
+    // A third service, without a price under the model.
+    ASSERT_TRUE(dbs.business().execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Visita técnica')")));
+    const long semPreco = long(dbs.business().lastInsertId());
+    BuscaTiposServicos(ConsultaFeita());
     const QString alterados = QString::fromUtf8("Os preços do serviço da linha 1 foram alterados por outro usuário: nada foi gravado.");
     const struct {
         const char* nome;
         const char* outra;   // on the price row of the line's service
-        bool linhaDesfeita;  // the change goes to the row of the service chosen on line 2 and taken back
+        int linhaDesfeita;   // the change goes to the row of the service chosen on line 2, then taken back (1)
+                             // or replaced by the service without a price (2)
         const char* aviso;   // "": stored
     } casos[] = {
-        {"adhesion fee", "UPDATE QVR_PRECOSCONTRATOS SET Taxa_Adesao=451", false, ""},
-        {"monthly fee", "UPDATE QVR_PRECOSCONTRATOS SET Valor_Mensalidade=121", false, ""},
-        {"model", "UPDATE QVR_PRECOSCONTRATOS SET ID_ModeloContrato=8", false, ""},
-        {"service", "UPDATE QVR_PRECOSCONTRATOS SET CodigoServico=3", false, ""},
-        {"deleted", "DELETE FROM QVR_PRECOSCONTRATOS", false, "Os preços do serviço da linha 1 foram excluídos por outro usuário: nada foi gravado."},
-        {"invoice percentage", "UPDATE QVR_PRECOSCONTRATOS SET Nota_Fiscal=5", false, nullptr},
-        {"a line taken back", "UPDATE QVR_PRECOSCONTRATOS SET Taxa_Adesao=31", true, nullptr},
+        {"adhesion fee", "UPDATE QVR_PRECOSCONTRATOS SET Taxa_Adesao=451", 0, ""},
+        {"monthly fee", "UPDATE QVR_PRECOSCONTRATOS SET Valor_Mensalidade=121", 0, ""},
+        {"model", "UPDATE QVR_PRECOSCONTRATOS SET ID_ModeloContrato=8", 0, ""},
+        {"service", "UPDATE QVR_PRECOSCONTRATOS SET CodigoServico=9", 0, ""},
+        {"deleted", "DELETE FROM QVR_PRECOSCONTRATOS", 0, "Os preços do serviço da linha 1 foram excluídos por outro usuário: nada foi gravado."},
+        {"invoice percentage", "UPDATE QVR_PRECOSCONTRATOS SET Nota_Fiscal=5", 0, nullptr},
+        {"a line taken back", "UPDATE QVR_PRECOSCONTRATOS SET Taxa_Adesao=31", 1, nullptr},
+        {"a line repriced from no row", "UPDATE QVR_PRECOSCONTRATOS SET Taxa_Adesao=31", 2, nullptr},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -417,8 +423,12 @@ TEST_F(ContratoMonit, ANewLinePricedFromAModelRowChangedMeanwhileIsNotStored)
         ASSERT_EQ(f->txtAdesao[0]->text(), QStringLiteral("450,00"));
         f->cboServico[1]->setCurrentIndex(entradaDoServico(f->cboServico[1], 2));
         ASSERT_EQ(f->txtMensal[1]->text(), QStringLiteral("15,00"));
-        if (caso.linhaDesfeita)
+        if (caso.linhaDesfeita == 1)
             f->cboServico[1]->setCurrentIndex(0);
+        if (caso.linhaDesfeita == 2) {
+            f->cboServico[1]->setCurrentIndex(entradaDoServico(f->cboServico[1], semPreco));
+            ASSERT_EQ(f->txtMensal[1]->text(), QStringLiteral("0,00"));
+        }
         ASSERT_TRUE(dbs.business().execute(QString::fromUtf8(caso.outra) + QStringLiteral(" WHERE ID_ModeloContrato=7 AND CodigoServico=")
                                            + (caso.linhaDesfeita ? QStringLiteral("2") : QStringLiteral("1"))));
         mensagens::clear();
