@@ -720,24 +720,28 @@ TEST_F(AcoesContratos, ChooserListsCurrentFranchisesAndACancelledChoiceIsNone)
     EXPECT_TRUE(abriuEditor);
 }
 
-// No number can be had for a new annex or services contract of the company's one franchise: the user is
-// told, and no editor opens.
+// No number can be had for a new annex or services contract of the company's one franchise, nor read
+// for a new contract: the user is told, and no editor opens.
 TEST_F(AcoesContratos, WithoutANumberForTheNewAnnexNoEditorOpens)
 {
     frmContratos* f = abre(acme);
     ASSERT_EQ(f->contagemFranquias(), 1);
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_NUMEROS_CONTRATOS")));
-    for (const bool servicos : {false, true}) {
-        SCOPED_TRACE(servicos ? "services" : "annex");
+    const struct {
+        const char* botao;
+        const char* editor;
+    } casos[] = {{"cmdContAnexos", "frmContratoAnexo"},
+                 {"cmdServicos", "frmContratoServico"},
+                 {"cmdContMonitoracao", "frmContratoMonit"},
+                 {"cmdContFranquia", "frmContratoFranquia"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.editor);
         bool abriu = false;
-        mensagens::onNextModal(servicos ? QStringLiteral("frmContratoServico") : QStringLiteral("frmContratoAnexo"), [&](QDialog* d) {
+        mensagens::onNextModal(QLatin1String(c.editor), [&](QDialog* d) {
             abriu = true;
             qobject_cast<Form*>(d)->unload();
         });
-        if (servicos)
-            f->cmdServicos_Click();
-        else
-            f->cmdContAnexos_Click();
+        f->findChild<QPushButton*>(QLatin1String(c.botao))->click();
         EXPECT_FALSE(abriu);
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível obter um número para o novo contrato. Tente novamente."));
         mensagens::clear();
