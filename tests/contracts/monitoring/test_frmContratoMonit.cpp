@@ -399,7 +399,7 @@ TEST_F(ContratoMonit, ANewLinePricedFromAModelRowChangedMeanwhileIsNotStored)
         const char* outra;   // on the price row of the line's service
         int linhaDesfeita;   // the change goes to the row of the service chosen on line 2, then taken back (1)
                              // or replaced by the service without a price (2)
-        const char* aviso;   // "": stored
+        const char* aviso;   // none: stored; "": told that the line's prices were changed
     } casos[] = {
         {"adhesion fee", "UPDATE QVR_PRECOSCONTRATOS SET Taxa_Adesao=451", 0, ""},
         {"monthly fee", "UPDATE QVR_PRECOSCONTRATOS SET Valor_Mensalidade=121", 0, ""},
