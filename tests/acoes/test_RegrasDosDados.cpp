@@ -152,12 +152,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.ID_EMPRESA"},
     {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.STATUS"},
     {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.TIPO_EVENTO"},
-    // A stored contract's first gateway: once its transaction committed, the save still sends the
-    // gateway's site and plan to the portal (and takes its pending note back), so another contract
-    // that claims the gateway right after the commit gets this contract's site on its gateway, where
-    // a window opened after that claim is asked whether to take the gateway and stores nothing.
-    {"CasosContratos: contrato.monit.salvar {primeiro gateway} [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
-    {"CasosContratos: contrato.anexo.salvar {primeiro gateway} [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told

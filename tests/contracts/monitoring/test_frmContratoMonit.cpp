@@ -818,21 +818,25 @@ TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
         EXPECT_FALSE(Forms::isLoaded(kBaixa));
         EXPECT_TRUE(f->entregaDigitada.doGateway);
         EXPECT_EQ(f->property("lngIdController").toLongLong(), gw);
-        // The portal refuses the site; the delivery data it takes do not hide that.
+        // The portal refuses the site: the save's whole portal share, the delivery data with it, waits
+        // in the queue, told as stored.
         portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF Ende_Instalacao ON CONTROLLERS BEGIN "
                                     "SELECT RAISE(ABORT, 'recusado'); END"));
         mensagens::clear();
         f->cmdSalvar_Click();
         portalDireto(QStringLiteral("DROP TRIGGER recusa"));
-        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato foi gravado, mas o portal não recebeu todos os dados do gateway "
-                                                              "(local de instalação, plano ou entrega). Confira o gateway na tela de gateways. "
-                                                              "A próxima gravação do contrato envia ao portal de novo o vínculo, o local de "
-                                                              "instalação e o plano do gateway."));
+        QStringList mostradas;
+        for (const auto& m : mensagens::shown())
+            mostradas << m.prompt;
+        EXPECT_TRUE(mostradas.contains(QStringLiteral("Comando armazenado !!!"))) << mostradas.join(QStringLiteral(" / ")).toStdString();
     });
     EXPECT_FALSE(Forms::isLoaded(kBaixa));
-    // What the portal refused is owed: the next save, changing nothing, sends it and settles it.
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
     EXPECT_NE(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
+              QStringLiteral("Rua das Flores, 12"));
+    // The replay sends it once the portal takes it; the next save, changing nothing, sends nothing.
+    bolConectadoWeb = true;
+    EXPECT_TRUE(EnviaDevidoPortal());
+    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
               QStringLiteral("Rua das Flores, 12"));
     mensagens::clear();
     abreGravado(98, [&](frmContratoMonit* f) {
@@ -840,9 +844,6 @@ TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
         f->cmdSalvar_Click();
     });
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
-    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
-              QStringLiteral("Rua das Flores, 12"));
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
     EXPECT_EQ(intBotaoBaixaOP, 2);
     EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=98")), gw);
     EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QStringLiteral("SN-77"));
@@ -1903,7 +1904,6 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: o endereço ou o contato do local de instalação "
                                                               "do gateway não pôde ser lido"));
         EXPECT_EQ(contrato(id), linha);
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
         EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), sitio);
         EXPECT_EQ(portal(QStringLiteral("SELECT Contato_Local") + onde).toString(), QStringLiteral("Vera"));
     }
@@ -2321,11 +2321,11 @@ TEST_F(ContratoMonit, AKillAtAnyWriteOfANewContractLeavesNoLinkToAMissingContrac
         EXPECT_EQ(BancosDoFilho::valor(web, QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
                   QStringLiteral("Rua das Flores, 12"));
         EXPECT_EQ(valorEm(web, QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw)), 4);   // plan 2 + 2
-        EXPECT_EQ(valorEm(negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
     });
-    // Killed before the row was stored, and after: both sides were tried.
+    // Killed before the row was stored, and after (the portal's commit, the mark of what it took): both
+    // sides were tried.
     EXPECT_GT(mortes, gravados);
-    EXPECT_GT(gravados, 3);
+    EXPECT_GT(gravados, 1);
 }
 
 } // namespace
