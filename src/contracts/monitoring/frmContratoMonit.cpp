@@ -750,10 +750,11 @@ void frmContratoMonit::cmdSalvar_Click()
             // by another workstation since, the total before the rectification is not what it showed.
             if (m_retificando)
                 proRataConferida = ProRataComoCarregada(c, m_linhas);
-            // The first gateway as the window decided it, from the row as it loaded it (without a
-            // gateway: one another workstation linked meanwhile makes this no first gateway).
-            if (gwNovo > 0 && lngIdControllerOriginal == 0)
-                ConferePrimeiroGatewayCarregado(c, m_linhas);
+            // The gateway change as the window decided it, from the row as it loaded it: the gateway
+            // it replaces (none for a first gateway: one another workstation linked meanwhile makes
+            // this no first gateway), the lines and companies it is made for.
+            if (trocaGw)
+                ConfereGatewayCarregado(c, m_linhas);
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
         }

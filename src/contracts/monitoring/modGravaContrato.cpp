@@ -114,12 +114,24 @@ void RegistraOcorrenciasTrocaGateway(PortalDaAcao& portal, long idEmpresa, long 
     if (gwAntigo == gwNovo)
         return;
     const QDateTime agora = rt::Now();
-    // The serial number is the occurrence's key, and each occurrence names the other gateway by it.
-    bool leuAntigo = true, leuNovo = true;
-    const long snAntigo = gwAntigo > 0 ? RetornaControllerSerialNumber(gwAntigo, &leuAntigo) : 0;
-    const long snNovo = gwNovo > 0 ? RetornaControllerSerialNumber(gwNovo, &leuNovo) : 0;
-    if (!leuAntigo || !leuNovo)
-        throw ErroConversao(QString::fromUtf8("o número de série do gateway não pôde ser lido no portal"));
+    // The serial number is the occurrence's key, and each occurrence names the other gateway by it. A
+    // gateway the portal no longer has is one another user deleted since the editor showed it: its
+    // occurrence would name no gateway.
+    const auto serie = [](long gw) {
+        bool achou = false;
+        long sn = 0;
+        if (!ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT SERIALNUMBER FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw),
+                                   QStringLiteral("RegistraOcorrenciasTrocaGateway - Erro: "), [&](db::Recordset& rs) {
+                                       achou = true;
+                                       sn = rs.field(0).isNull() ? 0 : CampoLong(rs.field(0));
+                                   }))
+            throw ErroConversao(QString::fromUtf8("o número de série do gateway não pôde ser lido no portal"));
+        if (!achou)
+            throw ErroConversao(QString::fromUtf8("o gateway ") + QString::number(gw) + QString::fromUtf8(" foi excluído do portal por outro usuário"));
+        return sn;
+    };
+    const long snAntigo = gwAntigo > 0 ? serie(gwAntigo) : 0;
+    const long snNovo = gwNovo > 0 ? serie(gwNovo) : 0;
     auto deve = [&portal](const QString& sql) {
         if (!sql.isEmpty() && !portal.deve(sql))
             throw ErroConversao(QString::fromUtf8("a ocorrência da troca de gateway não foi anotada para o portal"));
@@ -279,7 +291,7 @@ void GuardaProRataCarregada(LinhasCarregadas& linhas, const db::Recordset& rs)
     linhas.guarda(kLinhaPrimeiroGateway, QStringLiteral("QVR_CONTRATOS"), onde, rs, ColunasPrimeiroGateway());
 }
 
-void ConferePrimeiroGatewayCarregado(db::Connection& c, const LinhasCarregadas& linhas)
+void ConfereGatewayCarregado(db::Connection& c, const LinhasCarregadas& linhas)
 {
     if (!linhas.tem(kLinhaPrimeiroGateway))
         return;

@@ -59,7 +59,7 @@ QString DetalhesFaturaContrato(long numContrato, const QString& descricao, doubl
 // company, P2 the other gateway's serial number or 0). Inside the save's transaction: owed to the
 // portal with the row, as the save's portal share (`portal`, sent once the row committed; after a
 // crash, by the replay). Throws when a gateway's serial number could not be read or a note is
-// refused: the save rolls back and stores nothing.
+// refused, or a gateway is no longer in the portal: the save rolls back and stores nothing.
 void RegistraOcorrenciasTrocaGateway(PortalDaAcao& portal, long idEmpresa, long gwAntigo, long gwNovo);
 
 // The delivery dialog's data of the gateway as one statement (ends with "WHERE CONTROLLERID=<gateway>").
@@ -208,11 +208,12 @@ QStringList ColunasProRata();
 // invoice, start-up order and link: the lines and totals, description, start, companies, instalments
 // and the row's gateway).
 void GuardaProRataCarregada(LinhasCarregadas& linhas, const db::Recordset& rs);
-// Inside the save's transaction, before a stored row gets its first gateway: throws when another
-// workstation changed what the first gateway is made of since the load (the window decided it was the
-// first gateway, and showed the invoice's values, from the row as loaded). A row gone is left to the
-// save's own write to tell.
-void ConferePrimeiroGatewayCarregado(db::Connection& c, const LinhasCarregadas& linhas);
+// Inside the save's transaction, before a stored row's gateway is changed: throws when another
+// workstation changed what the change is made of since the load - the gateway the window swaps, the
+// lines that need one, the companies whose site and occurrences it gets, and for a first gateway its
+// invoice's values (the window decided from the row as loaded whether it was the first gateway, and
+// which gateway it replaces). A row gone is left to the save's own write to tell.
+void ConfereGatewayCarregado(db::Connection& c, const LinhasCarregadas& linhas);
 // Inside the save's transaction, before it writes: whether the charge columns are still as loaded.
 bool ProRataComoCarregada(db::Connection& c, const LinhasCarregadas& linhas);
 // Inside the save's transaction, once it wrote: the charge columns kept as the save leaves them.

@@ -1675,7 +1675,7 @@ TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseGroupPointOrSerialCouldNotBeRead
     }
     EXPECT_TRUE(log().contains(QStringLiteral("BuscaGrupoKPZ - Erro: ")));
     EXPECT_TRUE(log().contains(QStringLiteral("RetornaSubstationID: ")));
-    EXPECT_TRUE(log().contains(QStringLiteral("RetornaControllerSerialNumber - Erro: ")));
+    EXPECT_TRUE(log().contains(QStringLiteral("RegistraOcorrenciasTrocaGateway - Erro: ")));
 }
 
 TEST_F(ContratoAnexoVizinhos, ContractRowViewerAndTheInstallationCompanyOpenOnADoubleClick)
@@ -1745,6 +1745,7 @@ TEST_F(ContratoAnexo, AQueuedGroupWhoseGatewayWasTakenOffJoinsNothing)
 {
     auto portalDireto = [&](const QString& sql) { ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), sql); };
     const QString sitio = portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString();
+    const QString plano = portal(QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=") + n(ponto)).toString();
     portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON GRUPO BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
     ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
         f->cmdRetificar_Click();
@@ -1765,6 +1766,7 @@ TEST_F(ContratoAnexo, AQueuedGroupWhoseGatewayWasTakenOffJoinsNothing)
     EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), 0);
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
     EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), sitio);
+    EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=") + n(ponto)).toString(), plano);
 }
 
 // Run by the test below in a child process: a new annex of franchise 120 for the bakery with its

@@ -2015,6 +2015,44 @@ TEST_F(ContratoMonitVizinhos, TwoUsersMovingAContractToTheSameGatewayRecordTheSw
     EXPECT_EQ(vizinhos(id), resto);
 }
 
+// A gateway swapped for another is the swap of the gateway the editor loaded: one another workstation
+// took off the contract meanwhile, or deleted from the portal, makes the save store nothing in either
+// database, and the user is told.
+TEST_F(ContratoMonitVizinhos, ASwapOfAGatewayChangedOrDeletedMeanwhileStoresNothingAndTells)
+{
+    const long id = contratoGravado(76);
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    const QString resto = vizinhos(id), portalAntes = doGateway(gw2);
+    const auto troca = [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        f->lngIdController = gw2;
+        mensagens::clear();
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        f->cmdSalvar_Click();
+    };
+    // Taken off the contract by another workstation after the editor loaded it.
+    frmContratoMonit* a = outroEditor(76);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(id)));
+    troca(a);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: outro usuário alterou seus serviços, valores, empresas "
+                                                          "ou gateway enquanto ele era editado"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+    EXPECT_EQ(doGateway(gw2), portalAntes);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")).toLongLong(), 0);
+    // Deleted from the portal after the editor loaded it: its occurrence would name no gateway.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+    frmContratoMonit* b = outroEditor(76);
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)));
+    troca(b);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: o gateway ") + n(gw)
+                                            + QString::fromUtf8(" foi excluído do portal por outro usuário"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+    EXPECT_EQ(doGateway(gw2), portalAntes);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")).toLongLong(), 0);
+    EXPECT_EQ(vizinhos(id), resto);
+}
+
 // A raised adhesion fee is offered for charging once the demonstration is over: no demonstration
 // days means none, whenever the contract starts; 30 days from a start 10 days ago still run.
 TEST_F(ContratoMonitVizinhos, TheAdhesionRiseIsOfferedOnlyOnceTheDemonstrationIsOver)
