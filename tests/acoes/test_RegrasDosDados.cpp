@@ -637,14 +637,7 @@ QMap<QString, QSet<QString>> escolhasDasAcoes()
 // the case it still lacks. An entry fails once the choice is taken both ways.
 const QMap<QString, QString>& escolhasAbertas()
 {
-    static const QMap<QString, QString> r = {
-        {QStringLiteral("contrato.anexo.salvar lngIdControllerOriginal"),
-         QStringLiteral("lacks the case of an annex already holding a gateway that the editor swaps for another (\"Controlador\", "
-                        "the picker of free gateways)")},
-        {QStringLiteral("contrato.monit.salvar lngIdControllerOriginal"),
-         QStringLiteral("lacks the case of a monitoring contract already holding a gateway that the editor swaps for another "
-                        "(\"Controlador\", the picker of free gateways)")},
-    };
+    static const QMap<QString, QString> r = {};
     return r;
 }
 
