@@ -326,15 +326,31 @@ INSTANTIATE_TEST_SUITE_P(Casos, RegraLeituraRecusada, testing::ValuesIn(casosDas
 // not tried is printed with GX_REGRA_DIZ=1.
 // `leiturasDoCaso` empty: a variant of the same reads with other values stored, tried whatever it reads.
 // `tentadas`: the reads of the variants tried already (a login reading as one of them is not tried again).
+// Whether two seeds hold the same rows in every table.
+bool mesmasLinhas(const regra::Foto& a, const regra::Foto& b)
+{
+    if (a.keys() != b.keys())
+        return false;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if (it->colunas != b.value(it.key()).colunas || it->linhas != b.value(it.key()).linhas)
+            return false;
+    return true;
+}
+
+// `sementeDoCaso`: the seed of the case the variant changes; a variant seeded the same (its change
+// found no row to change) is the case itself, which its own rule tries.
 void regraNaVariante(const regra::CasoDaRegra& variante, const QStringList& leiturasDoCaso, const QString& base,
-                     const regra::Semente* mesmaSemente = nullptr, QList<QStringList>* tentadas = nullptr)
+                     const regra::Semente* mesmaSemente = nullptr, QList<QStringList>* tentadas = nullptr,
+                     const regra::Semente* sementeDoCaso = nullptr)
 {
     regra::Sonda sonda = regra::Sondar(variante, mesmaSemente);
     const char* porque = !sonda.age ? "does not reach the moment (the window refuses that login or finds no row)"
                          : !sonda.escreve ? "writes nothing"
                          : !leiturasDoCaso.isEmpty() && sonda.leituras == leiturasDoCaso ? "reads as the case itself does"
                          : tentadas && tentadas->contains(sonda.leituras) ? "reads as a login tried before"
-                                                                          : nullptr;
+                         : sementeDoCaso && sonda.semente && mesmasLinhas(sonda.semente->foto(), sementeDoCaso->foto())
+                             ? "is seeded as the case itself is (no row held another value): the case's own rule tries it"
+                             : nullptr;
     if (tentadas && !porque)
         *tentadas << sonda.leituras;
     if (porque) {
@@ -527,7 +543,8 @@ TEST_P(RegraMudancaNaJanelaComIdGuardado, WithEachIdAnActionStoresAs0OrNullStore
                                         QRegularExpression::CaseInsensitiveOption);
         if (std::none_of(caso.leituras.cbegin(), caso.leituras.cend(), [&](const QString& l) { return nomeia.match(l).hasMatch(); }))
             continue;
-        regraNaVariante(base.variante(logins::TiposDeLogin().first(), comIdGuardado(tabela, coluna, valor), chave + u' ' + valor), {}, base.nome);
+        regraNaVariante(base.variante(logins::TiposDeLogin().first(), comIdGuardado(tabela, coluna, valor), chave + u' ' + valor), {}, base.nome,
+                        nullptr, nullptr, caso.semente.get());
     }
 }
 
