@@ -572,6 +572,53 @@ CasoAcao contratoNovoDaEmpresa(bool franquia)
     return k;
 }
 
+// The picker of free gateways as the user works it: searched by the gateway's own name, `gw` chosen.
+void escolheGatewayLivre(QDialog* p, long gw)
+{
+    auto* picker = static_cast<frmLocalizaController*>(p);
+    picker->findChild<QLineEdit*>(QStringLiteral("txtNomeGW"))->setText(QStringLiteral("Centro"));
+    picker->findChild<QPushButton*>(QStringLiteral("cmdBuscaContrato"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([picker, gw] {
+        return std::any_of(picker->linhas().cbegin(), picker->linhas().cend(),
+                           [gw](const frmLocalizaController::LinhaPicker& l) { return l.idController == gw; });
+    }));
+    int linha = -1;
+    for (int i = 0; i < picker->linhas().size(); ++i)
+        if (picker->linhas()[i].idController == gw)
+            linha = i;
+    EXPECT_GE(linha, 0) << "the free gateway is not listed";
+    if (linha >= 0)
+        picker->Escolhe(linha);
+}
+
+// A contract editor as shown, then unlocked by "Re&tificar".
+void retificaEditor(QDialog* d)
+{
+    QMetaObject::invokeMethod(d, "Form_Activate", Qt::DirectConnection);
+    if (auto* f = qobject_cast<frmContratoMonit*>(d))
+        f->cmdRetificar_Click();
+    if (auto* f = qobject_cast<frmContratoAnexo*>(d))
+        f->cmdRetificar_Click();
+}
+
+// The editor holding the gateway chosen: the other workstation acts, then "&Salvar", keeping the
+// gateway's data.
+void salvaDepoisDaOutra(QDialog* d, const std::function<void()>& outra)
+{
+    outra();
+    mensagens::answerFor(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbNo);
+    QMetaObject::invokeMethod(d, "cmdSalvar_Click", Qt::DirectConnection);
+}
+
+// The gateway cases' contract opened in its editor: annex 3 of franchise 120, or monitoring contract 81.
+void abreContratoDoGateway(bool anexo)
+{
+    if (anexo)
+        ExibeFormContratoAnexo(120, 3);
+    else
+        ExibeFormContratoMonit(81);
+}
+
 // A stored contract's first gateway, on the road a person takes: the editor opened on the contract
 // (a monitoring contract of Acme, or annex 1 of franchise 120 for Pao) and rectified, its gateway
 // button opens the delivery dialog, whose "&Localizar" picks the free gateway from the portal's list
@@ -677,11 +724,7 @@ CasoAcao primeiroGateway(bool anexo)
         noModal(
             editor,
             [&](QDialog* d) {
-                QMetaObject::invokeMethod(d, "Form_Activate", Qt::DirectConnection);
-                if (auto* f = qobject_cast<frmContratoMonit*>(d))
-                    f->cmdRetificar_Click();
-                if (auto* f = qobject_cast<frmContratoAnexo*>(d))
-                    f->cmdRetificar_Click();
+                retificaEditor(d);
                 // The gateway button opens the delivery dialog only for a contract without a gateway
                 // whose first line needs one; otherwise there is no first gateway to give.
                 auto* botao = d->findChild<QPushButton*>(QStringLiteral("cmdControlador"));
@@ -692,23 +735,7 @@ CasoAcao primeiroGateway(bool anexo)
                     auto* entrega = static_cast<frmBaixaOP*>(b);
                     entrega->Form_Activate();
                     // "&Localizar": the picker lists the free gateways by the company's name.
-                    mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [gw](QDialog* p) {
-                        auto* picker = static_cast<frmLocalizaController*>(p);
-                        // The user searches by the gateway's own name.
-                        picker->findChild<QLineEdit*>(QStringLiteral("txtNomeGW"))->setText(QStringLiteral("Centro"));
-                        picker->findChild<QPushButton*>(QStringLiteral("cmdBuscaContrato"))->click();
-                        EXPECT_TRUE(QTest::qWaitFor([picker, gw] {
-                            return std::any_of(picker->linhas().cbegin(), picker->linhas().cend(),
-                                               [gw](const frmLocalizaController::LinhaPicker& l) { return l.idController == gw; });
-                        }));
-                        int linha = -1;
-                        for (int i = 0; i < picker->linhas().size(); ++i)
-                            if (picker->linhas()[i].idController == gw)
-                                linha = i;
-                        EXPECT_GE(linha, 0) << "the free gateway is not listed";
-                        if (linha >= 0)
-                            picker->Escolhe(linha);
-                    });
+                    mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [gw](QDialog* p) { escolheGatewayLivre(p, gw); });
                     entrega->cmdControlador->click();
                     entrega->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
                     entrega->txtNumSerie->setText(QStringLiteral("SN-4501"));
@@ -718,16 +745,9 @@ CasoAcao primeiroGateway(bool anexo)
                 });
                 botao->click();
                 // The editor holds the gateway the dialog took: the other workstation acts before "&Salvar".
-                outra();
-                mensagens::answerFor(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbNo);
-                QMetaObject::invokeMethod(d, "cmdSalvar_Click", Qt::DirectConnection);
+                salvaDepoisDaOutra(d, outra);
             },
-            [anexo] {
-                if (anexo)
-                    ExibeFormContratoAnexo(120, 3);
-                else
-                    ExibeFormContratoMonit(81);
-            });
+            [anexo] { abreContratoDoGateway(anexo); });
         Forms::unload(editor);
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"),
@@ -787,47 +807,21 @@ CasoAcao trocaDeGateway(bool anexo)
         noModal(
             editor,
             [&](QDialog* d) {
-                QMetaObject::invokeMethod(d, "Form_Activate", Qt::DirectConnection);
-                if (auto* f = qobject_cast<frmContratoMonit*>(d))
-                    f->cmdRetificar_Click();
-                if (auto* f = qobject_cast<frmContratoAnexo*>(d))
-                    f->cmdRetificar_Click();
+                retificaEditor(d);
                 // A contract holding a gateway: the button opens the picker of free gateways. An editor
                 // that does not show the gateway (its read failed) has none to swap: the user saves.
                 auto* botao = d->findChild<QPushButton*>(QStringLiteral("cmdControlador"));
                 const bool trocavel = botao && botao->isEnabled() && botao->text() == QStringLiteral("Controlador")
                                       && d->property("lngIdController").toLongLong() == antigo;
                 EXPECT_TRUE(trocavel) << "the editor offers no gateway to swap";
-                if (trocavel)
-                    mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [gw](QDialog* p) {
-                    auto* picker = static_cast<frmLocalizaController*>(p);
-                    picker->findChild<QLineEdit*>(QStringLiteral("txtNomeGW"))->setText(QStringLiteral("Centro"));
-                    picker->findChild<QPushButton*>(QStringLiteral("cmdBuscaContrato"))->click();
-                    EXPECT_TRUE(QTest::qWaitFor([picker, gw] {
-                        return std::any_of(picker->linhas().cbegin(), picker->linhas().cend(),
-                                           [gw](const frmLocalizaController::LinhaPicker& l) { return l.idController == gw; });
-                    }));
-                    int linha = -1;
-                    for (int i = 0; i < picker->linhas().size(); ++i)
-                        if (picker->linhas()[i].idController == gw)
-                            linha = i;
-                    EXPECT_GE(linha, 0) << "the free gateway is not listed";
-                    if (linha >= 0)
-                        picker->Escolhe(linha);
-                });
-                if (trocavel)
+                if (trocavel) {
+                    mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [gw](QDialog* p) { escolheGatewayLivre(p, gw); });
                     botao->click();
+                }
                 // The editor holds the gateway the picker gave: the other workstation acts before "&Salvar".
-                outra();
-                mensagens::answerFor(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbNo);
-                QMetaObject::invokeMethod(d, "cmdSalvar_Click", Qt::DirectConnection);
+                salvaDepoisDaOutra(d, outra);
             },
-            [anexo] {
-                if (anexo)
-                    ExibeFormContratoAnexo(120, 3);
-                else
-                    ExibeFormContratoMonit(81);
-            });
+            [anexo] { abreContratoDoGateway(anexo); });
         Forms::unload(editor);
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"),
