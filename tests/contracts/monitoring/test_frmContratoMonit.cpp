@@ -829,6 +829,8 @@ TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
         for (const auto& m : mensagens::shown())
             mostradas << m.prompt;
         EXPECT_TRUE(mostradas.contains(QStringLiteral("Comando armazenado !!!"))) << mostradas.join(QStringLiteral(" / ")).toStdString();
+        // The gateway's old data, which the user asked to wipe, are wiped once the contract is stored.
+        EXPECT_TRUE(mostradas.contains(QStringLiteral("Dados apagados com sucesso !!!"))) << mostradas.join(QStringLiteral(" / ")).toStdString();
     });
     EXPECT_FALSE(Forms::isLoaded(kBaixa));
     EXPECT_NE(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
@@ -2053,6 +2055,35 @@ TEST_F(ContratoMonitVizinhos, ASwapOfAGatewayChangedOrDeletedMeanwhileStoresNoth
     EXPECT_EQ(vizinhos(id), resto);
 }
 
+// What a save owed the portal and the portal refused waits in its queue; another contract takes the
+// gateway before the replay sends it: the gateway keeps that contract's site and its point the plan.
+TEST_F(ContratoMonitVizinhos, AQueuedSiteAndPlanReachNoGatewayAnotherContractTookBeforeTheReplay)
+{
+    auto portalDireto = [&](const QString& sql) { ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), sql); };
+    const long id = contratoGravado(76);
+    const long id70 = conta(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=70"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(", Ende_Instalacao='Av. Vizinha, 7' "
+                                                    "WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (") + n(gw) + QStringLiteral(", 7)")));
+    portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF Ende_Instalacao ON CONTROLLERS BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    frmContratoMonit* a = outroEditor(76);
+    a->cmdRetificar_Click();
+    a->txtDescricao->setText(QStringLiteral("Matriz, sala 2"));
+    mensagens::clear();
+    a->cmdSalvar_Click();
+    portalDireto(QStringLiteral("DROP TRIGGER recusa"));
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Comando armazenado !!!"));
+    // Contract 70 takes the gateway in both databases.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(id)));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id70)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id70) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    const QString antes = doGateway(gw);
+    bolConectadoWeb = true;
+    EXPECT_TRUE(EnviaDevidoPortal());
+    EXPECT_EQ(doGateway(gw), antes);
+}
+
 // A raised adhesion fee is offered for charging once the demonstration is over: no demonstration
 // days means none, whenever the contract starts; 30 days from a start 10 days ago still run.
 TEST_F(ContratoMonitVizinhos, TheAdhesionRiseIsOfferedOnlyOnceTheDemonstrationIsOver)
@@ -2293,6 +2324,36 @@ TEST_F(ContratoMonitVizinhos, AnAdhesionInInstalmentsIsInvoicedOneRowAMonth)
     EXPECT_TRUE(rs->eof());
     rs.reset();
     EXPECT_EQ(vizinhos(id), vizinhas);
+}
+
+// A new contract's gateway is the only one the portal gives it: a stale link naming the key the new
+// row takes is let go, and another contract's gateway keeps its link.
+TEST_F(ContratoMonit, ANewContractsGatewayIsTheOnlyOneThePortalGivesItAndNoOtherLinkMoves)
+{
+    const long proximo = conta(QStringLiteral("SELECT COALESCE(MAX(ID_CONTRATO), 0) + 1 FROM QVR_CONTRATOS"));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(proximo) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw2)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Vizinho', 9, 999)")));
+    const long vizinho = long(dbs.portal().lastInsertId());
+    auto* f = Forms::get<frmContratoMonit>(kMonit);
+    f->RecebeIdEmpresaContMonit(acme);
+    PreencheCboContatos(f, acme, 0, ConsultaFeita());
+    f->cboContato->setCurrentIndex(1);
+    f->setProperty("lngIdControllerOriginal", 0);
+    f->txtNumContrato->setText(QString::number(BuscaNumProxContrato()));
+    f->DefineAcaoCM(1);
+    f->Form_Activate();
+    f->cboServico[0]->setCurrentIndex(1);
+    f->setProperty("lngIdController", QVariant::fromValue(gw));
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    f->cmdSalvar_Click();
+    const long id = conta(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS"));
+    ASSERT_EQ(id, proximo) << mensagens::last().prompt.toStdString();
+    const auto noPortal = [&](long controller) {
+        return portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(controller)).toLongLong();
+    };
+    EXPECT_EQ(noPortal(gw), id);
+    EXPECT_EQ(noPortal(gw2), 0);
+    EXPECT_EQ(noPortal(vizinho), 999);
 }
 
 // Run by the test below in a child process: a new contract of Acme with its gateway picked, killed
