@@ -2326,14 +2326,10 @@ TEST_F(ContratoMonitVizinhos, AnAdhesionInInstalmentsIsInvoicedOneRowAMonth)
     EXPECT_EQ(vizinhos(id), vizinhas);
 }
 
-// A new contract's gateway is the only one the portal gives it: a stale link naming the key the new
-// row takes is let go, and another contract's gateway keeps its link.
-TEST_F(ContratoMonit, ANewContractsGatewayIsTheOnlyOneThePortalGivesItAndNoOtherLinkMoves)
+// A new monitoring contract of Acme in its editor, its contact and one gateway line chosen, holding
+// gateway `gw`, as the user has it before "&Salvar".
+frmContratoMonit* novoComGateway(long acme, long gw)
 {
-    const long proximo = conta(QStringLiteral("SELECT COALESCE(MAX(ID_CONTRATO), 0) + 1 FROM QVR_CONTRATOS"));
-    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(proximo) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw2)));
-    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Vizinho', 9, 999)")));
-    const long vizinho = long(dbs.portal().lastInsertId());
     auto* f = Forms::get<frmContratoMonit>(kMonit);
     f->RecebeIdEmpresaContMonit(acme);
     PreencheCboContatos(f, acme, 0, ConsultaFeita());
@@ -2344,6 +2340,18 @@ TEST_F(ContratoMonit, ANewContractsGatewayIsTheOnlyOneThePortalGivesItAndNoOther
     f->Form_Activate();
     f->cboServico[0]->setCurrentIndex(1);
     f->setProperty("lngIdController", QVariant::fromValue(gw));
+    return f;
+}
+
+// A new contract's gateway is the only one the portal gives it: a stale link naming the key the new
+// row takes is let go, and another contract's gateway keeps its link.
+TEST_F(ContratoMonit, ANewContractsGatewayIsTheOnlyOneThePortalGivesItAndNoOtherLinkMoves)
+{
+    const long proximo = conta(QStringLiteral("SELECT COALESCE(MAX(ID_CONTRATO), 0) + 1 FROM QVR_CONTRATOS"));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(proximo) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw2)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Vizinho', 9, 999)")));
+    const long vizinho = long(dbs.portal().lastInsertId());
+    frmContratoMonit* f = novoComGateway(acme, gw);
     mensagens::queueAnswer(vbNo);   // keep the gateway's data
     f->cmdSalvar_Click();
     const long id = conta(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS"));
@@ -2361,16 +2369,7 @@ TEST_F(ContratoMonit, ANewContractsGatewayIsTheOnlyOneThePortalGivesItAndNoOther
 TEST_F(ContratoMonit, DISABLED_NovoContratoComGatewayNoFilho)
 {
     ImprimeParaOPai("pasta", dbs.folder());
-    auto* f = Forms::get<frmContratoMonit>(kMonit);
-    f->RecebeIdEmpresaContMonit(acme);
-    PreencheCboContatos(f, acme, 0, ConsultaFeita());
-    f->cboContato->setCurrentIndex(1);
-    f->setProperty("lngIdControllerOriginal", 0);
-    f->txtNumContrato->setText(QString::number(BuscaNumProxContrato()));
-    f->DefineAcaoCM(1);
-    f->Form_Activate();
-    f->cboServico[0]->setCurrentIndex(1);
-    f->setProperty("lngIdController", QVariant::fromValue(gw));
+    frmContratoMonit* f = novoComGateway(acme, gw);
     // The delivery dialog's data of the gateway go with the save.
     f->entregaDigitada.doGateway = true;
     f->entregaDigitada.numSerie = QStringLiteral("SN-77");
