@@ -37,16 +37,6 @@ CREATE TABLE dbo.QVR_NUMEROS_SAT (
     DATA_RESERVA DATETIME NULL
 );
 
--- Contracts whose save still owes the portal its side of the gateway (link, installation site, plan,
--- annex coordinates, and the franchise group when GRUPO_FRANQUIA is 1); the contract's next save sends
--- it again.
-IF OBJECT_ID(N'dbo.QVR_PORTAL_PENDENTE', N'U') IS NULL
-CREATE TABLE dbo.QVR_PORTAL_PENDENTE (
-    ID_CONTRATO INT NOT NULL PRIMARY KEY,
-    GRUPO_FRANQUIA INT NOT NULL DEFAULT 0,
-    DATA_INTRODUCAO DATETIME NULL
-);
-
 -- Statements of the portal queue that the portal refused and nobody has been told of yet; the program
 -- that tells the person removes the row, and a program ended before telling leaves it to the next start.
 IF OBJECT_ID(N'dbo.QVR_RECUSAS_PORTAL', N'U') IS NULL

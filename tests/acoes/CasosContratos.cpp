@@ -572,6 +572,53 @@ CasoAcao contratoNovoDaEmpresa(bool franquia)
     return k;
 }
 
+// The picker of free gateways as the user works it: searched by the gateway's own name, `gw` chosen.
+void escolheGatewayLivre(QDialog* p, long gw)
+{
+    auto* picker = static_cast<frmLocalizaController*>(p);
+    picker->findChild<QLineEdit*>(QStringLiteral("txtNomeGW"))->setText(QStringLiteral("Centro"));
+    picker->findChild<QPushButton*>(QStringLiteral("cmdBuscaContrato"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([picker, gw] {
+        return std::any_of(picker->linhas().cbegin(), picker->linhas().cend(),
+                           [gw](const frmLocalizaController::LinhaPicker& l) { return l.idController == gw; });
+    }));
+    int linha = -1;
+    for (int i = 0; i < picker->linhas().size(); ++i)
+        if (picker->linhas()[i].idController == gw)
+            linha = i;
+    EXPECT_GE(linha, 0) << "the free gateway is not listed";
+    if (linha >= 0)
+        picker->Escolhe(linha);
+}
+
+// A contract editor as shown, then unlocked by "Re&tificar".
+void retificaEditor(QDialog* d)
+{
+    QMetaObject::invokeMethod(d, "Form_Activate", Qt::DirectConnection);
+    if (auto* f = qobject_cast<frmContratoMonit*>(d))
+        f->cmdRetificar_Click();
+    if (auto* f = qobject_cast<frmContratoAnexo*>(d))
+        f->cmdRetificar_Click();
+}
+
+// The editor holding the gateway chosen: the other workstation acts, then "&Salvar", keeping the
+// gateway's data.
+void salvaDepoisDaOutra(QDialog* d, const std::function<void()>& outra)
+{
+    outra();
+    mensagens::answerFor(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbNo);
+    QMetaObject::invokeMethod(d, "cmdSalvar_Click", Qt::DirectConnection);
+}
+
+// The gateway cases' contract opened in its editor: annex 3 of franchise 120, or monitoring contract 81.
+void abreContratoDoGateway(bool anexo)
+{
+    if (anexo)
+        ExibeFormContratoAnexo(120, 3);
+    else
+        ExibeFormContratoMonit(81);
+}
+
 // A stored contract's first gateway, on the road a person takes: the editor opened on the contract
 // (a monitoring contract of Acme, or annex 1 of franchise 120 for Pao) and rectified, its gateway
 // button opens the delivery dialog, whose "&Localizar" picks the free gateway from the portal's list
@@ -677,11 +724,7 @@ CasoAcao primeiroGateway(bool anexo)
         noModal(
             editor,
             [&](QDialog* d) {
-                QMetaObject::invokeMethod(d, "Form_Activate", Qt::DirectConnection);
-                if (auto* f = qobject_cast<frmContratoMonit*>(d))
-                    f->cmdRetificar_Click();
-                if (auto* f = qobject_cast<frmContratoAnexo*>(d))
-                    f->cmdRetificar_Click();
+                retificaEditor(d);
                 // The gateway button opens the delivery dialog only for a contract without a gateway
                 // whose first line needs one; otherwise there is no first gateway to give.
                 auto* botao = d->findChild<QPushButton*>(QStringLiteral("cmdControlador"));
@@ -692,23 +735,7 @@ CasoAcao primeiroGateway(bool anexo)
                     auto* entrega = static_cast<frmBaixaOP*>(b);
                     entrega->Form_Activate();
                     // "&Localizar": the picker lists the free gateways by the company's name.
-                    mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [gw](QDialog* p) {
-                        auto* picker = static_cast<frmLocalizaController*>(p);
-                        // The user searches by the gateway's own name.
-                        picker->findChild<QLineEdit*>(QStringLiteral("txtNomeGW"))->setText(QStringLiteral("Centro"));
-                        picker->findChild<QPushButton*>(QStringLiteral("cmdBuscaContrato"))->click();
-                        EXPECT_TRUE(QTest::qWaitFor([picker, gw] {
-                            return std::any_of(picker->linhas().cbegin(), picker->linhas().cend(),
-                                               [gw](const frmLocalizaController::LinhaPicker& l) { return l.idController == gw; });
-                        }));
-                        int linha = -1;
-                        for (int i = 0; i < picker->linhas().size(); ++i)
-                            if (picker->linhas()[i].idController == gw)
-                                linha = i;
-                        EXPECT_GE(linha, 0) << "the free gateway is not listed";
-                        if (linha >= 0)
-                            picker->Escolhe(linha);
-                    });
+                    mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [gw](QDialog* p) { escolheGatewayLivre(p, gw); });
                     entrega->cmdControlador->click();
                     entrega->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
                     entrega->txtNumSerie->setText(QStringLiteral("SN-4501"));
@@ -718,16 +745,9 @@ CasoAcao primeiroGateway(bool anexo)
                 });
                 botao->click();
                 // The editor holds the gateway the dialog took: the other workstation acts before "&Salvar".
-                outra();
-                mensagens::answerFor(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbNo);
-                QMetaObject::invokeMethod(d, "cmdSalvar_Click", Qt::DirectConnection);
+                salvaDepoisDaOutra(d, outra);
             },
-            [anexo] {
-                if (anexo)
-                    ExibeFormContratoAnexo(120, 3);
-                else
-                    ExibeFormContratoMonit(81);
-            });
+            [anexo] { abreContratoDoGateway(anexo); });
         Forms::unload(editor);
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"),
@@ -735,6 +755,81 @@ CasoAcao primeiroGateway(bool anexo)
                   QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID<>{gw}"),
                   QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE CONTROLLERID<>{gw}"),
                   QStringLiteral("P:SELECT * FROM GRUPO WHERE SUBSTATIONID NOT IN (SELECT SUBSTATIONID FROM SUBSTATIONS WHERE CONTROLLERID={gw})")};
+    return k;
+}
+
+// A stored contract's gateway swapped for another, on the road a person takes: the editor opened on the
+// contract (the monitoring contract of Acme, or annex 3 of franchise 120 for Pao, as the first gateway's
+// case seeds them) holding gateway "GW ... Antigo", rectified; its gateway button opens the picker of free
+// gateways, which finds "GW ... Centro" by its name; another workstation acts while the editor holds the
+// choice, then "&Salvar" links the new gateway in both databases, lets the old one go and sends the new
+// one's installation site to the portal, with no adhesion invoice and no start-up order (the contract
+// had a gateway). The other contracts, the other gateway and its point stay as they were.
+CasoAcao trocaDeGateway(bool anexo)
+{
+    CasoAcao k = primeiroGateway(anexo);
+    k.entrada = QStringLiteral("troca de gateway");
+    const QString quem = anexo ? QStringLiteral("pao") : QStringLiteral("acme");
+    k.semeia = [semeia = k.semeia, anexo](Mundo& m) {
+        semeia(m);
+        const QString contrato = n(m.id[QStringLiteral("contrato")]);
+        const long gw = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, PERDATOTAL, ID_SAT, Ende_Instalacao) "
+                                                "VALUES ('")
+                                 + (anexo ? QStringLiteral("GW Pao Antigo") : QStringLiteral("GW Acme Antigo")) + QStringLiteral("', 4500, ") + contrato
+                                 + QStringLiteral(", 0, 0, 'Rua Velha, 1')"));
+        m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO, SUBDEVICEID, SUBSTATIONTYPE) VALUES (") + n(gw)
+                 + QStringLiteral(", 3, 1, 0)"));
+        m.negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + contrato);
+        m.id[QStringLiteral("gwAntigo")] = gw;
+    };
+    // Another workstation moves the company to another address: the portal gets the address as stored.
+    k.muda = [quem](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Endereco='Av. Nova', EMP_EnderecoNumero='20' WHERE IDEMPRESA=") + n(m.id[quem]));
+    };
+    k.confere = [anexo](Mundo& m) {
+        const QString gw = n(m.id[QStringLiteral("gw")]), contrato = n(m.id[QStringLiteral("contrato")]);
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + contrato), gw)
+            << mensagensMostradas().toStdString();
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT CONTROLLERID, ID_CONTRATO, Ende_Instalacao, Contato_Local FROM CONTROLLERS "
+                                                         "WHERE CONTROLLERID IN (") + gw + QStringLiteral(", ") + n(m.id[QStringLiteral("gwAntigo")])
+                                              + QStringLiteral(") ORDER BY CONTROLLERID")),
+                  (QStringList{gw + u'|' + contrato + QStringLiteral("|Av. Nova, 20|Ana Local"),
+                               n(m.id[QStringLiteral("gwAntigo")]) + QStringLiteral("|0|Rua Velha, 1|<Null>")}));
+        // Not a first gateway: no adhesion invoice, no start-up order.
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=")
+                                           + (anexo ? QStringLiteral("120 AND NUM_ANEXO=3") : QStringLiteral("81"))),
+                  QStringLiteral("0"));
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS WHERE IDCONTRATO=") + contrato), QStringLiteral("0"));
+    };
+    k.age = [anexo](Mundo& m, const std::function<void()>& outra) {
+        const QString editor = anexo ? QStringLiteral("frmContratoAnexo") : QStringLiteral("frmContratoMonit");
+        const long gw = m.id[QStringLiteral("gw")], antigo = m.id[QStringLiteral("gwAntigo")];
+        noModal(
+            editor,
+            [&](QDialog* d) {
+                retificaEditor(d);
+                // A contract holding a gateway: the button opens the picker of free gateways. An editor
+                // that does not show the gateway (its read failed) has none to swap: the user saves.
+                auto* botao = d->findChild<QPushButton*>(QStringLiteral("cmdControlador"));
+                const bool trocavel = botao && botao->isEnabled() && botao->text() == QStringLiteral("Controlador")
+                                      && d->property("lngIdController").toLongLong() == antigo;
+                EXPECT_TRUE(trocavel) << "the editor offers no gateway to swap";
+                if (trocavel) {
+                    mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [gw](QDialog* p) { escolheGatewayLivre(p, gw); });
+                    botao->click();
+                }
+                // The editor holds the gateway the picker gave: the other workstation acts before "&Salvar".
+                salvaDepoisDaOutra(d, outra);
+            },
+            [anexo] { abreContratoDoGateway(anexo); });
+        Forms::unload(editor);
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"),
+                  QStringLiteral("N:SELECT * FROM QVR_SERVICOS"),
+                  QStringLiteral("N:SELECT * FROM QVR_FATCONTRATOS"),
+                  QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID NOT IN ({gw}, {gwAntigo})"),
+                  QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE CONTROLLERID<>{gw}"),
+                  QStringLiteral("P:SELECT * FROM GRUPO")};
     return k;
 }
 
@@ -826,7 +921,7 @@ QList<CasoAcao> casosContratos()
     return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(),
             negociacaoPeloEditor(), modeloDeContrato(), modeloNovo(), anexoPelaLista(false), anexoPelaLista(true),
             contratoNovoDaEmpresa(false), contratoNovoDaEmpresa(true), primeiroGateway(false), primeiroGateway(true),
-            anexoDaFranquiaNova()};
+            trocaDeGateway(false), trocaDeGateway(true), anexoDaFranquiaNova()};
 }
 
 } // namespace

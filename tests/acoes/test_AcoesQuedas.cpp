@@ -1161,7 +1161,6 @@ CasoQueda contratoComGateway(const char* editor, const char* acao)
                  + n(m.id[QStringLiteral("gw")]));
     };
     k.consultas = {QStringLiteral("N:SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO={registro}"),
-                   QStringLiteral("N:SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE"),
                    QStringLiteral("P:SELECT ID_CONTRATO, Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID={gw}")};
     k.duasBases = true;
     return k;

@@ -129,12 +129,6 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.ID_EMPRESA"},
     {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.STATUS"},
     {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.TIPO_EVENTO"},
-    // A stored contract's first gateway: once its transaction committed, the save still sends the
-    // gateway's site and plan to the portal (and takes its pending note back), so another contract
-    // that claims the gateway right after the commit gets this contract's site on its gateway, where
-    // a window opened after that claim is asked whether to take the gateway and stores nothing.
-    {"CasosContratos: contrato.monit.salvar {primeiro gateway} [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
-    {"CasosContratos: contrato.anexo.salvar {primeiro gateway} [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
@@ -305,15 +299,31 @@ INSTANTIATE_TEST_SUITE_P(Casos, RegraLeituraRecusada, testing::ValuesIn(casosDas
 // not tried is printed with GX_REGRA_DIZ=1.
 // `leiturasDoCaso` empty: a variant of the same reads with other values stored, tried whatever it reads.
 // `tentadas`: the reads of the variants tried already (a login reading as one of them is not tried again).
+// Whether two seeds hold the same rows in every table.
+bool mesmasLinhas(const regra::Foto& a, const regra::Foto& b)
+{
+    if (a.keys() != b.keys())
+        return false;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if (it->colunas != b.value(it.key()).colunas || it->linhas != b.value(it.key()).linhas)
+            return false;
+    return true;
+}
+
+// `sementeDoCaso`: the seed of the case the variant changes; a variant seeded the same (its change
+// found no row to change) is the case itself, which its own rule tries.
 void regraNaVariante(const regra::CasoDaRegra& variante, const QStringList& leiturasDoCaso, const QString& base,
-                     const regra::Semente* mesmaSemente = nullptr, QList<QStringList>* tentadas = nullptr)
+                     const regra::Semente* mesmaSemente = nullptr, QList<QStringList>* tentadas = nullptr,
+                     const regra::Semente* sementeDoCaso = nullptr)
 {
     regra::Sonda sonda = regra::Sondar(variante, mesmaSemente);
     const char* porque = !sonda.age ? "does not reach the moment (the window refuses that login or finds no row)"
                          : !sonda.escreve ? "writes nothing"
                          : !leiturasDoCaso.isEmpty() && sonda.leituras == leiturasDoCaso ? "reads as the case itself does"
                          : tentadas && tentadas->contains(sonda.leituras) ? "reads as a login tried before"
-                                                                          : nullptr;
+                         : sementeDoCaso && sonda.semente && mesmasLinhas(sonda.semente->foto(), sementeDoCaso->foto())
+                             ? "is seeded as the case itself is (no row held another value): the case's own rule tries it"
+                             : nullptr;
     if (tentadas && !porque)
         *tentadas << sonda.leituras;
     if (porque) {
@@ -506,7 +516,8 @@ TEST_P(RegraMudancaNaJanelaComIdGuardado, WithEachIdAnActionStoresAs0OrNullStore
                                         QRegularExpression::CaseInsensitiveOption);
         if (std::none_of(caso.leituras.cbegin(), caso.leituras.cend(), [&](const QString& l) { return nomeia.match(l).hasMatch(); }))
             continue;
-        regraNaVariante(base.variante(logins::TiposDeLogin().first(), comIdGuardado(tabela, coluna, valor), chave + u' ' + valor), {}, base.nome);
+        regraNaVariante(base.variante(logins::TiposDeLogin().first(), comIdGuardado(tabela, coluna, valor), chave + u' ' + valor), {}, base.nome,
+                        nullptr, nullptr, caso.semente.get());
     }
 }
 
@@ -616,14 +627,7 @@ QMap<QString, QSet<QString>> escolhasDasAcoes()
 // the case it still lacks. An entry fails once the choice is taken both ways.
 const QMap<QString, QString>& escolhasAbertas()
 {
-    static const QMap<QString, QString> r = {
-        {QStringLiteral("contrato.anexo.salvar lngIdControllerOriginal"),
-         QStringLiteral("lacks the case of an annex already holding a gateway that the editor swaps for another (\"Controlador\", "
-                        "the picker of free gateways)")},
-        {QStringLiteral("contrato.monit.salvar lngIdControllerOriginal"),
-         QStringLiteral("lacks the case of a monitoring contract already holding a gateway that the editor swaps for another "
-                        "(\"Controlador\", the picker of free gateways)")},
-    };
+    static const QMap<QString, QString> r = {};
     return r;
 }
 

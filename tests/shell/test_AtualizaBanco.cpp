@@ -241,7 +241,7 @@ TEST(TabelasPrograma, EachScriptHoldsItsTablesGuardedOnce)
     };
     EXPECT_EQ(nomes(QStringLiteral("business")),
               QStringList({"QVR_NUMERACAO", "QVR_NUMEROS_CONTRATOS", "QVR_NUMEROS_OFERTAS", "QVR_NUMEROS_SAT",
-                           "QVR_PORTAL_PENDENTE", "QVR_RECUSAS_PORTAL"}));
+                           "QVR_RECUSAS_PORTAL"}));
     EXPECT_EQ(nomes(QStringLiteral("portal")), QStringList({"QVR_LOGSQL_WEB_APLICADOS"}));
     EXPECT_TRUE(TabelasPrograma(QStringLiteral("erp")).isEmpty());
 }

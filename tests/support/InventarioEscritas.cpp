@@ -673,7 +673,6 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "production/frmOrdemProducao.cpp:frmOrdemProducao::vinculaGatewayEntregue",
               "production/frmOrdemProducao.cpp:frmOrdemProducao::criaPasseVIP",
               "billing/accounts/modEmailFaturaOP.cpp:EnviaEmail_Fatura_OP",
-              "contracts/monitoring/modGravaContrato.cpp:executaPortalContrato",
               "contracts/monitoring/modGravaContrato.cpp:IncluiLinhaFatContrato",
               "contracts/monitoring/modGravaContrato.cpp:IncluiSATStartup",
               "contracts/registry/modNumeracaoContratos.cpp:MarcaFaturamentoAdesao",
@@ -728,10 +727,10 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
                                           "contracts/registry/modNumeracaoContratos.cpp:reserva",
                                           "contracts/registry/modNumeracaoContratos.cpp:DevolveNumeroNaoUsado",
                                           "contracts/registry/modNumeracaoContratos.cpp:MarcaFaturamentoAdesao",
-                                          "contracts/monitoring/modGravaContrato.cpp:BaixaPortalPendenteContrato",
                                           "contracts/monitoring/modGravaContrato.cpp:IncluiSATStartup",
                                           "contracts/monitoring/modGravaContrato.cpp:RegistraOcorrenciasTrocaGateway",
                                           "contracts/monitoring/modGravaContrato.cpp:DeveEntregaGateway",
+                                          "contracts/monitoring/modGravaContrato.cpp:DeveGatewayContratoNoPortal",
                                           "portal/services/modVinculoGateway.cpp:VinculaGatewayNoPortal",
                                           "portal/services/modVinculoGateway.cpp:DesfazVinculoNoPortal",
                                           "portal/services/modManutencaoGateway.cpp:DeletaDadosPtoMedicao",
@@ -740,8 +739,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              saveContrato + QStringList{"contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::enviaEmails"}, kEditores);
         acao("contrato.anexo.salvar", "frmContratoAnexo", "cmdSalvar \"&Salvar\"",
              saveContrato + QStringList{"contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::cmdSalvar_Click",
-                                        "contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::RegistrarAlteracaoGateway",
-                                        "contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::IncluiPontoNoGrupo"});
+                                        "contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::RegistrarAlteracaoGateway"});
         acao("contrato.franquia.salvar", "frmContratoFranquia", "cmdSalvar \"&Salvar\" (the executive of every row of the franchise)",
              {"contracts/registry/modTelaContrato.cpp:AtualizaContratoAlterado", "contracts/registry/modTelaContrato.cpp:ExecutaComandoContrato",
               "contracts/registry/modGerentes.cpp:CadastraGerenteContrato", "contracts/registry/modGerentes.cpp:executaNoPortal"},

@@ -833,18 +833,14 @@ void frmContratoAnexo::cmdSalvar_Click()
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
-    bool portalTrocado = false, mudouLinha = true, devePortal = false;
-    // What the portal gets after the commit, read inside the transaction from the rows as stored: the
-    // site, the installation company's coordinates, and the franchise's group with the gateway's point.
-    std::optional<QString> local, coordenadas;
-    long grupo = 0, ponto = 0;
+    bool portalTrocado = false, mudouLinha = true;
     ContratoGravado antes, gravado;
     bool proRataConferida = true;
-    PortalPendente pendente;
     VinculoPortalAnterior anterior;
     QString falha, entregue;
-    // The portal's share of the save (the change's occurrences, the delivery data) goes with its
-    // transaction: noted in it and sent once it committed, or taken back with it.
+    // The portal's share of the save (the change's occurrences, the delivery data, the gateway's link,
+    // site, plan and coordinates, the point's franchise group) goes with its transaction: noted in it
+    // and sent once it committed, or taken back with it.
     std::optional<PortalDaAcao> portal;
     portal.emplace(PortalDaAcao::Recusa::Fila);
     const bool gravou = GravaTransacaoContrato(kNomeAnexo + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
@@ -875,13 +871,13 @@ void frmContratoAnexo::cmdSalvar_Click()
             // by another workstation since, the total before the rectification is not what it showed.
             if (m_retificando)
                 proRataConferida = ProRataComoCarregada(c, m_linhas);
-            // The first gateway as the window decided it, from the row as it loaded it (without a
-            // gateway: one another workstation linked meanwhile makes this no first gateway).
-            if (gwNovo > 0 && lngIdControllerOriginal == 0)
-                ConferePrimeiroGatewayCarregado(c, m_linhas);
+            // The gateway change as the window decided it, from the row as it loaded it: the gateway
+            // it replaces (none for a first gateway: one another workstation linked meanwhile makes
+            // this no first gateway), the lines and companies it is made for.
+            if (trocaGw)
+                ConfereGatewayCarregado(c, m_linhas);
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
-            pendente = PortalPendenteContrato(c, m_idContrato);
         }
         // The portal's link, written on its own before the portal's share is opened: a share the
         // portal refuses goes to the queue without taking the link back.
@@ -898,32 +894,36 @@ void frmContratoAnexo::cmdSalvar_Click()
         // The delivery dialog's data of the gateway is owed with the row, as the occurrences are.
         if (entregaDigitada.doGateway && gravado.gateway > 0)
             DeveEntregaGateway(*portal, entregaDigitada, gravado.gateway, m_idContrato);
-        // What the portal is owed once the row is stored (the first gateway's point also joins the
-        // franchise's group): noted with the row, sent after the commit.
-        devePortal = (novo && trocaGw) || (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha)));
-        if (devePortal)
-            MarcaPortalPendenteContrato(c, m_idContrato, primeiroGw);
-        // A value the portal is to get that cannot be read stores nothing.
-        if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha) || pendente.pendente)) {
-            local = LeLocalInstalacaoContrato(gravado);
+        // A new annex's link, and the gateway's site, plan and the installation company's coordinates
+        // (again after a rectification that changed the row), from the rows as stored, owed with the
+        // row: to the gateway the row holds, while the portal gives it to this annex. A value the portal
+        // is to get that cannot be read stores nothing.
+        if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha))) {
+            DeveGatewayContratoNoPortal(*portal, m_idContrato, gravado, novo && trocaGw, donoVisto,
+                                        trocaGw || gravado.gerente != antes.gerente);
             DadosEmpresa dados;
             bool leuEmpresa = true;
-            if (BuscaDadosEmpresa(gravado.empresaInst, dados, &leuEmpresa) > 0)
-                coordenadas = QStringLiteral("UPDATE CONTROLLERS SET Latitude=") + CoordenadaSQL(dados.Latitude) + QStringLiteral(", Longitude=")
-                    + CoordenadaSQL(dados.Longitude) + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gravado.gateway);
+            if (BuscaDadosEmpresa(gravado.empresaInst, dados, &leuEmpresa) > 0
+                && !portal->deve(QStringLiteral("UPDATE CONTROLLERS SET Latitude=") + CoordenadaSQL(dados.Latitude) + QStringLiteral(", Longitude=")
+                                 + CoordenadaSQL(dados.Longitude) + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gravado.gateway)
+                                 + GuardaGatewayDoContrato(m_idContrato)))
+                throw ErroConversao(QString::fromUtf8("as coordenadas do gateway não foram anotadas para o portal"));
             if (!leuEmpresa)
                 throw ErroConversao(QString::fromUtf8("as coordenadas da empresa da instalação não puderam ser lidas"));
         }
-        // The point joins the franchise's portal group: never point 0 on a guess.
-        if ((primeiroGw || pendente.grupo) && gravado.gateway > 0) {
+        // The first gateway's point joins the franchise's portal group (a group of 0: the franchise has
+        // none), owed with the row: never point 0 on a guess.
+        if (primeiroGw && gravado.gateway > 0) {
             bool lido = true;
-            grupo = BuscaGrupoKPZ(numero, 0, &lido);
-            ponto = lido && grupo > 0 ? RetornaSubstationID(gravado.gateway, &lido) : 0;
+            const long grupo = BuscaGrupoKPZ(numero, 0, &lido);
+            const long ponto = lido && grupo > 0 ? RetornaSubstationID(gravado.gateway, &lido) : 0;
             if (!lido)
                 throw ErroConversao(QString::fromUtf8("o grupo da franquia ou o ponto do gateway não pôde ser lido"));
             // A gateway without a point gives the group no member: point 0 is no point.
             if (grupo > 0 && ponto <= 0)
                 throw ErroConversao(QString::fromUtf8("o gateway escolhido não tem ponto de medição para o grupo da franquia"));
+            if (grupo > 0 && !portal->deve(ComandoPontoNoGrupo(ponto, grupo, gravado.gateway, m_idContrato)))
+                throw ErroConversao(QString::fromUtf8("o grupo da franquia do ponto do gateway não foi anotado para o portal"));
         }
         if (primeiroGw) {
             FaturaAdesaoPrimeiroGateway(numero, anexo, idFaturada, descricao, totalAdesao, long(NumeroCaixaContrato(txtVezesAdesao->text())),
@@ -966,41 +966,15 @@ void frmContratoAnexo::cmdSalvar_Click()
         return;
     }
 
-    // The row is stored: what its transaction owed the portal goes now.
+    // The row is stored: what its transaction owed the portal goes now (what the portal refuses waits
+    // in its queue, and the user is told so).
     portal->envia();
     portal.reset();
-    bool portalOk = true;
-    // A new annex's link, or what an earlier save left owed, from what the stored row holds.
-    if ((novo && trocaGw) || pendente.pendente) {
-        VinculoPortalAnterior substituido;
-        portalOk = VinculaGatewayNoPortal(m_idContrato, gravado.gateway, substituido);
-    }
-    // A rectification sends the gateway's site, plan and coordinates again, unless it changed nothing;
-    // always to the gateway the stored row holds.
-    if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha) || pendente.pendente)) {
-        portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente || pendente.pendente, local)
-            && portalOk;
-        // The annex also writes the installation company's coordinates on its gateway.
-        if (coordenadas) {
-            try {
-                ExecutaOuFalha(ConexaoAberta(cnWeb), *coordenadas);
-            } catch (const std::exception& e) {
-                GravaLog(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ") + DescricaoErro(e));
-                portalOk = false;
-            }
-        }
-    }
-    // The point joins the franchise's portal group (a group of 0: the franchise has none).
-    if (grupo > 0)
-        portalOk = IncluiPontoNoGrupo(ponto, grupo) && portalOk;
-    const bool portalPendente = (devePortal || pendente.pendente) && !(portalOk && BaixaPortalPendenteContrato(m_idContrato));
+    // The old data of the gateway the stored row holds, as the user asked.
+    if (apagaDados && gravado.gateway > 0)
+        ApagaDadosGatewayContrato(gravado.gateway);
     // The delivery the dialogs took is stored: the next save starts without it.
     entregaDigitada = {};
-    if (!portalOk)
-        MsgBox(QString::fromUtf8("O anexo foi gravado, mas o portal não recebeu todos os dados do gateway "
-                                 "(local de instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways.")
-                   + MsgPortalPendenteContrato(QStringLiteral("anexo"), portalPendente),
-               vbExclamation);
     if (!trocaGw && gravado.gateway != lngIdControllerOriginal)
         MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("anexo"), lngIdControllerOriginal, gravado.gateway), vbExclamation);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()) {
@@ -1014,20 +988,15 @@ void frmContratoAnexo::cmdSalvar_Click()
     unload();
 }
 
-// could not ask: false, and the point is told as not put in the group.
-bool frmContratoAnexo::IncluiPontoNoGrupo(long idPonto, long idGrupo)
+QString frmContratoAnexo::ComandoPontoNoGrupo(long idPonto, long idGrupo, long controllerId, long idContrato)
 {
-    try {
-        // One statement: a member row another workstation added meanwhile is not added twice.
-        const QString grupo = QString::number(idGrupo), ponto = QString::number(idPonto);
-        ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("INSERT INTO GRUPO (GROUPID, SUBSTATIONID) SELECT ") + grupo + QStringLiteral(", ") + ponto
-                                                 + QStringLiteral(" WHERE NOT EXISTS (SELECT ID FROM GRUPO WHERE GROUPID=") + grupo
-                                                 + QStringLiteral(" AND SUBSTATIONID=") + ponto + u')');
-        return true;
-    } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("IncluiPontoNoGrupo - Erro: ") + DescricaoErro(e));
-    }
-    return false;
+    // One statement: a member row another workstation added meanwhile is not added twice, and a gateway
+    // another contract claimed before it runs does not bring its point into this franchise's group.
+    const QString grupo = QString::number(idGrupo), ponto = QString::number(idPonto);
+    return QStringLiteral("INSERT INTO GRUPO (GROUPID, SUBSTATIONID) SELECT ") + grupo + QStringLiteral(", ") + ponto
+        + QStringLiteral(" WHERE NOT EXISTS (SELECT ID FROM GRUPO WHERE GROUPID=") + grupo + QStringLiteral(" AND SUBSTATIONID=") + ponto
+        + QStringLiteral(") AND EXISTS (SELECT CONTROLLERID FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(controllerId)
+        + GuardaGatewayDoContrato(idContrato) + u')';
 }
 
 bool frmContratoAnexo::RegistrarAlteracaoGateway(long idController, long idContrato)

@@ -81,8 +81,9 @@ public:
 
     // Edit lock: false locks a stored annex, true unlocks it for a rectification.
     void HabilitaEdicao(bool habilita);
-    // Puts the measurement point into the portal group unless it is a member already (cnWeb directly).
-    static bool IncluiPontoNoGrupo(long idPonto, long idGrupo);
+    // The statement that puts the measurement point into the portal group unless it is a member
+    // already, while the portal gives its gateway to contract `idContrato`.
+    static QString ComandoPontoNoGrupo(long idPonto, long idGrupo, long controllerId, long idContrato);
     // Registers a gateway change of a contract through "dbo.PR_RETURN_CONTROLLER_ADD".
     static bool RegistrarAlteracaoGateway(long idController, long idContrato);
     // The addendum of what the editor shows; false (and the log line) when a box cannot be read.

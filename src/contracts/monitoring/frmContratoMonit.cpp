@@ -714,15 +714,14 @@ void frmContratoMonit::cmdSalvar_Click()
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
-    bool portalTrocado = false, jaFaturada = true, mudouLinha = true, devePortal = false;
+    bool portalTrocado = false, jaFaturada = true, mudouLinha = true;
     ContratoGravado antes, gravado;
     bool proRataConferida = true;
-    PortalPendente pendente;
     VinculoPortalAnterior anterior;
     QString falha, entregue;
-    std::optional<QString> local;
-    // The portal's share of the save (the change's occurrences, the delivery data) goes with its
-    // transaction: noted in it and sent once it committed, or taken back with it.
+    // The portal's share of the save (the change's occurrences, the delivery data, the gateway's link,
+    // site and plan) goes with its transaction: noted in it and sent once it committed, or taken back
+    // with it.
     std::optional<PortalDaAcao> portal;
     portal.emplace(PortalDaAcao::Recusa::Fila);
     const bool gravou = GravaTransacaoContrato(kNomeMonit + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
@@ -756,13 +755,13 @@ void frmContratoMonit::cmdSalvar_Click()
             // by another workstation since, the total before the rectification is not what it showed.
             if (m_retificando)
                 proRataConferida = ProRataComoCarregada(c, m_linhas);
-            // The first gateway as the window decided it, from the row as it loaded it (without a
-            // gateway: one another workstation linked meanwhile makes this no first gateway).
-            if (gwNovo > 0 && lngIdControllerOriginal == 0)
-                ConferePrimeiroGatewayCarregado(c, m_linhas);
+            // The gateway change as the window decided it, from the row as it loaded it: the gateway
+            // it replaces (none for a first gateway: one another workstation linked meanwhile makes
+            // this no first gateway), the lines and companies it is made for.
+            if (trocaGw)
+                ConfereGatewayCarregado(c, m_linhas);
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
-            pendente = PortalPendenteContrato(c, m_idContrato);
         }
         // The portal's link, written on its own before the portal's share is opened: a share the
         // portal refuses goes to the queue without taking the link back.
@@ -779,14 +778,12 @@ void frmContratoMonit::cmdSalvar_Click()
         // The delivery dialog's data of the gateway is owed with the row, as the occurrences are.
         if (entregaDigitada.doGateway && gravado.gateway > 0)
             DeveEntregaGateway(*portal, entregaDigitada, gravado.gateway, m_idContrato);
-        // What the portal is owed once the row is stored: noted with the row, sent after the commit.
-        devePortal = (novo && trocaGw) || (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha)));
-        if (devePortal)
-            MarcaPortalPendenteContrato(c, m_idContrato, false);
-        // The site the portal gets after the commit, read here from the row as stored: one that cannot
-        // be read stores nothing.
-        if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha) || pendente.pendente))
-            local = LeLocalInstalacaoContrato(gravado);
+        // A new contract's link, and the gateway's site and plan (again after a rectification that
+        // changed the row), from the row as stored, owed with it: to the gateway the row holds, while
+        // the portal gives it to this contract.
+        if (trocaGw || (m_retificando && mudouLinha))
+            DeveGatewayContratoNoPortal(*portal, m_idContrato, gravado, novo && trocaGw, donoVisto,
+                                        trocaGw || gravado.gerente != antes.gerente);
         if (primeiroGw) {
             jaFaturada = FaturaAdesaoPrimeiroGateway(numero, 0, m_idEmpresa, descricao, totalAdesao,
                                                      long(NumeroCaixaContrato(txtVezesAdesao->text())), inicio);
@@ -819,30 +816,15 @@ void frmContratoMonit::cmdSalvar_Click()
         return;
     }
 
-    // The row is stored: what its transaction owed the portal goes now.
+    // The row is stored: what its transaction owed the portal goes now (what the portal refuses waits
+    // in its queue, and the user is told so).
     portal->envia();
     portal.reset();
-    // The row is stored: the portal's side of the gateway and the work for others.
-    bool portalOk = true;
-    // A new contract's link, or what an earlier save left owed, from what the stored row holds.
-    if ((novo && trocaGw) || pendente.pendente) {
-        VinculoPortalAnterior substituido;
-        portalOk = VinculaGatewayNoPortal(m_idContrato, gravado.gateway, substituido);
-    }
-    // A rectification sends the gateway's site and plan again, unless it changed nothing; always to the
-    // gateway the stored row holds, with what the row holds; what an earlier save left owed, the
-    // executive included.
-    if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha) || pendente.pendente))
-        portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente || pendente.pendente, local)
-            && portalOk;
-    const bool portalPendente = (devePortal || pendente.pendente) && !(portalOk && BaixaPortalPendenteContrato(m_idContrato));
+    // The old data of the gateway the stored row holds, as the user asked.
+    if (apagaDados && gravado.gateway > 0)
+        ApagaDadosGatewayContrato(gravado.gateway);
     // The delivery the dialogs took is stored: the next save starts without it.
     entregaDigitada = {};
-    if (!portalOk)
-        MsgBox(QString::fromUtf8("O contrato foi gravado, mas o portal não recebeu todos os dados do gateway "
-                                 "(local de instalação, plano ou entrega). Confira o gateway na tela de gateways.")
-                   + MsgPortalPendenteContrato(QStringLiteral("contrato"), portalPendente),
-               vbExclamation);
     if (!trocaGw && gravado.gateway != lngIdControllerOriginal)
         MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("contrato"), lngIdControllerOriginal, gravado.gateway), vbExclamation);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()) {

@@ -34,17 +34,6 @@ FaturaProRata& faturaRegistrada()
 
 QDateTime hojeContrato() { return rt::Date(); }
 
-bool executaPortalContrato(const QString& sql, const QString& textoLog)
-{
-    try {
-        ExecutaOuFalha(ConexaoAberta(cnWeb), sql);
-        return true;
-    } catch (const std::exception& e) {
-        GravaLog(textoLog + DescricaoErro(e));
-        return false;
-    }
-}
-
 } // namespace
 
 bool IncluiLinhaFatContrato(long numContrato, long numAnexo, const QDateTime& data, long idEmpresa, double valorNominal,
@@ -125,12 +114,24 @@ void RegistraOcorrenciasTrocaGateway(PortalDaAcao& portal, long idEmpresa, long 
     if (gwAntigo == gwNovo)
         return;
     const QDateTime agora = rt::Now();
-    // The serial number is the occurrence's key, and each occurrence names the other gateway by it.
-    bool leuAntigo = true, leuNovo = true;
-    const long snAntigo = gwAntigo > 0 ? RetornaControllerSerialNumber(gwAntigo, &leuAntigo) : 0;
-    const long snNovo = gwNovo > 0 ? RetornaControllerSerialNumber(gwNovo, &leuNovo) : 0;
-    if (!leuAntigo || !leuNovo)
-        throw ErroConversao(QString::fromUtf8("o número de série do gateway não pôde ser lido no portal"));
+    // The serial number is the occurrence's key, and each occurrence names the other gateway by it. A
+    // gateway the portal no longer has is one another user deleted since the editor showed it: its
+    // occurrence would name no gateway.
+    const auto serie = [](long gw) {
+        bool achou = false;
+        long sn = 0;
+        if (!ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT SERIALNUMBER FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw),
+                                   QStringLiteral("RegistraOcorrenciasTrocaGateway - Erro: "), [&](db::Recordset& rs) {
+                                       achou = true;
+                                       sn = rs.field(0).isNull() ? 0 : CampoLong(rs.field(0));
+                                   }))
+            throw ErroConversao(QString::fromUtf8("o número de série do gateway não pôde ser lido no portal"));
+        if (!achou)
+            throw ErroConversao(QString::fromUtf8("o gateway ") + QString::number(gw) + QString::fromUtf8(" foi excluído do portal por outro usuário"));
+        return sn;
+    };
+    const long snAntigo = gwAntigo > 0 ? serie(gwAntigo) : 0;
+    const long snNovo = gwNovo > 0 ? serie(gwNovo) : 0;
     auto deve = [&portal](const QString& sql) {
         if (!sql.isEmpty() && !portal.deve(sql))
             throw ErroConversao(QString::fromUtf8("a ocorrência da troca de gateway não foi anotada para o portal"));
@@ -141,15 +142,40 @@ void RegistraOcorrenciasTrocaGateway(PortalDaAcao& portal, long idEmpresa, long 
         deve(ComandoOcorrenciaGW(coEnviadoCliente, agora, snNovo, idEmpresa, snAntigo, 0, QString()));
 }
 
-std::optional<QString> LeLocalInstalacaoContrato(const ContratoGravado& gravado)
+QString GuardaGatewayDoContrato(long idContrato) { return QStringLiteral(" AND ID_CONTRATO=") + QString::number(idContrato); }
+
+void DeveGatewayContratoNoPortal(PortalDaAcao& portal, long idContrato, const ContratoGravado& gravado, bool vincula, long visto,
+                                 bool comGerente)
 {
     if (gravado.gateway <= 0)
-        return std::nullopt;
+        return;
+    const QString gw = QString::number(gravado.gateway), id = QString::number(idContrato);
+    auto deve = [&portal](const QString& sql) {
+        if (!portal.deve(sql))
+            throw ErroConversao(QString::fromUtf8("os dados do gateway não foram anotados para o portal"));
+    };
+    if (vincula) {
+        // Whatever the portal gave this contract before, only this gateway is its own after.
+        deve(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 WHERE ID_CONTRATO=") + id + QStringLiteral(" AND CONTROLLERID<>") + gw);
+        deve(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + id + QStringLiteral(" WHERE CONTROLLERID=") + gw
+             + QStringLiteral(" AND ISNULL(ID_CONTRATO, 0) IN (0, ") + QString::number(visto) + u')');
+    }
     bool leuEmpresa = true, leuContato = true;
-    const QString sql = ComandoLocalInstalacaoGateway(gravado.gateway, gravado.empresaInst, gravado.contato, leuEmpresa, leuContato);
+    const QString local = ComandoLocalInstalacaoGateway(gravado.gateway, gravado.empresaInst, gravado.contato, leuEmpresa, leuContato);
     if (!leuEmpresa || !leuContato)
         throw ErroConversao(QString::fromUtf8("o endereço ou o contato do local de instalação do gateway não pôde ser lido"));
-    return sql;
+    deve(local + GuardaGatewayDoContrato(idContrato));
+    deve(ComandoPlanoGerenteGateway(gravado.gateway, short(gravado.plano), comGerente ? std::optional<long>(gravado.gerente) : std::nullopt)
+         + QStringLiteral(" AND CONTROLLERID IN (SELECT CONTROLLERID FROM CONTROLLERS WHERE CONTROLLERID=") + gw
+         + GuardaGatewayDoContrato(idContrato) + u')');
+}
+
+void ApagaDadosGatewayContrato(long controllerId)
+{
+    CursorAmpulheta ampulheta;
+    // The wipe tells its success itself; a wipe that failed part-way is told here.
+    if (!DeletaDadosController(controllerId))
+        MsgBox(QString::fromUtf8("Os dados antigos do gateway não foram todos apagados: veja o log do dia."), vbExclamation);
 }
 
 QString ComandoLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato, bool& leuEmpresa, bool& leuContato)
@@ -186,14 +212,6 @@ QString ComandoLocalInstalacaoGateway(long controllerId, long idEmpresaInst, lon
         + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId);
 }
 
-bool GravaPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente)
-{
-    if (controllerId <= 0)
-        return true;
-    return executaPortalContrato(ComandoPlanoGerenteGateway(controllerId, plano, idGerente),
-                                 QStringLiteral("GravaPlanoGerenteGateway - Erro: "));
-}
-
 QString ComandoPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente)
 {
     QString sets = QStringLiteral(" PlanoContratado=") + rt::Format(double(plano + kDeslocamentoPlanoPortal), u"#0");
@@ -218,54 +236,6 @@ QString ComandoEntregaGateway(const EntregaContrato& entrega, long controllerId)
         + SqlQuote(entrega.obs) + QStringLiteral(", OPERADORA=") + RetornaCodigoOperadora(entrega.operadora)
         + QStringLiteral(", Linha_Tel_Gat=") + SqlQuote(entrega.linha) + QStringLiteral(", NUMEROTELEFONE=")
         + SqlQuote(QString::number(qint64(rt::Val(entrega.linha)))) + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId);
-}
-
-PortalPendente PortalPendenteContrato(db::Connection& conexao, long idContrato)
-{
-    PortalPendente p;
-    auto rs = conexao.openRecordsetWhole(QStringLiteral("SELECT GRUPO_FRANQUIA FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=")
-                                         + QString::number(idContrato));
-    if (!rs->eof()) {
-        p.pendente = true;
-        p.grupo = !rs->field(0).isNull() && CampoLong(rs->field(0)) != 0;
-    }
-    return p;
-}
-
-void MarcaPortalPendenteContrato(db::Connection& conexao, long idContrato, bool grupo)
-{
-    const PortalPendente antes = PortalPendenteContrato(conexao, idContrato);
-    const QString id = QString::number(idContrato);
-    if (!antes.pendente)
-        ExecutaComandoContrato(conexao, QStringLiteral("INSERT INTO QVR_PORTAL_PENDENTE (ID_CONTRATO, GRUPO_FRANQUIA, DATA_INTRODUCAO) "
-                                                       "VALUES (")
-                                            + id + QStringLiteral(", ") + (grupo ? QStringLiteral("1") : QStringLiteral("0"))
-                                            + QStringLiteral(", ") + FormatDateSQL(rt::Now(), intTipoBanco, true)
-                                            + QStringLiteral(")"));
-    else if (grupo && !antes.grupo)
-        ExecutaComandoContrato(conexao, QStringLiteral("UPDATE QVR_PORTAL_PENDENTE SET GRUPO_FRANQUIA=1 WHERE ID_CONTRATO=") + id);
-}
-
-bool BaixaPortalPendenteContrato(long idContrato)
-{
-    try {
-        db::Connection& c = ConexaoAberta(cnLocal);
-        c.clearErrors();
-        if (ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + QString::number(idContrato))
-            && c.errors().isEmpty())
-            return true;
-        GravaLog(QStringLiteral("BaixaPortalPendenteContrato - Erro: ") + c.errors().join(QStringLiteral(" | ")));
-    } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("BaixaPortalPendenteContrato - Erro: ") + DescricaoErro(e));
-    }
-    return false;
-}
-
-QString MsgPortalPendenteContrato(const QString& oQue, bool pendente)
-{
-    return pendente ? QString::fromUtf8(" A próxima gravação do ") + oQue
-            + QString::fromUtf8(" envia ao portal de novo o vínculo, o local de instalação e o plano do gateway.")
-                    : QString();
 }
 
 void RegistraFaturaContrato(FaturaProRata fatura) { faturaRegistrada() = std::move(fatura); }
@@ -321,7 +291,7 @@ void GuardaProRataCarregada(LinhasCarregadas& linhas, const db::Recordset& rs)
     linhas.guarda(kLinhaPrimeiroGateway, QStringLiteral("QVR_CONTRATOS"), onde, rs, ColunasPrimeiroGateway());
 }
 
-void ConferePrimeiroGatewayCarregado(db::Connection& c, const LinhasCarregadas& linhas)
+void ConfereGatewayCarregado(db::Connection& c, const LinhasCarregadas& linhas)
 {
     if (!linhas.tem(kLinhaPrimeiroGateway))
         return;
@@ -542,20 +512,6 @@ QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool po
         texto += QString::fromUtf8("\nAtenção: no portal o gateway ficou ligado ao ") + oQue + QStringLiteral(" (ID ")
             + QString::number(idContrato) + QString::fromUtf8("); corrija o vínculo pela tela de gateways.");
     return texto;
-}
-
-bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente, const std::optional<QString>& local)
-{
-    if (apagaDados) {
-        CursorAmpulheta ampulheta;
-        // The wipe tells its success itself; a wipe that failed part-way is told here.
-        if (!DeletaDadosController(gravado.gateway))
-            MsgBox(QString::fromUtf8("Os dados antigos do gateway não foram todos apagados: veja o log do dia."), vbExclamation);
-    }
-    bool ok = !local || executaPortalContrato(*local, QStringLiteral("GravaGatewayContratoNoPortal - Erro: "));
-    ok = GravaPlanoGerenteGateway(gravado.gateway, short(gravado.plano), comGerente ? std::optional<long>(gravado.gerente) : std::nullopt)
-        && ok;
-    return ok;
 }
 
 void OfereceProRata(const LinhasCarregadas& linhas, bool conferida, const QDateTime& inicio, double totalAntes,

@@ -6,7 +6,9 @@
 // uses them now; the annex editor uses the same paths.
 //
 // Business rows go through the audited execution on cnLocal, so a caller that holds a transaction
-// on it (db::Transaction) gets them inside that transaction. Portal writes go to cnWeb directly.
+// on it (db::Transaction) gets them inside that transaction. What the portal gets of a save is owed
+// through the save's portal share (PortalDaAcao), but the link of a stored contract's changed gateway,
+// written on cnWeb before it, and the wipe of a gateway's old data after the commit.
 #include "contracts/registry/modTelaContrato.h"
 #include "core/app/LinhasCarregadas.h"
 #include "portal/services/modVinculoGateway.h"
@@ -57,18 +59,16 @@ QString DetalhesFaturaContrato(long numContrato, const QString& descricao, doubl
 // company, P2 the other gateway's serial number or 0). Inside the save's transaction: owed to the
 // portal with the row, as the save's portal share (`portal`, sent once the row committed; after a
 // crash, by the replay). Throws when a gateway's serial number could not be read or a note is
-// refused: the save rolls back and stores nothing.
+// refused, or a gateway is no longer in the portal: the save rolls back and stores nothing.
 void RegistraOcorrenciasTrocaGateway(PortalDaAcao& portal, long idEmpresa, long gwAntigo, long gwNovo);
 
-// The contract's plan on the gateway's points (portal code = plan + 2) and, when given, the account
-// executive (0, none, included: the points hold what the contract holds). False when the portal could
-// not be written.
-[[nodiscard]] bool GravaPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente);
-// The same as one statement (ends with "WHERE CONTROLLERID=<gateway>").
+// The delivery dialog's data of the gateway as one statement (ends with "WHERE CONTROLLERID=<gateway>").
 QString ComandoEntregaGateway(const EntregaContrato& entrega, long controllerId);
 // The gateway's installation site in the portal (the company's street, city and state and the
-// contact - the given one, else the company's first - with phone and e-mail) and the plan's statement
-// of GravaPlanoGerenteGateway, for an action that owes them to the portal (PortalDaAcao); each ends
+// contact - the given one, else the company's first - with phone and e-mail) and the contract's plan on
+// the gateway's points (portal code = plan + 2) with, when given, the account executive (0, none,
+// included: the points hold what the contract holds), for an action that owes them to the portal
+// (PortalDaAcao); each ends
 // with "WHERE CONTROLLERID=<gateway>", so a caller may add its guard. The site: "" with
 // `leuEmpresa` false when the company could not be read; without the contact when it could not be
 // (`leuContato` false).
@@ -164,38 +164,24 @@ QString MsgGatewayTrocadoContrato(const QString& oQue, long gwCarregado, long gw
 // that also failed).
 QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool portalTrocado, long idContrato, long gwNovo,
                               const VinculoPortalAnterior& anterior);
-// The portal's installation site of a stored contract's gateway (ComandoLocalInstalacaoGateway: the
-// installation company's address and the contract's contact), read inside the save's transaction from
-// the row as the save leaves it, and sent once it commits; "" for a row without a gateway. Throws when
-// the company or the contact could not be read: the save stores nothing rather than a site without them.
-std::optional<QString> LeLocalInstalacaoContrato(const ContratoGravado& gravado);
-// Once the row is stored, the portal side of its gateway, from what the stored row holds: the data
-// wipe (when asked), the installation site `local` (LeLocalInstalacaoContrato, read inside the save's
-// transaction), the plan and, with `comGerente` (the save changed the executive or linked the gateway),
-// the account executive. False when the portal did not take all of it.
-[[nodiscard]] bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente,
-                                                const std::optional<QString>& local);
-
-// What a save owes the portal once its transaction committed - the link of a new contract's gateway,
-// the installation site, the plan and account executive of the points, an annex's coordinates and
-// franchise group - is noted in the save's own transaction (QVR_PORTAL_PENDENTE) and the note removed
-// once the portal took all of it. So a program that ends in between, or a portal that refused part of
-// it, leaves a note that the contract's next save sees and sends all of it again.
-struct PortalPendente {
-    bool pendente = false;   // an earlier save left its portal side owed
-    bool grupo = false;      // ... with the annex's first gateway's point not yet in its franchise group
-};
-// Inside the save's transaction: what an earlier save left owed (throws when it cannot be read).
-PortalPendente PortalPendenteContrato(db::Connection& conexao, long idContrato);
-// Inside the save's transaction: the note written (`grupo`: the franchise group is owed too, kept
-// owed when an earlier note said so); a refusal throws.
-void MarcaPortalPendenteContrato(db::Connection& conexao, long idContrato, bool grupo);
-// After the portal took all of it: the note removed. False (log line) when it could not be: the next
-// save sends it again, which changes nothing.
-[[nodiscard]] bool BaixaPortalPendenteContrato(long idContrato);
-// What the user is told after the portal did not take all of a save (`oQue`: "contrato", "anexo"),
-// when the note stays ("" when it does not).
-QString MsgPortalPendenteContrato(const QString& oQue, bool pendente);
+// Inside the save's transaction, from the row as the save leaves it (`gravado`, read inside it): what
+// the portal gets of the contract's gateway, owed through the save's portal share (noted with the row,
+// sent once it committed; after a crash, by the replay) - the link of a new contract's gateway
+// (`vincula`: taken only while the portal gives the gateway to no contract or to `visto`, the one the
+// user agreed to take it from), the installation site (ComandoLocalInstalacaoGateway: the installation
+// company's address and the contract's contact), the plan and, with `comGerente`, the account executive.
+// Each reaches the gateway only while the portal gives it to this contract (GuardaGatewayDoContrato), so
+// a gateway another contract claims before it runs keeps that contract's data. Nothing for a row without
+// a gateway. Throws when the company or the contact could not be read (the save stores nothing rather
+// than a site without them) or a statement was not noted.
+void DeveGatewayContratoNoPortal(PortalDaAcao& portal, long idContrato, const ContratoGravado& gravado, bool vincula, long visto,
+                                 bool comGerente);
+// What a statement on a gateway's row in CONTROLLERS adds to its WHERE so that it reaches the gateway
+// only while the portal gives it to contract `idContrato`.
+QString GuardaGatewayDoContrato(long idContrato);
+// After the commit, the old data of the gateway the user asked to wipe (DeletaDadosController, which
+// tells its success itself); a wipe that failed part-way is told.
+void ApagaDadosGatewayContrato(long controllerId);
 
 // Pro-rata charge of a rectified contract (contract, annex, start, end, monthly value); it answers
 // what the user must be told after "O contrato foi gravado, mas " when the charge failed (what was
@@ -222,11 +208,12 @@ QStringList ColunasProRata();
 // invoice, start-up order and link: the lines and totals, description, start, companies, instalments
 // and the row's gateway).
 void GuardaProRataCarregada(LinhasCarregadas& linhas, const db::Recordset& rs);
-// Inside the save's transaction, before a stored row gets its first gateway: throws when another
-// workstation changed what the first gateway is made of since the load (the window decided it was the
-// first gateway, and showed the invoice's values, from the row as loaded). A row gone is left to the
-// save's own write to tell.
-void ConferePrimeiroGatewayCarregado(db::Connection& c, const LinhasCarregadas& linhas);
+// Inside the save's transaction, before a stored row's gateway is changed: throws when another
+// workstation changed what the change is made of since the load - the gateway the window swaps, the
+// lines that need one, the companies whose site and occurrences it gets, and for a first gateway its
+// invoice's values (the window decided from the row as loaded whether it was the first gateway, and
+// which gateway it replaces). A row gone is left to the save's own write to tell.
+void ConfereGatewayCarregado(db::Connection& c, const LinhasCarregadas& linhas);
 // Inside the save's transaction, before it writes: whether the charge columns are still as loaded.
 bool ProRataComoCarregada(db::Connection& c, const LinhasCarregadas& linhas);
 // Inside the save's transaction, once it wrote: the charge columns kept as the save leaves them.

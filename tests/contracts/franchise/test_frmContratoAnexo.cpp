@@ -674,20 +674,15 @@ TEST_F(ContratoAnexo, FirstGatewayPutsItsPointInTheFranchiseGroupOnceAndWritesTh
     EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=") + n(outroGw)), outroAntes);
     // The adhesion is invoiced to the franchise (box not ticked), once.
     EXPECT_EQ(valor(QStringLiteral("SELECT ID_EMPRESA FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=120 AND NUM_ANEXO=2")).toLongLong(), franquia);
-    // A second call with the same pair writes nothing; point 0 of a gateway without point is added as such.
-    frmContratoAnexo::IncluiPontoNoGrupo(ponto, 44);
+    // The statement again with the same pair adds nothing; with the gateway another contract's in the
+    // portal by the time it runs, the point joins no group.
+    const long anexo2 = BuscaIDContrato(120, 2, ConsultaFeita());
+    ASSERT_TRUE(dbs.portal().execute(frmContratoAnexo::ComandoPontoNoGrupo(ponto, 44, gw, anexo2)));
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=44")).toLongLong(), 1);
-    frmContratoAnexo::IncluiPontoNoGrupo(0, 44);
-    frmContratoAnexo::IncluiPontoNoGrupo(0, 44);
-    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=44 AND SUBSTATIONID=0")).toLongLong(), 1);
-    // Without the portal: nothing added, one log line, nothing shown.
-    const QString antes = log();
-    {
-        SemPortal sem;
-        frmContratoAnexo::IncluiPontoNoGrupo(ponto, 45);
-    }
+    ASSERT_TRUE(dbs.portal().execute(frmContratoAnexo::ComandoPontoNoGrupo(ponto, 45, gw, anexo2 + 1)));
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=45")).toLongLong(), 0);
-    EXPECT_EQ(log().mid(antes.size()).count(QStringLiteral("IncluiPontoNoGrupo - Erro: ")), 1);
+    ASSERT_TRUE(dbs.portal().execute(frmContratoAnexo::ComandoPontoNoGrupo(ponto, 45, gw, anexo2)));
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=45")).toLongLong(), 1);
 }
 
 // A first gateway chosen in the delivery dialog: the dialog is unloaded as it closes, and the annex's
@@ -1030,7 +1025,6 @@ TEST_F(ContratoAnexo, FirstGatewayOfAFranchiseWithoutPortalGroupJoinsNone)
     daGateway(3, {vbYes /* take it from annex 2 */}, {QStringLiteral("SUBSTATIONS.SUBDEVICEID")});
     for (const auto& m : mensagens::shown())
         EXPECT_FALSE(m.prompt.contains(QStringLiteral("grupo"))) << m.prompt.toStdString();
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
 }
 
 TEST_F(ContratoAnexo, GatewayChangeProcedureRecordsTheGatewayOrLogsTheFailure)
@@ -1538,13 +1532,12 @@ TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseStartUpOrderCannotBeStoredStores
     EXPECT_EQ(vizinhos(id), vizinhas);
 }
 
-// What the portal does not take of a save is told once the annex is stored: the coordinates of a
-// rectification, the delivery dialog's data of a first gateway. Coordinates the company's row cannot
-// give are not written as zero.
-TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinatesAreNotZeroed)
+// What the portal refuses of a save waits in its write queue with the rest of the save's portal share,
+// told as stored once the annex is, and the replay sends it once the portal takes it: the coordinates
+// and the plan of a rectification, the delivery dialog's data of a first gateway. Coordinates the
+// company's row cannot give are not written as zero.
+TEST_F(ContratoAnexoVizinhos, WhatThePortalRefusesWaitsInItsQueueAndUnreadCoordinatesAreNotZeroed)
 {
-    const QString aviso = QString::fromUtf8("O anexo foi gravado, mas o portal não recebeu todos os dados do gateway (local de "
-                                            "instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways.");
     auto portalDireto = [&](const QString& sql) { ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), sql); };
     const long id = BuscaIDContrato(120, 2, ConsultaFeita());
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
@@ -1557,23 +1550,30 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
         f->cmdSalvar_Click();
     };
     const QString onde = QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw);
-    // Told once that the next save sends the portal its data again, which the annex then owes.
-    const auto avisaReenvio = [&] {
+    // Told once, as stored in the queue: the portal has none of the share until the replay sends it.
+    const auto armazenado = [&] {
         ASSERT_EQ(mensagens::shown().size(), 1);
-        EXPECT_EQ(mensagens::last().prompt, aviso + QString::fromUtf8(" A próxima gravação do anexo envia ao portal de novo o vínculo, o local "
-                                                                      "de instalação e o plano do gateway."));
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
+        EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Comando armazenado !!!"));
     };
+    const QString latitude = valor(QStringLiteral("SELECT EMP_Latitude FROM QVR_EMPRESAS WHERE IDEMPRESA=(SELECT IDEMPRESA_INST FROM "
+                                                  "QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id) + u')').toString();
+    ASSERT_FALSE(latitude.isEmpty());
 
-    // The portal refuses the coordinates: the site is written, the user and the log are told.
+    // The portal refuses the coordinates: nothing of the share is taken, the user and the log are told,
+    // and the replay sends site and coordinates once the portal takes them.
     portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF Latitude ON CONTROLLERS BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
     const QString antes = log();
     retifica(2);
     portalDireto(QStringLiteral("DROP TRIGGER recusa"));
-    avisaReenvio();
-    EXPECT_TRUE(log().mid(antes.size()).contains(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ")));
-    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), QStringLiteral("Rua XV, 15"));
+    armazenado();
+    EXPECT_TRUE(log().mid(antes.size()).contains(QStringLiteral("DevePortal - Erro: ")));
+    EXPECT_NE(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), QStringLiteral("Rua XV, 15"));
     EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Latitude") + onde).toDouble(), -23.3);
+    bolConectadoWeb = true;
+    EXPECT_TRUE(EnviaDevidoPortal());
+    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), QStringLiteral("Rua XV, 15"));
+    EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Latitude") + onde).toDouble(), latitude.toDouble());
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET Latitude=-23.3, Longitude=-51.16 WHERE CONTROLLERID=") + n(gw)));
     EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
               QStringLiteral("Anexo 2 (revisto)"));
 
@@ -1595,12 +1595,16 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
               QStringLiteral("Anexo 3 (revisto)"));
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_EMPRESAS RENAME COLUMN EMP_Latitude_Antiga TO EMP_Latitude")));
 
-    // The portal refuses the gateway's plan, its site and coordinates taken: told the same way.
+    // The portal refuses the gateway's plan: told the same way, sent by the replay.
     portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE ON SUBSTATIONS BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
     mensagens::clear();
     retifica(2);
     portalDireto(QStringLiteral("DROP TRIGGER recusa"));
-    avisaReenvio();
+    armazenado();
+    EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Latitude") + onde).toDouble(), -23.3);
+    bolConectadoWeb = true;
+    EXPECT_TRUE(EnviaDevidoPortal());
+    EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Latitude") + onde).toDouble(), latitude.toDouble());
 
     // A first gateway from the delivery dialog whose data the portal refuses: linked, the data owed
     // with the row in the portal's write queue (told as stored), and sent by the replay once the
@@ -1671,7 +1675,7 @@ TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseGroupPointOrSerialCouldNotBeRead
     }
     EXPECT_TRUE(log().contains(QStringLiteral("BuscaGrupoKPZ - Erro: ")));
     EXPECT_TRUE(log().contains(QStringLiteral("RetornaSubstationID: ")));
-    EXPECT_TRUE(log().contains(QStringLiteral("RetornaControllerSerialNumber - Erro: ")));
+    EXPECT_TRUE(log().contains(QStringLiteral("RegistraOcorrenciasTrocaGateway - Erro: ")));
 }
 
 TEST_F(ContratoAnexoVizinhos, ContractRowViewerAndTheInstallationCompanyOpenOnADoubleClick)
@@ -1703,12 +1707,14 @@ TEST_F(ContratoAnexoVizinhos, ContractRowViewerAndTheInstallationCompanyOpenOnAD
     EXPECT_TRUE(abriuEmpresa);
 }
 
-// The first gateway's point goes into the franchise's group after the annex is stored: a portal that
-// refuses it leaves that owed, and the annex's next save, changing nothing, puts it there.
-TEST_F(ContratoAnexo, AGroupThePortalRefusedIsJoinedByTheAnnexsNextSave)
+// The first gateway's point goes into the franchise's group with the annex's portal share: a portal
+// that refuses it leaves it in the queue, told as stored, and the replay puts it there once the portal
+// takes it; a later save does not put it back.
+TEST_F(ContratoAnexo, AGroupThePortalRefusedIsJoinedByTheReplay)
 {
     auto portalDireto = [&](const QString& sql) { ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), sql); };
     portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON GRUPO BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    mensagens::clear();
     ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
         f->cmdRetificar_Click();
         f->setProperty("lngIdController", QVariant::fromValue(gw));
@@ -1716,34 +1722,30 @@ TEST_F(ContratoAnexo, AGroupThePortalRefusedIsJoinedByTheAnnexsNextSave)
         f->cmdSalvar_Click();
     }));
     portalDireto(QStringLiteral("DROP TRIGGER recusa"));
-    const long id = BuscaIDContrato(120, 2, ConsultaFeita());
-    EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("A próxima gravação do anexo envia ao portal de novo o vínculo, o "
-                                                                    "local de instalação e o plano do gateway.")));
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Comando armazenado !!!"));
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT GRUPO_FRANQUIA FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
-    mensagens::clear();
-    ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
-        f->cmdRetificar_Click();
-        f->cmdSalvar_Click();
-    }));
-    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    bolConectadoWeb = true;
+    EXPECT_TRUE(EnviaDevidoPortal());
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=44 AND SUBSTATIONID=") + n(ponto)).toLongLong(), 1);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
     // Settled, a later save does not put the point back into the group.
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM GRUPO")));
+    mensagens::clear();
     ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
         f->cmdRetificar_Click();
         f->txtDescricao->setText(QStringLiteral("Anexo 2 revisto"));
         f->cmdSalvar_Click();
     }));
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
 }
 
-// The group the portal refused stays owed; the next save takes the gateway off the annex: no point
-// joins the group (never point 0 of "no gateway"), and nothing stays owed.
-TEST_F(ContratoAnexo, AnOwedGroupWhoseGatewayWasTakenOffJoinsNothing)
+// The group the portal refused waits in the queue; the next save takes the gateway off the annex before
+// the replay sends it: no point joins the group, nor do the site and plan reach the gateway.
+TEST_F(ContratoAnexo, AQueuedGroupWhoseGatewayWasTakenOffJoinsNothing)
 {
     auto portalDireto = [&](const QString& sql) { ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), sql); };
+    const QString sitio = portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString();
+    const QString plano = portal(QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=") + n(ponto)).toString();
     portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON GRUPO BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
     ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
         f->cmdRetificar_Click();
@@ -1753,15 +1755,18 @@ TEST_F(ContratoAnexo, AnOwedGroupWhoseGatewayWasTakenOffJoinsNothing)
     }));
     portalDireto(QStringLiteral("DROP TRIGGER recusa"));
     const long id = BuscaIDContrato(120, 2, ConsultaFeita());
-    ASSERT_EQ(conta(QStringLiteral("SELECT GRUPO_FRANQUIA FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
+    bolConectadoWeb = true;
     ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
         f->cmdRetificar_Click();
         f->setProperty("lngIdController", QVariant::fromValue(0L));
         f->cmdSalvar_Click();
     }));
+    EXPECT_TRUE(EnviaDevidoPortal());
     EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), 0);
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), sitio);
+    EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=") + n(ponto)).toString(), plano);
 }
 
 // Run by the test below in a child process: a new annex of franchise 120 for the bakery with its
@@ -1788,8 +1793,8 @@ TEST_F(ContratoAnexo, DISABLED_NovoAnexoComGatewayNoFilho)
 }
 
 // Killed at any write of a new annex's save, the program leaves the portal's gateway either without a
-// link or linked to a stored annex; and the annex's next save (an untouched rectification) leaves its
-// gateway linked, sited and in the franchise's group.
+// link or linked to a stored annex; once the queue is replayed, and after the annex's next save (an
+// untouched rectification), its gateway is linked, sited and in the franchise's group.
 TEST_F(ContratoAnexo, AKillAtAnyWriteOfANewAnnexLeavesNoLinkToAMissingAnnexAndTheNextSaveRepairs)
 {
     int gravados = 0;
@@ -1805,6 +1810,9 @@ TEST_F(ContratoAnexo, AKillAtAnyWriteOfANewAnnexLeavesNoLinkToAMissingAnnexAndTh
         if (id <= 0)
             return;
         ++gravados;
+        // What the stored annex owed the portal is in its queue: the replay sends it.
+        bolConectadoWeb = true;
+        EXPECT_TRUE(EnviaDevidoPortal());
         EXPECT_TRUE(abre(120, 5, [&](frmContratoAnexo* f) {
             f->cmdRetificar_Click();
             f->cmdSalvar_Click();
@@ -1815,10 +1823,10 @@ TEST_F(ContratoAnexo, AKillAtAnyWriteOfANewAnnexLeavesNoLinkToAMissingAnnexAndTh
         EXPECT_NEAR(BancosDoFilho::valor(web, QStringLiteral("SELECT Latitude FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toDouble(),
                     -25.43, 1e-9);
         EXPECT_EQ(valorEm(web, QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=44 AND SUBSTATIONID=") + n(ponto)), 1);
-        EXPECT_EQ(valorEm(negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
     });
+    // Killed before the row was stored, and after (the portal's commit, the mark of what it took).
     EXPECT_GT(mortes, gravados);
-    EXPECT_GT(gravados, 3);
+    EXPECT_GT(gravados, 1);
 }
 
 } // namespace

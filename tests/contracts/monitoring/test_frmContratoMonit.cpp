@@ -982,21 +982,27 @@ TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
         EXPECT_FALSE(Forms::isLoaded(kBaixa));
         EXPECT_TRUE(f->entregaDigitada.doGateway);
         EXPECT_EQ(f->property("lngIdController").toLongLong(), gw);
-        // The portal refuses the site; the delivery data it takes do not hide that.
+        // The portal refuses the site: the save's whole portal share, the delivery data with it, waits
+        // in the queue, told as stored.
         portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF Ende_Instalacao ON CONTROLLERS BEGIN "
                                     "SELECT RAISE(ABORT, 'recusado'); END"));
         mensagens::clear();
         f->cmdSalvar_Click();
         portalDireto(QStringLiteral("DROP TRIGGER recusa"));
-        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato foi gravado, mas o portal não recebeu todos os dados do gateway "
-                                                              "(local de instalação, plano ou entrega). Confira o gateway na tela de gateways. "
-                                                              "A próxima gravação do contrato envia ao portal de novo o vínculo, o local de "
-                                                              "instalação e o plano do gateway."));
+        QStringList mostradas;
+        for (const auto& m : mensagens::shown())
+            mostradas << m.prompt;
+        EXPECT_TRUE(mostradas.contains(QStringLiteral("Comando armazenado !!!"))) << mostradas.join(QStringLiteral(" / ")).toStdString();
+        // The gateway's old data, which the user asked to wipe, are wiped once the contract is stored.
+        EXPECT_TRUE(mostradas.contains(QStringLiteral("Dados apagados com sucesso !!!"))) << mostradas.join(QStringLiteral(" / ")).toStdString();
     });
     EXPECT_FALSE(Forms::isLoaded(kBaixa));
-    // What the portal refused is owed: the next save, changing nothing, sends it and settles it.
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
     EXPECT_NE(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
+              QStringLiteral("Rua das Flores, 12"));
+    // The replay sends it once the portal takes it; the next save, changing nothing, sends nothing.
+    bolConectadoWeb = true;
+    EXPECT_TRUE(EnviaDevidoPortal());
+    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
               QStringLiteral("Rua das Flores, 12"));
     mensagens::clear();
     abreGravado(98, [&](frmContratoMonit* f) {
@@ -1004,9 +1010,6 @@ TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
         f->cmdSalvar_Click();
     });
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
-    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
-              QStringLiteral("Rua das Flores, 12"));
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
     EXPECT_EQ(intBotaoBaixaOP, 2);
     EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=98")), gw);
     EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QStringLiteral("SN-77"));
@@ -2067,7 +2070,6 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: o endereço ou o contato do local de instalação "
                                                               "do gateway não pôde ser lido"));
         EXPECT_EQ(contrato(id), linha);
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
         EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), sitio);
         EXPECT_EQ(portal(QStringLiteral("SELECT Contato_Local") + onde).toString(), QStringLiteral("Vera"));
     }
@@ -2177,6 +2179,73 @@ TEST_F(ContratoMonitVizinhos, TwoUsersMovingAContractToTheSameGatewayRecordTheSw
         EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")).toLongLong(), 2);
     }
     EXPECT_EQ(vizinhos(id), resto);
+}
+
+// A gateway swapped for another is the swap of the gateway the editor loaded: one another workstation
+// took off the contract meanwhile, or deleted from the portal, makes the save store nothing in either
+// database, and the user is told.
+TEST_F(ContratoMonitVizinhos, ASwapOfAGatewayChangedOrDeletedMeanwhileStoresNothingAndTells)
+{
+    const long id = contratoGravado(76);
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    const QString resto = vizinhos(id), portalAntes = doGateway(gw2);
+    const auto troca = [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        f->lngIdController = gw2;
+        mensagens::clear();
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        f->cmdSalvar_Click();
+    };
+    // Taken off the contract by another workstation after the editor loaded it.
+    frmContratoMonit* a = outroEditor(76);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(id)));
+    troca(a);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: outro usuário alterou seus serviços, valores, empresas "
+                                                          "ou gateway enquanto ele era editado"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+    EXPECT_EQ(doGateway(gw2), portalAntes);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")).toLongLong(), 0);
+    // Deleted from the portal after the editor loaded it: its occurrence would name no gateway.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+    frmContratoMonit* b = outroEditor(76);
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)));
+    troca(b);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: o gateway ") + n(gw)
+                                            + QString::fromUtf8(" foi excluído do portal por outro usuário"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+    EXPECT_EQ(doGateway(gw2), portalAntes);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")).toLongLong(), 0);
+    EXPECT_EQ(vizinhos(id), resto);
+}
+
+// What a save owed the portal and the portal refused waits in its queue; another contract takes the
+// gateway before the replay sends it: the gateway keeps that contract's site and its point the plan.
+TEST_F(ContratoMonitVizinhos, AQueuedSiteAndPlanReachNoGatewayAnotherContractTookBeforeTheReplay)
+{
+    auto portalDireto = [&](const QString& sql) { ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), sql); };
+    const long id = contratoGravado(76);
+    const long id70 = conta(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=70"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(", Ende_Instalacao='Av. Vizinha, 7' "
+                                                    "WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (") + n(gw) + QStringLiteral(", 7)")));
+    portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF Ende_Instalacao ON CONTROLLERS BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    frmContratoMonit* a = outroEditor(76);
+    a->cmdRetificar_Click();
+    a->txtDescricao->setText(QStringLiteral("Matriz, sala 2"));
+    mensagens::clear();
+    a->cmdSalvar_Click();
+    portalDireto(QStringLiteral("DROP TRIGGER recusa"));
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Comando armazenado !!!"));
+    // Contract 70 takes the gateway in both databases.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(id)));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id70)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id70) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    const QString antes = doGateway(gw);
+    bolConectadoWeb = true;
+    EXPECT_TRUE(EnviaDevidoPortal());
+    EXPECT_EQ(doGateway(gw), antes);
 }
 
 // A raised adhesion fee is offered for charging once the demonstration is over: no demonstration
@@ -2421,11 +2490,10 @@ TEST_F(ContratoMonitVizinhos, AnAdhesionInInstalmentsIsInvoicedOneRowAMonth)
     EXPECT_EQ(vizinhos(id), vizinhas);
 }
 
-// Run by the test below in a child process: a new contract of Acme with its gateway picked, killed
-// right before the write the parent names.
-TEST_F(ContratoMonit, DISABLED_NovoContratoComGatewayNoFilho)
+// A new monitoring contract of Acme in its editor, its contact and one gateway line chosen, holding
+// gateway `gw`, as the user has it before "&Salvar".
+frmContratoMonit* novoComGateway(long acme, long gw)
 {
-    ImprimeParaOPai("pasta", dbs.folder());
     auto* f = Forms::get<frmContratoMonit>(kMonit);
     f->RecebeIdEmpresaContMonit(acme);
     PreencheCboContatos(f, acme, 0, ConsultaFeita());
@@ -2436,6 +2504,36 @@ TEST_F(ContratoMonit, DISABLED_NovoContratoComGatewayNoFilho)
     f->Form_Activate();
     f->cboServico[0]->setCurrentIndex(1);
     f->setProperty("lngIdController", QVariant::fromValue(gw));
+    return f;
+}
+
+// A new contract's gateway is the only one the portal gives it: a stale link naming the key the new
+// row takes is let go, and another contract's gateway keeps its link.
+TEST_F(ContratoMonit, ANewContractsGatewayIsTheOnlyOneThePortalGivesItAndNoOtherLinkMoves)
+{
+    const long proximo = conta(QStringLiteral("SELECT COALESCE(MAX(ID_CONTRATO), 0) + 1 FROM QVR_CONTRATOS"));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(proximo) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw2)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Vizinho', 9, 999)")));
+    const long vizinho = long(dbs.portal().lastInsertId());
+    frmContratoMonit* f = novoComGateway(acme, gw);
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    f->cmdSalvar_Click();
+    const long id = conta(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS"));
+    ASSERT_EQ(id, proximo) << mensagens::last().prompt.toStdString();
+    const auto noPortal = [&](long controller) {
+        return portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(controller)).toLongLong();
+    };
+    EXPECT_EQ(noPortal(gw), id);
+    EXPECT_EQ(noPortal(gw2), 0);
+    EXPECT_EQ(noPortal(vizinho), 999);
+}
+
+// Run by the test below in a child process: a new contract of Acme with its gateway picked, killed
+// right before the write the parent names.
+TEST_F(ContratoMonit, DISABLED_NovoContratoComGatewayNoFilho)
+{
+    ImprimeParaOPai("pasta", dbs.folder());
+    frmContratoMonit* f = novoComGateway(acme, gw);
     // The delivery dialog's data of the gateway go with the save.
     f->entregaDigitada.doGateway = true;
     f->entregaDigitada.numSerie = QStringLiteral("SN-77");
@@ -2485,11 +2583,11 @@ TEST_F(ContratoMonit, AKillAtAnyWriteOfANewContractLeavesNoLinkToAMissingContrac
         EXPECT_EQ(BancosDoFilho::valor(web, QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
                   QStringLiteral("Rua das Flores, 12"));
         EXPECT_EQ(valorEm(web, QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw)), 4);   // plan 2 + 2
-        EXPECT_EQ(valorEm(negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
     });
-    // Killed before the row was stored, and after: both sides were tried.
+    // Killed before the row was stored, and after (the portal's commit, the mark of what it took): both
+    // sides were tried.
     EXPECT_GT(mortes, gravados);
-    EXPECT_GT(gravados, 3);
+    EXPECT_GT(gravados, 1);
 }
 
 } // namespace
