@@ -557,6 +557,12 @@ TEST_F(Programacao, AFailedWriteLeavesNothingAndTheDialogOpen)
          }},
         {"frmProgRelogio", [this] { return abre<frmProgRelogio>("frmProgRelogio", 3000)->cmdAplicar_Click(); }},
         {"frmProgLinha", [this] { return abre<frmProgLinha>("frmProgLinha", 3318, 1L)->cmdOK_Click(); }},
+        {"frmProgMemoriaMassa", [this] { return abre<frmProgMemoriaMassa>("frmProgMemoriaMassa", 3000)->cmdSalvar_Click(); }},
+        {"frmProgGMM", [this] {
+             auto* f = abre<frmProgGMM>("frmProgGMM", 3318, 0L);
+             f->chkLog[0]->setChecked(true);
+             return f->cmdSalvar_Click();
+         }},
     };
     for (const auto& [dialogo, aplica] : semDireito) {
         SCOPED_TRACE(dialogo);
@@ -1018,6 +1024,13 @@ TEST_F(Programacao, CommandsGoOnlyToTheGatewayAndPointTheOpenerHanded)
             if (m.sql)
                 ASSERT_TRUE(outraEstacao.execute(QString::fromUtf8(m.sql))) << outraEstacao.errors().join(u' ').toStdString();
             const QString antes = despejo(dbs.portal(), gravado) + u'\n' + despejo(dbs.portal(), pontos);
+            const auto botoes = [f] {
+                QList<bool> b;
+                for (const QPushButton* p : f->findChildren<QPushButton*>())
+                    b << p->isEnabled();
+                return b;
+            };
+            const QList<bool> botoesAntes = botoes();
             mensagens::clear();
             if (!m.sql) {
                 EXPECT_TRUE(d.aplica(f));
@@ -1031,6 +1044,8 @@ TEST_F(Programacao, CommandsGoOnlyToTheGatewayAndPointTheOpenerHanded)
                 ASSERT_EQ(mensagens::shown().size(), 1);
                 EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(m.aviso));
                 EXPECT_TRUE(Forms::isLoaded(QLatin1String(d.nome)));
+                // Left as the user had it, to apply again once the gateway is looked at.
+                EXPECT_EQ(botoes(), botoesAntes);
             }
             EXPECT_EQ(despejo(dbs.portal(), gravado) + u'\n' + despejo(dbs.portal(), pontos), antes);
             Forms::unloadAll({});
