@@ -157,43 +157,6 @@ TEST_F(Etiqueta, CopyCountStaysBetweenOneAndFive)
     });
 }
 
-TEST_F(Etiqueta, ANewDefaultSenderIsStoredOnlyWhenConfirmed)
-{
-    struct Caso {
-        int resposta;
-        double esperado;
-    } casos[] = {{vbNo, 2}, {vbYes, 1}};
-    for (const Caso& c : casos) {
-        // Confirmed or not, the window goes on: it leaves, or prints and leaves.
-        for (const bool imprime : {false, true}) {
-            SCOPED_TRACE(std::to_string(c.resposta) + (imprime ? " (print)" : " (leave)"));
-            mensagens::clear();
-            mensagens::queueAnswer(c.resposta);
-            bool viuPrevia = false;
-            abre(1, [&](frmEtiqueta* f) {
-                if (imprime)
-                    mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
-                        viuPrevia = true;
-                        d->reject();
-                    });
-                f->txtIDEmpresa->setText(QStringLiteral("1"));
-                QTest::mouseClick(imprime ? f->cmdImprime : f->cmdSai, Qt::LeftButton);
-                EXPECT_FALSE(f->isVisible());
-                if (f->isVisible())
-                    (void)f->unload();
-            });
-            ASSERT_FALSE(mensagens::shown().isEmpty());
-            EXPECT_EQ(mensagens::shown().first().prompt, QString::fromUtf8("Confirma nova empresa padrão ?"));
-            EXPECT_EQ(mensagens::shown().first().style, vbYesNo | vbQuestion);
-            EXPECT_EQ(viuPrevia, imprime);
-            EXPECT_EQ(padrao(1).toDouble(), c.esperado);
-            EXPECT_FALSE(padrao(7).isValid());   // other installations keep theirs
-            exec("UPDATE QVR_GESTRIX SET IDEMPRESA_DEFAULT=2 WHERE ID_GESTRIX=1");
-            Forms::unload(QStringLiteral("frmEtiqueta"));
-        }
-    }
-}
-
 // The sender's key is a whole number: text that is none ("15OO", "1,5", "2a", a negative number) is
 // refused with the box named and focused, nothing is asked or stored, and the window stays (leaving or
 // printing); "1.500,00" is the key 1500, read as every number box reads it.
@@ -240,22 +203,24 @@ TEST_F(Etiqueta, ASenderKeyThatIsNoWholeNumberIsRefusedWithTheBoxNamed)
     }
 }
 
-// A confirmed new default sender is stored once, and the window goes on. One the database refuses
-// is told by the write itself and the installation keeps its sender; one whose installation another
-// workstation deleted meanwhile is told as such, and nothing is stored. Either way the window goes on
-// (it leaves, or prints and leaves), and the other installation keeps its own.
-TEST_F(Etiqueta, ANewDefaultSenderTheDatabaseRefusesOrWhoseInstallationIsGoneIsToldNotStored)
+// A new default sender is stored only when confirmed, once, and the window goes on. One the database
+// refuses is told by the write itself and the installation keeps its sender; one whose installation
+// another workstation deleted meanwhile is told as such, and nothing is stored. Either way the window
+// goes on (it leaves, or prints and leaves), and the other installation keeps its own.
+TEST_F(Etiqueta, ANewDefaultSenderIsStoredOnlyWhenConfirmedAndToldWhenNotStored)
 {
     const QString excluida = QString::fromUtf8("Esta instalação foi excluída por outro usuário");
     const struct {
         const char* caso;
+        int resposta;             // to "Confirma nova empresa padrão ?"
         const char* outraEstacao; // the other workstation's change, after the window opened
         bool recusa;              // the database refuses the write
         QVariant guardado;        // the installation's sender afterwards
     } casos[] = {
-        {"stored", nullptr, false, 1.0},
-        {"refused", nullptr, true, 2.0},
-        {"installation deleted meanwhile", "DELETE FROM QVR_GESTRIX WHERE ID_GESTRIX=1", false, QVariant()},
+        {"not confirmed", vbNo, nullptr, false, 2.0},
+        {"stored", vbYes, nullptr, false, 1.0},
+        {"refused", vbYes, nullptr, true, 2.0},
+        {"installation deleted meanwhile", vbYes, "DELETE FROM QVR_GESTRIX WHERE ID_GESTRIX=1", false, QVariant()},
     };
     const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("business.db"));
     db::Connection outra;
@@ -268,7 +233,7 @@ TEST_F(Etiqueta, ANewDefaultSenderTheDatabaseRefusesOrWhoseInstallationIsGoneIsT
             if (c.recusa)
                 ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_GESTRIX")));
             mensagens::clear();
-            mensagens::queueAnswer(vbYes);
+            mensagens::queueAnswer(c.resposta);
             bool viuPrevia = false;
             abre(1, [&](frmEtiqueta* f) {
                 if (c.outraEstacao)
@@ -291,8 +256,9 @@ TEST_F(Etiqueta, ANewDefaultSenderTheDatabaseRefusesOrWhoseInstallationIsGoneIsT
                 vistas << m.prompt;
             ASSERT_FALSE(vistas.isEmpty());
             EXPECT_EQ(vistas.first(), QString::fromUtf8("Confirma nova empresa padrão ?"));
-            // The question, and for a write not stored one box that says why.
-            EXPECT_EQ(vistas.size(), c.guardado == QVariant(1.0) ? 1 : 2) << vistas.join(u'|').toStdString();
+            EXPECT_EQ(mensagens::shown().first().style, vbYesNo | vbQuestion);
+            // The question, and for a confirmed write not stored one box that says why.
+            EXPECT_EQ(vistas.size(), c.resposta == vbNo || c.guardado == QVariant(1.0) ? 1 : 2) << vistas.join(u'|').toStdString();
             if (c.outraEstacao)
                 EXPECT_TRUE(vistas.last().startsWith(excluida)) << vistas.last().toStdString();
             else if (c.recusa)
