@@ -796,6 +796,40 @@ TEST_F(Programacao, TheClockRegisterLeftAloneGoesAsStoredNow)
     }
 }
 
+// The mass-memory request's period: a date that does not read, a start not before the end, or an
+// instant the gateway cannot count is refused, its box left to type in, and nothing is queued.
+TEST_F(Programacao, AMassMemoryPeriodThatDoesNotReadOrFitIsRefused)
+{
+    const struct {
+        const char* inicio;
+        const char* fim;
+        const char* aviso;   // none: the box beeps
+        const char* caixa;   // the box left to type in
+    } casos[] = {
+        {"", "02/01/2024 00:00", nullptr, "txtdataInicial"},
+        {"01/01/2024 00:00", "31/02/2024 00:00", nullptr, "txtDataFinal"},
+        {"02/01/2024 00:00", "02/01/2024 00:00", "Data inicial deve ser menor que a final", nullptr},
+        {"03/01/2024 00:00", "02/01/2024 00:00", "Data inicial deve ser menor que a final", nullptr},
+        {"01/01/2024 00:00", "20/01/2048 00:00", "O gateway só conhece datas até 19/01/2048 03:14:07.", "txtDataFinal"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.inicio) + " - " + c.fim);
+        auto* f = abre<frmProgMemoriaMassa>("frmProgMemoriaMassa", 3000);
+        f->txtdataInicial->setText(QString::fromUtf8(c.inicio));
+        f->txtDataFinal->setText(QString::fromUtf8(c.fim));
+        mensagens::clear();
+        EXPECT_FALSE(f->cmdSalvar_Click());
+        EXPECT_EQ(comandos(), QStringList());
+        ASSERT_EQ(mensagens::shown().size(), c.aviso ? 1 : 0);
+        if (c.aviso)
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        if (c.caixa)
+            EXPECT_EQ(f->focusWidget(), f->findChild<QLineEdit*>(QLatin1String(c.caixa)));
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgMemoriaMassa")));
+        Forms::unloadAll({});
+    }
+}
+
 TEST_F(Programacao, RefusedEntriesSendNothing)
 {
     // Each row: a box and the text typed into it on a line without a row; OK refuses it and keeps the dialog.
