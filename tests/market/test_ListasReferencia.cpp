@@ -563,6 +563,9 @@ TEST_F(ListasReferencia, SeriesPanelReadsTheLastSeparatorAsTheDecimalOneAndRefus
         } else {
             EXPECT_TRUE(rs->eof()) << c.texto;
             EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor Dólar Comercial inválido !!!")) << c.texto;
+            // The box refused is the one left to type in, its text selected to be typed over.
+            EXPECT_EQ(f->focusWidget(), f->txtValorDolar) << c.texto;
+            EXPECT_EQ(f->txtValorDolar->selectedText(), QString::fromUtf8(c.texto)) << c.texto;
             EXPECT_TRUE(f->quadro()->painelAberto());
             f->quadro()->fechaPainel();
         }

@@ -573,6 +573,51 @@ TEST_F(Execucao, RefusalsAreToldOutsideTransactionsInOneBox)
     EXPECT_TRUE(texto.contains(QString::fromUtf8("Os outros 3 estão no log do dia.")));
 }
 
+// The box says what was refused, each once: one refusal by itself, five by statement with no word of
+// others, six with the sixth left to the day's log. A refusal that could not be stored for a later
+// start is told all the same, by this program, from what it holds; one told is not told again.
+TEST_F(Execucao, EachRefusalIsToldOnceWhetherOrNotItCouldBeStored)
+{
+    const struct {
+        int recusas;
+        bool guarda; // the refusal can be stored for a later start
+    } casos[] = {{1, true}, {5, true}, {6, true}, {1, false}, {6, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.recusas) + (c.guarda ? " stored" : " not stored"));
+        ASSERT_TRUE(cnLocal->execute(QStringLiteral("DELETE FROM LogSQL_Web")));
+        if (!c.guarda)
+            sqliteDireto(QStringLiteral("business"), "CREATE TRIGGER naoguarda BEFORE INSERT ON QVR_RECUSAS_PORTAL BEGIN "
+                                                     "SELECT RAISE(FAIL, 'sem lugar'); END;");
+        for (int i = 1; i <= c.recusas; ++i)
+            enfileira(QStringLiteral("INSERT INTO NOVA (ID) VALUES (%1)").arg(i));
+        for (int i = 1; i <= c.recusas; ++i)
+            TransfereSQLWeb();
+        if (!c.guarda)
+            sqliteDireto(QStringLiteral("business"), "DROP TRIGGER naoguarda;");
+        EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10 AND PRIORIDADE=1"), c.recusas);
+        EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL"), c.guarda ? c.recusas : 0);
+        mensagens::clear();
+        AvisaRecusasDoPortal();
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        const QString texto = mensagens::last().prompt;
+        EXPECT_TRUE(texto.startsWith(c.recusas == 1 ? QStringLiteral("O portal recusou um comando ")
+                                                    : QStringLiteral("O portal recusou %1 comandos ").arg(c.recusas)))
+            << texto.toStdString();
+        const int mostradas = std::min(c.recusas, 5);
+        EXPECT_EQ(texto.count(QString::fromUtf8("Comando nº ")), mostradas) << texto.toStdString();
+        for (int i = 1; i <= mostradas; ++i)
+            EXPECT_TRUE(texto.contains(QStringLiteral("VALUES (%1)\rMotivo: ").arg(i))) << i;
+        EXPECT_EQ(texto.contains(QStringLiteral("Os outros")), c.recusas > 5) << texto.toStdString();
+        if (c.recusas > 5)
+            EXPECT_TRUE(texto.endsWith(QString::fromUtf8("\r\rOs outros %1 estão no log do dia.").arg(c.recusas - 5)));
+        EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL"), 0);
+        mensagens::clear();
+        TransfereSQLWeb();
+        AvisaRecusasDoPortal();
+        EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    }
+}
+
 // An action made after the commit of a statement the portal is about to refuse: the action's share,
 // queued behind it, goes through once the refused one is moved; the person is told the commands were
 // stored (one of them stays queued).

@@ -11,6 +11,7 @@
 #include "core/forms/Mensagens.h"
 #include "customers/lookup/frmEtiqueta.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -156,43 +157,6 @@ TEST_F(Etiqueta, CopyCountStaysBetweenOneAndFive)
     });
 }
 
-TEST_F(Etiqueta, ANewDefaultSenderIsStoredOnlyWhenConfirmed)
-{
-    struct Caso {
-        int resposta;
-        double esperado;
-    } casos[] = {{vbNo, 2}, {vbYes, 1}};
-    for (const Caso& c : casos) {
-        // Confirmed or not, the window goes on: it leaves, or prints and leaves.
-        for (const bool imprime : {false, true}) {
-            SCOPED_TRACE(std::to_string(c.resposta) + (imprime ? " (print)" : " (leave)"));
-            mensagens::clear();
-            mensagens::queueAnswer(c.resposta);
-            bool viuPrevia = false;
-            abre(1, [&](frmEtiqueta* f) {
-                if (imprime)
-                    mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
-                        viuPrevia = true;
-                        d->reject();
-                    });
-                f->txtIDEmpresa->setText(QStringLiteral("1"));
-                QTest::mouseClick(imprime ? f->cmdImprime : f->cmdSai, Qt::LeftButton);
-                EXPECT_FALSE(f->isVisible());
-                if (f->isVisible())
-                    (void)f->unload();
-            });
-            ASSERT_FALSE(mensagens::shown().isEmpty());
-            EXPECT_EQ(mensagens::shown().first().prompt, QString::fromUtf8("Confirma nova empresa padrão ?"));
-            EXPECT_EQ(mensagens::shown().first().style, vbYesNo | vbQuestion);
-            EXPECT_EQ(viuPrevia, imprime);
-            EXPECT_EQ(padrao(1).toDouble(), c.esperado);
-            EXPECT_FALSE(padrao(7).isValid());   // other installations keep theirs
-            exec("UPDATE QVR_GESTRIX SET IDEMPRESA_DEFAULT=2 WHERE ID_GESTRIX=1");
-            Forms::unload(QStringLiteral("frmEtiqueta"));
-        }
-    }
-}
-
 // The sender's key is a whole number: text that is none ("15OO", "1,5", "2a", a negative number) is
 // refused with the box named and focused, nothing is asked or stored, and the window stays (leaving or
 // printing); "1.500,00" is the key 1500, read as every number box reads it.
@@ -239,6 +203,78 @@ TEST_F(Etiqueta, ASenderKeyThatIsNoWholeNumberIsRefusedWithTheBoxNamed)
     }
 }
 
+// A new default sender is stored only when confirmed, once, and the window goes on. One the database
+// refuses is told by the write itself and the installation keeps its sender; one whose installation
+// another workstation deleted meanwhile is told as such, and nothing is stored. Either way the window
+// goes on (it leaves, or prints and leaves), and the other installation keeps its own.
+TEST_F(Etiqueta, ANewDefaultSenderIsStoredOnlyWhenConfirmedAndToldWhenNotStored)
+{
+    const QString excluida = QString::fromUtf8("Esta instalação foi excluída por outro usuário");
+    const struct {
+        const char* caso;
+        int resposta;             // to "Confirma nova empresa padrão ?"
+        const char* outraEstacao; // the other workstation's change, after the window opened
+        bool recusa;              // the database refuses the write
+        QVariant guardado;        // the installation's sender afterwards
+    } casos[] = {
+        {"not confirmed", vbNo, nullptr, false, 2.0},
+        {"stored", vbYes, nullptr, false, 1.0},
+        {"refused", vbYes, nullptr, true, 2.0},
+        {"installation deleted meanwhile", vbYes, "DELETE FROM QVR_GESTRIX WHERE ID_GESTRIX=1", false, QVariant()},
+    };
+    const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("business.db"));
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    for (const auto& c : casos)
+        for (const bool imprime : {false, true}) {
+            SCOPED_TRACE(std::string(c.caso) + (imprime ? " (print)" : " (leave)"));
+            exec("DELETE FROM QVR_GESTRIX");
+            exec("INSERT INTO QVR_GESTRIX (ID_GESTRIX, IDEMPRESA_DEFAULT) VALUES (1, 2), (7, 5)");
+            if (c.recusa)
+                ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_GESTRIX")));
+            mensagens::clear();
+            mensagens::queueAnswer(c.resposta);
+            bool viuPrevia = false;
+            abre(1, [&](frmEtiqueta* f) {
+                if (c.outraEstacao)
+                    ASSERT_TRUE(outra.execute(QString::fromUtf8(c.outraEstacao)));
+                if (imprime)
+                    mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
+                        viuPrevia = true;
+                        d->reject();
+                    });
+                f->txtIDEmpresa->setText(QStringLiteral("1"));
+                QTest::mouseClick(imprime ? f->cmdImprime : f->cmdSai, Qt::LeftButton);
+                EXPECT_FALSE(f->isVisible());
+                if (f->isVisible())
+                    (void)f->unload();
+            });
+            if (c.recusa)
+                ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
+            QStringList vistas;
+            for (const auto& m : mensagens::shown())
+                vistas << m.prompt;
+            ASSERT_FALSE(vistas.isEmpty());
+            EXPECT_EQ(vistas.first(), QString::fromUtf8("Confirma nova empresa padrão ?"));
+            EXPECT_EQ(mensagens::shown().first().style, vbYesNo | vbQuestion);
+            // The question, and for a confirmed write not stored one box that says why.
+            EXPECT_EQ(vistas.size(), c.resposta == vbNo || c.guardado == QVariant(1.0) ? 1 : 2) << vistas.join(u'|').toStdString();
+            if (c.outraEstacao)
+                EXPECT_TRUE(vistas.last().startsWith(excluida)) << vistas.last().toStdString();
+            else if (c.recusa)
+                EXPECT_FALSE(vistas.last().startsWith(excluida)) << vistas.last().toStdString();
+            EXPECT_EQ(viuPrevia, imprime);
+            // The installations as they stand (none stored for one deleted).
+            QStringList instalacoes;
+            for (auto rs = dbs.business().openRecordset(QStringLiteral("SELECT ID_GESTRIX, IDEMPRESA_DEFAULT FROM QVR_GESTRIX ORDER BY ID_GESTRIX"));
+                 !rs->eof(); rs->moveNext())
+                instalacoes << rs->field(0).toString() + u'=' + rs->field(1).toString();
+            EXPECT_EQ(instalacoes, (c.guardado.isValid() ? QStringList{QStringLiteral("1=") + c.guardado.toString()} : QStringList())
+                                       + QStringList{QStringLiteral("7=5")});
+            Forms::unload(QStringLiteral("frmEtiqueta"));
+        }
+}
+
 // A sender or recipient that could not be read is no label printed with blanks: the user is told, the
 // window stays, nothing is printed.
 TEST_F(Etiqueta, ASenderOrRecipientThatCouldNotBeReadIsNotPrinted)
@@ -272,6 +308,9 @@ TEST_F(Etiqueta, ASenderOrRecipientThatCouldNotBeReadIsNotPrinted)
         });
         EXPECT_FALSE(viuPrevia);
         EXPECT_EQ(padrao(1), QVariant(2.0));
+        // The refused print leaves its line in the day's log, as the failed read did.
+        EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("frmEtiqueta.cmdImprime_Click - Erro: o remetente ou o destinatário não pôde ser lido")))
+            << logDoDia().toStdString();
         mensagens::clear();
         Forms::unload(QStringLiteral("frmEtiqueta"));
     }

@@ -3,8 +3,11 @@
 // write leaves (nothing, the dialog open and the user told).
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
+#include "Despejo.h"
 #include "PortalTest.h"
+#include "core/app/DonosEntregues.h"
 #include "core/app/Globals.h"
+#include "core/app/ValoresEntregues.h"
 #include "core/db/SqliteBackend.h"
 #include "core/forms/FormRegistry.h"
 #include "portal/commands/frmProgGMM.h"
@@ -13,6 +16,7 @@
 #include "portal/commands/frmProgMemoriaMassa.h"
 #include "portal/commands/frmProgRelogio.h"
 #include "portal/commands/frmProgUpload.h"
+#include "portal/gateways/modExibeGateways.h"
 #include "shell/modDireitos.h"
 
 #include <QCheckBox>
@@ -446,43 +450,47 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
 TEST_F(Programacao, AFailedWriteLeavesNothingAndTheDialogOpen)
 {
     portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC) VALUES (31, 'GW A', 0, 15, 0, 0, 0)"));
+    // A stored frequency, so that the upload's dialog loads whole and gets as far as its write.
+    portal(QStringLiteral("UPDATE PROGGERAL SET FREQUPLOAD=600 WHERE CONTROLLERID=31"));
     portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (31, 3, 'Tres')"));
     portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (31, 17, 'Dezessete')"));
     const QString antes = proggeral();
+    const char* const kErro = "Não foi possível gravar a programação no servidor: nenhum comando foi enviado ao gateway.";
     const struct {
         const char* dialogo;
         const char* recusa;   // the command rows the portal refuses
+        const char* aviso;    // what the user is told: the write's own failure
         std::function<bool()> aplica;
     } casos[] = {
-        {"frmProgGeral", "1=1", [this] {
+        {"frmProgGeral", "1=1", kErro, [this] {
              auto* f = abre<frmProgGeral>("frmProgGeral", 3078);
              f->txtNome->setText(QStringLiteral("Novo"));
              f->comboMinutos->setCurrentIndex(30);
              return f->cmdAplicar_Click();
          }},
         // The second of two commands refused: the first goes back with it, and so does PROGGERAL.
-        {"frmProgRelogio", "NEW.COMANDO=7857", [this] {
+        {"frmProgRelogio", "NEW.COMANDO=7857", kErro, [this] {
              auto* f = abre<frmProgRelogio>("frmProgRelogio", 3000);
              f->optAuto[2]->setChecked(true);
              return f->cmdAplicar_Click();
          }},
-        {"frmProgRelogio", "1=1", [this] {
+        {"frmProgRelogio", "1=1", "Erro ao enviar ajuste do relógio", [this] {
              auto* f = abre<frmProgRelogio>("frmProgRelogio", 3263);
              f->txtrelativo->setText(QStringLiteral("10"));
              return f->cmdRelativo_Click();
          }},
-        {"frmProgUpload", "1=1", [this] {
+        {"frmProgUpload", "1=1", kErro, [this] {
              auto* f = abre<frmProgUpload>("frmProgUpload", 600);
              f->cboConexao->setCurrentIndex(2);
              return f->Command1_Click();
          }},
-        {"frmProgMemoriaMassa", "1=1", [this] { return abre<frmProgMemoriaMassa>("frmProgMemoriaMassa", 3000)->cmdSalvar_Click(); }},
-        {"frmProgGMM", "NEW.COMANDO=20028", [this] {
+        {"frmProgMemoriaMassa", "1=1", kErro, [this] { return abre<frmProgMemoriaMassa>("frmProgMemoriaMassa", 3000)->cmdSalvar_Click(); }},
+        {"frmProgGMM", "NEW.COMANDO=20028", "Erro ao gravar o comando na base de dados", [this] {
              auto* f = abre<frmProgGMM>("frmProgGMM", 3318, 0L);
              f->chkLog[0]->setChecked(true);
              return f->cmdSalvar_Click();
          }},
-        {"frmProgLinha", "NEW.COMANDO=22008", [this] {
+        {"frmProgLinha", "NEW.COMANDO=22008", kErro, [this] {
              auto* f = abre<frmProgLinha>("frmProgLinha", 3318, 1L);
              f->txtDemFP->setText(QStringLiteral("250"));
              return f->cmdOK_Click();
@@ -501,6 +509,7 @@ TEST_F(Programacao, AFailedWriteLeavesNothingAndTheDialogOpen)
         EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
         EXPECT_EQ(proggeral(), antes);
         EXPECT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
         EXPECT_TRUE(Forms::isLoaded(QLatin1String(c.dialogo)));
         Forms::unloadAll({});
     }
@@ -548,6 +557,12 @@ TEST_F(Programacao, AFailedWriteLeavesNothingAndTheDialogOpen)
          }},
         {"frmProgRelogio", [this] { return abre<frmProgRelogio>("frmProgRelogio", 3000)->cmdAplicar_Click(); }},
         {"frmProgLinha", [this] { return abre<frmProgLinha>("frmProgLinha", 3318, 1L)->cmdOK_Click(); }},
+        {"frmProgMemoriaMassa", [this] { return abre<frmProgMemoriaMassa>("frmProgMemoriaMassa", 3000)->cmdSalvar_Click(); }},
+        {"frmProgGMM", [this] {
+             auto* f = abre<frmProgGMM>("frmProgGMM", 3318, 0L);
+             f->chkLog[0]->setChecked(true);
+             return f->cmdSalvar_Click();
+         }},
     };
     for (const auto& [dialogo, aplica] : semDireito) {
         SCOPED_TRACE(dialogo);
@@ -781,6 +796,40 @@ TEST_F(Programacao, TheClockRegisterLeftAloneGoesAsStoredNow)
     }
 }
 
+// The mass-memory request's period: a date that does not read, a start not before the end, or an
+// instant the gateway cannot count is refused, its box left to type in, and nothing is queued.
+TEST_F(Programacao, AMassMemoryPeriodThatDoesNotReadOrFitIsRefused)
+{
+    const struct {
+        const char* inicio;
+        const char* fim;
+        const char* aviso;   // none: the box beeps
+        const char* caixa;   // the box left to type in
+    } casos[] = {
+        {"", "02/01/2024 00:00", nullptr, "txtdataInicial"},
+        {"01/01/2024 00:00", "31/02/2024 00:00", nullptr, "txtDataFinal"},
+        {"02/01/2024 00:00", "02/01/2024 00:00", "Data inicial deve ser menor que a final", nullptr},
+        {"03/01/2024 00:00", "02/01/2024 00:00", "Data inicial deve ser menor que a final", nullptr},
+        {"01/01/2024 00:00", "20/01/2048 00:00", "O gateway só conhece datas até 19/01/2048 03:14:07.", "txtDataFinal"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.inicio) + " - " + c.fim);
+        auto* f = abre<frmProgMemoriaMassa>("frmProgMemoriaMassa", 3000);
+        f->txtdataInicial->setText(QString::fromUtf8(c.inicio));
+        f->txtDataFinal->setText(QString::fromUtf8(c.fim));
+        mensagens::clear();
+        EXPECT_FALSE(f->cmdSalvar_Click());
+        EXPECT_EQ(comandos(), QStringList());
+        ASSERT_EQ(mensagens::shown().size(), c.aviso ? 1 : 0);
+        if (c.aviso)
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        if (c.caixa)
+            EXPECT_EQ(f->focusWidget(), f->findChild<QLineEdit*>(QLatin1String(c.caixa)));
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgMemoriaMassa")));
+        Forms::unloadAll({});
+    }
+}
+
 TEST_F(Programacao, RefusedEntriesSendNothing)
 {
     // Each row: a box and the text typed into it on a line without a row; OK refuses it and keeps the dialog.
@@ -912,6 +961,129 @@ TEST_F(Programacao, OKIsGreyedWhileItsBoxIsShown)
         EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgLinha")));
         Forms::unloadAll({});
     }
+}
+
+// The commands go to the gateway its opener read, and to the one point a point's window hands: both are
+// read again in the transaction that queues the commands. After another workstation gave the gateway
+// another serial number or deleted it, or moved the point to another gateway, renumbered or deleted it,
+// each dialog queues nothing, tells once what changed and stays open; the gateways and their points stay
+// as that workstation left them. Untouched, the same dialog queues its commands for the serial number
+// handed.
+TEST_F(Programacao, CommandsGoOnlyToTheGatewayAndPointTheOpenerHanded)
+{
+    long idPonto = 0; // point 3 of gateway 31
+    const auto entrega = [&](Form* f, bool ponto) {
+        EntregaSerialDoGateway(f, kGateway, kSerial);
+        if (ponto)
+            EntregaValor(f, QStringLiteral("pontoDoGateway"), PontoDoGatewayEntregue(idPonto, kGateway, 3));
+        return f;
+    };
+    const struct {
+        const char* nome;
+        bool ponto; // handed one point, as the point's window hands it
+        std::function<Form*()> abre; // opened, handed and filled in by the user
+        std::function<bool(Form*)> aplica;
+        QStringList esperados;
+    } dialogos[] = {
+        {"frmProgUpload", false,
+         [&]() -> Form* {
+             auto* f = abre<frmProgUpload>("frmProgUpload", 600);
+             f->cboConexao->setCurrentIndex(f->cboConexao->findData(600));
+             return entrega(f, false);
+         },
+         [](Form* f) { return static_cast<frmProgUpload*>(f)->Command1_Click(); }, {"26408 6728 0001 0258"}},
+        {"frmProgMemoriaMassa", false,
+         [&]() -> Form* {
+             auto* f = abre<frmProgMemoriaMassa>("frmProgMemoriaMassa", 3000);
+             f->txtdataInicial->setText(QStringLiteral("01/01/2024 00:00"));
+             f->txtDataFinal->setText(QStringLiteral("02/01/2024 00:00"));
+             return entrega(f, false);
+         },
+         [](Form* f) { return static_cast<frmProgMemoriaMassa*>(f)->cmdSalvar_Click(); }, {"7697 1E11 0004 52C3 5A80 52C4 AC00"}},
+        // From the gateway editor: every point of the gateway up to 32.
+        {"frmProgGMM", false,
+         [&]() -> Form* {
+             auto* f = abre<frmProgGMM>("frmProgGMM", 3318, 0L);
+             f->chkLog[0]->setChecked(true);
+             return entrega(f, false);
+         },
+         [](Form* f) { return static_cast<frmProgGMM*>(f)->cmdSalvar_Click(); }, {"7102 1BBE 0001 0001", "20028 4E3C 0002 0000 0001"}},
+        // From the point's window: that point alone.
+        {"frmProgGMM", true,
+         [&]() -> Form* {
+             auto* f = abre<frmProgGMM>("frmProgGMM", 3318, 3L);
+             f->chkLog[0]->setChecked(true);
+             return entrega(f, true);
+         },
+         [](Form* f) { return static_cast<frmProgGMM*>(f)->cmdSalvar_Click(); }, {"7102 1BBE 0001 0001"}},
+        {"frmProgLinha", false, [&]() -> Form* { return entrega(abre<frmProgLinha>("frmProgLinha", 3318, 2L), false); },
+         [](Form* f) { return static_cast<frmProgLinha*>(f)->cmdOK_Click(); }, {"22064 5630 0002 0001 86A0"}},
+    };
+    const char* const pontoMudou = "Este ponto de medição foi transferido para outro gateway ou renumerado por outro usuário: nenhum "
+                                   "comando foi enviado ao gateway.";
+    const struct {
+        const char* nome;
+        const char* sql; // another workstation's change, after the dialog opened
+        const char* aviso;
+        bool doPonto; // a change of the point handed
+    } mudancas[] = {
+        {"nothing changed", nullptr, nullptr, false},
+        {"another serial number", "UPDATE CONTROLLERS SET SERIALNUMBER=17 WHERE CONTROLLERID=31",
+         "O número de série deste gateway foi alterado por outro usuário: nenhum comando foi enviado ao gateway.", false},
+        {"gateway deleted", "DELETE FROM CONTROLLERS WHERE CONTROLLERID=31",
+         "Este gateway foi excluído por outro usuário: nenhum comando foi enviado ao gateway.", false},
+        {"point moved to the other gateway", "UPDATE SUBSTATIONS SET CONTROLLERID=32 WHERE SUBSTATIONNAME='Tres'", pontoMudou, true},
+        {"point renumbered", "UPDATE SUBSTATIONS SET SUBDEVICEID=4 WHERE SUBSTATIONNAME='Tres'", pontoMudou, true},
+        {"point deleted", "DELETE FROM SUBSTATIONS WHERE SUBSTATIONNAME='Tres'",
+         "Este ponto de medição foi excluído por outro usuário: nenhum comando foi enviado ao gateway.", true},
+    };
+    db::Connection outraEstacao;
+    ASSERT_TRUE(outraEstacao.open(dbs.connectionString(QStringLiteral("portal"))));
+    const QString gravado = QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID");
+    const QString pontos = QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID");
+    for (const auto& m : mudancas)
+        for (const auto& d : dialogos) {
+            if (m.doPonto && !d.ponto)
+                continue;
+            SCOPED_TRACE(std::string(d.nome) + (d.ponto ? " (one point), " : ", ") + m.nome);
+            for (const char* tabela : {"COMANDOS", "OCORRENCIAS", "CONTROLLERS", "SUBSTATIONS", "PROGGERAL", "PROGMEDIDORES"})
+                portal(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+            portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, SERIALNUMBER) VALUES (31, 'GW A', %1), "
+                                  "(32, 'GW N', 16)")
+                       .arg(kSerial));
+            portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (31, 3, 'Tres'), "
+                                  "(31, 17, 'Dezessete'), (32, 5, 'Norte')"));
+            idPonto = conta(dbs.portal(), QStringLiteral("SELECT SUBSTATIONID FROM SUBSTATIONS WHERE SUBSTATIONNAME='Tres'"));
+            Form* f = d.abre();
+            if (m.sql)
+                ASSERT_TRUE(outraEstacao.execute(QString::fromUtf8(m.sql))) << outraEstacao.errors().join(u' ').toStdString();
+            const QString antes = despejo(dbs.portal(), gravado) + u'\n' + despejo(dbs.portal(), pontos);
+            const auto botoes = [f] {
+                QList<bool> b;
+                for (const QPushButton* p : f->findChildren<QPushButton*>())
+                    b << p->isEnabled();
+                return b;
+            };
+            const QList<bool> botoesAntes = botoes();
+            mensagens::clear();
+            if (!m.sql) {
+                EXPECT_TRUE(d.aplica(f));
+                EXPECT_EQ(comandos(), d.esperados);
+                EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+                EXPECT_FALSE(Forms::isLoaded(QLatin1String(d.nome)));
+            } else {
+                EXPECT_FALSE(d.aplica(f));
+                EXPECT_EQ(comandos(), QStringList());
+                EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
+                ASSERT_EQ(mensagens::shown().size(), 1);
+                EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(m.aviso));
+                EXPECT_TRUE(Forms::isLoaded(QLatin1String(d.nome)));
+                // Left as the user had it, to apply again once the gateway is looked at.
+                EXPECT_EQ(botoes(), botoesAntes);
+            }
+            EXPECT_EQ(despejo(dbs.portal(), gravado) + u'\n' + despejo(dbs.portal(), pontos), antes);
+            Forms::unloadAll({});
+        }
 }
 
 } // namespace

@@ -568,6 +568,35 @@ TEST_F(ManutencaoGateway, SwapPutsTheNewDeviceInTheOldOnesPlace)
     EXPECT_FALSE(Forms::isLoaded("frmAguarde"));
 }
 
+// What the caller writes with the swap (the swap's occurrences) goes in the swap's own transaction:
+// one the portal refuses takes the swap back, every gateway as it was; written, it lands with the swap
+// and an empty statement is passed over. The refusal the connection keeps from the first attempt is
+// not taken for the second's.
+TEST_F(ManutencaoGateway, WhatIsWrittenWithTheSwapLandsWithItOrTakesItBack)
+{
+    const long antigo = gateway("1000", 1);
+    const long novo = gateway("2000", 1);
+    const long vizinho = gateway("3000", 1);
+    const QString todos = QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID");
+    const QString marca = QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERNAME='Com a troca' WHERE CONTROLLERID=%1").arg(vizinho);
+    const QString antes = despejo(dbs.portal(), todos);
+    mensagens::clear();
+    EXPECT_EQ(TrocaGWs(1000, 2000, nullptr, [&] { return QStringList{marca, QStringLiteral("INSERT INTO NAO_EXISTE (ID) VALUES (1)")}; }),
+              rtTrocaFalhou);
+    EXPECT_EQ(despejo(dbs.portal(), todos), antes);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_FALSE(mensagens::last().prompt.contains(QStringLiteral("sucesso"))) << mensagens::last().prompt.toStdString();
+
+    mensagens::clear();
+    EXPECT_EQ(TrocaGWs(1000, 2000, nullptr, [&] { return QStringList{QString(), marca}; }), rtTrocaFeita);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QStringLiteral("Troca de gateways concluida com sucesso"))) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(RetornaCID(2000, ConsultaFeita()), antigo);
+    EXPECT_EQ(RetornaCID(1000, ConsultaFeita()), novo);
+    EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT CONTROLLERNAME, SERIALNUMBER FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho)),
+              QStringLiteral("CONTROLLERNAME=Com a troca SERIALNUMBER=3000"));
+}
+
 TEST_F(ManutencaoGateway, SwapMovesTheDeviceColumnsAndLeavesTheCustomersRow)
 {
     const long antigo = gateway("1000", 1);
