@@ -14,6 +14,7 @@
 #include "core/text/Runtime.h"
 #include "production/frmBaixaOP.h"
 #include "production/frmOrdemProducao.h"
+#include "production/modOrdemProducao.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -1671,4 +1672,62 @@ TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)
         EXPECT_TRUE(f->cmdExcluir->isVisible());
         EXPECT_FALSE(f->cmdExcluir->isEnabled());
     });
+}
+
+// "&Excluir" compares the company of the order as it reads it for the deletion with the company the
+// editor was opened under: an order another workstation gave to another company, or left without one,
+// is not this editor's to delete; an order left without a number goes alone. Another order of the
+// company, with its deliveries, is never touched.
+TEST_F(EntregaOP, DeleteTakesTheCompanyFromTheRowItReads)
+{
+    const long beta = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Beta')"));
+    const long vizinha = ordem(970, 2, 2);
+    executa(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP) VALUES (970)"));
+    const QString vizinhas = QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(vizinha);
+    const QString entregasVizinhas = QStringLiteral("SELECT * FROM QVR_ENTREGAS WHERE PDC_NumOP=970");
+    const QString antes = despejo(dbs.business(), vizinhas);
+    const QString entregasAntes = despejo(dbs.business(), entregasVizinhas);
+    const QString confirma = QString::fromUtf8("Confirma EXCLUSÃO desta Ordem de Produção ?");
+    const QString passada = QString::fromUtf8("Esta Ordem de Produção foi passada para outra empresa por outro usuário: nada foi excluído.");
+    const struct {
+        const char* nome;
+        const char* outraFaz;   // %1 the order's key, %2 another company
+        QString ultima;         // the last box shown
+        bool excluida;
+        int entregasFicam;      // of the order's two deliveries
+    } casos[] = {
+        {"untouched", "", confirma, true, 0},
+        {"given to another company", "UPDATE QVR_PRODUCAO SET PDC_IDEmpresa=%2 WHERE PDC_IDOP=%1", passada, false, 2},
+        {"left without a company", "UPDATE QVR_PRODUCAO SET PDC_IDEmpresa=NULL WHERE PDC_IDOP=%1", passada, false, 2},
+        {"left without a number", "UPDATE QVR_PRODUCAO SET PDC_NumOP=NULL WHERE PDC_IDOP=%1", confirma, true, 2},
+    };
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    long numero = 960;
+    for (const auto& c : casos) {
+        const long id = ordem(++numero, 2, 2);
+        executa(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP) VALUES (%1), (%1)").arg(numero));
+        bool aberto = true;
+        naOrdem(id, [&](frmOrdemProducao* f) {
+            if (*c.outraFaz)
+                ASSERT_TRUE(outra.execute(QString::fromUtf8(c.outraFaz).arg(id).arg(beta)));
+            mensagens::queueAnswer(vbYes);
+            f->cmdExcluir->click();
+            aberto = f->isVisible();
+        });
+        EXPECT_EQ(mensagens::last().prompt, c.ultima) << c.nome;
+        EXPECT_EQ(aberto, !c.excluida) << c.nome;
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), c.excluida ? 0 : 1) << c.nome;
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=%1").arg(numero)).toInt(), c.entregasFicam) << c.nome;
+        EXPECT_EQ(despejo(dbs.business(), vizinhas), antes) << c.nome;
+        EXPECT_EQ(despejo(dbs.business(), entregasVizinhas), entregasAntes) << c.nome;
+    }
+
+    // The delivery billing form deletes a delivery by its key whatever its company; one stored without
+    // a number or a company goes alone.
+    const long solta = insere(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP, PDC_IDEmpresa) VALUES (NULL, NULL)"));
+    EXPECT_TRUE(ExcluiOrdemProducao(QStringLiteral("QVR_ENTREGAS"), solta));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_IDOP=%1").arg(solta)).toInt(), 0);
+    EXPECT_EQ(despejo(dbs.business(), entregasVizinhas), entregasAntes);
+    EXPECT_EQ(despejo(dbs.business(), vizinhas), antes);
 }
