@@ -1601,6 +1601,8 @@ TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)
         ASSERT_TRUE(f->cmdExcluir->isEnabled());
         mensagens::queueAnswer(vbYes);
         f->cmdExcluir->click();
+        // Nothing deleted: the editor still shows the order.
+        EXPECT_TRUE(f->isVisible());
     });
     executa(QStringLiteral("ALTER TABLE QVR_ENTREGAS_X RENAME TO QVR_ENTREGAS"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=800")).toInt(), 1);
@@ -1642,6 +1644,7 @@ TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)
         mensagens::queueAnswer(vbYes);
         f->cmdExcluir->click();
         EXPECT_TRUE(negada.recusou());
+        EXPECT_TRUE(f->isVisible());
     });
     EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("A Ordem de Produção não foi excluída: "))) << mensagens::last().prompt.toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(ilegivel)).toInt(), 1);
@@ -1676,15 +1679,16 @@ TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)
 
 // "&Excluir" compares the company of the order as it reads it for the deletion with the company the
 // editor was opened under: an order another workstation gave to another company, or left without one,
-// is not this editor's to delete; an order left without a number goes alone. Another order of the
-// company, with its deliveries, is never touched.
+// is not this editor's to delete; an order left without a number goes alone (never with the orders and
+// deliveries numbered 0). Other orders of the company, with their deliveries, are never touched.
 TEST_F(EntregaOP, DeleteTakesTheCompanyFromTheRowItReads)
 {
     const long beta = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Beta')"));
     const long vizinha = ordem(970, 2, 2);
-    executa(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP) VALUES (970)"));
-    const QString vizinhas = QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(vizinha);
-    const QString entregasVizinhas = QStringLiteral("SELECT * FROM QVR_ENTREGAS WHERE PDC_NumOP=970");
+    const long numeradaZero = ordem(0, 1, 1);
+    executa(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP) VALUES (970), (0)"));
+    const QString vizinhas = QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP IN (%1, %2) ORDER BY PDC_IDOP").arg(vizinha).arg(numeradaZero);
+    const QString entregasVizinhas = QStringLiteral("SELECT * FROM QVR_ENTREGAS WHERE PDC_NumOP IN (970, 0) ORDER BY PDC_IDOP");
     const QString antes = despejo(dbs.business(), vizinhas);
     const QString entregasAntes = despejo(dbs.business(), entregasVizinhas);
     const QString confirma = QString::fromUtf8("Confirma EXCLUSÃO desta Ordem de Produção ?");
@@ -1697,6 +1701,8 @@ TEST_F(EntregaOP, DeleteTakesTheCompanyFromTheRowItReads)
         int entregasFicam;      // of the order's two deliveries
     } casos[] = {
         {"untouched", "", confirma, true, 0},
+        {"deleted meanwhile", "DELETE FROM QVR_PRODUCAO WHERE PDC_IDOP=%1",
+         QString::fromUtf8("Esta Ordem de Produção foi excluída por outro usuário: nada foi excluído."), true, 2},
         {"given to another company", "UPDATE QVR_PRODUCAO SET PDC_IDEmpresa=%2 WHERE PDC_IDOP=%1", passada, false, 2},
         {"left without a company", "UPDATE QVR_PRODUCAO SET PDC_IDEmpresa=NULL WHERE PDC_IDOP=%1", passada, false, 2},
         {"left without a number", "UPDATE QVR_PRODUCAO SET PDC_NumOP=NULL WHERE PDC_IDOP=%1", confirma, true, 2},
@@ -1730,4 +1736,7 @@ TEST_F(EntregaOP, DeleteTakesTheCompanyFromTheRowItReads)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_IDOP=%1").arg(solta)).toInt(), 0);
     EXPECT_EQ(despejo(dbs.business(), entregasVizinhas), entregasAntes);
     EXPECT_EQ(despejo(dbs.business(), vizinhas), antes);
+    // Deleted already (by another workstation): told as a delivery, and gone as far as the form goes.
+    EXPECT_TRUE(ExcluiOrdemProducao(QStringLiteral("QVR_ENTREGAS"), solta));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Esta entrega foi excluída por outro usuário: nada foi excluído."));
 }
