@@ -1400,13 +1400,19 @@ TEST_F(EntregaOP, ACancelledDeliveryTakesBackItsVipPassOnlyAsItStoredIt)
         const char* ordem;      // ... and of the order
         bool passeFica;
         const char* ponteiro;   // PDC_NumContrato afterwards: "passe", "0" or a number
-        bool avisa;
+        QString aviso;          // the one box told ("" none)
     } casos[] = {
-        {"untouched", "", "", false, "0", false},
-        {"given a gateway", "CONTROLLERID=4242", "", true, "passe", true},
-        {"described otherwise", "DESCRICAO_CONT='Outra'", "", true, "passe", true},
-        {"deleted", "DELETE", "", false, "0", false},
-        {"the order pointed elsewhere", "", "PDC_NumContrato=999", false, "999", false},
+        {"untouched", "", "", false, "0", {}},
+        {"given a gateway", "CONTROLLERID=4242", "", true, "passe", mantido},
+        {"described otherwise", "DESCRICAO_CONT='Outra'", "", true, "passe", mantido},
+        {"deleted", "DELETE", "", false, "0", {}},
+        {"the order pointed elsewhere", "", "PDC_NumContrato=999", false, "999", {}},
+        // The pass hangs on the order: one given to another company meanwhile keeps it, told.
+        {"the order given to another company", "", "PDC_IDEmpresa=0", true, "passe",
+         QString::fromUtf8("Esta Ordem de Produção foi passada para outra empresa por outro usuário: o contrato do Passe VIP foi mantido.")},
+        // The pass could not be read again: kept, and the user told to delete it by hand.
+        {"unreadable", "UNREADABLE", "", true, "passe",
+         QString::fromUtf8("A entrega não foi registrada, mas o contrato do Passe VIP não pôde ser excluído: exclua-o pela lista de contratos.")},
     };
     long numero = 600;
     for (const auto& c : casos) {
@@ -1414,13 +1420,17 @@ TEST_F(EntregaOP, ACancelledDeliveryTakesBackItsVipPassOnlyAsItStoredIt)
         const long id = ordem(++numero, 1, 1);
         const long antes = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt();
         long passe = 0;
+        std::optional<LeituraNegadaNoComando> negada;
         mensagens::clear();
         entrega(
             id,
             [&](frmBaixaOP* d) {
                 passe = d->lngNumContrato;
                 const QString onde = QStringLiteral(" WHERE NUM_CONTRATO_CONT=%1").arg(passe);
-                if (qstrcmp(c.contrato, "DELETE") == 0)
+                if (qstrcmp(c.contrato, "UNREADABLE") == 0)
+                    negada.emplace(cnLocal, QStringLiteral("FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE ID_CONTRATO="),
+                                   QStringList{QStringLiteral("QVR_CONTRATOS")});
+                else if (qstrcmp(c.contrato, "DELETE") == 0)
                     EXPECT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde));
                 else if (*c.contrato)
                     EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QLatin1String(c.contrato) + onde));
@@ -1428,6 +1438,9 @@ TEST_F(EntregaOP, ACancelledDeliveryTakesBackItsVipPassOnlyAsItStoredIt)
                     EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_PRODUCAO SET %1 WHERE PDC_IDOP=%2").arg(QLatin1String(c.ordem)).arg(id)));
             },
             false);
+        if (negada)
+            EXPECT_TRUE(negada->recusou());
+        negada.reset();
         ASSERT_GT(passe, 0);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=%1").arg(passe)).toInt(), c.passeFica ? 1 : 0);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt(), antes + (c.passeFica ? 1 : 0));
@@ -1436,7 +1449,7 @@ TEST_F(EntregaOP, ACancelledDeliveryTakesBackItsVipPassOnlyAsItStoredIt)
         QStringList ditas;
         for (const auto& m : mensagens::shown())
             ditas << m.prompt;
-        EXPECT_EQ(ditas, c.avisa ? QStringList{mantido} : QStringList{});
+        EXPECT_EQ(ditas, c.aviso.isEmpty() ? QStringList{} : QStringList{c.aviso});
         executa(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
     }
 }
@@ -1739,4 +1752,30 @@ TEST_F(EntregaOP, DeleteTakesTheCompanyFromTheRowItReads)
     // Deleted already (by another workstation): told as a delivery, and gone as far as the form goes.
     EXPECT_TRUE(ExcluiOrdemProducao(QStringLiteral("QVR_ENTREGAS"), solta));
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Esta entrega foi excluída por outro usuário: nada foi excluído."));
+}
+
+// A delivery cancelled leaves the editor waiting for no dialog: an outcome another window's delivery
+// dialog leaves afterwards (the contract editor's, loaded and confirmed) is never recorded as a
+// delivery of this order.
+TEST_F(EntregaOP, ACancelledDeliveryLeavesTheEditorWaitingForNoOtherDialog)
+{
+    const long id = ordem(990, 2, 2);
+    const QString ordens = QStringLiteral("SELECT * FROM QVR_PRODUCAO ORDER BY PDC_IDOP");
+    const QString antes = despejo(dbs.business(), ordens);
+    entrega(
+        id, [](frmBaixaOP* b) { b->txtQtdeBaixa->setText(QStringLiteral("1")); }, false,
+        [&](frmOrdemProducao* f) {
+            auto* outro = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
+            ASSERT_NE(outro, nullptr);
+            outro->txtQtdeBaixa->setText(QStringLiteral("1"));
+            intBotaoBaixaOP = 1;
+            mensagens::clear();
+            f->TrataResultadoEntrega();
+            EXPECT_TRUE(mensagens::shown().isEmpty());
+            EXPECT_TRUE(f->isVisible());
+            Forms::unload(QStringLiteral("frmBaixaOP"));
+            intBotaoBaixaOP = 0;
+        });
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS")).toInt(), 0);
+    EXPECT_EQ(despejo(dbs.business(), ordens), antes);
 }
