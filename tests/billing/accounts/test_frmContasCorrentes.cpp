@@ -58,6 +58,19 @@ protected:
         return f;
     }
 
+    // In an open movement editor: its deletion confirmed, or a corrected description and value saved.
+    static void corrigeOuExclui(frmNovaTransacao* e, bool exclui)
+    {
+        if (exclui) {
+            mensagens::queueAnswer(vbYes);
+            e->cmdExcluir_Click();
+            return;
+        }
+        e->txtDescricao->setText(QStringLiteral("Corrigida"));
+        e->txtValor->setText(QStringLiteral("11,00"));
+        e->cmdSalvar_Click();
+    }
+
     QVariant campo(const QString& sql)
     {
         auto rs = dbs.business().openRecordset(sql);
@@ -595,15 +608,9 @@ TEST_F(Ledger, AMovementClosedOrMovedMeanwhileIsNeitherCorrectedNorDeleted)
                 e->Form_Activate();
                 ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET ") + QString::fromLatin1(m.mudanca).arg(idBeta)
                                           + QStringLiteral(" WHERE IDMOVTOCC=") + QString::number(id)));
-                if (exclui) {
-                    mensagens::queueAnswer(vbYes);
-                    e->cmdExcluir_Click();
-                } else {
-                    e->txtDescricao->setText(QStringLiteral("Corrigida"));
-                    e->txtValor->setText(QStringLiteral("11,00"));
-                    e->cmdSalvar_Click();
+                corrigeOuExclui(e, exclui);
+                if (!exclui)
                     e->unload();
-                }
             });
             emit f->GridEX1->abreLinha(0);
             EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(m.oQue) + QString::fromUtf8(" por outro usuário: ")
@@ -864,15 +871,8 @@ TEST_F(Ledger, AMovementWhoseStateCouldNotBeReadWhenItOpenedIsNeitherCorrectedNo
         mensagens::onNextModal(kEditorMov, [&](QDialog* d) {
             auto* e = qobject_cast<frmNovaTransacao*>(d);
             e->Form_Activate();
-            if (c.exclui) {
-                mensagens::queueAnswer(vbYes);
-                e->cmdExcluir_Click();
-            } else {
-                e->txtDescricao->setText(QStringLiteral("Corrigida"));
-                e->txtValor->setText(QStringLiteral("11,00"));
-                e->cmdSalvar_Click();
-                aberto = Forms::isLoaded(kEditorMov);
-            }
+            corrigeOuExclui(e, c.exclui);
+            aberto = Forms::isLoaded(kEditorMov);
         });
         {
             LeituraNegadaNoComando negada(cnLocal, QStringLiteral("SELECT CONCILIADO, NUM_FATURA, IDEMPRESA FROM QVR_CONTAS_CORRENTES"),
