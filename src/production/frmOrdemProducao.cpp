@@ -1534,6 +1534,6 @@ bool frmOrdemProducao::avisaEntrega(long quantidade, const QDateTime& entrega, d
 void frmOrdemProducao::cmdExcluir_Click()
 {
     // Deleted only while it is still the order of the company the editor was opened under.
-    if (ConfirmaExclusaoOP(QStringLiteral("QVR_PRODUCAO"), m_idOP, OrdemDaEmpresaEntregue(m_idOP, m_idEmpresa)))
+    if (ConfirmaExclusaoOP(QStringLiteral("QVR_PRODUCAO"), m_idOP, m_idEmpresa))
         unload();
 }

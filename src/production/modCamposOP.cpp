@@ -244,9 +244,9 @@ bool PreparaNaAbertura(QShowEvent* e, bool& preparar)
     return true;
 }
 
-bool ConfirmaExclusaoOP(const QString& tabela, long idOP, const ValorEntregue& dono)
+bool ConfirmaExclusaoOP(const QString& tabela, long idOP, std::optional<long> idEmpresa)
 {
     if (MsgBox(QString::fromUtf8("Confirma EXCLUSÃO desta Ordem de Produção ?"), vbYesNo | vbExclamation) != vbYes)
         return false;
-    return ExcluiOrdemProducao(tabela, idOP, dono);
+    return ExcluiOrdemProducao(tabela, idOP, idEmpresa);
 }

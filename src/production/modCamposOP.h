@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Form;
 class QComboBox;
 class QGroupBox;
@@ -65,5 +67,5 @@ bool PreparaNaAbertura(QShowEvent* e, bool& preparar);
 // row of `tabela` with the order of its number as stored and all its deliveries (ExcluiOrdemProducao).
 // True when something was deleted, or the row the form shows was deleted meanwhile by another
 // workstation (told, nothing deleted); a failure is logged and told by ExcluiOrdemProducao, and so is a
-// row that no longer holds `dono` (nothing deleted, false).
-bool ConfirmaExclusaoOP(const QString& tabela, long idOP, const ValorEntregue& dono = {});
+// row given meanwhile to another company than `idEmpresa` (nothing deleted, false).
+bool ConfirmaExclusaoOP(const QString& tabela, long idOP, std::optional<long> idEmpresa = std::nullopt);

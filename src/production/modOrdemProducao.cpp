@@ -196,14 +196,14 @@ QString MontaBuscaProdutos(const QString& texto)
 
 std::optional<OrdemGravada> LeOrdemGravada(db::Connection& c, const QString& tabela, long idOP)
 {
-    auto rs = c.openRecordsetWhole(QStringLiteral("SELECT PDC_NumOP, PDC_IDEmpresa FROM ") + tabela
+    auto rs = c.openRecordsetWhole(QStringLiteral("SELECT ISNULL(PDC_NumOP, 0), ISNULL(PDC_IDEmpresa, 0) FROM ") + tabela
                                    + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK) WHERE PDC_IDOP=") + QString::number(idOP));
     if (rs->eof())
         return std::nullopt;
     return OrdemGravada{CampoLong(rs->field(0)), CampoLong(rs->field(1))};
 }
 
-bool ExcluiOrdemProducao(const QString& tabela, long idOP, const ValorEntregue& dono)
+bool ExcluiOrdemProducao(const QString& tabela, long idOP, std::optional<long> idEmpresa)
 {
     bool foiExcluida = false;
     QString outroDono;
@@ -215,9 +215,10 @@ bool ExcluiOrdemProducao(const QString& tabela, long idOP, const ValorEntregue& 
             // The number as stored now: the deliveries belong to the order by it, whatever the window
             // showed when it opened.
             const std::optional<OrdemGravada> gravada = LeOrdemGravada(cn, tabela, idOP);
-            // An order given to another company meanwhile is not the window's to delete.
-            if (gravada)
-                outroDono = ConfereValor(cn, dono);
+            // An order given to another company meanwhile is not the window's to delete: its company is
+            // taken from the row just read and held, not read a second time.
+            if (gravada && idEmpresa && gravada->idEmpresa != *idEmpresa)
+                outroDono = QString::fromUtf8("Esta Ordem de Produção foi passada para outra empresa");
             // The row the window shows goes first, counted: one another workstation deleted meanwhile
             // leaves the rest of the order to that workstation's deletion.
             long long linhas = 0;

@@ -31,8 +31,8 @@ void MostraEmpresaOP(long idEmpresa, QWidget* form, bool* consultou);
 long RetornaNumOP();
 
 // The row of `tabela` ("QVR_PRODUCAO" or "QVR_ENTREGAS") with key `idOP` as it stands, read inside the
-// caller's transaction and held there (UPDLOCK, HOLDLOCK): the order's number and company; nothing when
-// the row is gone. A failed read throws.
+// caller's transaction and held there (UPDLOCK, HOLDLOCK): the order's number and company, a Null one
+// read as 0 (no number, no company); nothing when the row is gone. A failed read throws.
 struct OrdemGravada {
     long numOP = 0;
     long idEmpresa = 0;
@@ -44,10 +44,10 @@ std::optional<OrdemGravada> LeOrdemGravada(db::Connection& c, const QString& tab
 // of that number, through the audited execution, in one transaction: all or none. A row without order
 // number goes alone (never every order numbered 0). One another workstation deleted meanwhile deletes
 // nothing, is told, and counts as gone (true). False (and a log line) when anything failed; a failed
-// read or connection is told as well. `dono`: what the row must still hold to be the window's to delete
-// (the company it was opened under, OrdemDaEmpresaEntregue); one that no longer holds deletes nothing
-// and is told (false).
-[[nodiscard]] bool ExcluiOrdemProducao(const QString& tabela, long idOP, const ValorEntregue& dono = {});
+// read or connection is told as well. `idEmpresa`: the company the window was opened under, compared
+// with the company of the row as read for the deletion (a Null one read as 0); a row given to another
+// company meanwhile deletes nothing and is told (false). Without it, any company's row goes.
+[[nodiscard]] bool ExcluiOrdemProducao(const QString& tabela, long idOP, std::optional<long> idEmpresa = std::nullopt);
 
 // The number of contracts made from the order with this number (any type, annex or state); 0 on a
 // failure (`consultou` as in Consultou of modGateways.h).

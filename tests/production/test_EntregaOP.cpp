@@ -14,6 +14,7 @@
 #include "core/text/Runtime.h"
 #include "production/frmBaixaOP.h"
 #include "production/frmOrdemProducao.h"
+#include "production/modOrdemProducao.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -1399,13 +1400,19 @@ TEST_F(EntregaOP, ACancelledDeliveryTakesBackItsVipPassOnlyAsItStoredIt)
         const char* ordem;      // ... and of the order
         bool passeFica;
         const char* ponteiro;   // PDC_NumContrato afterwards: "passe", "0" or a number
-        bool avisa;
+        QString aviso;          // the one box told ("" none)
     } casos[] = {
-        {"untouched", "", "", false, "0", false},
-        {"given a gateway", "CONTROLLERID=4242", "", true, "passe", true},
-        {"described otherwise", "DESCRICAO_CONT='Outra'", "", true, "passe", true},
-        {"deleted", "DELETE", "", false, "0", false},
-        {"the order pointed elsewhere", "", "PDC_NumContrato=999", false, "999", false},
+        {"untouched", "", "", false, "0", {}},
+        {"given a gateway", "CONTROLLERID=4242", "", true, "passe", mantido},
+        {"described otherwise", "DESCRICAO_CONT='Outra'", "", true, "passe", mantido},
+        {"deleted", "DELETE", "", false, "0", {}},
+        {"the order pointed elsewhere", "", "PDC_NumContrato=999", false, "999", {}},
+        // The pass hangs on the order: one given to another company meanwhile keeps it, told.
+        {"the order given to another company", "", "PDC_IDEmpresa=0", true, "passe",
+         QString::fromUtf8("Esta Ordem de Produção foi passada para outra empresa por outro usuário: o contrato do Passe VIP foi mantido.")},
+        // The pass could not be read again: kept, and the user told to delete it by hand.
+        {"unreadable", "UNREADABLE", "", true, "passe",
+         QString::fromUtf8("A entrega não foi registrada, mas o contrato do Passe VIP não pôde ser excluído: exclua-o pela lista de contratos.")},
     };
     long numero = 600;
     for (const auto& c : casos) {
@@ -1413,13 +1420,17 @@ TEST_F(EntregaOP, ACancelledDeliveryTakesBackItsVipPassOnlyAsItStoredIt)
         const long id = ordem(++numero, 1, 1);
         const long antes = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt();
         long passe = 0;
+        std::optional<LeituraNegadaNoComando> negada;
         mensagens::clear();
         entrega(
             id,
             [&](frmBaixaOP* d) {
                 passe = d->lngNumContrato;
                 const QString onde = QStringLiteral(" WHERE NUM_CONTRATO_CONT=%1").arg(passe);
-                if (qstrcmp(c.contrato, "DELETE") == 0)
+                if (qstrcmp(c.contrato, "UNREADABLE") == 0)
+                    negada.emplace(cnLocal, QStringLiteral("FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE ID_CONTRATO="),
+                                   QStringList{QStringLiteral("QVR_CONTRATOS")});
+                else if (qstrcmp(c.contrato, "DELETE") == 0)
                     EXPECT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde));
                 else if (*c.contrato)
                     EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QLatin1String(c.contrato) + onde));
@@ -1427,6 +1438,9 @@ TEST_F(EntregaOP, ACancelledDeliveryTakesBackItsVipPassOnlyAsItStoredIt)
                     EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_PRODUCAO SET %1 WHERE PDC_IDOP=%2").arg(QLatin1String(c.ordem)).arg(id)));
             },
             false);
+        if (negada)
+            EXPECT_TRUE(negada->recusou());
+        negada.reset();
         ASSERT_GT(passe, 0);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=%1").arg(passe)).toInt(), c.passeFica ? 1 : 0);
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toInt(), antes + (c.passeFica ? 1 : 0));
@@ -1435,7 +1449,7 @@ TEST_F(EntregaOP, ACancelledDeliveryTakesBackItsVipPassOnlyAsItStoredIt)
         QStringList ditas;
         for (const auto& m : mensagens::shown())
             ditas << m.prompt;
-        EXPECT_EQ(ditas, c.avisa ? QStringList{mantido} : QStringList{});
+        EXPECT_EQ(ditas, c.aviso.isEmpty() ? QStringList{} : QStringList{c.aviso});
         executa(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
     }
 }
@@ -1600,6 +1614,8 @@ TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)
         ASSERT_TRUE(f->cmdExcluir->isEnabled());
         mensagens::queueAnswer(vbYes);
         f->cmdExcluir->click();
+        // Nothing deleted: the editor still shows the order.
+        EXPECT_TRUE(f->isVisible());
     });
     executa(QStringLiteral("ALTER TABLE QVR_ENTREGAS_X RENAME TO QVR_ENTREGAS"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=800")).toInt(), 1);
@@ -1641,6 +1657,7 @@ TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)
         mensagens::queueAnswer(vbYes);
         f->cmdExcluir->click();
         EXPECT_TRUE(negada.recusou());
+        EXPECT_TRUE(f->isVisible());
     });
     EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("A Ordem de Produção não foi excluída: "))) << mensagens::last().prompt.toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(ilegivel)).toInt(), 1);
@@ -1671,4 +1688,94 @@ TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)
         EXPECT_TRUE(f->cmdExcluir->isVisible());
         EXPECT_FALSE(f->cmdExcluir->isEnabled());
     });
+}
+
+// "&Excluir" compares the company of the order as it reads it for the deletion with the company the
+// editor was opened under: an order another workstation gave to another company, or left without one,
+// is not this editor's to delete; an order left without a number goes alone (never with the orders and
+// deliveries numbered 0). Other orders of the company, with their deliveries, are never touched.
+TEST_F(EntregaOP, DeleteTakesTheCompanyFromTheRowItReads)
+{
+    const long beta = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Beta')"));
+    const long vizinha = ordem(970, 2, 2);
+    const long numeradaZero = ordem(0, 1, 1);
+    executa(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP) VALUES (970), (0)"));
+    const QString vizinhas = QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP IN (%1, %2) ORDER BY PDC_IDOP").arg(vizinha).arg(numeradaZero);
+    const QString entregasVizinhas = QStringLiteral("SELECT * FROM QVR_ENTREGAS WHERE PDC_NumOP IN (970, 0) ORDER BY PDC_IDOP");
+    const QString antes = despejo(dbs.business(), vizinhas);
+    const QString entregasAntes = despejo(dbs.business(), entregasVizinhas);
+    const QString confirma = QString::fromUtf8("Confirma EXCLUSÃO desta Ordem de Produção ?");
+    const QString passada = QString::fromUtf8("Esta Ordem de Produção foi passada para outra empresa por outro usuário: nada foi excluído.");
+    const struct {
+        const char* nome;
+        const char* outraFaz;   // %1 the order's key, %2 another company
+        QString ultima;         // the last box shown
+        bool excluida;
+        int entregasFicam;      // of the order's two deliveries
+    } casos[] = {
+        {"untouched", "", confirma, true, 0},
+        {"deleted meanwhile", "DELETE FROM QVR_PRODUCAO WHERE PDC_IDOP=%1",
+         QString::fromUtf8("Esta Ordem de Produção foi excluída por outro usuário: nada foi excluído."), true, 2},
+        {"given to another company", "UPDATE QVR_PRODUCAO SET PDC_IDEmpresa=%2 WHERE PDC_IDOP=%1", passada, false, 2},
+        {"left without a company", "UPDATE QVR_PRODUCAO SET PDC_IDEmpresa=NULL WHERE PDC_IDOP=%1", passada, false, 2},
+        {"left without a number", "UPDATE QVR_PRODUCAO SET PDC_NumOP=NULL WHERE PDC_IDOP=%1", confirma, true, 2},
+    };
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    long numero = 960;
+    for (const auto& c : casos) {
+        const long id = ordem(++numero, 2, 2);
+        executa(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP) VALUES (%1), (%1)").arg(numero));
+        bool aberto = true;
+        naOrdem(id, [&](frmOrdemProducao* f) {
+            if (*c.outraFaz)
+                ASSERT_TRUE(outra.execute(QString::fromUtf8(c.outraFaz).arg(id).arg(beta)));
+            mensagens::queueAnswer(vbYes);
+            f->cmdExcluir->click();
+            aberto = f->isVisible();
+        });
+        EXPECT_EQ(mensagens::last().prompt, c.ultima) << c.nome;
+        EXPECT_EQ(aberto, !c.excluida) << c.nome;
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), c.excluida ? 0 : 1) << c.nome;
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=%1").arg(numero)).toInt(), c.entregasFicam) << c.nome;
+        EXPECT_EQ(despejo(dbs.business(), vizinhas), antes) << c.nome;
+        EXPECT_EQ(despejo(dbs.business(), entregasVizinhas), entregasAntes) << c.nome;
+    }
+
+    // The delivery billing form deletes a delivery by its key whatever its company; one stored without
+    // a number or a company goes alone.
+    const long solta = insere(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP, PDC_IDEmpresa) VALUES (NULL, NULL)"));
+    EXPECT_TRUE(ExcluiOrdemProducao(QStringLiteral("QVR_ENTREGAS"), solta));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_IDOP=%1").arg(solta)).toInt(), 0);
+    EXPECT_EQ(despejo(dbs.business(), entregasVizinhas), entregasAntes);
+    EXPECT_EQ(despejo(dbs.business(), vizinhas), antes);
+    // Deleted already (by another workstation): told as a delivery, and gone as far as the form goes.
+    EXPECT_TRUE(ExcluiOrdemProducao(QStringLiteral("QVR_ENTREGAS"), solta));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Esta entrega foi excluída por outro usuário: nada foi excluído."));
+}
+
+// A delivery cancelled leaves the editor waiting for no dialog: an outcome another window's delivery
+// dialog leaves afterwards (the contract editor's, loaded and confirmed) is never recorded as a
+// delivery of this order.
+TEST_F(EntregaOP, ACancelledDeliveryLeavesTheEditorWaitingForNoOtherDialog)
+{
+    const long id = ordem(990, 2, 2);
+    const QString ordens = QStringLiteral("SELECT * FROM QVR_PRODUCAO ORDER BY PDC_IDOP");
+    const QString antes = despejo(dbs.business(), ordens);
+    entrega(
+        id, [](frmBaixaOP* b) { b->txtQtdeBaixa->setText(QStringLiteral("1")); }, false,
+        [&](frmOrdemProducao* f) {
+            auto* outro = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
+            ASSERT_NE(outro, nullptr);
+            outro->txtQtdeBaixa->setText(QStringLiteral("1"));
+            intBotaoBaixaOP = 1;
+            mensagens::clear();
+            f->TrataResultadoEntrega();
+            EXPECT_TRUE(mensagens::shown().isEmpty());
+            EXPECT_TRUE(f->isVisible());
+            Forms::unload(QStringLiteral("frmBaixaOP"));
+            intBotaoBaixaOP = 0;
+        });
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS")).toInt(), 0);
+    EXPECT_EQ(despejo(dbs.business(), ordens), antes);
 }

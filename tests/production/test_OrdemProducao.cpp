@@ -800,6 +800,18 @@ TEST_F(OrdemTeste, CompanyListSearchesOpensAndDeletesLeavingTheDeliveries)
     // The day's log names the list's delete that failed, for whoever looks into it.
     EXPECT_TRUE(logDoDia().contains(QStringLiteral(".Excluir_OrdemProducao - Erro: "))) << logDoDia().toStdString();
     ExecutaNoArquivo(dbs.folder() + QStringLiteral("/business.db"), QStringLiteral("DROP TRIGGER recusa"));
+    // The order cannot be read when the deletion runs: told and logged, nothing deleted.
+    {
+        const qsizetype registrado = logDoDia().size();
+        LeituraNegadaNoComando negada(cnLocal, QStringLiteral("WITH (UPDLOCK, HOLDLOCK) WHERE PDC_IDOP="), {QStringLiteral("QVR_PRODUCAO")});
+        g->setRegistroAtual(0);
+        mensagens::queueAnswer(vbYes);
+        lista->Excluir_OrdemProducao();
+        EXPECT_TRUE(negada.recusou());
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("A Ordem de Produção não foi excluída: ")));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=7")).toInt(), 1);
+        EXPECT_TRUE(logDoDia().mid(registrado).contains(QStringLiteral(".Excluir_OrdemProducao - Erro: "))) << logDoDia().toStdString();
+    }
 
     // Opening a row shows that order in the editor.
     g->setRegistroAtual(0);
@@ -931,6 +943,7 @@ TEST_F(OrdemTeste, ANewQuantityKeepsWhatWasDeliveredAndALockDecidedAtLoadHoldsAt
         const char* preco;      // the product price typed (nullptr: untouched)
         QString aviso;          // the box told ("" none)
         const char* fica;       // PDC_Quantidade|PDC_Equip_Rest|PDC_Baixa|PDC_Preco_Prod|PDC_OBS_2 afterwards
+        const char* erp = nullptr;   // the ERP order typed, which billing never locks (nullptr: untouched)
     } casos[] = {
         {"three of five delivered, raised to six", "", "6", nullptr, {}, "6|3|0|10|nova"},
         {"three of five delivered, lowered to four", "", "4", nullptr, {}, "4|1|0|10|nova"},
@@ -946,6 +959,7 @@ TEST_F(OrdemTeste, ANewQuantityKeepsWhatWasDeliveredAndALockDecidedAtLoadHoldsAt
         {"all delivered meanwhile, remarks only", "PDC_Equip_Rest=0, PDC_Baixa=1", nullptr, nullptr, {}, "5|0|1|10|nova"},
         {"invoiced meanwhile, price changed", "PDC_Faturado=1", nullptr, "12,00", faturada, "5|2|0|10|"},
         {"invoiced meanwhile, remarks only", "PDC_Faturado=1", nullptr, nullptr, {}, "5|2|0|10|nova"},
+        {"invoiced meanwhile, ERP order typed", "PDC_Faturado=1", nullptr, nullptr, {}, "5|2|0|10|nova", "777"},
         {"deleted meanwhile, raised", "DELETE", "6", nullptr,
          QString::fromUtf8("Esta Ordem de Produção foi excluída por outro usuário: nada foi gravado."), "<none>|<none>|<none>|<none>|<none>"},
     };
@@ -970,11 +984,17 @@ TEST_F(OrdemTeste, ANewQuantityKeepsWhatWasDeliveredAndALockDecidedAtLoadHoldsAt
                 f->txtQtde->setText(QLatin1String(c.qtde));
             if (c.preco)
                 f->txtPrecoProd->setText(QLatin1String(c.preco));
+            if (c.erp)
+                f->txtCodigoBaan->setText(QLatin1String(c.erp));
             f->txtObs->setPlainText(QStringLiteral("nova"));
+            f->txtObs->setFocus();
             QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
-            // A save refused leaves the editor with what was typed; one that wrote closes it.
+            // A save refused leaves the editor with what was typed; one that wrote closes it. A quantity
+            // below what was delivered is refused with the focus on it.
             const bool ficou = Forms::isLoaded(QStringLiteral("frmOrdemProducao")) && f->isVisible();
             EXPECT_EQ(ficou, !c.aviso.isEmpty());
+            if (c.aviso.startsWith(QString::fromUtf8("A quantidade não pode ser menor")))
+                EXPECT_TRUE(QTest::qWaitFor([&] { return f->focusWidget() == f->txtQtde; }, 1000));
             if (ficou)
                 f->reject();
         });
@@ -988,6 +1008,8 @@ TEST_F(OrdemTeste, ANewQuantityKeepsWhatWasDeliveredAndALockDecidedAtLoadHoldsAt
                                coluna("PDC_Preco_Prod", id), coluna("PDC_OBS_2", id)})
                       .join(u'|'),
                   QLatin1String(c.fica));
+        if (c.erp)
+            EXPECT_EQ(coluna("CODIGO_ERP", id), QLatin1String(c.erp));
         EXPECT_EQ(despejo(dbs.business(), daVizinha), vizinhaAntes);
     }
 }

@@ -58,6 +58,19 @@ protected:
         return f;
     }
 
+    // In an open movement editor: its deletion confirmed, or a corrected description and value saved.
+    static void corrigeOuExclui(frmNovaTransacao* e, bool exclui)
+    {
+        if (exclui) {
+            mensagens::queueAnswer(vbYes);
+            e->cmdExcluir_Click();
+            return;
+        }
+        e->txtDescricao->setText(QStringLiteral("Corrigida"));
+        e->txtValor->setText(QStringLiteral("11,00"));
+        e->cmdSalvar_Click();
+    }
+
     QVariant campo(const QString& sql)
     {
         auto rs = dbs.business().openRecordset(sql);
@@ -358,10 +371,8 @@ TEST_F(Ledger, FechaFaturaClosesTheTickedMovementsAllOrNone)
     EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES WHERE CONCILIADO=1")).toLongLong(), 0);
     {
         // The database's own reason goes to the log, for whoever looks into the refusal later.
-        QFile registro(dbs.folder() + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_'
-                       + ExecutableName() + QStringLiteral(".log"));
-        ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
-        const QString texto = QString::fromUtf8(registro.readAll());
+        const QString texto = logDoDia();
+        ASSERT_FALSE(texto.isEmpty());
         EXPECT_TRUE(texto.contains(QStringLiteral("FechaFatura - Erro: ")) && texto.contains(QStringLiteral("recusado"))) << texto.toStdString();
     }
 
@@ -533,9 +544,14 @@ TEST_F(Ledger, MovementEditorSavesCorrectsRefusesAndDeletes)
         cnLocal = conexao;
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A transação não foi gravada."));
         EXPECT_TRUE(Forms::isLoaded(kEditorMov));
+        // ... and the day's log says what failed, for whoever looks into it.
+        EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmNovaTransacao.cmdSalvar_Click - Erro: ")));
         sqliteDireto("DROP TRIGGER recusa");
+        // The correction is audited like every write of the business database.
+        const long long auditadas = campo(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE StringSQL LIKE '%QVR_CONTAS_CORRENTES%'")).toLongLong();
         e->cmdSalvar_Click();
         EXPECT_FALSE(Forms::isLoaded(kEditorMov));
+        EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE StringSQL LIKE '%QVR_CONTAS_CORRENTES%'")).toLongLong(), auditadas + 1);
     });
     emit f->GridEX1->abreLinha(1);
     EXPECT_TRUE(f->MudouTransacao);
@@ -592,15 +608,9 @@ TEST_F(Ledger, AMovementClosedOrMovedMeanwhileIsNeitherCorrectedNorDeleted)
                 e->Form_Activate();
                 ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET ") + QString::fromLatin1(m.mudanca).arg(idBeta)
                                           + QStringLiteral(" WHERE IDMOVTOCC=") + QString::number(id)));
-                if (exclui) {
-                    mensagens::queueAnswer(vbYes);
-                    e->cmdExcluir_Click();
-                } else {
-                    e->txtDescricao->setText(QStringLiteral("Corrigida"));
-                    e->txtValor->setText(QStringLiteral("11,00"));
-                    e->cmdSalvar_Click();
+                corrigeOuExclui(e, exclui);
+                if (!exclui)
                     e->unload();
-                }
             });
             emit f->GridEX1->abreLinha(0);
             EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(m.oQue) + QString::fromUtf8(" por outro usuário: ")
@@ -827,3 +837,55 @@ TEST_F(Ledger, CompanyEditorOpensTheLedgerOfItsCompany)
 }
 
 } // namespace
+
+// A movement whose state could not be read when its editor opened has nothing to hold the write to:
+// neither corrected nor deleted, the user told, the movement and its neighbour as they were.
+TEST_F(Ledger, AMovementWhoseStateCouldNotBeReadWhenItOpenedIsNeitherCorrectedNorDeleted)
+{
+    strEmailUsuario = QStringLiteral("gerencia@quorvane.com");
+    strEmailGerencia = QStringLiteral("gerencia@quorvane.com");
+    const struct {
+        bool exclui;
+        const char* aviso;
+    } casos[] = {
+        {false, "Não foi possível ler a transação do banco de dados: nada foi gravado."},
+        {true, "Não foi possível excluir a transação."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.exclui ? "delete" : "save");
+        const long id = movimento(idAcme, hojeMenos(3), 7, 0, QStringLiteral("Mensalidade"), 10, 0);
+        const long vizinha = movimento(idAcme, hojeMenos(2), 7, 0, QStringLiteral("Seguinte"), 20, 0);
+        const auto linhas = [&] {
+            QStringList r;
+            for (const long m : {id, vizinha})
+                r << campo(QStringLiteral("SELECT DESCRICAO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(m)).toString()
+                         + u'/' + campo(QStringLiteral("SELECT VALOR_MOV FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(m)).toString();
+            return r.join(u'|');
+        };
+        const QString antes = linhas();
+        auto* f = ledger(idAcme);
+        ASSERT_EQ(f->linhas().size(), 2);
+        ASSERT_EQ(f->linhas()[0].IDMovimento, id);
+        bool aberto = false;
+        mensagens::clear();
+        mensagens::onNextModal(kEditorMov, [&](QDialog* d) {
+            auto* e = qobject_cast<frmNovaTransacao*>(d);
+            e->Form_Activate();
+            corrigeOuExclui(e, c.exclui);
+            aberto = Forms::isLoaded(kEditorMov);
+        });
+        {
+            LeituraNegadaNoComando negada(cnLocal, QStringLiteral("SELECT CONCILIADO, NUM_FATURA, IDEMPRESA FROM QVR_CONTAS_CORRENTES"),
+                                          {QStringLiteral("QVR_CONTAS_CORRENTES")});
+            emit f->GridEX1->abreLinha(0);
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        if (!c.exclui)
+            EXPECT_TRUE(aberto);
+        EXPECT_EQ(linhas(), antes);
+        Forms::unload(kEditorMov);
+        Forms::unload(kLedger);
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES")));
+    }
+}

@@ -5,6 +5,7 @@
 #include "Despejo.h"
 #include "PontosTest.h"
 
+#include "core/app/DonosEntregues.h"
 #include "core/files/IniFile.h"
 #include "core/text/Runtime.h"
 #include "core/charts/modPeriodo.h"
@@ -1201,9 +1202,10 @@ TEST_F(ExclusaoPonto, APointMovedOrDeletedByAnotherWorkstationMeanwhileIsNotDele
 
 // ---- task menus ---------------------------------------------------------------------------------
 
-// A point another workstation deleted while its window was open gets no task, and nobody reads that
-// one was scheduled; the neighbour's pending task is left alone.
-TEST_F(CorrecaoDados, ATaskMenuOnAPointDeletedMeanwhileQueuesNothing)
+// A point another workstation deleted, or moved to another gateway, while its window was open (handed
+// by the gateway it was listed under) gets no task, and nobody reads that one was scheduled; the
+// neighbour's pending task is left alone.
+TEST_F(CorrecaoDados, ATaskMenuOnAPointDeletedOrMovedMeanwhileQueuesNothing)
 {
     const long vizinho = ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE"), QString::number(gwId) + QStringLiteral(", 'Vizinho', 5"));
     portal(QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, STATUS) VALUES (22, %1, '', '2024-03-01 00:00:00', 10)")
@@ -1212,19 +1214,33 @@ TEST_F(CorrecaoDados, ATaskMenuOnAPointDeletedMeanwhileQueuesNothing)
     db::Connection outra;
     outra.open(dbs.connectionString(QStringLiteral("portal")));
     ASSERT_TRUE(outra.isOpen());
-    for (const char* entrada : {"mnuConsolida", "mnuDetalhes", "mnuMetaConsumo"}) {
-        SCOPED_TRACE(entrada);
-        const long ponto = pontoEmGateway(QStringLiteral("'Gateway Dois'"), QStringLiteral("'Loja Norte'"), QStringLiteral("5"));
-        pontoId = ponto;
-        mensagens::clear();
-        abre([&](frmManutencao* m) {
-            ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(ponto)));
-            m->entrada(QLatin1String(entrada))->trigger();
-        });
-        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este ponto de medição foi excluído por outro usuário: nenhuma tarefa foi agendada."));
-        EXPECT_EQ(mensagens::shown().size(), 1);
-        EXPECT_EQ(tarefas(), antes);
-    }
+    const struct {
+        const char* nome;
+        const char* outraFaz;   // %1 the point, %2 another gateway
+        const char* aviso;
+    } casos[] = {
+        {"deleted", "DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=%1",
+         "Este ponto de medição foi excluído por outro usuário: nenhuma tarefa foi agendada."},
+        {"moved to another gateway", "UPDATE SUBSTATIONS SET CONTROLLERID=%2 WHERE SUBSTATIONID=%1",
+         "Este ponto de medição foi transferido para outro gateway por outro usuário: nenhuma tarefa foi agendada."},
+    };
+    for (const auto& c : casos)
+        for (const char* entrada : {"mnuConsolida", "mnuDetalhes", "mnuMetaConsumo"}) {
+            SCOPED_TRACE(std::string(c.nome) + " / " + entrada);
+            long doPonto = 0;
+            const long ponto = pontoEmGateway(QStringLiteral("'Gateway Dois'"), QStringLiteral("'Loja Norte'"), QStringLiteral("5"),
+                                              QStringLiteral("1"), QStringLiteral("7"), &doPonto);
+            pontoId = ponto;
+            mensagens::clear();
+            abre([&](frmManutencao* m) {
+                EntregaValor(m, QStringLiteral("pontoDoGateway"), PontoDoGatewayEntregue(ponto, doPonto));
+                ASSERT_TRUE(outra.execute(QString::fromUtf8(c.outraFaz).arg(ponto).arg(gwId)));
+                m->entrada(QLatin1String(entrada))->trigger();
+            });
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+            EXPECT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(tarefas(), antes);
+        }
     outra.close();
 }
 

@@ -74,23 +74,33 @@ TEST_F(Manutencao, MassMemoryEntryProgramsThisPointOnly)
     portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('") + strNomeUsuario + QStringLiteral("')"));
     portal(QStringLiteral("UPDATE SUBSTATIONS SET SUBDEVICEID=17 WHERE SUBSTATIONID=") + QString::number(pontoId));
     portal(QStringLiteral("UPDATE SUBSTATIONS SET SUBDEVICEID=2 WHERE SUBSTATIONID=") + QString::number(vizinho));
-    abre(pontoId, [&](frmManutencao* m) {
-        m->ControllerVersion = 3318;
-        mensagens::onNextModal(QStringLiteral("frmProgGMM"), [](QDialog* d) {
-            d->findChildren<QCheckBox*>(QStringLiteral("chkLog")).first()->setChecked(true);   // "Demandas"
-            d->findChild<QPushButton*>(QStringLiteral("cmdSalvar"))->click();
+    // Each point's entry takes its own number: register 20028 of point 17, register 7101 of point 2, on
+    // the gateway's serial; nothing for the other point.
+    const struct {
+        long ponto;
+        long long comando;
+        const char* abnt;
+    } casos[] = {{pontoId, 20028, "4E3C000200000001"}, {vizinho, 7101, "1BBD00010001"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando);
+        portal(QStringLiteral("DELETE FROM COMANDOS"));
+        abre(c.ponto, [&](frmManutencao* m) {
+            m->ControllerVersion = 3318;
+            mensagens::onNextModal(QStringLiteral("frmProgGMM"), [](QDialog* d) {
+                d->findChildren<QCheckBox*>(QStringLiteral("chkLog")).first()->setChecked(true);   // "Demandas"
+                d->findChild<QPushButton*>(QStringLiteral("cmdSalvar"))->click();
+            });
+            m->entrada(QStringLiteral("mnuGMM"))->trigger();
+            EXPECT_EQ(mensagens::pendingModals(), 0);
         });
-        m->entrada(QStringLiteral("mnuGMM"))->trigger();
-        EXPECT_EQ(mensagens::pendingModals(), 0);
-    });
-    // Register 20028 of point 17 on the gateway's serial; nothing for the neighbour (point 2).
-    auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT COMANDO, SUBDEVICEID, CMDABNT FROM COMANDOS"));
-    ASSERT_FALSE(rs->eof());
-    EXPECT_EQ(rs->field(0).value().toLongLong(), 20028);
-    EXPECT_EQ(rs->field(1).value().toLongLong(), 900);
-    EXPECT_EQ(rs->field(2).toString(), QStringLiteral("4E3C000200000001"));
-    rs->moveNext();
-    EXPECT_TRUE(rs->eof());
+        auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT COMANDO, SUBDEVICEID, CMDABNT FROM COMANDOS"));
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->field(0).value().toLongLong(), c.comando);
+        EXPECT_EQ(rs->field(1).value().toLongLong(), 900);
+        EXPECT_EQ(rs->field(2).toString(), QLatin1String(c.abnt));
+        rs->moveNext();
+        EXPECT_TRUE(rs->eof());
+    }
 }
 
 // The dialog takes 0 for "every point of the gateway": a point without a number (NULL, read as 0, or
