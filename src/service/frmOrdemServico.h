@@ -196,8 +196,11 @@ private:
     // share relies on in the portal, read inside the portal's transaction once the share ran there; a
     // text refuses the step (both transactions roll back) and is told once they are over. False, after
     // telling the user, when nothing was written.
+    // `primeiro`: what the portal must make now, first, inside the share's transaction (the swap); a
+    // text refuses the step as `confere` does.
     bool gravaAndamento(const QStringList& devidos = {}, bool exige = false, const QString& recusado = QString(),
-                        const std::function<QString()>& confere = {});
+                        const std::function<QString()>& confere = {},
+                        const std::function<QString(PortalDaAcao&)>& primeiro = {});
     void mostraGatewayNovo();
     // The gateway received for repair, from the picker (`troca`: it replaces the one recorded before).
     void recebeGatewayAntigo(bool troca);

@@ -896,6 +896,44 @@ CasoQueda recebimentoDaOrdemDeServico()
     return k;
 }
 
+// The swap step of the same order, its new gateway sent: the order's progress, the portal's swap of
+// the two gateways and the occurrences that record it are one action, and the replay after a kill
+// between the two commits swaps them once (twice would give the old gateway back its serial number).
+CasoQueda trocaDaOrdemDeServico()
+{
+    CasoQueda k = recebimentoDaOrdemDeServico();
+    k.variante = QStringLiteral("troca");
+    k.semeia = [semeia = k.semeia](Mundo& m) {
+        semeia(m);
+        m.negocio(QStringLiteral("UPDATE QVR_SERVICOS SET ANDAMENTOTROCA=1 WHERE ID_SAT=") + n(m.id[QStringLiteral("os")]));
+        m.id[QStringLiteral("antigo")] =
+            BancosDoFilho::valor(m.dbs.portal(), QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE SERIALNUMBER=501")).toLongLong();
+    };
+    k.age = [](Mundo& m) {
+        auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
+        ASSERT_NE(f, nullptr);
+        f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
+        f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("empresa")]));
+        f->show();
+        ASSERT_TRUE(f->ativado());
+        ASSERT_TRUE(f->cmdChangeGW->isEnabled());
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdChangeGW, Qt::LeftButton);
+        Forms::unload(QStringLiteral("frmOrdemServico"));
+    };
+    // The order's progress | the serial number the old gateway's row holds | the swap's occurrences.
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT ANDAMENTOTROCA FROM QVR_SERVICOS WHERE ID_SAT={os}"), id))) + u'|'
+            + n(r.n(troca(QStringLiteral("P:SELECT SERIALNUMBER FROM CONTROLLERS WHERE CONTROLLERID={antigo}"), id))) + u'|'
+            + n(r.n(QStringLiteral("P:SELECT COUNT(*) FROM OCORRENCIAS WHERE CODOCORRENCIA IN (10002, 10004)")));
+    };
+    k.antes = QStringLiteral("1|501|0");
+    k.depois = QStringLiteral("3|502|2");
+    k.vizinhos = {QStringLiteral("N:SELECT ID_SAT, ANDAMENTOTROCA, STATUS, CONTROLLERSN, CONTROLLER2 FROM QVR_SERVICOS WHERE ID_SAT={vizinha}"),
+                  QStringLiteral("P:SELECT CONTROLLERID, ID_CONTRATO FROM CONTROLLERS")};
+    return k;
+}
+
 // A stored service order saved from its editor, among neighbours: another order of the company
 // holding another gateway of the same contract. Gateway 501 is on the customer's contract, 502 free
 // (the replacement), 501 tied to the order when `presa`; the user hands the order from ANA to BETO.
@@ -1171,7 +1209,7 @@ QList<CasoQueda> casosDeQueda()
 {
     return {exclusaoGateway(), feriado(),          gerenteDoContrato(), responsavelDaEmpresa(), trocaCadastro(),
             exclusaoOrdemServico(), ofertaEnviada(), contatoPrincipal(),  faturamentoEntrega(), entregaDaOrdem(),
-            novaOrdem(),      intervaloDemanda(),  contratoExcluido(), bloqueioDosContratos(), recebimentoDaOrdemDeServico(),
+            novaOrdem(),      intervaloDemanda(),  contratoExcluido(), bloqueioDosContratos(), recebimentoDaOrdemDeServico(), trocaDaOrdemDeServico(),
             ordemDeServicoSalva(), ordemDeServicoFaturada(), donoDoGateway(), trocaAvulsa(), datasESimDoGateway(),
             empresaNova(), faturaAoERP(), ordemNaConta(), contratoComGateway("frmContratoMonit", "contrato.monit.salvar"),
             contratoComGateway("frmContratoAnexo", "contrato.anexo.salvar")};
