@@ -437,6 +437,27 @@ void frmOrdemServico::Form_Load()
     m_ativacao = 1;
 }
 
+// A stored order is looked for before the editor shows: one that is gone would open as an empty editor.
+// could not ask: the editor opens, and its load says the order could not be read.
+int frmOrdemServico::exec()
+{
+    if (lngIDSAT != 0) {
+        bool existe = true;
+        try {
+            existe = RegistroExiste(ConexaoAberta(cnLocal), kTabelaSAT, QStringLiteral("ID_SAT=") + QString::number(lngIDSAT));
+        } catch (const std::exception& e) {
+            GravaLog(Name() + QStringLiteral(".exec - Erro: ") + DescricaoErro(e));
+        }
+        if (!existe) {
+            MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta Ordem de Serviço foi excluída"), QString::fromUtf8("nada foi aberto")),
+                   vbExclamation);
+            unload();
+            return QDialog::Rejected;
+        }
+    }
+    return Form::exec();
+}
+
 void frmOrdemServico::showEvent(QShowEvent* e)
 {
     Form::showEvent(e);

@@ -62,6 +62,10 @@ public:
     // The author quick-add dialog reports the user it added ((0, "") when cancelled).
     Q_INVOKABLE void AutorNovo(long lngIdAutor, const QString& strNomeAutor);
 
+    // Modal show. An order another workstation deleted since its opener listed it is told gone and
+    // does not open (the editor is unloaded): Rejected.
+    int exec() override;
+
     // What a person's actions run.
     void cmdSalvar_Click();
     // The save asked by the billing action: the same save, which also hands the order to the ERP as a
