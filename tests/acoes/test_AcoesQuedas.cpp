@@ -845,6 +845,23 @@ CasoQueda bloqueioDosContratos()
     return k;
 }
 
+// The service order seeded as "os" of company "empresa" opened in its editor as the program opens it,
+// and its gateway step `botao` clicked (its question answered Yes when `pergunta`).
+void clicaNaOrdem(Mundo& m, QPushButton* frmOrdemServico::*botao, bool pergunta)
+{
+    auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
+    ASSERT_NE(f, nullptr);
+    f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
+    f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("empresa")]));
+    f->show();
+    ASSERT_TRUE(f->ativado());
+    ASSERT_TRUE((f->*botao)->isEnabled());
+    if (pergunta)
+        mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(f->*botao, Qt::LeftButton);
+    Forms::unload(QStringLiteral("frmOrdemServico"));
+}
+
 // A service order's old gateway received back after the swap: the order's progress, the gateway's
 // release from the customer's contract in the portal and its occurrence are one action.
 CasoQueda recebimentoDaOrdemDeServico()
@@ -870,17 +887,7 @@ CasoQueda recebimentoDaOrdemDeServico()
         m.id[QStringLiteral("vizinha")] = ordem(40);
         m.id[QStringLiteral("os")] = ordem(41);
     };
-    k.age = [](Mundo& m) {
-        auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
-        ASSERT_NE(f, nullptr);
-        f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
-        f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("empresa")]));
-        f->show();
-        ASSERT_TRUE(f->ativado());
-        ASSERT_TRUE(f->cmdRcvGW->isEnabled());
-        QTest::mouseClick(f->cmdRcvGW, Qt::LeftButton);
-        Forms::unload(QStringLiteral("frmOrdemServico"));
-    };
+    k.age = [](Mundo& m) { clicaNaOrdem(m, &frmOrdemServico::cmdRcvGW, false); };
     // The order's progress | the old gateway's contract in the portal | its received occurrences.
     k.estado = [](Retomada& r, const QMap<QString, long>& id) {
         return n(r.n(troca(QStringLiteral("N:SELECT ANDAMENTOTROCA FROM QVR_SERVICOS WHERE ID_SAT={os}"), id))) + u'|'
@@ -909,18 +916,7 @@ CasoQueda trocaDaOrdemDeServico()
         m.id[QStringLiteral("antigo")] =
             BancosDoFilho::valor(m.dbs.portal(), QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE SERIALNUMBER=501")).toLongLong();
     };
-    k.age = [](Mundo& m) {
-        auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
-        ASSERT_NE(f, nullptr);
-        f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
-        f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("empresa")]));
-        f->show();
-        ASSERT_TRUE(f->ativado());
-        ASSERT_TRUE(f->cmdChangeGW->isEnabled());
-        mensagens::queueAnswer(vbYes);
-        QTest::mouseClick(f->cmdChangeGW, Qt::LeftButton);
-        Forms::unload(QStringLiteral("frmOrdemServico"));
-    };
+    k.age = [](Mundo& m) { clicaNaOrdem(m, &frmOrdemServico::cmdChangeGW, true); };
     // The order's progress | the serial number the old gateway's row holds | the swap's occurrences.
     k.estado = [](Retomada& r, const QMap<QString, long>& id) {
         return n(r.n(troca(QStringLiteral("N:SELECT ANDAMENTOTROCA FROM QVR_SERVICOS WHERE ID_SAT={os}"), id))) + u'|'

@@ -370,6 +370,18 @@ TEST_F(OrdemServico, ANewOrderWhoseAuthorWasDeactivatedMeanwhileIsNotStored)
         ASSERT_TRUE(outra.execute(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES "
                                                  "(1, 'SUPORTE', 'suporte@quorvane.com', 1)")));
     }
+    // The first author of the list is checked as any other.
+    auto* f = abre(0, 1);
+    f->cboAutor->setCurrentIndex(0);
+    const long primeiro = ItemData(f->cboAutor, 0);
+    ASSERT_GT(primeiro, 0);
+    f->txtDescricao->setText(QStringLiteral("Visita"));
+    ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=") + QString::number(primeiro)));
+    mensagens::clear();
+    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("O autor desta Ordem de Serviço foi desativado ou excluído por outro usuário: nada foi gravado."));
+    EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS"))->field(0).toLong(), 0);
 }
 
 TEST_F(OrdemServico, NewGatewayOrdersGoToTheirResponsiblesAndASolvedOneIsStamped)
@@ -1964,6 +1976,32 @@ TEST_F(PassosOS, ASwapThePortalDoesNotMakeWritesNothingAnywhere)
         EXPECT_TRUE(f->frmDadosOS->isVisibleTo(f));
         Forms::unload(QStringLiteral("frmOrdemServico"));
     }
+}
+
+// The new gateway's box shows what the send stored: "N.D." when the send was refused (the chosen
+// gateway given as lost by another workstation while the picker listed it), its serial number once sent.
+TEST_F(PassosOS, TheNewGatewaysBoxShowsWhatTheSendStored)
+{
+    ordem(eoTrocaGateway, soPendenciaQuorvane, 501);
+    auto* f = abre(1, 0);
+    mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [&](QDialog* d) {
+        auto* p = static_cast<frmLocalizaController*>(d);
+        p->BuscaControolers();
+        for (int i = 0; i < p->linhas().size(); ++i)
+            if (p->linhas()[i].serialNumber == 502) {
+                portal(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=1 WHERE SERIALNUMBER=502"));
+                return p->Escolhe(i);
+            }
+        ADD_FAILURE() << "502 not listed";
+    });
+    clica(f->cmdSendGW);
+    EXPECT_EQ(coluna("CONTROLLER2").toLongLong(), 0);
+    EXPECT_EQ(f->txtController2->text(), QStringLiteral("N.D."));
+    portal(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=0 WHERE SERIALNUMBER=502"));
+    picker(502, tbLivres, 0, "Sol");
+    clica(f->cmdSendGW);
+    EXPECT_EQ(coluna("CONTROLLER2").toLongLong(), 502);
+    EXPECT_EQ(f->txtController2->text(), QStringLiteral("502"));
 }
 
 TEST_F(PassosOS, SpareGatewayOfTheSupportPartner)
