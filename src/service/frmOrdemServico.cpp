@@ -437,6 +437,27 @@ void frmOrdemServico::Form_Load()
     m_ativacao = 1;
 }
 
+// A stored order is looked for before the editor shows: one that is gone would open as an empty editor.
+// could not ask: the editor opens, and its load says the order could not be read.
+int frmOrdemServico::exec()
+{
+    if (lngIDSAT != 0) {
+        bool existe = true;
+        try {
+            existe = RegistroExiste(ConexaoAberta(cnLocal), kTabelaSAT, QStringLiteral("ID_SAT=") + QString::number(lngIDSAT));
+        } catch (const std::exception& e) {
+            GravaLog(Name() + QStringLiteral(".exec - Erro: ") + DescricaoErro(e));
+        }
+        if (!existe) {
+            MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta Ordem de Serviço foi excluída"), QString::fromUtf8("nada foi aberto")),
+                   vbExclamation);
+            unload();
+            return QDialog::Rejected;
+        }
+    }
+    return Form::exec();
+}
+
 void frmOrdemServico::showEvent(QShowEvent* e)
 {
     Form::showEvent(e);
@@ -1789,7 +1810,7 @@ QString frmOrdemServico::ocorrencia(long codigo, long serial, long outro) const
 }
 
 bool frmOrdemServico::gravaAndamento(const QStringList& devidos, bool exige, const QString& recusado,
-                                     const std::function<QString()>& confere)
+                                     const std::function<QString()>& confere, const std::function<QString(PortalDaAcao&)>& primeiro)
 {
     const int status = cboStatus->currentIndex();
     // A solved order keeps the moment it was solved (as the save does); only a fresh solution is
@@ -1812,9 +1833,12 @@ bool frmOrdemServico::gravaAndamento(const QStringList& devidos, bool exige, con
                 mudou = true;
                 GravaLog(QStringLiteral("SalvaStatus: ") + QString::fromUtf8("a ordem de serviço mudou ou foi excluída"));
             } else {
-                bool anotou = true;
+                // What the portal must make first, now, inside its transaction: a text refuses the step.
+                if (primeiro)
+                    naoConfere = primeiro(portal);
+                bool anotou = naoConfere.isEmpty();
                 for (const QString& sql : devidos)
-                    if (!sql.isEmpty() && !portal.deve(sql)) {
+                    if (anotou && !sql.isEmpty() && !portal.deve(sql)) {
                         GravaLog(QStringLiteral("SalvaStatus: ") + QString::fromUtf8("o portal não tomou: ") + sql);
                         anotou = false;
                         recusou = true;
@@ -1973,24 +1997,38 @@ void frmOrdemServico::cmdChangeGW_Click()
     // The swap in the portal acts on the gateways of the order as it stands.
     if (!trocaComoCarregada())
         return;
-    short r = rtTrocaFalhou;
-    {
-        CursorAmpulheta ampulheta;
-        r = TrocaGWs(m_gatewayAntigo, m_gatewayNovo);
-    }
-    // A swap the portal did not make changes nothing on the order (TrocaGWs has told why).
-    if (r != rtTrocaFeita)
+    const int evento = cboEvento->currentIndex();
+    const int status = cboStatus->currentIndex();
+    const long andamento = StatusTroca;
+    if (evento == eoEquipamentoRecebido || evento == eoTrocaGateway)
+        cboStatus->setCurrentIndex(soPendenciaCliente);
+    else if (evento == eoUsoSobressalente)
+        cboStatus->setCurrentIndex(soPendenciaSuporte);
+    if ((evento == eoTrocaGateway || evento == eoUsoSobressalente) && StatusTroca == atGatewayEnviado)
+        StatusTroca = atGatewayEnviado | atGatewaysTrocados;
+    // The swap, its occurrences and the order's progress are one action: the order written over the
+    // order as loaded, and the portal's swap owed in the same transaction, made there now (its result
+    // decides) and taken by the portal with the commit, or made by the replay once. A swap the portal
+    // does not make, or an order another workstation changed, leaves everything as it was.
+    lblAndamento->setText(QStringLiteral("Executando troca de gateways."));
+    QString sucesso;
+    const bool trocou = gravaAndamento(
+        {ocorrencia(coInstaladoNoLugar, m_gatewayNovo, m_gatewayAntigo), ocorrencia(coSubstituido, m_gatewayAntigo, m_gatewayNovo)},
+        true, QString::fromUtf8("Não foi possível trocar os gateways no servidor: nada foi alterado."), {},
+        [this, &sucesso](PortalDaAcao& portal) {
+            QString aviso;
+            if (DeveTrocaGWs(portal, m_gatewayAntigo, m_gatewayNovo, aviso) != rtTrocaFeita)
+                return aviso;
+            sucesso = aviso;
+            return QString();
+        });
+    if (trocou) {
+        MsgBox(sucesso, vbOKOnly);
         return;
-    {
-        const int evento = cboEvento->currentIndex();
-        if (evento == eoEquipamentoRecebido || evento == eoTrocaGateway)
-            cboStatus->setCurrentIndex(soPendenciaCliente);
-        else if (evento == eoUsoSobressalente)
-            cboStatus->setCurrentIndex(soPendenciaSuporte);
-        if ((evento == eoTrocaGateway || evento == eoUsoSobressalente) && StatusTroca == atGatewayEnviado)
-            StatusTroca = atGatewayEnviado | atGatewaysTrocados;
     }
-    gravaAndamento({ocorrencia(coInstaladoNoLugar, m_gatewayNovo, m_gatewayAntigo), ocorrencia(coSubstituido, m_gatewayAntigo, m_gatewayNovo)});
+    cboStatus->setCurrentIndex(status);
+    StatusTroca = andamento;
+    AjustaBotoesTroca();
 }
 
 void frmOrdemServico::cmdRcvGW_Click()

@@ -62,6 +62,10 @@ public:
     // The author quick-add dialog reports the user it added ((0, "") when cancelled).
     Q_INVOKABLE void AutorNovo(long lngIdAutor, const QString& strNomeAutor);
 
+    // Modal show. An order another workstation deleted since its opener listed it is told gone and
+    // does not open (the editor is unloaded): Rejected.
+    int exec() override;
+
     // What a person's actions run.
     void cmdSalvar_Click();
     // The save asked by the billing action: the same save, which also hands the order to the ERP as a
@@ -196,8 +200,11 @@ private:
     // share relies on in the portal, read inside the portal's transaction once the share ran there; a
     // text refuses the step (both transactions roll back) and is told once they are over. False, after
     // telling the user, when nothing was written.
+    // `primeiro`: what the portal must make now, first, inside the share's transaction (the swap); a
+    // text refuses the step as `confere` does.
     bool gravaAndamento(const QStringList& devidos = {}, bool exige = false, const QString& recusado = QString(),
-                        const std::function<QString()>& confere = {});
+                        const std::function<QString()>& confere = {},
+                        const std::function<QString(PortalDaAcao&)>& primeiro = {});
     void mostraGatewayNovo();
     // The gateway received for repair, from the picker (`troca`: it replaces the one recorded before).
     void recebeGatewayAntigo(bool troca);

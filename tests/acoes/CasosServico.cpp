@@ -515,9 +515,9 @@ CasoAcao ordemNovaDaEmpresa()
 // A billed service order of Sol opened from Sol's invoice history (a double click on its row) and
 // saved with a note. The history hands the editor the order as it listed it, of the company and billed:
 // one another workstation moved to another company or took back from billing after the history listed
-// it gets nothing written, told; a change the listing does not depend on (the order's description)
-// stands beside the note. Sol's other order and Lua's stay as they
-// were.
+// it gets nothing written, told, and one it deleted does not open (no empty editor), told; a change the
+// listing does not depend on (the order's description) stands beside the note. Sol's other order and
+// Lua's stay as they were.
 CasoAcao ordemPeloHistorico()
 {
     CasoAcao k;
@@ -552,6 +552,8 @@ CasoAcao ordemPeloHistorico()
          U("Esta Ordem de Serviço foi alterada ou transferida para outra empresa por outro usuário: nada foi gravado.")},
         {"taken back from billing", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=0") + onde(m)); },
          U("Esta Ordem de Serviço foi alterada ou transferida para outra empresa por outro usuário: nada foi gravado.")},
+        // Gone before the double click: told at once, and no empty editor opens.
+        excluido(Banco::Negocio, QStringLiteral("QVR_SERVICOS"), onde, "Esta Ordem de Serviço foi excluída por outro usuário: nada foi aberto."),
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naJanelaModal<frmHistFaturas>(

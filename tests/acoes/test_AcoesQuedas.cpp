@@ -845,6 +845,23 @@ CasoQueda bloqueioDosContratos()
     return k;
 }
 
+// The service order seeded as "os" of company "empresa" opened in its editor as the program opens it,
+// and its gateway step `botao` clicked (its question answered Yes when `pergunta`).
+void clicaNaOrdem(Mundo& m, QPushButton* frmOrdemServico::*botao, bool pergunta)
+{
+    auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
+    ASSERT_NE(f, nullptr);
+    f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
+    f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("empresa")]));
+    f->show();
+    ASSERT_TRUE(f->ativado());
+    ASSERT_TRUE((f->*botao)->isEnabled());
+    if (pergunta)
+        mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(f->*botao, Qt::LeftButton);
+    Forms::unload(QStringLiteral("frmOrdemServico"));
+}
+
 // A service order's old gateway received back after the swap: the order's progress, the gateway's
 // release from the customer's contract in the portal and its occurrence are one action.
 CasoQueda recebimentoDaOrdemDeServico()
@@ -870,17 +887,7 @@ CasoQueda recebimentoDaOrdemDeServico()
         m.id[QStringLiteral("vizinha")] = ordem(40);
         m.id[QStringLiteral("os")] = ordem(41);
     };
-    k.age = [](Mundo& m) {
-        auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
-        ASSERT_NE(f, nullptr);
-        f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
-        f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("empresa")]));
-        f->show();
-        ASSERT_TRUE(f->ativado());
-        ASSERT_TRUE(f->cmdRcvGW->isEnabled());
-        QTest::mouseClick(f->cmdRcvGW, Qt::LeftButton);
-        Forms::unload(QStringLiteral("frmOrdemServico"));
-    };
+    k.age = [](Mundo& m) { clicaNaOrdem(m, &frmOrdemServico::cmdRcvGW, false); };
     // The order's progress | the old gateway's contract in the portal | its received occurrences.
     k.estado = [](Retomada& r, const QMap<QString, long>& id) {
         return n(r.n(troca(QStringLiteral("N:SELECT ANDAMENTOTROCA FROM QVR_SERVICOS WHERE ID_SAT={os}"), id))) + u'|'
@@ -893,6 +900,33 @@ CasoQueda recebimentoDaOrdemDeServico()
                   QStringLiteral("P:SELECT SERIALNUMBER, ID_CONTRATO FROM CONTROLLERS WHERE SERIALNUMBER<>501"),
                   QStringLiteral("P:SELECT COUNT(*) FROM OCORRENCIAS WHERE CONTROLLERNS<>501")};
     k.duasBases = true;
+    return k;
+}
+
+// The swap step of the same order, its new gateway sent: the order's progress, the portal's swap of
+// the two gateways and the occurrences that record it are one action, and the replay after a kill
+// between the two commits swaps them once (twice would give the old gateway back its serial number).
+CasoQueda trocaDaOrdemDeServico()
+{
+    CasoQueda k = recebimentoDaOrdemDeServico();
+    k.variante = QStringLiteral("troca");
+    k.semeia = [semeia = k.semeia](Mundo& m) {
+        semeia(m);
+        m.negocio(QStringLiteral("UPDATE QVR_SERVICOS SET ANDAMENTOTROCA=1 WHERE ID_SAT=") + n(m.id[QStringLiteral("os")]));
+        m.id[QStringLiteral("antigo")] =
+            BancosDoFilho::valor(m.dbs.portal(), QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE SERIALNUMBER=501")).toLongLong();
+    };
+    k.age = [](Mundo& m) { clicaNaOrdem(m, &frmOrdemServico::cmdChangeGW, true); };
+    // The order's progress | the serial number the old gateway's row holds | the swap's occurrences.
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT ANDAMENTOTROCA FROM QVR_SERVICOS WHERE ID_SAT={os}"), id))) + u'|'
+            + n(r.n(troca(QStringLiteral("P:SELECT SERIALNUMBER FROM CONTROLLERS WHERE CONTROLLERID={antigo}"), id))) + u'|'
+            + n(r.n(QStringLiteral("P:SELECT COUNT(*) FROM OCORRENCIAS WHERE CODOCORRENCIA IN (10002, 10004)")));
+    };
+    k.antes = QStringLiteral("1|501|0");
+    k.depois = QStringLiteral("3|502|2");
+    k.vizinhos = {QStringLiteral("N:SELECT ID_SAT, ANDAMENTOTROCA, STATUS, CONTROLLERSN, CONTROLLER2 FROM QVR_SERVICOS WHERE ID_SAT={vizinha}"),
+                  QStringLiteral("P:SELECT CONTROLLERID, ID_CONTRATO FROM CONTROLLERS")};
     return k;
 }
 
@@ -1170,7 +1204,7 @@ QList<CasoQueda> casosDeQueda()
 {
     return {exclusaoGateway(), feriado(),          gerenteDoContrato(), responsavelDaEmpresa(), trocaCadastro(),
             exclusaoOrdemServico(), ofertaEnviada(), contatoPrincipal(),  faturamentoEntrega(), entregaDaOrdem(),
-            novaOrdem(),      intervaloDemanda(),  contratoExcluido(), bloqueioDosContratos(), recebimentoDaOrdemDeServico(),
+            novaOrdem(),      intervaloDemanda(),  contratoExcluido(), bloqueioDosContratos(), recebimentoDaOrdemDeServico(), trocaDaOrdemDeServico(),
             ordemDeServicoSalva(), ordemDeServicoFaturada(), donoDoGateway(), trocaAvulsa(), datasESimDoGateway(),
             empresaNova(), faturaAoERP(), ordemNaConta(), contratoComGateway("frmContratoMonit", "contrato.monit.salvar"),
             contratoComGateway("frmContratoAnexo", "contrato.anexo.salvar")};

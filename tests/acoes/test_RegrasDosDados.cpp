@@ -118,27 +118,11 @@ std::string nomeDaBase(const testing::TestParamInfo<BaseDaRegra>& info) { return
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
 const QList<Aberta> kJanelaAbertas = {
-    // A service order's swap step: the portal's swap commits in its own transaction before the order's
-    // progress is written over the order as loaded, so an order changed in between, or a read of the
-    // progress write that fails, leaves the gateways swapped with the order not saying so.
-    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS (row deleted)"},
-    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.ANDAMENTOTROCA"},
-    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.CONTROLLER2"},
-    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.CONTROLLERSN"},
-    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.IDCONTRATO"},
-    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.ID_EMPRESA"},
-    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.STATUS"},
-    {"CasosServico: os.gateway {troca dos gateways} [no meio da ação]", "QVR_SERVICOS.TIPO_EVENTO"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
 // with nothing written nor ended as the undisturbed run.
 const QList<Aberta> kLeiturasAbertas = {
-    // The same swap step: a read of the order's progress write refused after the portal's swap committed.
-    {"CasosServico: os.gateway {troca dos gateways}", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=1"},
-    {"CasosServico: os.gateway {troca dos gateways}", "SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=2"},
-    {"CasosServico: os.gateway {troca dos gateways}",
-     "SELECT ID_SAT, NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, PRIORIDADE, TIPO_EVENTO, ID_PRODUTO, STATUS, PROVIDENCIA, OBSERVACOES, DESCR"},
 };
 
 // A company left under no group: its group set to 0, which names none, or its group row deleted, which

@@ -13,6 +13,7 @@
 #include "billing/invoices/modCondPgto.h"
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
+#include "core/db/ProcedureRegistry.h"
 #include "core/files/IniFile.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
@@ -369,6 +370,18 @@ TEST_F(OrdemServico, ANewOrderWhoseAuthorWasDeactivatedMeanwhileIsNotStored)
         ASSERT_TRUE(outra.execute(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES "
                                                  "(1, 'SUPORTE', 'suporte@quorvane.com', 1)")));
     }
+    // The first author of the list is checked as any other.
+    auto* f = abre(0, 1);
+    f->cboAutor->setCurrentIndex(0);
+    const long primeiro = ItemData(f->cboAutor, 0);
+    ASSERT_GT(primeiro, 0);
+    f->txtDescricao->setText(QStringLiteral("Visita"));
+    ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=") + QString::number(primeiro)));
+    mensagens::clear();
+    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("O autor desta Ordem de Serviço foi desativado ou excluído por outro usuário: nada foi gravado."));
+    EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS"))->field(0).toLong(), 0);
 }
 
 TEST_F(OrdemServico, NewGatewayOrdersGoToTheirResponsiblesAndASolvedOneIsStamped)
@@ -1905,6 +1918,90 @@ TEST_F(PassosOS, TheSwapIsRecordedWhenTheMainWindowTicksInsideIt)
     EXPECT_EQ(coluna("STATUS").toLongLong(), soPendenciaCliente);
     EXPECT_EQ(ocorrencias(), QStringLiteral("10001@502/1/0 10002@502/1/501 10004@501/1/502"));
     EXPECT_EQ(contratosPortal(), QStringLiteral("501:0 502:1 503:2"));
+}
+
+// A swap the portal does not make leaves everything as it was: the order's progress and status, the
+// gateways' serial numbers, the occurrences and the queue; the user is told why, and the screen goes
+// back to the step it was at. The procedure's own answers (2: too much data on the new gateway's
+// points, any other code), an occurrence the portal refuses (the swap goes back with it) and a portal
+// that is away (the swap cannot wait in the queue: its result decides) each refuse.
+TEST_F(PassosOS, ASwapThePortalDoesNotMakeWritesNothingAnywhere)
+{
+    const db::Procedure procedimento = *db::ProcedureRegistry::find("KPZAdmin.ChangeOfGatewayVB");
+    const auto responde = [](long codigo) {
+        return [codigo] {
+            db::ProcedureRegistry::remove("KPZAdmin.ChangeOfGatewayVB");
+            db::ProcedureRegistry::add("KPZAdmin.ChangeOfGatewayVB",
+                                       [codigo](db::ProcedureCall& call) { call.setOutput(QStringLiteral("iRC"), qlonglong(codigo)); });
+        };
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        const char* aviso;
+    };
+    const std::vector<Caso> casos = {
+        {"too much data", responde(2), "Não foi possível realizar a troca de gateway devido ao grande volume de dados"},
+        {"another code", responde(5), "Houve algum erro na realização da troca de gateway no banco de dados !!!"},
+        {"occurrence refused",
+         [&] {
+             trigger("portal.db", "CREATE TRIGGER recusa BEFORE INSERT ON OCORRENCIAS WHEN NEW.CodOcorrencia=10004 "
+                                  "BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+         },
+         "Não foi possível trocar os gateways no servidor: nada foi alterado."},
+        {"portal away", [] { bolConectadoWeb = false; }, "Não foi possível trocar os gateways no servidor: nada foi alterado."},
+    };
+    // Each refusal leaves the order as it was for the next one.
+    ordem(eoTrocaGateway, soPendenciaQuorvane, 501, 502, 1);
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        auto* f = abre(1, 0);
+        const long pendentes = dbs.business().openRecordsetWhole(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB"))->field(0).toLong();
+        k.prepara();
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        clica(f->cmdChangeGW);
+        bolConectadoWeb = true;
+        db::ProcedureRegistry::remove("KPZAdmin.ChangeOfGatewayVB");
+        db::ProcedureRegistry::add("KPZAdmin.ChangeOfGatewayVB", procedimento);
+        trigger("portal.db", "DROP TRIGGER IF EXISTS recusa");
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8(k.aviso))) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), 1);
+        EXPECT_EQ(coluna("STATUS").toLongLong(), soPendenciaQuorvane);
+        EXPECT_EQ(ocorrencias(), QString());
+        EXPECT_EQ(contratosPortal(), QStringLiteral("501:1 502:0 503:2"));
+        EXPECT_EQ(dbs.business().openRecordsetWhole(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB"))->field(0).toLong(), pendentes);
+        EXPECT_EQ(f->cboStatus->currentIndex(), soPendenciaQuorvane);
+        EXPECT_EQ(botoes(f), QStringLiteral("-T-.."));
+        EXPECT_TRUE(f->frmDadosOS->isVisibleTo(f));
+        Forms::unload(QStringLiteral("frmOrdemServico"));
+    }
+}
+
+// The new gateway's box shows what the send stored: "N.D." when the send was refused (the chosen
+// gateway given as lost by another workstation while the picker listed it), its serial number once sent.
+TEST_F(PassosOS, TheNewGatewaysBoxShowsWhatTheSendStored)
+{
+    ordem(eoTrocaGateway, soPendenciaQuorvane, 501);
+    auto* f = abre(1, 0);
+    mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [&](QDialog* d) {
+        auto* p = static_cast<frmLocalizaController*>(d);
+        p->BuscaControolers();
+        for (int i = 0; i < p->linhas().size(); ++i)
+            if (p->linhas()[i].serialNumber == 502) {
+                portal(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=1 WHERE SERIALNUMBER=502"));
+                return p->Escolhe(i);
+            }
+        ADD_FAILURE() << "502 not listed";
+    });
+    clica(f->cmdSendGW);
+    EXPECT_EQ(coluna("CONTROLLER2").toLongLong(), 0);
+    EXPECT_EQ(f->txtController2->text(), QStringLiteral("N.D."));
+    portal(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=0 WHERE SERIALNUMBER=502"));
+    picker(502, tbLivres, 0, "Sol");
+    clica(f->cmdSendGW);
+    EXPECT_EQ(coluna("CONTROLLER2").toLongLong(), 502);
+    EXPECT_EQ(f->txtController2->text(), QStringLiteral("502"));
 }
 
 TEST_F(PassosOS, SpareGatewayOfTheSupportPartner)

@@ -824,7 +824,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              {"portal/gateways/frmTrocaCadastroGW.cpp:frmTrocaCadastroGW::cmdSalvar_Click",
               "portal/gateways/frmTrocaCadastroGW.cpp:devePortalSeHouver"});
         acao("trocagateway", "frmTrocaGateway", "cmdSalvar \"Trocar\"",
-             {"portal/services/modManutencaoGateway.cpp:TrocaGWs"});
+             {"portal/services/modManutencaoGateway.cpp:TrocaGWs", "portal/services/modManutencaoGateway.cpp:chamaTroca"});
 
         // Portal groups.
         acao("grupo.exportacao", "frmGrupoKPZ", "cmdSalvar \"Salvar\" (export settings of the group's points)",
@@ -879,7 +879,8 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "service/frmOrdemServico.cpp:frmOrdemServico::enfileiraPedidoFaturamento", "service/modServicos.cpp:BuscaNumProxSAT"},
              kEditores);
         acao("os.gateway", "frmOrdemServico", "the gateway buttons cmdSendGW, cmdChangeGW, cmdRcvGW, cmdSelectGW, cmdEscolheGW1, cmdEscolheGW2",
-             {"service/frmOrdemServico.cpp:frmOrdemServico::SalvaStatus", "service/frmOrdemServico.cpp:frmOrdemServico::gravaAndamento"});
+             {"service/frmOrdemServico.cpp:frmOrdemServico::SalvaStatus", "service/frmOrdemServico.cpp:frmOrdemServico::gravaAndamento",
+              "portal/services/modManutencaoGateway.cpp:chamaTroca"});
         acao("os.faturar", "frmOrdemServico", "cmdFaturar \"&Faturar\" and cmdContaCorrente \"-> &Conta\"",
              {"service/frmOrdemServico.cpp:frmOrdemServico::cmdFaturar_Click", "service/frmOrdemServico.cpp:frmOrdemServico::gravaSolucao",
               "service/frmOrdemServico.cpp:frmOrdemServico::lancaNaConta"});
@@ -978,7 +979,7 @@ const QMap<QString, QString>& LugaresIsentos()
          QStringLiteral("the replay of the portal write queue: the refusals stored, once told, are removed")},
         {QStringLiteral("core/app/modExecucao.cpp:anotaDevido"),
          QStringLiteral("the portal's share of an action, noted in the portal write queue (DevePortal, PortalDaAcao)")},
-        {QStringLiteral("core/app/modExecucao.cpp:PortalDaAcao::deve"),
+        {QStringLiteral("core/app/modExecucao.cpp:PortalDaAcao::anota"),
          QStringLiteral("the portal's share of an action, run at once in the portal transaction held open")},
         {QStringLiteral("core/app/modExecucao.cpp:PortalDaAcao::envia"),
          QStringLiteral("the portal's share of an action marked sent once its portal transaction committed")},

@@ -565,7 +565,14 @@ PortalDaAcao::~PortalDaAcao()
     m_transacao.reset();
 }
 
-bool PortalDaAcao::deve(const QString& sql)
+bool PortalDaAcao::deve(const QString& sql) { return anota(sql, {}); }
+
+bool PortalDaAcao::deveAgora(const QString& sql, const std::function<bool(db::Connection&)>& executa)
+{
+    return executa && anota(sql, executa);
+}
+
+bool PortalDaAcao::anota(const QString& sql, const std::function<bool(db::Connection&)>& executa)
 {
     if (!m_decidido) {
         m_decidido = true;
@@ -581,8 +588,9 @@ bool PortalDaAcao::deve(const QString& sql)
             }
         }
     }
+    // What must be made now cannot wait in the queue.
     if (!m_direto)
-        return anotaDevido(sql, nullptr, nullptr);
+        return !executa && anotaDevido(sql, nullptr, nullptr);
     // Refused before: nothing more goes in.
     if (!m_transacao)
         return false;
@@ -595,20 +603,21 @@ bool PortalDaAcao::deve(const QString& sql)
     const QString limpo = analisa(sql).limpo;
     try {
         cnWeb->clearErrors();
-        if (cnWeb->execute(limpo) && cnWeb->errors().isEmpty() && cnWeb->execute(insercaoAplicada(marca, QString::number(id)))
+        const bool feito = executa ? executa(*cnWeb) : cnWeb->execute(limpo);
+        if (feito && cnWeb->errors().isEmpty() && cnWeb->execute(insercaoAplicada(marca, QString::number(id)))
             && cnWeb->errors().isEmpty()) {
             m_aplicados << id;
             return true;
         }
         GravaLog(QStringLiteral("DevePortal - Erro: ") + cnWeb->errors().join(QStringLiteral("; ")) + QStringLiteral(" - SQL: ")
                  + limpo);
-    } catch (const db::DbError& e) {
-        GravaLog(QStringLiteral("DevePortal - Erro: ") + e.message() + QStringLiteral(" - SQL: ") + limpo);
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("DevePortal - Erro: ") + DescricaoErro(e) + QStringLiteral(" - SQL: ") + limpo);
     }
     // The portal's part goes back now, before anyone is told: the action is refused, or all of its
     // share goes to the queue (the notes are there) and the portal counts as away.
     m_transacao.reset();
-    if (m_recusa == Recusa::Exige)
+    if (m_recusa == Recusa::Exige || executa)
         return false;
     m_aplicados.clear();
     m_direto = false;

@@ -71,12 +71,21 @@ public:
     PortalDaAcao(const PortalDaAcao&) = delete;
     PortalDaAcao& operator=(const PortalDaAcao&) = delete;
     [[nodiscard]] bool deve(const QString& sql);
+    // A statement the portal must make now, whose outcome only its caller can read (a procedure's
+    // result code): noted as `deve` notes it, so that the replay runs `sql` once when the program ends
+    // between the two commits; while the share runs in the portal, `executa` makes it there in its
+    // place, inside the share's open transaction, and says whether it did. False - the caller's
+    // transaction must roll back, and the portal's already did - when the share waits in the queue
+    // (whatever `Recusa` says), when the note could not be written, or when `executa` did not make it
+    // (or threw).
+    [[nodiscard]] bool deveAgora(const QString& sql, const std::function<bool(db::Connection&)>& executa);
     // Whether what was owed runs in the portal now, inside its transaction still open on cnWeb: a read
     // there sees the portal as the share leaves it. False while the share waits in the queue.
     bool naHora() const { return m_transacao.has_value(); }
     bool envia();
 
 private:
+    bool anota(const QString& sql, const std::function<bool(db::Connection&)>& executa);
     // What the audited writes refused is told once the action is over, after both transactions.
     AvisoErroAdiado m_aviso;
     Recusa m_recusa;

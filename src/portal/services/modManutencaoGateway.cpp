@@ -41,12 +41,14 @@ QString comandoApagaOcorrencias(long serial, long controllerId)
 // called the swap and shows it itself), else to the wait box.
 class ProgressoTroca {
 public:
-    ProgressoTroca()
+    // `aguarde`: the wait box when that editor is not open (a swap inside an action's transactions
+    // shows only the editor's frame, which needs no events pumped).
+    explicit ProgressoTroca(bool aguarde = true)
     {
         if (VerificaFormCarregado(QStringLiteral("frmOrdemServico"))) {
             m_os = Forms::find(QStringLiteral("frmOrdemServico"));
             mostraFrames(false);
-        } else {
+        } else if (aguarde) {
             m_aguarde.emplace(QString(), false);
         }
     }
@@ -67,6 +69,56 @@ private:
     QPointer<Form> m_os;
     std::optional<OperacaoLonga> m_aguarde;
 };
+
+const QString kProcedimentoTroca = QStringLiteral("[KPZAdmin].[ChangeOfGatewayVB]");
+
+// The portal's swap procedure on `c`, inside the transaction open there: its result code. A call the
+// portal refused has none: it throws.
+long chamaTroca(db::Connection& c, long SNOld, long SNNew)
+{
+    db::Command cmd(c, kProcedimentoTroca);
+    cmd.addParameter(QStringLiteral("@biSNOld"), db::ParamDirection::Input, QString::number(SNOld));
+    cmd.addParameter(QStringLiteral("@biSNNew"), db::ParamDirection::Input, QString::number(SNNew));
+    cmd.addParameter(QStringLiteral("@iRC"), db::ParamDirection::Output);
+    c.clearErrors();
+    cmd.execute();
+    if (!c.errors().isEmpty())
+        throw db::DbError(c.errors().constLast(), db::errCommandText);
+    return CampoLong(db::Field(QStringLiteral("@iRC"), cmd.parameter(QStringLiteral("@iRC"))));
+}
+
+// What the user reads of a result code of the procedure.
+QString avisoDaTroca(long codigo)
+{
+    if (codigo == 0)
+        return QStringLiteral("Troca de gateways concluida com sucesso !!! Está pendente a troca das ocorrências, "
+                              "dentro de alguns minutos ela terá sido realizada.");
+    if (codigo == 2)
+        return QStringLiteral("Não foi possível realizar a troca de gateway devido ao grande volume de dados existente "
+                              "no ponto novo. Realize a limpeza dos dados anteriores a troca física do gateway e se o "
+                              "problema persistir entre em contato com o suporte técnico.")
+               + QStringLiteral("\n\r")
+               + QStringLiteral("Para evitar esse tipo de problema a troca de gateways no sistema deve ser realizada "
+                                "logo após a troca física do equipamento.");
+    return QStringLiteral("Houve algum erro na realização da troca de gateway no banco de dados !!! Entre em "
+                          "contato com o suporte técnico.");
+}
+
+// The two gateways looked up before a swap: "" when both are there, else what the user is told.
+QString localizaGateways(long SNOld, long SNNew)
+{
+    bool leuAntigo = true, leuNovo = true;
+    const long antigo = RetornaCID(SNOld, &leuAntigo);
+    const long novo = leuAntigo ? RetornaCID(SNNew, &leuNovo) : 0;
+    if (!leuAntigo || !leuNovo)
+        return QString::fromUtf8("Não foi possível ler no portal o controlador ") + (leuAntigo ? u'2' : u'1')
+               + QString::fromUtf8(".\rOperação abortada.");
+    if (antigo == 0)
+        return QStringLiteral("Erro ao localizar controlador 1.\rOperação abortada.");
+    if (novo == 0)
+        return QStringLiteral("Erro ao localizar controlador 2.\rOperação abortada.");
+    return QString();
+}
 
 } // namespace
 
@@ -293,19 +345,10 @@ short TrocaGWs(long SNOld, long SNNew, const std::function<bool()>& antes, const
         } catch (const std::exception&) {
         }
         // A gateway that could not be looked up is not told as one that does not exist.
-        bool leuAntigo = true, leuNovo = true;
-        const long antigo = RetornaCID(SNOld, &leuAntigo);
-        const long novo = leuAntigo ? RetornaCID(SNNew, &leuNovo) : 0;
-        if (!leuAntigo || !leuNovo) {
-            aviso = QString::fromUtf8("Não foi possível ler no portal o controlador ") + (leuAntigo ? u'2' : u'1')
-                    + QString::fromUtf8(".\rOperação abortada.");
-        } else if (antigo == 0) {
-            aviso = QStringLiteral("Erro ao localizar controlador 1.\rOperação abortada.");
-        } else if (novo == 0) {
-            aviso = QStringLiteral("Erro ao localizar controlador 2.\rOperação abortada.");
-        } else if (antes && !antes()) {
+        aviso = localizaGateways(SNOld, SNNew);
+        if (aviso.isEmpty() && antes && !antes()) {
             r = rtTrocaFalhou;
-        } else {
+        } else if (aviso.isEmpty()) {
             r = rtTrocaFalhou;
             if (!t)
                 throw db::DbError(QString::fromUtf8("sem conexão com o portal"), db::errObjectClosed);
@@ -313,39 +356,17 @@ short TrocaGWs(long SNOld, long SNNew, const std::function<bool()>& antes, const
             progresso.emplace();
             MostraAndamento(QStringLiteral("Executando troca de gateways."));
             BombeiaEventos();
-
-            db::Command cmd(c, QStringLiteral("[KPZAdmin].[ChangeOfGatewayVB]"));
-            cmd.addParameter(QStringLiteral("@biSNOld"), db::ParamDirection::Input, QString::number(SNOld));
-            cmd.addParameter(QStringLiteral("@biSNNew"), db::ParamDirection::Input, QString::number(SNNew));
-            cmd.addParameter(QStringLiteral("@iRC"), db::ParamDirection::Output);
-            c.clearErrors();
-            cmd.execute();
+            const long codigo = chamaTroca(c, SNOld, SNNew);
             BombeiaEventos();
-            // A call the portal refused has no result code: it is a failure, never a swap done.
-            if (!c.errors().isEmpty())
-                throw db::DbError(c.errors().constLast(), db::errCommandText);
-            const long codigo = CampoLong(db::Field(QStringLiteral("@iRC"), cmd.parameter(QStringLiteral("@iRC"))));
-
             if (codigo == 0) {
                 if (junto)
                     for (const QString& sql : junto())
                         if (!sql.isEmpty())
                             ExecutaOuFalha(c, sql);
                 t->commit();
-                aviso = QStringLiteral("Troca de gateways concluida com sucesso !!! Está pendente a troca das ocorrências, "
-                                       "dentro de alguns minutos ela terá sido realizada.");
                 r = rtTrocaFeita;
-            } else if (codigo == 2) {
-                aviso = QStringLiteral("Não foi possível realizar a troca de gateway devido ao grande volume de dados existente "
-                                       "no ponto novo. Realize a limpeza dos dados anteriores a troca física do gateway e se o "
-                                       "problema persistir entre em contato com o suporte técnico.")
-                        + QStringLiteral("\n\r")
-                        + QStringLiteral("Para evitar esse tipo de problema a troca de gateways no sistema deve ser realizada "
-                                         "logo após a troca física do equipamento.");
-            } else {
-                aviso = QStringLiteral("Houve algum erro na realização da troca de gateway no banco de dados !!! Entre em "
-                                       "contato com o suporte técnico.");
             }
+            aviso = avisoDaTroca(codigo);
         }
     } catch (const std::exception& e) {
         aviso = QStringLiteral("Erro ao processar comando: ") + DescricaoErro(e);
@@ -353,5 +374,30 @@ short TrocaGWs(long SNOld, long SNNew, const std::function<bool()>& antes, const
     }
     if (!aviso.isEmpty())
         MsgBox(aviso, vbOKOnly);
+    return r;
+}
+
+short DeveTrocaGWs(PortalDaAcao& portal, long SNOld, long SNNew, QString& aviso)
+{
+    aviso.clear();
+    short r = rtTrocaFalhou;
+    const QString chamada = QStringLiteral("EXEC ") + kProcedimentoTroca + QStringLiteral(" @biSNOld=") + QString::number(SNOld)
+                            + QStringLiteral(", @biSNNew=") + QString::number(SNNew);
+    const bool fez = portal.deveAgora(chamada, [&](db::Connection& c) {
+        aviso = localizaGateways(SNOld, SNNew);
+        if (!aviso.isEmpty()) {
+            r = rtGatewayNaoEncontrado;
+            return false;
+        }
+        const ProgressoTroca progresso(false);
+        const long codigo = chamaTroca(c, SNOld, SNNew);
+        aviso = avisoDaTroca(codigo);
+        return codigo == 0;
+    });
+    if (fez)
+        return rtTrocaFeita;
+    // The portal away (the share would wait in the queue), or a call it refused.
+    if (aviso.isEmpty())
+        aviso = QString::fromUtf8("Não foi possível trocar os gateways no servidor: nada foi alterado.");
     return r;
 }

@@ -56,3 +56,11 @@ enum ResultadoTroca : short { rtTrocaFeita = 0, rtTrocaFalhou = 1, rtGatewayNaoE
 // a statement refused takes the swap back with it, and a crash leaves both or neither.
 short TrocaGWs(long SNOld, long SNNew, const std::function<bool()>& antes = {},
                const std::function<QStringList()>& junto = {});
+// The same swap as the share of an action that writes both databases (a service order's step), owed
+// through `portal` (PortalDaAcao::deveAgora) as the procedure's call: it stands or falls with the
+// action's business transaction, and a program ended between the two commits leaves it to the
+// replay, which makes it once. The portal must make it now: the gateways are looked up and the
+// procedure called inside the share's portal transaction, the service-order editor's swap frame in view
+// meanwhile (its progress text is the editor's own: no events are pumped inside the transactions). rtTrocaFeita when made; else the action must not commit. `aviso`: what the user
+// is told once both transactions are over (the success too). Shows nothing itself.
+short DeveTrocaGWs(PortalDaAcao& portal, long SNOld, long SNNew, QString& aviso);
