@@ -386,10 +386,11 @@ void frmContratoFranquia::cmdSalvar_Click()
                 throw ErroConversao(entregue);
             // The editor showed the number the franchise would get when it opened; the one it gets is
             // taken here, with the row (a refused save takes none).
-            numero = NumeroNovoContrato(txtNumContrato);
+            const long tomado = NumeroNovoContrato(txtNumContrato);
             for (ColunaContrato& coluna : col)
                 if (coluna.nome == QStringLiteral("NUM_CONTRATO_CONT"))
-                    coluna.valor = QString::number(numero);
+                    coluna.valor = QString::number(tomado);
+            numero = tomado;
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
             bool leuChave = true;
