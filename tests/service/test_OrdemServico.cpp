@@ -2004,6 +2004,25 @@ TEST_F(PassosOS, TheNewGatewaysBoxShowsWhatTheSendStored)
     EXPECT_EQ(f->txtController2->text(), QStringLiteral("502"));
 }
 
+// A send whose occurrence the portal refuses still sends: the occurrence is the gateway's history, not
+// what the send relies on, so it waits in the queue (told "Comando armazenado !!!") while the order
+// records the gateway sent.
+TEST_F(PassosOS, ASendWhoseOccurrenceThePortalRefusesLeavesItQueued)
+{
+    ordem(eoTrocaGateway, soPendenciaQuorvane, 501);
+    auto* f = abre(1, 0);
+    trigger("portal.db", "CREATE TRIGGER recusa BEFORE INSERT ON OCORRENCIAS BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    mensagens::clear();
+    picker(502, tbLivres, 0, "Sol");
+    clica(f->cmdSendGW);
+    EXPECT_EQ(coluna("CONTROLLER2").toLongLong(), 502);
+    EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), 1);
+    EXPECT_EQ(ocorrencias(), QString());
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB WHERE STATUS>=10")).toLongLong(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QStringLiteral("Comando armazenado !!!"))) << mensagens::last().prompt.toStdString();
+    trigger("portal.db", "DROP TRIGGER recusa");
+}
+
 TEST_F(PassosOS, SpareGatewayOfTheSupportPartner)
 {
     ordem(eoUsoSobressalente, soPendenciaSuporte, 501);
@@ -2019,6 +2038,18 @@ TEST_F(PassosOS, SpareGatewayOfTheSupportPartner)
     });
     // clang-format on
     EXPECT_EQ(mensagens::last().prompt, "Deseja cancelar a escolha do gateway SN:503 ? ");
+}
+
+// A spare swapped in puts the order in the support partner's hands, whatever status it had.
+TEST_F(PassosOS, ASpareSwappedInLeavesTheOrderPendingOnTheSupport)
+{
+    ordem(eoUsoSobressalente, soPendenciaQuorvane, 501, 503, 1);
+    auto* f = abre(1, 0);
+    mensagens::queueAnswer(vbYes);
+    clica(f->cmdChangeGW);
+    EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), 3);
+    EXPECT_EQ(coluna("STATUS").toLongLong(), soPendenciaSuporte);
+    EXPECT_EQ(f->cboStatus->currentIndex(), soPendenciaSuporte);
 }
 
 TEST_F(PassosOS, EquipmentReceivedForRepairAndSentBack)
