@@ -10,6 +10,9 @@
 #include "billing/invoices/frmFatContrato.h"
 #include "billing/invoices/frmHistFaturas.h"
 #include "billing/invoices/modCondPgto.h"
+#include "billing/invoices/modHistFaturas.h"
+#include "core/app/ValoresEntregues.h"
+#include "core/app/modConsulta.h"
 #include "core/grid/ListaGrid.h"
 #include "core/text/modLiterais.h"
 #include "customers/records/modCacheEmpresas.h"
@@ -409,4 +412,40 @@ TEST_F(HistFaturas, AContractDescriptionThatCouldNotBeReadIsAHistoryNotRead)
         EXPECT_EQ(descricoes, (QStringList{QStringLiteral("Mensalidade"), QStringLiteral("Anexo sete da Acme")}));
         f->unload();
     });
+}
+
+// An order the history hands to its editor holds only while it is still this company's and still
+// listed (solved, with a value, billed); gone, it is told as deleted. The neighbour order of another
+// company is never taken for it.
+TEST_F(HistFaturas, AnOrderHandedFromTheHistoryHoldsOnlyWhileListedForItsCompany)
+{
+    const long outra = idAcme + 7;
+    const ValorEntregue modelo = SATDoHistorico(idAcme, 0);
+    struct Caso {
+        const char* nome;
+        const char* mudanca; // run on the order; empty: none
+        bool apaga;
+        QString espera;
+    };
+    const Caso casos[] = {
+        {"as listed", "", false, QString()},
+        {"moved to another company", "UPDATE QVR_SERVICOS SET ID_EMPRESA=%2 WHERE ID_SAT=%1", false, modelo.alterado},
+        {"no longer billed", "UPDATE QVR_SERVICOS SET FATURADO=0 WHERE ID_SAT=%1", false, modelo.alterado},
+        {"no longer solved", "UPDATE QVR_SERVICOS SET STATUS=1 WHERE ID_SAT=%1", false, modelo.alterado},
+        {"value taken off", "UPDATE QVR_SERVICOS SET VALOR=0 WHERE ID_SAT=%1", false, modelo.alterado},
+        {"deleted", "", true, modelo.excluido},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = ordem(idAcme, QStringLiteral("'2024-03-05 00:00:00'"), 150.5, QStringLiteral("Visita"), QString());
+        const long vizinha = ordem(outra, QStringLiteral("'2024-03-05 00:00:00'"), 90, QStringLiteral("Vizinha"), QString());
+        if (*c.mudanca)
+            executa(QString::fromLatin1(c.mudanca).arg(id).arg(outra));
+        if (c.apaga)
+            executa(QStringLiteral("DELETE FROM QVR_SERVICOS WHERE ID_SAT=%1").arg(id));
+        EXPECT_EQ(ConfereValor(ConexaoAberta(cnLocal), SATDoHistorico(idAcme, id)), c.espera);
+        // The other company's order, listed for its own company, is no order of this one.
+        EXPECT_EQ(ConfereValor(ConexaoAberta(cnLocal), SATDoHistorico(idAcme, vizinha)), modelo.alterado);
+        EXPECT_EQ(ConfereValor(ConexaoAberta(cnLocal), SATDoHistorico(outra, vizinha)), QString());
+    }
 }
