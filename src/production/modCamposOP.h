@@ -3,7 +3,6 @@
 // or a delivery (frmOrdemProducao, frmFaturaOP) and for the number boxes of the product editor:
 // which characters a box takes (typed, pasted or dropped), Enter moving on, and numbers reformatted
 // when the user leaves a box.
-#include "core/app/ValoresEntregues.h"
 #include "core/forms/CadastroDevolvido.h"
 
 #include <QString>

@@ -206,7 +206,7 @@ std::optional<OrdemGravada> LeOrdemGravada(db::Connection& c, const QString& tab
 bool ExcluiOrdemProducao(const QString& tabela, long idOP, std::optional<long> idEmpresa)
 {
     bool foiExcluida = false;
-    QString outroDono;
+    bool outroDono = false;
     try {
         db::Connection& cn = ConexaoAberta(cnLocal);
         {
@@ -217,23 +217,24 @@ bool ExcluiOrdemProducao(const QString& tabela, long idOP, std::optional<long> i
             const std::optional<OrdemGravada> gravada = LeOrdemGravada(cn, tabela, idOP);
             // An order given to another company meanwhile is not the window's to delete: its company is
             // taken from the row just read and held, not read a second time.
-            if (gravada && idEmpresa && gravada->idEmpresa != *idEmpresa)
-                outroDono = QString::fromUtf8("Esta Ordem de Produção foi passada para outra empresa");
-            // The row the window shows goes first, counted: one another workstation deleted meanwhile
-            // leaves the rest of the order to that workstation's deletion.
-            long long linhas = 0;
-            if (gravada && outroDono.isEmpty()
-                && !ExecutaSQL(cn, QStringLiteral(" DELETE FROM ") + tabela + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP),
-                               nullptr, &linhas))
-                return false;
-            foiExcluida = linhas == 0 && outroDono.isEmpty();
-            if (!foiExcluida && outroDono.isEmpty()) {
-                const QString numero = QString::number(gravada->numOP);
-                if (gravada->numOP > 0
-                    && (!ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero)
-                        || !ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_ENTREGAS ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero)))
+            outroDono = gravada && idEmpresa && gravada->idEmpresa != *idEmpresa;
+            if (!outroDono) {
+                // The row the window shows goes first, counted: one another workstation deleted meanwhile
+                // leaves the rest of the order to that workstation's deletion.
+                long long linhas = 0;
+                if (gravada
+                    && !ExecutaSQL(cn, QStringLiteral(" DELETE FROM ") + tabela + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP),
+                                   nullptr, &linhas))
                     return false;
-                tr.commit();
+                foiExcluida = linhas == 0;
+                if (!foiExcluida) {
+                    const QString numero = QString::number(gravada->numOP);
+                    if (gravada->numOP > 0
+                        && (!ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero)
+                            || !ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_ENTREGAS ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero)))
+                        return false;
+                    tr.commit();
+                }
             }
         }
     } catch (const std::exception& e) {
@@ -242,8 +243,10 @@ bool ExcluiOrdemProducao(const QString& tabela, long idOP, std::optional<long> i
         return false;
     }
     // Told once the transaction is over; the window has nothing left to show.
-    if (!outroDono.isEmpty()) {
-        MsgBox(AvisoOutroUsuario(outroDono, QString::fromUtf8("nada foi excluído")), vbExclamation);
+    if (outroDono) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta Ordem de Produção foi passada para outra empresa"),
+                                 QString::fromUtf8("nada foi excluído")),
+               vbExclamation);
         return false;
     }
     if (foiExcluida)

@@ -2,8 +2,6 @@
 // Lookups of the production-order forms (the order editor and the delivery billing form): the state
 // list, the company block, the next order number, the contracts made from an order, and the search
 // statement of a company's order list. Only the deletion shows a message; failures are logged.
-#include "core/app/ValoresEntregues.h"
-
 #include <QString>
 
 #include <optional>

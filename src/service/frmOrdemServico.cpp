@@ -1943,13 +1943,9 @@ void frmOrdemServico::cmdSendGW_Click()
         }
         const long andamento = StatusTroca;
         const long escolhido = escolheGateway(tipo, empresa, nome);
-        // The picker closed without a choice: nothing was sent, and nothing of the order is written.
-        if (escolhido <= 0) {
-            StatusTroca = andamento;
-            AjustaBotoesTroca();
-            return;
-        }
-        if (!trocaComoCarregada()) {
+        // The picker closed without a choice, or the order changed meanwhile: nothing was sent, and
+        // nothing of the order is written.
+        if (escolhido <= 0 || !trocaComoCarregada()) {
             StatusTroca = andamento;
             AjustaBotoesTroca();
             return;

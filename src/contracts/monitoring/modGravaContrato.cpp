@@ -269,12 +269,12 @@ QString ondeContrato(long idContrato) { return QStringLiteral("ID_CONTRATO=") + 
 } // namespace
 
 namespace {
-const QString kLinhaPrimeiroGateway = QStringLiteral("primeiroGateway");
+const QString kLinhaGateway = QStringLiteral("gatewayDoContrato");
 
-// What a first gateway's adhesion invoice, start-up order and link are made of, besides the lines and
-// totals: the description, the start, the companies and which of them is invoiced, the instalments,
-// and the gateway the window found on the row.
-QStringList ColunasPrimeiroGateway()
+// What a gateway change is made of, besides the lines and totals: the description, the start, the
+// companies and which of them is invoiced, the instalments (a first gateway's adhesion invoice and
+// start-up order), and the gateway the window found on the row.
+QStringList ColunasDoGateway()
 {
     return ColunasProRata() + QStringList{QStringLiteral("DESCRICAO_CONT"),      QStringLiteral("DATA_INICIO_CONT"),
                                           QStringLiteral("IDEMPRESA_CONT"),      QStringLiteral("IDEMPRESA_INST"),
@@ -288,15 +288,15 @@ void GuardaProRataCarregada(LinhasCarregadas& linhas, const db::Recordset& rs)
     linhas.limpa();
     const QString onde = ondeContrato(CampoLong(rs.field(QStringLiteral("ID_CONTRATO"))));
     linhas.guarda(kLinhaProRata, QStringLiteral("QVR_CONTRATOS"), onde, rs, ColunasProRata());
-    linhas.guarda(kLinhaPrimeiroGateway, QStringLiteral("QVR_CONTRATOS"), onde, rs, ColunasPrimeiroGateway());
+    linhas.guarda(kLinhaGateway, QStringLiteral("QVR_CONTRATOS"), onde, rs, ColunasDoGateway());
 }
 
 void ConfereGatewayCarregado(db::Connection& c, const LinhasCarregadas& linhas)
 {
-    if (!linhas.tem(kLinhaPrimeiroGateway))
+    if (!linhas.tem(kLinhaGateway))
         return;
     // A row gone is told by the save's own write.
-    if (linhas.rele(c, kLinhaPrimeiroGateway).estado == ReleituraLinhas::Estado::Mudou)
+    if (linhas.rele(c, kLinhaGateway).estado == ReleituraLinhas::Estado::Mudou)
         throw ErroConversao(QString::fromUtf8("outro usuário alterou seus serviços, valores, empresas ou gateway enquanto ele era editado"));
 }
 

@@ -1031,9 +1031,10 @@ void frmDetalhesWeb::abreManutencao(int registro)
         return;
     // The point as the list showed it, still a point of this gateway: one another workstation deleted or
     // moved to another gateway since opens no maintenance under this gateway's name, and is told.
+    const ValorEntregue pontoListado = PontoDoGatewayEntregue(m_idsPontos[registro], m_controllerId);
     QString pontoMudou;
     try {
-        pontoMudou = ConfereValor(ConexaoAberta(cnWeb), PontoDoGatewayEntregue(m_idsPontos[registro], m_controllerId));
+        pontoMudou = ConfereValor(ConexaoAberta(cnWeb), pontoListado);
     } catch (const std::exception& e) {
         GravaLog(kNomeDetalhesWeb + QStringLiteral(".GridEX1_DblClick - Erro: ") + DescricaoErro(e));
         MsgBox(QString::fromUtf8("Não foi possível ler no portal o ponto de medição: a manutenção do ponto não foi aberta."),
@@ -1044,7 +1045,6 @@ void frmDetalhesWeb::abreManutencao(int registro)
         MsgBox(AvisoOutroUsuario(pontoMudou, QString::fromUtf8("a manutenção do ponto não foi aberta")), vbExclamation);
         return;
     }
-    const ValorEntregue pontoListado = PontoDoGatewayEntregue(m_idsPontos[registro], m_controllerId);
     Form* f = Forms::load(nome);
     if (!f)
         return;
