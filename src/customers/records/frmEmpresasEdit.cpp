@@ -371,6 +371,7 @@ frmEmpresasEdit::frmEmpresasEdit() : Form(QStringLiteral("frmEmpresasEdit"))
     // The tabs' frames scroll rather than growing the window past the screen; the buttons stay in sight.
     CabeNaTela(this, fraBotoes);
 
+    LimitaCaixasEmpresa(this);
     // Key filter and Enter-as-Tab of the record fields; the other boxes take every key.
     for (QLineEdit* c : {txtCNPJ, txtRazaoSocial, txtNomeFantasia, txtIE, txtFone, txtFax, txtCepEmp,
                          txtEnderecoEmp, txtBairroEmp, txtCidadeEmp, txtCepCob, txtEnderecoCob})

@@ -8,9 +8,13 @@
 #include "core/db/DbError.h"
 #include "portal/services/modGateways.h"
 
+#include "core/forms/ControlesTag.h"
+
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -200,6 +204,42 @@ bool CNPJAceitoNaGravacao(QLineEdit* txtCNPJ, long idEmpresa)
     txtCNPJ->setSelection(0, int(cnpj.size()));
     txtCNPJ->setFocus();
     return false;
+}
+
+void LimitaCaixasEmpresa(QWidget* form)
+{
+    // The characters each text column of QVR_EMPRESAS stores (db/business/QVR_EMPRESAS.sql).
+    static const QHash<QString, int> kTamanhos = {
+        {QStringLiteral("EMP_RAZAOSOCIAL"), 150},
+        {QStringLiteral("EMP_NOMEFANTASIA"), 100},
+        {QStringLiteral("EMP_CNPJ"), 20},
+        {QStringLiteral("EMP_IE"), 30},
+        {QStringLiteral("EMP_INSCMUNICIPAL"), 30},
+        {QStringLiteral("EMP_TELEFONE"), 30},
+        {QStringLiteral("EMP_FAX"), 30},
+        {QStringLiteral("EMP_ENDERECO"), 150},
+        {QStringLiteral("EMP_ENDERECONUMERO"), 20},
+        {QStringLiteral("EMP_ENDERECOCOMPLEMENTO"), 60},
+        {QStringLiteral("EMP_BAIRRO"), 60},
+        {QStringLiteral("EMP_CIDADE"), 60},
+        {QStringLiteral("EMP_CEP"), 10},
+        {QStringLiteral("EMP_ENDECOBRANCA"), 150},
+        {QStringLiteral("EMP_ENDECOBRANCANUMERO"), 20},
+        {QStringLiteral("EMP_ENDECOBRANCACOMPLEMENTO"), 60},
+        {QStringLiteral("EMP_BAIRROCOB"), 60},
+        {QStringLiteral("EMP_CIDADECOB"), 60},
+        {QStringLiteral("EMP_CEPCOB"), 10},
+        {QStringLiteral("EMP_OBS"), 4000},
+    };
+    for (QWidget* w : Controles(form)) {
+        const auto tamanho = kTamanhos.constFind(Tag(w).toUpper());
+        if (tamanho == kTamanhos.constEnd())
+            continue;
+        if (auto* linha = qobject_cast<QLineEdit*>(w))
+            linha->setMaxLength(*tamanho);
+        else if (auto* texto = qobject_cast<QPlainTextEdit*>(w))
+            LimitaTexto(texto, *tamanho);
+    }
 }
 
 QString FormataCEP(QString texto)

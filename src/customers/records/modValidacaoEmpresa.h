@@ -12,6 +12,7 @@
 #include <QString>
 
 class QLineEdit;
+class QWidget;
 
 // True when the check digits agree. ".", "/" and "-" are ignored; the weights follow from the
 // length alone (a base of up to 11 characters: 2, 3, 4, ...; a longer one: 2 to 9, then 2 again),
@@ -42,6 +43,11 @@ QString MsgCNPJNaoVerificado();
 // company than `idEmpresa` (0 for a new one) holds, or whose check could not read is refused with its
 // message, its text selected and the focus back in the box (false).
 bool CNPJAceitoNaGravacao(QLineEdit* txtCNPJ, long idEmpresa);
+
+// The company boxes of a form (every text box whose Tag names a text column of QVR_EMPRESAS, and the
+// observations' multi-line box) held to what their column stores: a text longer than its column would
+// have the whole save refused by the server.
+void LimitaCaixasEmpresa(QWidget* form);
 
 // Postal code: the part before the first "-" brought to five characters (zero-filled, or cut to its
 // last five); eight or more characters without "-" get one after the fifth.
