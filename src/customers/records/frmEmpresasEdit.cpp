@@ -476,8 +476,11 @@ void frmEmpresasEdit::BuscaEmpresaEdicao(long id)
             throw Falha{QStringLiteral("Sem conexão com o banco de dados")};
         auto rs = cnLocal->openRecordset(strSelect + QStringLiteral(" * FROM ") + kTabela
                                          + QStringLiteral(" WHERE IDEMPRESA=") + QString::number(id));
-        if (rs->eof())
+        // A company deleted since its opener listed it: the empty editor saves nothing, and says why.
+        if (rs->eof()) {
+            m_excluida = true;
             return;
+        }
 
         for (QWidget* c : Controles(this)) {
             if (TipoDe(c) != TipoControle::CaixaTexto || !Tag(c).toUpper().startsWith(QLatin1String("EMP")))
@@ -774,6 +777,10 @@ void frmEmpresasEdit::cmdGravar_Click()
 
 bool frmEmpresasEdit::Atualizar_Dados_Empresa()
 {
+    if (m_excluida) {
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta empresa foi excluída")), vbExclamation);
+        return false;
+    }
     if (RecusaGravarLeituraIncompleta(this)) {
         GravaLog(Name() + QString::fromUtf8(".Atualizar_Dados_Empresa - Erro: a empresa não foi carregada"));
         return false;

@@ -163,7 +163,7 @@ bool SaiCaixaCNPJ(QLineEdit* txtCNPJ)
     return true;
 }
 
-long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou)
+long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou, long outraQue)
 {
     Consultou(consultou);
     try {
@@ -171,7 +171,9 @@ long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou)
             throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
         auto rs = cnLocal->openRecordset(QStringLiteral("SELECT QVR_EMPRESAS.IDEMPRESA \r\n FROM  QVR_EMPRESAS \r\n"
                                                         " WHERE QVR_EMPRESAS.EMP_CNPJ=") +
-                                         SqlQuote(cnpj) + QStringLiteral("\r\n"));
+                                         SqlQuote(cnpj) + QStringLiteral("\r\n")
+                                         + (outraQue > 0 ? QStringLiteral("   AND QVR_EMPRESAS.IDEMPRESA<>") + QString::number(outraQue)
+                                                         : QString()));
         return rs->eof() ? 0 : long(rs->field(0).toLong());
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("VerificaExistenciaCNPJ - Erro: ") + QString::fromUtf8(e.what()));
@@ -194,9 +196,11 @@ bool CNPJAceitoNaGravacao(QLineEdit* txtCNPJ, long idEmpresa)
     bool leu = true;
     if (!ValidaCNPJ_CPF(cnpj))
         recusa = QString::fromUtf8(" CNPJ inválido, verifique! ");
-    else if (const long dono = VerificaExistenciaCNPJ(cnpj, &leu); !leu)
+    // Any other company holding it, not only the first row read: with two holders, which one the
+    // server reads first would decide whether the one being saved passes.
+    else if (const long dono = VerificaExistenciaCNPJ(cnpj, &leu, idEmpresa); !leu)
         recusa = MsgCNPJNaoVerificado();
-    else if (dono > 0 && dono != idEmpresa)
+    else if (dono > 0)
         recusa = QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! ");
     if (recusa.isEmpty())
         return true;

@@ -34,9 +34,10 @@ QString FormataCNPJ(const QString& texto);
 // back (false); a valid one is rewritten in the stored layout (true).
 bool SaiCaixaCNPJ(QLineEdit* txtCNPJ);
 
-// The company that holds exactly this CNPJ text (the stored layout), or 0. A failed read is logged and
-// gives 0 (`consultou` as in Consultou of modGateways.h): a save passes it and refuses.
-long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou);
+// A company that holds exactly this CNPJ text (the stored layout), other than `outraQue` (0: any), or 0.
+// A failed read is logged and gives 0 (`consultou` as in Consultou of modGateways.h): a save passes it
+// and refuses.
+long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou, long outraQue = 0);
 // What a company save tells when the CNPJ check could not be made.
 QString MsgCNPJNaoVerificado();
 // The CNPJ check of a company save: an empty box passes; a CNPJ that is not valid, that another
