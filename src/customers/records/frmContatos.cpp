@@ -136,8 +136,6 @@ frmContatos::frmContatos() : Form(QStringLiteral("frmContatos"))
     txtOutros->setTabChangesFocus(true);
     txtOutros->setFixedHeight(TwipsParaPixels(1100));
     DefineTag(txtOutros, QStringLiteral("Cont_Outros"));
-    // As much as Cont_Outros stores: a longer note would have the whole save refused by the server.
-    LimitaTexto(txtOutros, 4000);
     auto* lblOutros = new QLabel(QStringLiteral("Outros"), this);
     lblOutros->setBuddy(txtOutros);
     g->addWidget(lblOutros, linha, 0, Qt::AlignTop);

@@ -14,7 +14,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -233,16 +232,11 @@ void LimitaCaixasEmpresa(QWidget* form)
         {QStringLiteral("EMP_BAIRROCOB"), 60},
         {QStringLiteral("EMP_CIDADECOB"), 60},
         {QStringLiteral("EMP_CEPCOB"), 10},
-        {QStringLiteral("EMP_OBS"), 4000},
     };
     for (QWidget* w : Controles(form)) {
         const auto tamanho = kTamanhos.constFind(Tag(w).toUpper());
-        if (tamanho == kTamanhos.constEnd())
-            continue;
-        if (auto* linha = qobject_cast<QLineEdit*>(w))
+        if (auto* linha = qobject_cast<QLineEdit*>(w); linha && tamanho != kTamanhos.constEnd())
             linha->setMaxLength(*tamanho);
-        else if (auto* texto = qobject_cast<QPlainTextEdit*>(w))
-            LimitaTexto(texto, *tamanho);
     }
 }
 

@@ -45,9 +45,10 @@ QString MsgCNPJNaoVerificado();
 // message, its text selected and the focus back in the box (false).
 bool CNPJAceitoNaGravacao(QLineEdit* txtCNPJ, long idEmpresa);
 
-// The company boxes of a form (every text box whose Tag names a text column of QVR_EMPRESAS, and the
-// observations' multi-line box) held to what their column stores: a text longer than its column would
-// have the whole save refused by the server.
+// The company boxes of a form (every one-line text box whose Tag names a text column of QVR_EMPRESAS)
+// held to what their column stores, as the schema of db/ declares it: a longer text typed would have the
+// whole save refused by the server. An installation whose column is wider still shows a longer stored
+// text whole: the editor's load lets such a box take it.
 void LimitaCaixasEmpresa(QWidget* form);
 
 // Postal code: the part before the first "-" brought to five characters (zero-filled, or cut to its

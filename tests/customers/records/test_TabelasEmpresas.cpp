@@ -9,7 +9,6 @@
 #include "customers/records/frmEmpresasEdit.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -63,9 +62,10 @@ TEST(TabelasEmpresas, EveryColumnTheScreensUseIsThere)
     EXPECT_EQ(rs->field(0).toLong(), 1);
 }
 
-// Every box of the company and contact forms whose Tag names a text column takes no more than the
-// column stores, as the schema of db/ declares it: a longer text has the whole save refused by the
-// server (the embedded engine would store it whole, so only this check sees it).
+// Every one-line box of the company and contact forms whose Tag names a text column takes no more than
+// the column stores, as the schema of db/ declares it: a longer text has the whole save refused by the
+// server (the embedded engine would store it whole, so only this check sees it). The multi-line notes
+// are not held: their columns in installations made before this program may be unbounded.
 TEST(TabelasEmpresas, EveryBoxOfTheRecordFormsTakesNoMoreThanItsColumnStores)
 {
     const esquema::Esquema& e = esquema::doPrograma();
@@ -82,14 +82,8 @@ TEST(TabelasEmpresas, EveryBoxOfTheRecordFormsTakesNoMoreThanItsColumnStores)
             const int tamanho = colunas.first().tamanho;
             SCOPED_TRACE((form->objectName() + u'.' + w->objectName() + u' ' + Tag(w)).toStdString());
             ++conferidas;
-            if (auto* linha = qobject_cast<QLineEdit*>(w)) {
+            if (auto* linha = qobject_cast<QLineEdit*>(w))
                 EXPECT_LE(linha->maxLength(), tamanho);
-            } else if (auto* texto = qobject_cast<QPlainTextEdit*>(w)) {
-                // Typed (or pasted) beyond the column, the box keeps what the column stores.
-                texto->setPlainText(QString(tamanho + 10, QLatin1Char('x')));
-                EXPECT_LE(Texto(texto).size(), tamanho);
-                DefineTexto(texto, QString());
-            }
         }
     }
     // The three forms' boxes were all there to be looked at.

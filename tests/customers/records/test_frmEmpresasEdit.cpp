@@ -406,6 +406,27 @@ TEST_F(EscritaEmpresa, OwnCnpjAndEmptyCnpjAndBlankGroupSave)
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 2);
 }
 
+// A stored name longer than the box takes new text (an installation whose column is wider than this
+// program's schema declares) is shown whole and stays whole when another field is saved or the name
+// itself is edited at its end.
+TEST_F(EscritaEmpresa, AStoredNameLongerThanItsBoxIsShownAndSavedWhole)
+{
+    const QString longo = QString(110, QLatin1Char('N')) + QStringLiteral(" Fim");
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='%1' WHERE IDEMPRESA=%2").arg(longo).arg(idAcme));
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        EXPECT_EQ(f->txtNomeFantasia->text(), longo);
+        f->txtFone->setText(QStringLiteral("(19) 2222.1111"));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    });
+    EXPECT_EQ(nomeFantasia(idAcme), longo);
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->txtNomeFantasia->end(false);
+        QTest::keyClick(f->txtNomeFantasia, Qt::Key_Backspace);
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    });
+    EXPECT_EQ(nomeFantasia(idAcme), longo.chopped(1));
+}
+
 // Two companies holding one CNPJ (stored before the check, or by another program): the save of either
 // is refused with the message, whichever of the two the server reads first; nothing is written.
 TEST_F(EscritaEmpresa, ACnpjTwoCompaniesHoldIsRefusedToEitherOfThem)
