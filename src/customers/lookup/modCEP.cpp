@@ -184,11 +184,9 @@ void ConsultaCEPFormulario(QWidget* form, bool cobranca)
 
     switch (r) {
     case ResultadoCEP::Encontrado:
-        // Only an address found replaces the block: a lookup that found none, or could not be made,
-        // leaves what the boxes held (a stored address the save would otherwise write over with blanks).
-        for (QWidget* w : {bairro, rua, cidade, latitude, longitude})
-            if (w)
-                DefineTexto(w, QString());
+        // Only an address found replaces the block, every box of it (a state the list lacks leaves none
+        // chosen): a lookup that found none, or could not be made, leaves what the boxes held (a stored
+        // address the save would otherwise write over with blanks).
         if (uf)
             uf->setCurrentIndex(-1);
         if (bairro)

@@ -173,6 +173,13 @@ TEST_F(ConsultaCEPTeste, TheFormsButtonsFillOrEmptyTheirBlock)
     EXPECT_EQ(uf->currentText(), "DF");
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O serviço de CEP respondeu com erro (HTTP 503)."));
 
+    // An address found whose state the list lacks replaces the whole block: no state stays chosen.
+    servidor.status = 200;
+    servidor.corpo = respostaXML().replace("<c9>df</c9>", "<c9>zz</c9>");
+    ConsultaCEPFormulario(&form, false);
+    EXPECT_EQ(bairro->text(), "SAO JOAO");
+    EXPECT_EQ(uf->currentIndex(), -1);
+
     WritePrivateProfileString(kSecaoCEP, kChaveTokenCEP, "", strArquivoINI);
     ConsultaCEPFormulario(&form, false);
     EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não está configurado")));
