@@ -330,7 +330,7 @@ TEST_F(NovaEmpresa, PostalCodeButtonsSayWhatIsNotConfigured)
         f->txtBairroEmp->setText(QStringLiteral("velho"));
         QTest::mouseClick(f->cmdCheckCepEmp, Qt::LeftButton);
         EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não está configurado")));
-        EXPECT_TRUE(f->txtBairroEmp->text().isEmpty());
+        EXPECT_EQ(f->txtBairroEmp->text(), QStringLiteral("velho"));
         f->close();
     });
 }
@@ -347,6 +347,31 @@ TEST_F(NovaEmpresa, TheEditorsPostalCodeButtonsWorkToo)
         QTest::mouseClick(f->cmdCheckCepEmp, Qt::LeftButton);
         EXPECT_TRUE(mensagens::last().prompt.contains("[CEP] URL"));
     });
+}
+
+// A lookup that found no address (or could not be made) leaves the editor's address as stored: saving
+// another field afterwards keeps the company's street, district, city, state and coordinates.
+TEST_F(NovaEmpresa, AFailedPostalCodeLookupLeavesTheStoredAddressToTheSave)
+{
+    strArquivoINI = dir.filePath(QStringLiteral("KPZ.ini"));
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Bairro='Centro', EMP_CEP='01310-100', EMP_Latitude=-23.5, "
+                           "EMP_Longitude=-46.25 WHERE IDEMPRESA=%1").arg(idAcme));
+    const QString endereco = QStringLiteral("SELECT EMP_Endereco, EMP_Bairro, EMP_Cidade, EMP_Estado, EMP_Latitude, "
+                                            "EMP_Longitude FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idAcme);
+    const auto antes = dbs.business().openRecordset(endereco)->getRows();
+    // The service not configured (nothing asked), and a postal code of fewer than eight digits (no address).
+    for (const char* cep : {"01310-100", "0131"}) {
+        SCOPED_TRACE(cep);
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            f->txtCepEmp->setText(QString::fromLatin1(cep));
+            QTest::mouseClick(f->cmdCheckCepEmp, Qt::LeftButton);
+            EXPECT_EQ(f->txtEnderecoEmp->text(), QStringLiteral("Rua A"));
+            f->txtFone->setText(QStringLiteral("(19) 2222.1111"));
+            QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        });
+        EXPECT_EQ(dbs.business().openRecordset(endereco)->getRows(), antes);
+        mensagens::clear();
+    }
 }
 
 TEST_F(NovaEmpresa, FullCompanySheetFromThePrintButton)
