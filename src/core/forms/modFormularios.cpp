@@ -388,8 +388,9 @@ private:
         }
         if (m_filtros & fiBusca)
             codigo = FiltraBusca(codigo);
+        // A key typed over a selection replaces it: the separators the selection held are going.
         if (m_filtros & fiDecimal)
-            codigo = FiltraDecimal(m_caixa->window(), texto(), codigo);
+            codigo = FiltraDecimal(m_caixa->window(), textoForaDaSelecao(), codigo);
         if ((m_filtros & fiDigitos) && codigo != 8 && codigo != 13 && (codigo < '0' || codigo > '9'))
             codigo = 0;
         if (codigo == 0)
@@ -402,7 +403,7 @@ private:
 
     bool metodoEntrada(QObject* alvo, QInputMethodEvent* e)
     {
-        const QString filtrado = FiltraTextoInserido(e->commitString(), texto(), m_filtros);
+        const QString filtrado = FiltraTextoInserido(e->commitString(), textoForaDaSelecao(), m_filtros);
         if (filtrado == e->commitString())
             return false;
         QInputMethodEvent novo(e->preeditString(), e->attributes());
