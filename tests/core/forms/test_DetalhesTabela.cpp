@@ -57,6 +57,7 @@ TEST(FormataLinhaCampo, OneLinePerValueKind)
         {"Valor", 0.0625, "0,0625"},
         {"Valor", -98765.4321, "-98765,4321"},
         {"Valor", 0.1 + 0.2, "0,300"},
+        {"Valor", -0.000001234, "-0,000001234"},
         {"Texto", QString("0012"), "0012"},
         {"Texto", QString("12,345"), "12,345"},
         {"Texto", QString(" 1.500 "), "1.500"},
