@@ -698,6 +698,80 @@ TEST_F(OrdemTeste, QuickAddsHandTheirRecordsBackAndKeepWhatWasTyped)
     EXPECT_EQ(f->cboAutor->currentIndex(), -1);
 }
 
+// A quick-add hands back only what it made: once "KIT-A" was added and chosen, an "Outros..." that ends
+// without a product (the editor's close box, a code another workstation stored meanwhile, a product
+// stored but not read back) chooses nothing, and the new order takes no price of KIT-A. The product
+// stored but not read back is told as stored. The catalogue's other products stay as they were.
+TEST_F(OrdemTeste, AQuickAddThatHandsNothingBackChoosesNothingNotTheProductOfAnEarlierOne)
+{
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const QString outros = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO"));
+    const auto digita = [](frmProdutos* p, const QString& codigo) {
+        p->txtCodigo->setText(codigo);
+        p->txtDescricao->setText(QStringLiteral("Kit"));
+        p->txtPrecoProd->setText(QStringLiteral("77"));
+    };
+    const struct {
+        const char* nome;
+        QString codigo;                              // typed in the editor ("" for none)
+        std::function<void(frmProdutos*)> termina;
+        const char* mensagem;                        // the last message shown, "" for none
+    } casos[] = {
+        {"closed by its close box", QString(), [](frmProdutos* p) { p->close(); }, ""},
+        {"a code another workstation stored meanwhile", QStringLiteral("KIT-B"),
+         [&](frmProdutos* p) {
+             ASSERT_TRUE(estacao.execute(QStringLiteral("INSERT INTO QVR_PRODUTOS (COD_QVR_PROD, DESCRICAO_PROD, STATUS) "
+                                                        "VALUES ('KIT-B', 'Outro', 1)")));
+             QTest::mouseClick(p->cmdSalvar, Qt::LeftButton);
+             EXPECT_TRUE(p->isVisible());
+             p->close();
+         },
+         " Já existe um produto cadastrado com  este Código! "},
+        {"stored but not read back", QStringLiteral("KIT-C"),
+         [&](frmProdutos* p) {
+             LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("WHERE QVR_PRODUTOS.COD_QVR_PROD="), {QStringLiteral("QVR_PRODUTOS")});
+             QTest::mouseClick(p->cmdSalvar, Qt::LeftButton);
+             EXPECT_TRUE(negada.recusou());
+         },
+         "O produto KIT-C foi gravado, mas não pôde ser lido de volta do banco de dados e não foi escolhido: ele estará na "
+         "lista de produtos quando ela for lida de novo."},
+    };
+    auto* f = abreEditor(aeNovo, 0);
+    mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) {
+        mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* dp) {
+            auto* p = static_cast<frmProdutos*>(dp);
+            digita(p, QStringLiteral("KIT-A"));
+            QTest::mouseClick(p->cmdSalvar, Qt::LeftButton);
+        });
+        escolhe(f->cboProduto, QStringLiteral("Outros..."));
+        ASSERT_EQ(f->cboProduto->currentText(), QStringLiteral("KIT-A"));
+        ASSERT_EQ(f->txtPrecoProd->text(), QStringLiteral("77,00"));
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nome);
+            mensagens::clear();
+            mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* dp) {
+                auto* p = static_cast<frmProdutos*>(dp);
+                if (!c.codigo.isEmpty())
+                    digita(p, c.codigo);
+                c.termina(p);
+            });
+            escolhe(f->cboProduto, QStringLiteral("Outros..."));
+            EXPECT_EQ(f->cboProduto->currentIndex(), -1) << f->cboProduto->currentText().toStdString();
+            EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(mensagens::shown().isEmpty() ? QString() : mensagens::last().prompt, QString::fromUtf8(c.mensagem));
+            if (!c.codigo.isEmpty())
+                EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUTOS WHERE COD_QVR_PROD='%1'").arg(c.codigo)).toLongLong(), 1);
+        }
+        d->reject();
+    });
+    f->exec();
+    Forms::unload(QStringLiteral("frmOrdemProducao"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO")).toInt(), 0);
+    // The products that were there before keep every column.
+    EXPECT_TRUE(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO")).startsWith(outros));
+}
+
 TEST_F(OrdemTeste, CompanyListSearchesOpensAndDeletesLeavingTheDeliveries)
 {
     for (int n : {3, 12, 7}) {
