@@ -717,8 +717,9 @@ TEST_F(OrdemTeste, AQuickAddThatHandsNothingBackChoosesNothingNotTheProductOfAnE
         QString codigo;                              // typed in the editor ("" for none)
         std::function<void(frmProdutos*)> termina;
         const char* mensagem;                        // the last message shown, "" for none
+        QString guardado;                            // the code as stored
     } casos[] = {
-        {"closed by its close box", QString(), [](frmProdutos* p) { p->close(); }, ""},
+        {"closed by its close box", QString(), [](frmProdutos* p) { p->close(); }, "", QString()},
         {"a code another workstation stored meanwhile", QStringLiteral("KIT-B"),
          [&](frmProdutos* p) {
              ASSERT_TRUE(estacao.execute(QStringLiteral("INSERT INTO QVR_PRODUTOS (COD_QVR_PROD, DESCRICAO_PROD, STATUS) "
@@ -727,15 +728,29 @@ TEST_F(OrdemTeste, AQuickAddThatHandsNothingBackChoosesNothingNotTheProductOfAnE
              EXPECT_TRUE(p->isVisible());
              p->close();
          },
-         " Já existe um produto cadastrado com  este Código! "},
-        {"stored but not read back", QStringLiteral("KIT-C"),
+         " Já existe um produto cadastrado com  este Código! ", QStringLiteral("KIT-B")},
+        {"stored but its read-back refused", QStringLiteral("KIT-C"),
          [&](frmProdutos* p) {
              LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("WHERE QVR_PRODUTOS.COD_QVR_PROD="), {QStringLiteral("QVR_PRODUTOS")});
              QTest::mouseClick(p->cmdSalvar, Qt::LeftButton);
              EXPECT_TRUE(negada.recusou());
+             EXPECT_FALSE(p->isVisible());
          },
          "O produto KIT-C foi gravado, mas não pôde ser lido de volta do banco de dados e não foi escolhido: ele estará na "
-         "lista de produtos quando ela for lida de novo."},
+         "lista de produtos quando ela for lida de novo.",
+         QStringLiteral("KIT-C")},
+        // The database stores the code otherwise than typed: the read-back finds no row.
+        {"stored under another code", QStringLiteral("KIT-D"),
+         [&](frmProdutos* p) {
+             ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                              QStringLiteral("CREATE TRIGGER muda AFTER INSERT ON QVR_PRODUTOS WHEN NEW.COD_QVR_PROD='KIT-D' BEGIN "
+                                             "UPDATE QVR_PRODUTOS SET COD_QVR_PROD='KIT-D*' WHERE IDPRODUTO=NEW.IDPRODUTO; END"));
+             QTest::mouseClick(p->cmdSalvar, Qt::LeftButton);
+             EXPECT_FALSE(p->isVisible());
+         },
+         "O produto KIT-D foi gravado, mas não pôde ser lido de volta do banco de dados e não foi escolhido: ele estará na "
+         "lista de produtos quando ela for lida de novo.",
+         QStringLiteral("KIT-D*")},
     };
     auto* f = abreEditor(aeNovo, 0);
     mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) {
@@ -743,6 +758,7 @@ TEST_F(OrdemTeste, AQuickAddThatHandsNothingBackChoosesNothingNotTheProductOfAnE
             auto* p = static_cast<frmProdutos*>(dp);
             digita(p, QStringLiteral("KIT-A"));
             QTest::mouseClick(p->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(p->isVisible());   // a stored product ends the editor
         });
         escolhe(f->cboProduto, QStringLiteral("Outros..."));
         ASSERT_EQ(f->cboProduto->currentText(), QStringLiteral("KIT-A"));
@@ -760,8 +776,11 @@ TEST_F(OrdemTeste, AQuickAddThatHandsNothingBackChoosesNothingNotTheProductOfAnE
             EXPECT_EQ(f->cboProduto->currentIndex(), -1) << f->cboProduto->currentText().toStdString();
             EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("0,00"));
             EXPECT_EQ(mensagens::shown().isEmpty() ? QString() : mensagens::last().prompt, QString::fromUtf8(c.mensagem));
-            if (!c.codigo.isEmpty())
-                EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUTOS WHERE COD_QVR_PROD='%1'").arg(c.codigo)).toLongLong(), 1);
+            if (!c.guardado.isEmpty())
+                EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUTOS WHERE COD_QVR_PROD='%1'").arg(c.guardado)).toLongLong(), 1);
+            if (!c.guardado.isEmpty() && c.guardado != QStringLiteral("KIT-B"))
+                EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("Salvar_Produto_Novo :: Erro:o produto gravado não foi lido de volta")))
+                    << logDoDia().toStdString();
         }
         d->reject();
     });

@@ -139,6 +139,18 @@ TEST_F(VinculoGateway, LinkWritesBothSidesOrTellsItIsHalfDone)
     EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("incompleto"))) << mensagens::last().prompt.toStdString();
 }
 
+// A contract that holds another gateway keeps it: the portal side written alone is a half-done link,
+// told as such, never reported as made.
+TEST_F(VinculoGateway, ALinkWhoseContractHoldsAnotherGatewayIsToldHalfDone)
+{
+    const long gw = gateway();
+    const long ct = contrato("1", "1", 77);
+    EXPECT_FALSE(VinculaGatewayContrato(ct, gw, 0));
+    EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(ct)), 77);
+    ASSERT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("incompleto"))) << mensagens::last().prompt.toStdString();
+}
+
 TEST_F(VinculoGateway, CustomerCompanyOfTheGatewaysContract)
 {
     struct Caso {
