@@ -556,6 +556,11 @@ TEST_F(Programacao, AFailedWriteLeavesNothingAndTheDialogOpen)
              return f->cmdAplicar_Click();
          }},
         {"frmProgRelogio", [this] { return abre<frmProgRelogio>("frmProgRelogio", 3000)->cmdAplicar_Click(); }},
+        {"frmProgRelogio", [this] {
+             auto* f = abre<frmProgRelogio>("frmProgRelogio", 3263);
+             f->txtrelativo->setText(QStringLiteral("-5"));
+             return f->cmdRelativo_Click();
+         }},
         {"frmProgLinha", [this] { return abre<frmProgLinha>("frmProgLinha", 3318, 1L)->cmdOK_Click(); }},
         {"frmProgMemoriaMassa", [this] { return abre<frmProgMemoriaMassa>("frmProgMemoriaMassa", 3000)->cmdSalvar_Click(); }},
         {"frmProgGMM", [this] {

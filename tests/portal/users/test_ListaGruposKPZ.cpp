@@ -267,6 +267,11 @@ TEST_F(ListaGruposKPZ, AWindowAskedForAgainFromItsOwnRoadOpensNothingAndSaysWhy)
                 mensagens::onNextModal(QStringLiteral("frmListaUsersKPZModal"), [&](QDialog* du) {
                     auto* u = qobject_cast<frmListaUsersKPZ*>(du);
                     ASSERT_TRUE(QTest::qWaitFor([u] { return u->Usuarios().size() == 2; }));
+                    // The second window is a whole list of its own, the group's members in its grid.
+                    QStringList nomes;
+                    for (int i : u->GridEX1->modelo()->registrosEmOrdem())
+                        nomes << u->GridEX1->modelo()->texto(i, 1);
+                    EXPECT_EQ(nomes, (QStringList{QStringLiteral("maria"), QStringLiteral("rui")}));
                     mensagens::clear();
                     mensagens::onNextModal(QStringLiteral("frmUsuariosKPZ"), [&](QDialog* outro) {
                         ++editoresAbertos;
