@@ -388,15 +388,17 @@ bool frmProdutos::Atualiza_Dados_Produto()
     }
     if (!camposObrigatorios(obrigatorios(" Os campos Código e Descrição são obrigatórios ! "), false))
         return false;
-    // A product keeps a code of its own: taking another product's code would make the two
-    // indistinguishable in every list and combo.
-    if (codigoRecusado(txtCodigo->text(), m_idProduto))
-        return false;
     QList<ColunaRegistro> col;
     if (!colunas(col, true)) {
         GravaLog(QStringLiteral("Atualiza_Dados_Produto :: Erro: valor inválido"));
         return false;
     }
+    // A product takes no code another product has: the two would be indistinguishable in every list
+    // and combo. Only a code this save changes is checked; products that already share one (stored
+    // before the check, or by another program) keep having their other fields saved.
+    if (AlteraAlgumaDe(col, m_instantaneo ? &*m_instantaneo : nullptr, {QStringLiteral("COD_QVR_PROD")})
+        && codigoRecusado(txtCodigo->text(), m_idProduto))
+        return false;
     try {
         if (RegravaRegistro(ConexaoAberta(cnLocal), kTabelaProdutos, col, QStringLiteral("IDPRODUTO=") + QString::number(m_idProduto),
                             m_instantaneo ? &*m_instantaneo : nullptr)
