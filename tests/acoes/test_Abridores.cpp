@@ -250,17 +250,21 @@ TEST(Abridores, EveryRoadOfTheTableHasItsCaseAndEveryRoadCaseItsEntry)
             EXPECT_TRUE(comCaso.contains(QString::fromUtf8(e.lugar))) << e.lugar << " is a road of the table that no case takes";
 }
 
+// One file of a small source tree the scans read.
+void gravaFonte(const QTemporaryDir& raiz, const char* nome, const char* texto)
+{
+    QFile f(raiz.filePath(QLatin1String(nome)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texto);
+}
+
 // The keys' scan on a small source tree: a key kept in a member and named by a write of the window is
 // found; a literal handed, a key only compared, one kept in a local and a box's text are not.
 TEST(Abridores, TheKeysScanFindsAKeyAWriteNamesAndNothingElse)
 {
     QTemporaryDir raiz;
     ASSERT_TRUE(raiz.isValid());
-    const auto grava = [&](const char* nome, const char* texto) {
-        QFile f(raiz.filePath(QLatin1String(nome)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(texto);
-    };
+    const auto grava = [&](const char* nome, const char* texto) { gravaFonte(raiz, nome, texto); };
     grava("frmEditor.cpp",
           "void frmEditor::RecebeEmpresa(long idEmpresa)\n"
           "{\n"
@@ -340,11 +344,7 @@ TEST(Abridores, TheCommandsScanFindsACommandQueuedOutsideTheCheckedWay)
 {
     QTemporaryDir raiz;
     ASSERT_TRUE(raiz.isValid());
-    const auto grava = [&](const char* nome, const char* texto) {
-        QFile f(raiz.filePath(QLatin1String(nome)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(texto);
-    };
+    const auto grava = [&](const char* nome, const char* texto) { gravaFonte(raiz, nome, texto); };
     grava("frmProg.cpp",
           "void EnviaRegistros(long serial, long tipo, long registro, long quantos, const QVector<long>& valores)\n"
           "{\n"
