@@ -1166,6 +1166,12 @@ TEST_F(FaturaOP, ProductQuickAddHandsTheProductBackAndKeepsWhatWasTyped)
         EXPECT_LT(f->cboProduto->findText(QStringLiteral("ANTIGO")), 0);   // refilled with the active ones
         EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("3.800,00"));     // no prices copied
         EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("digitado"));
+        // The editor closed by its close box hands nothing back: nothing is chosen, not Kit-9 again.
+        mensagens::onNextModal(QStringLiteral("frmProdutos"), [](QDialog* d) { d->close(); });
+        const int fechado = f->cboProduto->findText(QStringLiteral("Outros..."));
+        f->cboProduto->setCurrentIndex(fechado);
+        emit f->cboProduto->activated(fechado);
+        EXPECT_EQ(f->cboProduto->currentIndex(), -1);
         // Cancel leaves no product chosen.
         mensagens::onNextModal(QStringLiteral("frmProdutos"), [](QDialog* d) {
             QTest::mouseClick(static_cast<frmProdutos*>(d)->cmdCancelar, Qt::LeftButton);
