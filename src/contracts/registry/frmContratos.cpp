@@ -915,6 +915,7 @@ void frmContratos::cboBloqueio_Click()
     const int posicao = cboBloqueio->currentIndex();
     if (posicao == m_ultimoBloqueio || GridEX1->numeroRegistros() <= 0)
         return;
+    const int anterior = m_ultimoBloqueio;
     m_ultimoBloqueio = posicao;
     const short valor = BloqueioDaPosicao(posicao);
     {
@@ -943,8 +944,13 @@ void frmContratos::cboBloqueio_Click()
             }
             return gateways;
         };
-        if (!gravaBloqueio(daLista, valor))
+        if (!gravaBloqueio(daLista, valor)) {
+            // Nothing was written: the combo shows the level applied before, and the same choice can
+            // be made again.
+            m_ultimoBloqueio = anterior;
+            cboBloqueio->setCurrentIndex(qMax(0, anterior));
             return;
+        }
     }
     Form_Activate();
 }

@@ -5,6 +5,7 @@
 #include "RelogioDoCarimbo.h"
 
 #include "contracts/registry/frmContratosOpcoes.h"
+#include "contracts/registry/modCombosContrato.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modStatusCobranca.h"
 #include "contracts/registry/modTelaContrato.h"
@@ -447,6 +448,40 @@ TEST_F(AcoesContratos, BlockingThatFailsInTheBusinessDatabaseIsReportedAndLeaves
         avisou = avisou || m.prompt.contains(QStringLiteral("Nada foi alterado."));
     EXPECT_TRUE(avisou);
     EXPECT_TRUE(log().contains(QStringLiteral("frmContratos.cboBloqueio_Click - Erro: ")));
+}
+
+// A level that could not be written is not shown as chosen: the combo goes back to the level applied
+// before (or to "Nenhum" when none was), and choosing the same level again writes it.
+TEST_F(AcoesContratos, ABlockingLevelThatWasNotWrittenCanBeChosenAgain)
+{
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, BLOQUEIO) VALUES (501, 0)")));
+    frmContratos* f = abre(acme);
+    auto* cbo = f->findChild<QComboBox*>("cboBloqueio");
+    const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("business.db"));
+    struct Caso {
+        const char* nome;
+        int antes;   // the level applied before the refused one; -1: none yet
+    } casos[] = {{"first choice refused", -1}, {"a later choice refused", 2}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.antes >= 0) {
+            cbo->setCurrentIndex(caso.antes);
+            f->cboBloqueio_Click();
+            ASSERT_EQ(bloqueioPortal(501), BloqueioDaPosicao(caso.antes));
+        }
+        ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_CONTRATOS")));
+        cbo->setCurrentIndex(3);
+        mensagens::clear();
+        f->cboBloqueio_Click();
+        EXPECT_FALSE(mensagens::shown().isEmpty());
+        EXPECT_EQ(cbo->currentIndex(), qMax(0, caso.antes));
+        EXPECT_EQ(bloqueioContrato(42, 0), BloqueioDaPosicao(qMax(0, caso.antes)));
+        ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
+        cbo->setCurrentIndex(3);
+        f->cboBloqueio_Click();
+        EXPECT_EQ(bloqueioPortal(501), 4);
+        EXPECT_EQ(bloqueioContrato(42, 0), 4);
+    }
 }
 
 // A blocking step that cannot be written changes nothing in either database and is told by its
