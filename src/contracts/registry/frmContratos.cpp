@@ -48,6 +48,8 @@ namespace {
 
 const QString kNomeFormContratos = QStringLiteral("frmContratos");
 const QString kChooser = QStringLiteral("frmContratosOpcoes");
+// The title over the list while it counts no contract.
+const QString kTituloContratos = QStringLiteral("Contratos");
 
 // Columns of the grid, in order.
 enum ColunaContratos { ccNum, ccAnexo, ccData, ccDescricao, ccTotal, ccStatus, ccAtivo, ccOficial, ccFaturado, ccCobranca };
@@ -153,7 +155,7 @@ frmContratos::frmContratos() : Form(kNomeFormContratos)
     cmdExcluir = botao(QStringLiteral("cmdExcluir"), QStringLiteral("&Excluir"));
     cmdTrocaGW = botao(QStringLiteral("cmdTrocaGW"), QStringLiteral("&Troca GW"));
 
-    Label8 = new QLabel(QStringLiteral("Contratos"), this);
+    Label8 = new QLabel(kTituloContratos, this);
     Label8->setObjectName(QStringLiteral("Label8"));
     QFont titulo = Label8->font();
     titulo.setBold(true);
@@ -369,8 +371,9 @@ long frmContratos::BuscaContratos()
             }
             m_linhas = std::move(linhas);
             GridEX1->setNumeroRegistros(int(m_linhas.size()));
-            if (contagemTitulo > 0)
-                Label8->setText(QStringLiteral("Contratos (") + QString::number(contagemTitulo) + u')');
+            // The count of the list shown now; none, the caption the window opens with.
+            Label8->setText(contagemTitulo > 0 ? kTituloContratos + QStringLiteral(" (") + QString::number(contagemTitulo) + u')'
+                                               : kTituloContratos);
             GridEX1->modelo()->ordena(ccAnexo, Qt::DescendingOrder);
         },
         [&](const std::exception& e) -> QString {
@@ -381,6 +384,7 @@ long frmContratos::BuscaContratos()
             m_numFranquia = 0;
             m_proxAnexo = 0;
             m_selecionado = -1;
+            Label8->setText(kTituloContratos);
             return kNomeFormContratos + QStringLiteral(".BuscaContratos - Erro: ") + DescricaoErro(e);
         });
     if (!lidos)
