@@ -363,8 +363,6 @@ long frmContratos::BuscaContratos()
                 l.Bloqueio = CampoInt(campo(d, 17));
                 l.DataUltFatura = campo(d, 20).isNull() ? DataNaoDefinida() : CampoData(campo(d, 20));
                 l.IDGerente = CampoLong(campo(d, 23));
-                if (l.ModeloContrato != 0)
-                    m_modelo = l.ModeloContrato;
                 if (l.TipoContrato != tcFranquia)
                     ++contagemTitulo;
                 linhas.append(l);
@@ -668,8 +666,7 @@ bool frmContratos::escolheFranquia()
     m_numFranquia = escolhido;
     // The new row takes the franchise's model and contact: what could not be read opens no editor.
     bool leuModelo = true, leuReajuste = true;
-    m_modelo = BuscaModeloContrato(escolhido, &leuModelo);
-    m_modeloFranquia = m_modelo;
+    m_modeloFranquia = BuscaModeloContrato(escolhido, &leuModelo);
     BuscaReajusteContrato(escolhido, m_indiceReaj, m_freqReaj, m_contato, &leuReajuste);
     if (!leuModelo || !leuReajuste) {
         Forms::unload(kChooser);
@@ -708,7 +705,7 @@ void frmContratos::cmdContAnexos_Click()
                            + QStringLiteral(" - ") + txtNomeFantasia->text());
     editor->setProperty("lngIdController", 0);
     editor->setProperty("lngIdControllerOriginal", 0);
-    editor->setProperty("ModeloContrato", qlonglong(m_modelo));
+    editor->setProperty("ModeloContrato", qlonglong(m_modeloFranquia));
     defineTexto(editor, "lblControlador", kNaoDefinido);
     editor->exec();
     Forms::unload(kChooser);

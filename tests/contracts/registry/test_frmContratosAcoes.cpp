@@ -755,6 +755,27 @@ TEST_F(AcoesContratos, ChooserListsCurrentFranchisesAndACancelledChoiceIsNone)
     EXPECT_TRUE(abriuEditor);
 }
 
+// A new annex under the company's one franchise takes that franchise's model (whose prices its lines
+// take), never the model of another row the list shows: here another company's annex installed at this
+// company, listed after the franchise.
+TEST_F(AcoesContratos, ANewAnnexTakesTheModelOfTheFranchiseItGoesUnder)
+{
+    insere({{"NUM_CONTRATO_CONT", "150"}, {"NUM_ANEXO_CONT", "2"}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", n(beta)},
+            {"IDEMPRESA_INST", n(acme)}, {"DATA_INICIO_CONT", sqlData(rt::Now().addYears(-1))},
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}, {"TOTAL_MENSAL_REAJ", "7"}, {"Modelo_Contrato", "9"}});
+    frmContratos* f = abre(acme);
+    ASSERT_EQ(f->contagemFranquias(), 1);
+    ASSERT_FALSE(linha(f, 150, 2).isEmpty());
+    long modelo = -1;
+    mensagens::onNextModal(QStringLiteral("frmContratoAnexo"), [&](QDialog* d) {
+        modelo = d->property("ModeloContrato").toLongLong();
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtNumContrato"))->text(), QStringLiteral("120"));
+        qobject_cast<Form*>(d)->unload();
+    });
+    f->cmdContAnexos_Click();
+    EXPECT_EQ(modelo, 6);
+}
+
 // No number can be had for a new annex or services contract of the company's one franchise, nor read
 // for a new contract: the user is told, and no editor opens.
 TEST_F(AcoesContratos, WithoutANumberForTheNewAnnexNoEditorOpens)
