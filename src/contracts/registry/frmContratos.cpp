@@ -724,16 +724,20 @@ void frmContratos::cmdServicos_Click()
     const NumeroReservado reservado(m_numFranquia, numero);
     m_proxAnexo = numero;
     Form* editor = abreEditorNovo(QStringLiteral("frmContratoServico"), "RecebeIdEmpresaContServico");
-    if (!editor)
+    if (!editor) {
+        Forms::unload(kChooser);
         return;
+    }
     contatoDaFranquia(editor, m_idEmpresa, m_contato);
     entregaFranquia(editor, false);
     defineTexto(editor, "txtNumAnexo", rt::Format(double(m_proxAnexo), u"#####000"));
     defineTexto(editor, "txtNumContrato", rt::Format(double(m_numFranquia), u"#######0"));
     copiaCabecalho(editor, true);
     chamaMembro(editor, "DefineAcaoCS", 1);
-    // The chooser stays loaded, hidden, until this window closes.
     editor->exec();
+    // As after a new annex: while the chooser stayed loaded the list was never built again, and showed
+    // neither the contract just stored nor a deletion made afterwards.
+    Forms::unload(kChooser);
     Form_Activate();
 }
 

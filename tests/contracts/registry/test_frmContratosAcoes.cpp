@@ -755,6 +755,40 @@ TEST_F(AcoesContratos, ChooserListsCurrentFranchisesAndACancelledChoiceIsNone)
     EXPECT_TRUE(abriuEditor);
 }
 
+// After a new services contract under a franchise chosen among several, the list is built again: it
+// shows the row the editor stored, and a deletion afterwards takes the row off the list.
+TEST_F(AcoesContratos, TheListIsBuiltAgainAfterAServicesContractUnderAChosenFranchise)
+{
+    const QDateTime agora = rt::Now();
+    insere({{"NUM_CONTRATO_CONT", "130"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", n(acme)}, {"DATA_INICIO_CONT", sqlData(agora.addYears(-1))},
+            {"DATA_RESCISAO_CONT", sqlData(agora.addYears(2))}, {"Modelo_Contrato", "9"}, {"ID_PESSOA_CONTATO", "0"}});
+    frmContratos* f = abre(acme);
+    ASSERT_EQ(f->contagemFranquias(), 2);
+    mensagens::onNextModal(QStringLiteral("frmContratosOpcoes"), [](QDialog* d) {
+        auto* c = qobject_cast<frmContratosOpcoes*>(d);
+        for (int r = 0; r < c->grid()->numeroRegistros(); ++r) {
+            c->grid()->setRegistroAtual(r);
+            if (c->grid()->valor(0).toLongLong() == 130)
+                break;
+        }
+        emit c->grid()->abreLinha(c->grid()->registroAtual());
+    });
+    // The editor's save, as another path stores it.
+    mensagens::onNextModal(QStringLiteral("frmContratoServico"), [&](QDialog* d) {
+        insere({{"NUM_CONTRATO_CONT", "130"}, {"NUM_ANEXO_CONT", "1"}, {"TIPO_CONTRATO", "3"}, {"IDEMPRESA_CONT", n(acme)},
+                {"DATA_INICIO_CONT", sqlData(agora)}, {"DATA_RESCISAO_CONT", sqlData(agora.addYears(2))}, {"TOTAL_MENSAL_REAJ", "40"}});
+        qobject_cast<Form*>(d)->unload();
+    });
+    f->cmdServicos_Click();
+    ASSERT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=130 AND NUM_ANEXO_CONT=1")).toLongLong(), 1);
+    EXPECT_FALSE(linha(f, 130, 1).isEmpty());
+    seleciona(f, 44, 0, 0);
+    mensagens::queueAnswer(vbYes);
+    f->cmdExcluir_Click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=44")).toLongLong(), 0);
+    EXPECT_TRUE(linha(f, 44, 0).isEmpty());
+}
+
 // A new annex under the company's one franchise takes that franchise's model (whose prices its lines
 // take), never the model of another row the list shows: here another company's annex installed at this
 // company, listed after the franchise.
