@@ -1079,7 +1079,10 @@ void frmEmpresasEdit::cmdImpressao_Click()
             etiqueta->exec();
         }
     } else if (tipo == 2) {
-        // The sheet takes the first three contacts as the grid shows them.
+        // The sheet takes the first three contacts as the grid shows them: a grid whose read failed
+        // would print a company without contacts.
+        if (RecusaImprimirLeituraIncompleta(GridEX1, QString::fromUtf8("a ficha não foi impressa.")))
+            return;
         QVector<ContatoFicha> contatos;
         for (int linha = 0; linha < GridEX1->numeroLinhas() && contatos.size() < 3; ++linha) {
             ContatoFicha c;

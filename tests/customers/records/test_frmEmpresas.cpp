@@ -6,6 +6,7 @@
 #include "TextoPDF.h"
 
 #include "core/grid/ButtonBar.h"
+#include "core/grid/ListaGrid.h"
 #include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/frmEmpresas.h"
 #include "customers/records/frmTipoPrint.h"
@@ -13,6 +14,7 @@
 #include "customers/records/rptVisitaClientes.h"
 
 #include <QComboBox>
+#include <optional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -467,6 +469,42 @@ TEST_F(NovaEmpresa, AFullCompanySheetThatCouldNotBeReadIsToldAndNotShown)
     bool achou = false, leu = false;
     FichaCompletaEmpresa(idAcme, {}, &achou, &leu);
     EXPECT_TRUE(achou && leu);
+}
+
+// A contacts grid that could not be read is no company without contacts: the sheet is refused and the
+// user told; read again, the same print shows the sheet.
+TEST_F(NovaEmpresa, AFullCompanySheetIsNotPrintedFromContactsThatCouldNotBeRead)
+{
+    ASSERT_GT(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTATOS WHERE IDEMPRESA=%1").arg(idAcme)), 0);
+    for (const bool contatosLidos : {false, true}) {
+        SCOPED_TRACE(contatosLidos ? "contacts read" : "contacts not read");
+        std::optional<LeituraNegada> negada;
+        if (!contatosLidos)
+            negada.emplace(dbs.business(), QStringList{QStringLiteral("QVR_CONTATOS")});
+        bool viuPrevia = false;
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            if (negada) {
+                EXPECT_TRUE(negada->recusou());
+                negada.reset();
+            }
+            EXPECT_EQ(f->GridEX1->leituraFalhou(), !contatosLidos);
+            mensagens::clear();
+            mensagens::onNextModal(QStringLiteral("frmTipoPrint"), [](QDialog* d) {
+                QTest::mouseClick(d->findChildren<QPushButton*>(QStringLiteral("cmdTipoSAT")).at(1), Qt::LeftButton);
+            });
+            mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
+                viuPrevia = true;
+                d->reject();
+            });
+            QTest::mouseClick(f->cmdImpressao, Qt::LeftButton);
+            if (!contatosLidos) {
+                ASSERT_EQ(mensagens::shown().size(), 1);
+                EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A lista não pôde ser lida do banco de dados: a ficha não foi impressa."));
+                mensagens::clear();   // the preview's action, unused
+            }
+        });
+        EXPECT_EQ(viuPrevia, contatosLidos);
+    }
 }
 
 TEST_F(NovaEmpresa, TheLabelChoiceOpensTheShippingLabelOfTheEditedCompany)
