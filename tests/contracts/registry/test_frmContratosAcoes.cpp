@@ -67,6 +67,19 @@ protected:
                           + QStringLiteral(" AND NUM_ANEXO_CONT=") + n(anexo))
                         .toLongLong());
     }
+    // The chooser, when it opens next, gets a double-click on the row of that franchise contract.
+    static void escolheNoSeletor(long numero)
+    {
+        mensagens::onNextModal(QStringLiteral("frmContratosOpcoes"), [numero](QDialog* d) {
+            auto* c = qobject_cast<frmContratosOpcoes*>(d);
+            for (int r = 0; r < c->grid()->numeroRegistros(); ++r) {
+                c->grid()->setRegistroAtual(r);
+                if (c->grid()->valor(0).toLongLong() == numero)
+                    break;
+            }
+            emit c->grid()->abreLinha(c->grid()->registroAtual());
+        });
+    }
     // Makes the record of contract/annex current, on the given column.
     void seleciona(frmContratos* f, long numero, long anexo, int coluna)
     {
@@ -728,15 +741,7 @@ TEST_F(AcoesContratos, ChooserListsCurrentFranchisesAndACancelledChoiceIsNone)
     EXPECT_EQ(f->numFranquia(), antes);
 
     // A double-click chooses: the chosen contract's data is remembered.
-    mensagens::onNextModal(QStringLiteral("frmContratosOpcoes"), [](QDialog* d) {
-        auto* c = qobject_cast<frmContratosOpcoes*>(d);
-        for (int r = 0; r < c->grid()->numeroRegistros(); ++r) {
-            c->grid()->setRegistroAtual(r);
-            if (c->grid()->valor(0).toLongLong() == 130)
-                break;
-        }
-        emit c->grid()->abreLinha(c->grid()->registroAtual());
-    });
+    escolheNoSeletor(130);
     // The annex editor then opens for the chosen franchise; it is closed unsaved.
     // What the window remembers is checked while the editor is open (closing it lists anew).
     bool abriuEditor = false;
@@ -764,15 +769,7 @@ TEST_F(AcoesContratos, TheListIsBuiltAgainAfterAServicesContractUnderAChosenFran
             {"DATA_RESCISAO_CONT", sqlData(agora.addYears(2))}, {"Modelo_Contrato", "9"}, {"ID_PESSOA_CONTATO", "0"}});
     frmContratos* f = abre(acme);
     ASSERT_EQ(f->contagemFranquias(), 2);
-    mensagens::onNextModal(QStringLiteral("frmContratosOpcoes"), [](QDialog* d) {
-        auto* c = qobject_cast<frmContratosOpcoes*>(d);
-        for (int r = 0; r < c->grid()->numeroRegistros(); ++r) {
-            c->grid()->setRegistroAtual(r);
-            if (c->grid()->valor(0).toLongLong() == 130)
-                break;
-        }
-        emit c->grid()->abreLinha(c->grid()->registroAtual());
-    });
+    escolheNoSeletor(130);
     // The editor's save, as another path stores it.
     mensagens::onNextModal(QStringLiteral("frmContratoServico"), [&](QDialog* d) {
         insere({{"NUM_CONTRATO_CONT", "130"}, {"NUM_ANEXO_CONT", "1"}, {"TIPO_CONTRATO", "3"}, {"IDEMPRESA_CONT", n(acme)},
