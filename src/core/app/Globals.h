@@ -70,4 +70,4 @@ void SetExecutableName(const QString& name);
 // Whether the running file is the system's own program, "QVR_Gestrix" (any letter case: the file system
 // decides it, not the user). Some screens fill or offer more there than in a program built from the same
 // code under another name.
-bool ExecutavelDoSistema();
+[[nodiscard]] bool ExecutavelDoSistema();
