@@ -9,6 +9,7 @@
 #include "core/app/Direitos.h"
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "shell/modDireitos.h"
 #include "shell/modINI.h"
 
 #include <gtest/gtest.h>
@@ -77,9 +78,13 @@ TEST(Logins, EachKindPutsTheSessionInItsStateAndTheHeadOfficeIsTheCasesOwn)
     EntraComo(QStringLiteral("bloqueios"));
     EXPECT_TRUE(VerificaConfiguracao(cfgBloqueiaFaturas));
 
+    // Outside the management: the list the seeding made holds only an address that ends with the user's.
     strEmailGerencia = strEmailUsuario;
+    EXPECT_TRUE(VerificaUsuarioGerente());
     DepoisDaSemeadura(TipoDeLogin(QStringLiteral("naoGerente")));
-    EXPECT_TRUE(strEmailGerencia.isEmpty());
+    EXPECT_EQ(strEmailGerencia, QStringLiteral("cooperador@q.com"));
+    EXPECT_TRUE(strEmailGerencia.endsWith(strEmailUsuario));
+    EXPECT_FALSE(VerificaUsuarioGerente());
 
     EntraComo(QStringLiteral("nomeadoNoIni"));
     EXPECT_EQ(strArquivoINI, QDir(m.dbs.folder()).filePath(QStringLiteral("KPZ.ini")));

@@ -55,7 +55,9 @@ const QList<TipoLogin>& TiposDeLogin()
          1, kQuaseTodos},
         {QStringLiteral("semDireitos"), U("a user with no right at all"), 1, 0},
         {QStringLiteral("bloqueios"), U("an installation with every module blocked in its configuration"), 1, kTodosDireitos, 0xFFFF},
-        {QStringLiteral("naoGerente"), U("a user outside the installation's management lists"), 1, kTodosDireitos, 0, false},
+        {QStringLiteral("naoGerente"), U("a user outside the installation's management lists, whose address is the tail of a "
+                                         "manager's"),
+         1, kTodosDireitos, 0, false},
         {QStringLiteral("nomeadoNoIni"), U("a user KPZ.ini names in every setting that names users (manager, project codes, point "
                                            "deletion, service-order hand-over)"),
          1, kTodosDireitos, 0, true, true},
@@ -95,8 +97,10 @@ void EntraComo(const TipoLogin& tipo)
 
 void DepoisDaSemeadura(const TipoLogin& tipo)
 {
+    // The management is somebody whose address ends with the user's ("cooperador@" for "operador@"):
+    // a piece of an address is no address.
     if (!tipo.gerencia)
-        strEmailGerencia.clear();
+        strEmailGerencia = QStringLiteral("co") + strEmailUsuario.trimmed().toLower();
 }
 
 QStringList ColunasDeDono()

@@ -42,8 +42,8 @@ const TipoLogin& TipoDeLogin(const QString& nome);
 // exactly `sessaoDosCasos`.
 void EntraComo(const TipoLogin& tipo);
 inline void EntraComo(const QString& nome) { EntraComo(TipoDeLogin(nome)); }
-// What a case's seeding set that the kind takes back (the management lists the seeding filled), run
-// after the seeding.
+// What a case's seeding set that the kind takes back (the management lists the seeding filled: a kind
+// outside the management finds there only an address whose tail is its own), run after the seeding.
 void DepoisDaSemeadura(const TipoLogin& tipo);
 // The rows the seeding stored, moved into what the kind's owner code reaches: every owner column
 // (`ColunasDeDono`) holding the head office's (Null, 0, 1 or 2) given the kind's code, and the kind's
