@@ -110,6 +110,9 @@ TEST(Logins, AFranchiseTakesTheHeadOfficesRowsAndLeavesAnotherFranchisesWhereThe
               (QStringList{QStringLiteral("7"), QStringLiteral("7"), QStringLiteral("8")}));
     EXPECT_EQ(m.le(acoes::Banco::Portal, QStringLiteral("SELECT CODIGODONO FROM CONTROLLERS")), QStringLiteral("7"));
     EXPECT_EQ(m.le(acoes::Banco::Portal, QStringLiteral("SELECT USAGESTRIX FROM Franquias WHERE CodigoFranquia=7")), QStringLiteral("1"));
+    // Its franchise comes first in the owner lists, before the head office's.
+    EXPECT_EQ(m.linhas(acoes::Banco::Portal, QStringLiteral("SELECT CodigoFranquia FROM Franquias WHERE USAGESTRIX=1 ORDER BY NomeFranquia")),
+              (QStringList{QStringLiteral("7"), QStringLiteral("2")}));
 
     // A partner whose lists are not filtered keeps the rows; its franchise row is made one that runs the program.
     AdotaLinhas(TipoDeLogin(QStringLiteral("dona2")), m.dbs.business(), m.dbs.portal());
