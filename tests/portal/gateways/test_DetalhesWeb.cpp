@@ -1565,19 +1565,20 @@ TEST_F(DetalhesWeb, OwnersThatCouldNotBeReadNeverOpenThePointMaintenanceToAPartn
                           QString::fromUtf8("Não foi possível ler as franquias no portal: a empresa do gateway não pode ser mudada")
                               + (c.dono > 2 ? QString::fromUtf8(" e a manutenção dos pontos não pode ser aberta.") : QStringLiteral(".")));
             }
+            // Ready for the maintenance window either way, so that one opened where it should not never waits.
             bool abriu = false;
             mensagens::clear();
-            if (c.abre)
-                mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
-                    abriu = true;
-                    static_cast<Form*>(d)->unload();
-                });
+            mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
+                abriu = true;
+                static_cast<Form*>(d)->unload();
+            });
             emit f->grid()->abreLinha(0);
             EXPECT_EQ(abriu, c.abre) << c.dono;
             if (!c.abre) {
                 ASSERT_EQ(mensagens::shown().size(), 1);
                 EXPECT_EQ(mensagens::last().prompt, semManutencao);
                 EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmManutencao")));
+                mensagens::clear();
             }
             mensagens::queueAnswer(vbYes);
             f->cmdSalvar_Click();
