@@ -68,6 +68,16 @@ void AbreEditorRegistro(long acao, long id)
 
 bool VerificaFormCarregado(const QString& nome) { return Forms::isLoaded(nome); }
 
+bool JanelaJaAberta(const QString& nome)
+{
+    const Form* aberta = Forms::find(nome);
+    if (!aberta)
+        return false;
+    const QString titulo = aberta->windowTitle().isEmpty() ? nome : aberta->windowTitle();
+    MsgBox(QString::fromUtf8("A janela \"%1\" já está aberta: feche-a antes de abri-la de novo.").arg(titulo), vbInformation);
+    return true;
+}
+
 bool ExisteControle(const QWidget* form, const QString& nome)
 {
     // The form's controls in control order (core/forms/ControlesTag.h), names compared exactly.
