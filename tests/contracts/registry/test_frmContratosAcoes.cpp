@@ -629,29 +629,36 @@ TEST_F(AcoesContratos, BillingStatusNeedsManagementOrTheContractsOwnExecutive)
     f->GridEX1_DblClick();
     EXPECT_EQ(linha(f, 44, 0)[9], QString::fromUtf8("Não-Pag."));
     EXPECT_EQ(abertos, 1);
-    // The row's own account executive may.
-    EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Eva', 1, 'eva@q.com', 33)")));
+    // The row's own account executive may: the user whose row holds the executive's code, known by the
+    // user's id (here with no e-mail of her own).
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) "
+                                                      "VALUES (91, 'Eva', 1, '', 33)")));
     EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=33 WHERE NUM_CONTRATO_CONT=44")));
-    strEmailUsuario = QStringLiteral("eva@q.com");
+    lngIDUsuario = 91;
     f->Form_Activate();
     seleciona(f, 44, 0, 9);
     f->GridEX1_DblClick();
     EXPECT_EQ(linha(f, 44, 0)[9], QStringLiteral("???"));
     EXPECT_EQ(abertos, 1);
-    // Users who are neither: another executive on Eva's row, and a user whose author row is no
-    // executive's (WebGerenteID 0) on a row without executive. Nothing changes, the contract opens.
-    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Rui', 1, 'rui@q.com', 34)")));
-    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Lia', 1, 'lia@q.com', 0)")));
+    // Users who are neither: another executive on Eva's row; a user whose author row is no executive's
+    // (WebGerenteID 0) on a row without executive; a user who shares the e-mail of Eva's row (a team's
+    // mailbox, the first of the two rows) yet is not her. Nothing changes, the contract opens.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) "
+                                                      "VALUES (92, 'Rui', 1, 'rui@q.com', 34), (93, 'Lia', 1, 'lia@q.com', 0), "
+                                                      "(94, 'Ivo', 1, 'vendas@q.com', 0)")));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_AUTORES SET AUT_Email='vendas@q.com' WHERE IDAutor=91")));
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=0 WHERE NUM_CONTRATO_CONT=42")));
     f->Form_Activate();
     const QString antes = contratos();
     const struct {
-        const char* usuario;
+        long usuario;
+        const char* email;
         long numero;
-    } alheios[] = {{"rui@q.com", 44}, {"lia@q.com", 42}};
+    } alheios[] = {{92, "rui@q.com", 44}, {93, "lia@q.com", 42}, {94, "vendas@q.com", 44}};
     for (const auto& a : alheios) {
-        SCOPED_TRACE(a.usuario);
-        strEmailUsuario = QString::fromLatin1(a.usuario);
+        SCOPED_TRACE(a.email);
+        lngIDUsuario = a.usuario;
+        strEmailUsuario = QString::fromLatin1(a.email);
         seleciona(f, a.numero, 0, 9);
         const QString mostrado = linha(f, a.numero, 0)[9];
         const int abertosAntes = abertos;
@@ -669,8 +676,9 @@ TEST_F(AcoesContratos, BillingStatusWhoseExecutiveCouldNotBeReadIsToldAndStays)
 {
     strEmailGerencia = QStringLiteral("chefe@quorvane.com");
     strEmailUsuario = QStringLiteral("eva@q.com");
+    lngIDUsuario = 91;
     ASSERT_TRUE(dbs.business().execute(
-        QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Eva', 1, 'eva@q.com', 33)")));
+        QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES (91, 'Eva', 1, 'eva@q.com', 33)")));
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=33 WHERE NUM_CONTRATO_CONT=44")));
     frmContratos* f = abre(acme);
     int abertos = 0;

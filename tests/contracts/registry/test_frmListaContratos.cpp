@@ -496,12 +496,20 @@ TEST_F(ListaContratos, DoubleClickStepsTheBillingStatusForAllowedUsers)
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Você não pode alterar o status de cobrança desse contrato"));
     EXPECT_EQ(statusGravado(42, 0), 2);
     EXPECT_EQ(abertos, 0);
-    // The row's own account executive may.
-    ASSERT_TRUE(dbs.business().execute(
-        QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Eva', 1, 'eva@q.com', 33)")));
+    // Nor a user who only shares the e-mail of the row's account executive (listed first).
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) "
+                                                      "VALUES (91, 'Eva', 1, 'eva@q.com', 33), (92, 'Ivo', 1, 'eva@q.com', 0)")));
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=33 WHERE NUM_CONTRATO_CONT=42")));
+    lngIDUsuario = 92;
     strEmailUsuario = QStringLiteral("eva@q.com");
     f->cmdBuscaContrato->click();
+    mensagens::clear();
+    seleciona(f, 42, 0, 8);
+    f->GridEX1_DblClick();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Você não pode alterar o status de cobrança desse contrato"));
+    EXPECT_EQ(statusGravado(42, 0), 2);
+    // The row's own account executive may: the user whose row holds its code.
+    lngIDUsuario = 91;
     // Whether she is could not be read: told as such, never as "you may not"; nothing changes.
     seleciona(f, 42, 0, 8);
     mensagens::clear();

@@ -1645,19 +1645,20 @@ TEST_F(DetalhesWeb, OwnersThatCouldNotBeReadNeverOpenThePointMaintenanceToAPartn
                           QString::fromUtf8("Não foi possível ler as franquias no portal: a empresa do gateway não pode ser mudada")
                               + (c.dono > 2 ? QString::fromUtf8(" e a manutenção dos pontos não pode ser aberta.") : QStringLiteral(".")));
             }
+            // Ready for the maintenance window either way, so that one opened where it should not never waits.
             bool abriu = false;
             mensagens::clear();
-            if (c.abre)
-                mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
-                    abriu = true;
-                    static_cast<Form*>(d)->unload();
-                });
+            mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
+                abriu = true;
+                static_cast<Form*>(d)->unload();
+            });
             emit f->grid()->abreLinha(0);
             EXPECT_EQ(abriu, c.abre) << c.dono;
             if (!c.abre) {
                 ASSERT_EQ(mensagens::shown().size(), 1);
                 EXPECT_EQ(mensagens::last().prompt, semManutencao);
                 EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmManutencao")));
+                mensagens::clear();
             }
             mensagens::queueAnswer(vbYes);
             f->cmdSalvar_Click();
@@ -1666,6 +1667,118 @@ TEST_F(DetalhesWeb, OwnersThatCouldNotBeReadNeverOpenThePointMaintenanceToAPartn
         portal(QStringLiteral("UPDATE Franquias SET USAGESTRIX=1 WHERE CodigoFranquia=3"));
         EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS")), antes) << c.dono;
     }
+}
+
+// A partner's login is kept from the head office's gateway (owner 1 or 2) by the owner code the portal
+// holds, whatever the names' order: here the partner "Alfa Parceira" (3) sorts before the head office's
+// "Norte" (2). Its own gateway, another partner's and one without owner open their point maintenance
+// and offer the deletion; the head office's neither, also to a partner whose owner list is left free
+// and moved by the user. The head office's login opens every one.
+TEST_F(DetalhesWeb, APartnerIsKeptFromTheHeadOfficesGatewayByItsOwnerCode)
+{
+    portal(QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (3, 'Alfa Parceira', 1)"));
+    const long id = gatewayCompleto();
+    ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME"), QString::number(id) + QStringLiteral(", 1, 'P1'"));
+    const struct {
+        long sessao;
+        long dono;       // the gateway's stored owner
+        int movidoPara;  // the owner entry the user picks before the double-click; -1: none
+        bool abre;
+    } casos[] = {
+        {3, 2, -1, false}, {3, 1, -1, false}, {3, 3, -1, true}, {3, 5, -1, true}, {3, 0, -1, true},
+        {5, 2, 0, false},  {5, 1, 3, false},  {5, 5, 1, true},  {2, 2, -1, true}, {1, 3, -1, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("session %1, owner %2").arg(c.sessao).arg(c.dono).toStdString());
+        lngCodigoDonoSessao = c.sessao;
+        portal(QStringLiteral("UPDATE CONTROLLERS SET CODIGODONO=%1 WHERE CONTROLLERID=%2").arg(c.dono).arg(id));
+        const QString antes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS"));
+        mensagens::clear();
+        abre(id, [&](frmDetalhesWeb* f) {
+            EXPECT_EQ(f->cboDona->currentData().toLongLong(), c.dono == 1 ? 0 : c.dono);
+            EXPECT_EQ(f->cmdExcluir->isHidden(), !c.abre);
+            if (c.movidoPara >= 0)
+                f->cboDona->setCurrentIndex(c.movidoPara);
+            // Ready for a maintenance window that opens where it should not, so that none waits.
+            bool abriu = false;
+            mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
+                abriu = true;
+                static_cast<Form*>(d)->unload();
+            });
+            emit f->grid()->abreLinha(0);
+            EXPECT_EQ(abriu, c.abre);
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmManutencao")));
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            mensagens::clear();
+            f->unload();
+        });
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS")), antes);
+    }
+}
+
+// The owner is the portal's at the double-click: a gateway another workstation gave to the head office
+// after the editor loaded opens nothing to a partner, told; one the head office gave to the partner
+// since opens; an owner that cannot be read opens nothing, told.
+TEST_F(DetalhesWeb, APartnersPointMaintenanceFollowsTheOwnerTheGatewayHasNow)
+{
+    portal(QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (3, 'Alfa Parceira', 1)"));
+    const long id = gatewayCompleto();
+    ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME"), QString::number(id) + QStringLiteral(", 1, 'P1'"));
+    lngCodigoDonoSessao = 3;
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    const auto dono = [&](long codigo) {
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE CONTROLLERS SET CODIGODONO=%1 WHERE CONTROLLERID=%2").arg(codigo).arg(id)));
+    };
+    // The double-click: whether the maintenance opened (ready for it either way, so that none waits),
+    // and the boxes shown.
+    struct Clique {
+        bool abriu = false;
+        QStringList avisos;
+    };
+    const auto duploClique = [](frmDetalhesWeb* f) {
+        Clique r;
+        mensagens::clear();
+        mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
+            r.abriu = true;
+            static_cast<Form*>(d)->unload();
+        });
+        emit f->grid()->abreLinha(0);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmManutencao")));
+        for (const auto& m : mensagens::shown())
+            r.avisos << m.prompt;
+        mensagens::clear();
+        return r;
+    };
+    const QString naoAberta = QString::fromUtf8("a manutenção do ponto não foi aberta.");
+    dono(3);
+    abre(id, [&](frmDetalhesWeb* f) {
+        dono(2);
+        Clique r = duploClique(f);
+        EXPECT_FALSE(r.abriu);
+        EXPECT_EQ(r.avisos, QStringList{QString::fromUtf8("A empresa dona deste gateway foi alterada por outro usuário: ") + naoAberta});
+        {
+            LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SELECT CODIGODONO FROM CONTROLLERS"), {QStringLiteral("CONTROLLERS")});
+            r = duploClique(f);
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_FALSE(r.abriu);
+        EXPECT_EQ(r.avisos, QStringList{QString::fromUtf8("Não foi possível ler no portal a empresa dona do gateway: ") + naoAberta});
+        dono(3);
+        r = duploClique(f);
+        EXPECT_TRUE(r.abriu);
+        EXPECT_TRUE(r.avisos.isEmpty()) << r.avisos.join(u' ').toStdString();
+        f->unload();
+    });
+    dono(2);
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_TRUE(f->cmdExcluir->isHidden());
+        dono(5);
+        const Clique r = duploClique(f);
+        EXPECT_TRUE(r.abriu);
+        EXPECT_TRUE(r.avisos.isEmpty()) << r.avisos.join(u' ').toStdString();
+        f->unload();
+    });
 }
 
 // The dates of the current point show as stored, to the minute (the consolidation to the day); a last
