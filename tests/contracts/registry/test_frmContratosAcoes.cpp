@@ -961,6 +961,25 @@ TEST(BuscaReajusteContrato, NoQueryForNonPositiveNumbersAndNoRowForMonitoring)
     EXPECT_EQ(contato, 12);
 }
 
+// A franchise contract stored without a contact has none: the contact a former call left is not kept,
+// the Null is logged, and the index and frequency are read.
+TEST(BuscaReajusteContrato, AContactStoredAsNullIsNone)
+{
+    TestDatabases dbs;
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
+                                                      "INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, ID_PESSOA_CONTATO) VALUES (9, 0, 1, 2, 1, NULL)")));
+    short i = 3, fr = 3;
+    long contato = 12;
+    BuscaReajusteContrato(9, i, fr, contato, ConsultaFeita());
+    EXPECT_EQ(i, 2);
+    EXPECT_EQ(fr, 1);
+    EXPECT_EQ(contato, 0);
+    QFile log(dbs.folder() + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_' + ExecutableName()
+              + QStringLiteral(".log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromAnsi(log.readAll()).contains(QString::fromUtf8("BuscaReajusteContrato - Erro: Uso inválido de Null (coluna ID_PESSOA_CONTATO)")));
+}
+
 } // namespace
 
 #include "test_frmContratosAcoes.moc"
