@@ -5,7 +5,9 @@
 // columns the undisturbed run finds its rows by (so that the window still reaches them). A stored Null
 // is an answer: the window reads it as such, or, where its reading ends on it, refuses, tells (or marks
 // itself as not read whole) and writes nothing. A window that refuses and keeps quiet, opens nothing
-// without a word, writes over the Nulls or lets an exception out fails.
+// without a word, writes over the Nulls or lets an exception out fails. With GX_REGRA_DIZ=1 each case
+// prints how its window took the Nulls and what it logged. (The readers that hand a Null to their
+// caller are held by the source rule RegraNuloLido, tests/core/app.)
 #include "JanelasDaRegra.h"
 #include "ListasDaRegra.h"
 
@@ -96,23 +98,22 @@ TEST_P(NulosNasJanelas, EachReadsTheStoredNullsOrRefusesTellsAndWritesNothing)
     const regra::CasoDaRegra comNulos = casoDaJanela(j, [deBusca, &anuladas](Mundo& m) { anuladas = anula(m.dbs.folder(), deBusca); });
     const regra::Semente sementeNula(comNulos);
     ASSERT_GT(anuladas, 0);
-    regra::CasoDaRegra dito = comNulos;
+    // What the run logged, for the trace (GX_REGRA_DIZ=1): the reading a Null ended, or answered.
+    regra::CasoDaRegra registrado = comNulos;
     auto log = std::make_shared<QString>();
-    dito.age = [age = comNulos.age, log](Mundo& m, const std::function<void()>& outra) {
+    registrado.age = [age = comNulos.age, log](Mundo& m, const std::function<void()>& outra) {
         age(m, outra);
         for (const QFileInfo& a : QDir(m.dbs.folder() + QStringLiteral("/Log")).entryInfoList(QDir::Files)) {
-            QFile arq(a.filePath());
-            if (arq.open(QIODevice::ReadOnly))
-                *log += QString::fromLatin1(arq.readAll());
+            QFile arquivo(a.filePath());
+            if (arquivo.open(QIODevice::ReadOnly))
+                *log += QString::fromLatin1(arquivo.readAll());
         }
     };
-    const regra::Rodada f = regra::Roda(dito, sementeNula);
-    if (!qEnvironmentVariableIsEmpty("GX_REGRA_DIZ"))
-        fprintf(stderr, "LOG %s\n", qPrintable(*log));
+    const regra::Rodada f = regra::Roda(registrado, sementeNula);
     const QString falha = regra::NulosNaJanela(u, f);
     if (!qEnvironmentVariableIsEmpty("GX_REGRA_DIZ"))
-        fprintf(stderr, "%s: %d columns Null; %s%s; boxes: %s\n", qPrintable(comNulos.nome), anuladas, f.agiu ? "opened" : "did not open",
-                f.marcada ? ", marked as not read whole" : "", qPrintable(f.caixas.join(QStringLiteral(" / "))));
+        fprintf(stderr, "%s: %d columns Null; %s%s; boxes: %s\n%s", qPrintable(comNulos.nome), anuladas, f.agiu ? "opened" : "did not open",
+                f.marcada ? ", marked as not read whole" : "", qPrintable(f.caixas.join(QStringLiteral(" / "))), qPrintable(*log));
     EXPECT_TRUE(falha.isEmpty()) << comNulos.nome.toStdString() << " over stored Nulls:\n  " << falha.toStdString();
 }
 
