@@ -215,6 +215,11 @@ TEST_F(BaaNTest, InvoiceStatusIsReadBackByTheInvoiceRowsReference)
         EXPECT_EQ(ovLido, c.ov);
         EXPECT_EQ(statusLido, c.status);
     }
+    // The order without a status exists all the same, its status left as the caller had it.
+    status = 7;
+    EXPECT_TRUE(RetornaOVGeradaBaaN(dbs.erp(), 30, status, ov));
+    EXPECT_EQ(status, 7);
+    EXPECT_EQ(ov, 0);
 }
 
 TEST_F(BaaNTest, InvoiceStatusOfAnErpNotThereIsFalseAndSilent)

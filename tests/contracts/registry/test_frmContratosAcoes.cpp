@@ -951,9 +951,14 @@ TEST(BuscaReajusteContrato, NoQueryForNonPositiveNumbersAndNoRowForMonitoring)
 {
     TestDatabases dbs;
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, TIPO_CONTRATO, ID_PESSOA_CONTATO) VALUES (8, 0, 4)")));
+    // A franchise row numbered 0 is never read: the number 0 asks nothing.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
+                                                      "INDICE_REAJUSTE_CONT, ID_PESSOA_CONTATO) VALUES (0, 0, 1, 2, 5)")));
     short i = 3, fr = 3;
     long contato = 12;
-    BuscaReajusteContrato(0, i, fr, contato, ConsultaFeita());
+    bool consultou = false;
+    BuscaReajusteContrato(0, i, fr, contato, &consultou);
+    EXPECT_TRUE(consultou);
     EXPECT_EQ(i, -1);
     EXPECT_EQ(fr, -1);
     EXPECT_EQ(contato, 12);

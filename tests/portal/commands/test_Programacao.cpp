@@ -271,7 +271,13 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
         // shows its default there and applies what it shows; the Null stays until the user changes it.
         {"general: hours stored as Null, untouched",
          [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', NULL, 30, 1)"); },
-         [this] { return abre<frmProgGeral>("frmProgGeral", 4000)->cmdAplicar_Click(); },
+         [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 4000);
+             // The values stored beside the Null are loaded.
+             EXPECT_EQ(f->comboMinutos->currentIndex(), 30);
+             EXPECT_TRUE(f->chkOcoInt->isChecked());
+             return f->cmdAplicar_Click();
+         },
          {},
          "GW A||30|1||"},
         {"clock: mode stored as Null, untouched",

@@ -75,6 +75,10 @@ TEST_F(PontosMedicao, SimpleReadsOfThePoint)
         << logDoDia().toStdString();
     const long texto = ponto(gw, 3, "SUBSTATIONTYPE", "'oito'");
     EXPECT_EQ(BuscaSubstationType(texto, ConsultaFeita(false)), 0);
+    // No point asks nothing, and says it asked.
+    bool consultou = false;
+    EXPECT_EQ(BuscaSubstationType(0, &consultou), 0);
+    EXPECT_TRUE(consultou);
 }
 
 TEST_F(PontosMedicao, FirstReadingIsTheFirstLiveDayWithConsumption)
