@@ -31,11 +31,11 @@ const int kPrimeiroPreco[4] = {0, 3, 9, 6};
 const QString kPrecosNaoLidos = QString::fromUtf8("Não foi possível ler os preços do período no banco de dados.");
 const QString kPlanilhaNaoGerada = QString::fromUtf8("A planilha não foi gerada.");
 
-float PrecoDaColuna(const db::Field& campo)
+double PrecoDaColuna(const db::Field& campo)
 {
     if (campo.isNull())
         throw ErroConversao(QString::fromUtf8("Uso inválido de Null"));
-    return float(campo.toDouble());
+    return campo.toDouble();
 }
 
 } // namespace
@@ -152,8 +152,7 @@ void frmPrecosMAE::cmdOK_Click()
         GraficoPeriodo::Tabela DataArray(3, QVector<float>(Window, MarcaSemValor));
         for (int i = 0; i < Window; ++i)
             for (int s = 0; s < 3; ++s) {
-                const float v = arrPrecosSemana[i].precos[kPrimeiroPreco[submercado] + s];
-                DataArray[s][i] = v == 0 ? MarcaSemValor : v;
+                DataArray[s][i] = ValorGrafico(arrPrecosSemana[i].precos[kPrimeiroPreco[submercado] + s]);
             }
         RepaintChart(DataArray, dtaInicio, Window);
         m_quadro->cboIndicador->setFocus();
@@ -190,8 +189,8 @@ QString frmPrecosMAE::imgExcel_Click()
         l.data = rt::Format(arrPrecosSemana[i].DataSemana, u"dd/mm/yyyy");
         for (int submercado = 0; submercado < 4; ++submercado)
             for (int s = 0; s < 3; ++s) {
-                const float v = arrPrecosSemana[i].precos[kPrimeiroPreco[submercado] + s];
-                l.valores.append(Trunca(SemValor(v) ? 0.0 : double(v), 2));
+                const double v = arrPrecosSemana[i].precos[kPrimeiroPreco[submercado] + s];
+                l.valores.append(Trunca(SemValor(float(v)) ? 0.0 : v, 2));
             }
         linhas.append(l);
     }

@@ -16,10 +16,11 @@ public:
     frmPrecosMAE();
 
     // One market week: its Saturday and the twelve prices (Sul, Sudeste, Nordeste, Norte; light,
-    // medium, heavy), the mark where no row was read.
+    // medium, heavy), the mark where no row was read. Prices are held as stored (double precision), so
+    // that the spreadsheet's cents are the stored ones; only the chart draws them in single precision.
     struct PrecoSemanaMAE {
         QDateTime DataSemana;
-        std::array<float, 12> precos{};
+        std::array<double, 12> precos{};
     };
 
     QuadroGrafico* quadro() const { return m_quadro; }

@@ -388,15 +388,17 @@ bool frmProdutos::Atualiza_Dados_Produto()
     }
     if (!camposObrigatorios(obrigatorios(" Os campos Código e Descrição são obrigatórios ! "), false))
         return false;
-    // A product keeps a code of its own: taking another product's code would make the two
-    // indistinguishable in every list and combo.
-    if (codigoRecusado(txtCodigo->text(), m_idProduto))
-        return false;
     QList<ColunaRegistro> col;
     if (!colunas(col, true)) {
         GravaLog(QStringLiteral("Atualiza_Dados_Produto :: Erro: valor inválido"));
         return false;
     }
+    // A product takes no code another product has: the two would be indistinguishable in every list
+    // and combo. Only a code this save changes is checked; products that already share one (stored
+    // before the check, or by another program) keep having their other fields saved.
+    if (AlteraAlgumaDe(col, m_instantaneo ? &*m_instantaneo : nullptr, {QStringLiteral("COD_QVR_PROD")})
+        && codigoRecusado(txtCodigo->text(), m_idProduto))
+        return false;
     try {
         if (RegravaRegistro(ConexaoAberta(cnLocal), kTabelaProdutos, col, QStringLiteral("IDPRODUTO=") + QString::number(m_idProduto),
                             m_instantaneo ? &*m_instantaneo : nullptr)
@@ -445,15 +447,24 @@ bool frmProdutos::Salvar_Produto_Novo()
         return true;
     }
     long id = 0;
-    const bool achou = ConsultaPrimeiraLinha(
+    const bool leu = ConsultaPrimeiraLinha(
         cnLocal,
         QStringLiteral(" SELECT QVR_PRODUTOS.IDPRODUTO, QVR_PRODUTOS.COD_QVR_PROD \r\n FROM  QVR_PRODUTOS \r\n"
                        " WHERE QVR_PRODUTOS.COD_QVR_PROD=")
             + SqlQuote(codigo),
         QStringLiteral(" :: frmProdutos :: Salvar_Produto_Novo :: Erro:"),
         [&](db::Recordset& rs) { id = CampoLong(rs.field(QStringLiteral("IDProduto"))); });
-    if (achou && id > 0)
+    if (leu && id > 0) {
         devolveProduto(id, codigo);
+        return true;
+    }
+    // Stored, but not handed back: the order chooses nothing, and the user learns why a new try with
+    // this code is refused as an existing one.
+    GravaLog(QStringLiteral(" :: frmProdutos :: Salvar_Produto_Novo :: Erro:") + QString::fromUtf8("o produto gravado não foi lido de volta"));
+    MsgBox(QString::fromUtf8("O produto ") + codigo
+               + QString::fromUtf8(" foi gravado, mas não pôde ser lido de volta do banco de dados e não foi escolhido: ele "
+                                   "estará na lista de produtos quando ela for lida de novo."),
+           vbExclamation);
     return true;
 }
 

@@ -199,7 +199,7 @@ QuadroEmpresaOP MontaQuadroEmpresaOP(QWidget* form, const QString& titulo, const
     return q;
 }
 
-void EscolheAutorOP(QWidget* form, QComboBox* cboAutor, long acao, const CadastroDevolvido& autorNovo)
+void EscolheAutorOP(QWidget* form, QComboBox* cboAutor, long acao, CadastroDevolvido& autorNovo)
 {
     TrataOutros(
         cboAutor, autorNovo,
@@ -215,7 +215,7 @@ void EscolheAutorOP(QWidget* form, QComboBox* cboAutor, long acao, const Cadastr
         });
 }
 
-void EscolheProdutoOP(QWidget* form, QComboBox* cboProduto, short origem, const CadastroDevolvido& produtoNovo)
+void EscolheProdutoOP(QWidget* form, QComboBox* cboProduto, short origem, CadastroDevolvido& produtoNovo)
 {
     TrataOutros(
         cboProduto, produtoNovo,

@@ -54,8 +54,8 @@ QuadroEmpresaOP MontaQuadroEmpresaOP(QWidget* form, const QString& titulo, const
 // The author and product choosers' "Outros..." (TrataOutros): the quick-add dialog of that kind, then
 // the author list refilled for `acao`, the product list with the active products only; `origem`
 // (OrigemForm) tells the product editor whom to hand the product to.
-void EscolheAutorOP(QWidget* form, QComboBox* cboAutor, long acao, const CadastroDevolvido& autorNovo);
-void EscolheProdutoOP(QWidget* form, QComboBox* cboProduto, short origem, const CadastroDevolvido& produtoNovo);
+void EscolheAutorOP(QWidget* form, QComboBox* cboAutor, long acao, CadastroDevolvido& autorNovo);
+void EscolheProdutoOP(QWidget* form, QComboBox* cboProduto, short origem, CadastroDevolvido& produtoNovo);
 
 // Each opening of an order form prepares it once: true for the first show the program itself makes
 // after the opener asked for it (`preparar`, which it clears); coming back from the form's own

@@ -108,11 +108,11 @@ static_assert(kNumIndicadores == 34);
 
 bool ehTotal(int indicador) { return indicador >= 0 && indicador < kNumIndicadores && kIndicadores[indicador].numero() > 1; }
 
-float valorIndicador(const db::Field& campo)
+double valorIndicador(const db::Field& campo)
 {
     if (campo.isNull())
         throw ErroConversao(QString::fromUtf8("Uso inválido de Null"));
-    return float(campo.toDouble());
+    return campo.toDouble();
 }
 
 } // namespace
@@ -130,9 +130,13 @@ double frmIndicadores::ValorDoDia(const IndicadorDiario& dia, int indicador)
     if (indicador < 0 || indicador >= kNumIndicadores)
         return MarcaSemValor;
     const Indicador& ind = kIndicadores[indicador];
+    if (ind.numero() == 1)
+        return dia.valores.at(posicaoDaColuna(ind.colunas[0]));
+    // The totals add amounts billed or to bill: held to the cent as they are made, so that 0,50 +
+    // 0,20 + 0,10 is 0,80 and not a binary neighbour of it.
     double soma = 0;
     for (int c = 0; c < ind.numero(); ++c)
-        soma += double(dia.valores.at(posicaoDaColuna(ind.colunas[c])));
+        soma = ArredondaCentavos(soma + dia.valores.at(posicaoDaColuna(ind.colunas[c])));
     return soma;
 }
 

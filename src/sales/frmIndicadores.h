@@ -19,10 +19,12 @@ public:
 
     static constexpr int kColunas = 31;
     // One day: its date and the 31 figures in the window's order (ID_SaidasControle before
-    // ID_PontosTotal); the mark where no row described the day.
+    // ID_PontosTotal); the mark where no row described the day. The figures are held as stored (double
+    // precision): amounts among them keep their cents in the spreadsheet; only the chart draws them in
+    // single precision.
     struct IndicadorDiario {
         QDateTime data;
-        std::array<float, kColunas> valores{};
+        std::array<double, kColunas> valores{};
         bool lido = false;
     };
 

@@ -766,8 +766,10 @@ bool frmOferta::salva(QString& erro)
         return false;
     }
     const auto valorLido = NumeroDigitado(txtValorOferta->text());
-    const float valor = valorLido ? float(*valorLido) : 0.0f;
-    if (!valorLido || (valor == 0.0f && status > soNaoEnviada)) {
+    // The value as it is stored: in single precision R$ 3.999,0001 would read as 3999 and pass under
+    // the thresholds below.
+    const double valor = valorLido ? *valorLido : 0.0;
+    if (!valorLido || (valor == 0.0 && status > soNaoEnviada)) {
         MsgBox(QStringLiteral("Cadastre o valor da oferta !!!"), vbExclamation);
         txtValorOferta->setFocus();
         return false;
@@ -1017,7 +1019,7 @@ bool frmOferta::salva(QString& erro)
     if (!naoLidos.isEmpty())
         MsgBox(QStringLiteral("A oferta foi gravada, mas:") + QChar(13) + naoLidos.join(QChar(13)), vbExclamation);
 
-    if (status != soNaoEnviada && m_statusAbertura == soNaoEnviada && valor > 19999.0f)
+    if (status != soNaoEnviada && m_statusAbertura == soNaoEnviada && valor > 19999.0)
         MsgBox(QStringLiteral("Os dados foram gravados com sucesso.") + QChar(13) + QChar(13) +
                    QString::fromUtf8("ATENÇÃO: Não envie esta oferta ao destinatário sem aprovação da gerência !!!"),
                vbCritical);

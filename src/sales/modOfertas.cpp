@@ -167,14 +167,14 @@ QString RetornaEmailGerenteGrupo(long idEmpresa, bool* consultou)
                                    QStringLiteral("RetornaEmailGerenteGrupo - Erro: "), 1, consultou));
 }
 
-QString DestinatariosOferta(long idProduto, long idFilial, long idEmpresa, float valor, bool* consultou)
+QString DestinatariosOferta(long idProduto, long idFilial, long idEmpresa, double valor, bool* consultou)
 {
     Consultou(consultou);
     QString produto;
     bool avisaFilial = false;
     BuscaEmailTipoProduto(idProduto, produto, avisaFilial);
     QString lista = AdicionaEmail(produto, QString());
-    if (valor > 3999.0f) {
+    if (valor > 3999.0) {
         if (avisaFilial)
             lista = AdicionaEmail(RetornaEmailFilial(idFilial), lista);
         lista = AdicionaEmail(RetornaEmailGerenteGrupo(idEmpresa, consultou), lista);

@@ -82,7 +82,7 @@ QString RetornaEmailGerenteGrupo(long idEmpresa, bool* consultou); // the manage
 // The recipients of the sent and result notices: the product type's addresses, and above 3999 the
 // branch's (when the product type asks for it) and the group manager's. `consultou` false when the
 // group manager's address could not be read (the others are listed all the same).
-QString DestinatariosOferta(long idProduto, long idFilial, long idEmpresa, float valor, bool* consultou);
+QString DestinatariosOferta(long idProduto, long idFilial, long idEmpresa, double valor, bool* consultou);
 
 // What one save tells, and the notices it makes of it.
 struct DadosAvisosOferta {
@@ -92,7 +92,7 @@ struct DadosAvisosOferta {
     QString cidade;           // txtInstCidade
     QString contato;          // text of the chosen contact
     QString valorTexto;       // txtValorOferta as shown
-    float valor = 0;          // the offered value
+    double valor = 0;         // the offered value, as stored
     QString produto;          // text of the chosen product type
     QString projeto;
     QString historico;        // the comment history as shown

@@ -274,6 +274,34 @@ TEST_F(Grafico, PricesWindowFillsWeeksChartsASubmarketAndExports)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("imgExcel_Click - Erro: ")));
 }
 
+// Prices are held as stored: in single precision a price of R$ 2.048,13 or 3.000,13 lost a cent in the
+// spreadsheet (2048.12, 3000.12).
+TEST_F(Grafico, PricesKeepTheirCentsInTheSpreadsheet)
+{
+    const PeriodoGrafico p = CalculaPeriodo(2, true);
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO ML_PRECOSMAE (DataVigencia, SulLeve, SulMedia, SulPesada, SudesteLeve, "
+                                                    "SudesteMedia, SudestePesada, NordesteLeve, NordesteMedia, NordestePesada, NorteLeve, "
+                                                    "NorteMedia, NortePesada) VALUES (")
+                                     + FormatDateSQL(p.dtaInicio, 2)
+                                     + QStringLiteral(", 3000.13, 2048.13, 0.29, 684.73, 1, 1, 1, 1, 1, 1, 1, 4095.99)")))
+        << dbs.portal().errors().join(u' ').toStdString();
+    mensagens::setScripted(true);
+    auto* f = Forms::get<frmPrecosMAE>(QStringLiteral("frmPrecosMAE"));
+    f->quadro()->cboPrazo->setCurrentIndex(0);
+    f->cboPrazo_Click();
+    ASSERT_TRUE(f->precosLidos());
+    const QString arquivo = f->imgExcel_Click();
+    ASSERT_FALSE(arquivo.isEmpty());
+    auto c = celulas(arquivo);
+    QFile::remove(arquivo);
+    const auto cel = [&](int coluna) { return c[std::make_pair(3, coluna)].toDouble(); };
+    EXPECT_EQ(cel(2), 3000.13);
+    EXPECT_EQ(cel(3), 2048.13);
+    EXPECT_EQ(cel(4), 0.29);
+    EXPECT_EQ(cel(5), 684.73);
+    EXPECT_EQ(cel(10), 4095.99);   // Norte, heavy load
+}
+
 // Prices read in part are no period's prices: a read that fails charts none of them, the chart says
 // they could not be read (not that the period holds none) and so does a message; the log keeps its line.
 TEST_F(Grafico, PricesThatCouldNotBeReadChartNothingAndSaySo)

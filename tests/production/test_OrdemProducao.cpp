@@ -698,6 +698,99 @@ TEST_F(OrdemTeste, QuickAddsHandTheirRecordsBackAndKeepWhatWasTyped)
     EXPECT_EQ(f->cboAutor->currentIndex(), -1);
 }
 
+// A quick-add hands back only what it made: once "KIT-A" was added and chosen, an "Outros..." that ends
+// without a product (the editor's close box, a code another workstation stored meanwhile, a product
+// stored but not read back) chooses nothing, and the new order takes no price of KIT-A. The product
+// stored but not read back is told as stored. The catalogue's other products stay as they were.
+TEST_F(OrdemTeste, AQuickAddThatHandsNothingBackChoosesNothingNotTheProductOfAnEarlierOne)
+{
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const QString outros = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO"));
+    const auto digita = [](frmProdutos* p, const QString& codigo) {
+        p->txtCodigo->setText(codigo);
+        p->txtDescricao->setText(QStringLiteral("Kit"));
+        p->txtPrecoProd->setText(QStringLiteral("77"));
+    };
+    const struct {
+        const char* nome;
+        QString codigo;                              // typed in the editor ("" for none)
+        std::function<void(frmProdutos*)> termina;
+        const char* mensagem;                        // the last message shown, "" for none
+        QString guardado;                            // the code as stored
+    } casos[] = {
+        {"closed by its close box", QString(), [](frmProdutos* p) { p->close(); }, "", QString()},
+        {"a code another workstation stored meanwhile", QStringLiteral("KIT-B"),
+         [&](frmProdutos* p) {
+             ASSERT_TRUE(estacao.execute(QStringLiteral("INSERT INTO QVR_PRODUTOS (COD_QVR_PROD, DESCRICAO_PROD, STATUS) "
+                                                        "VALUES ('KIT-B', 'Outro', 1)")));
+             QTest::mouseClick(p->cmdSalvar, Qt::LeftButton);
+             EXPECT_TRUE(p->isVisible());
+             p->close();
+         },
+         " Já existe um produto cadastrado com  este Código! ", QStringLiteral("KIT-B")},
+        {"stored but its read-back refused", QStringLiteral("KIT-C"),
+         [&](frmProdutos* p) {
+             LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("WHERE QVR_PRODUTOS.COD_QVR_PROD="), {QStringLiteral("QVR_PRODUTOS")});
+             QTest::mouseClick(p->cmdSalvar, Qt::LeftButton);
+             EXPECT_TRUE(negada.recusou());
+             EXPECT_FALSE(p->isVisible());
+         },
+         "O produto KIT-C foi gravado, mas não pôde ser lido de volta do banco de dados e não foi escolhido: ele estará na "
+         "lista de produtos quando ela for lida de novo.",
+         QStringLiteral("KIT-C")},
+        // The database stores the code otherwise than typed: the read-back finds no row.
+        {"stored under another code", QStringLiteral("KIT-D"),
+         [&](frmProdutos* p) {
+             ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                              QStringLiteral("CREATE TRIGGER muda AFTER INSERT ON QVR_PRODUTOS WHEN NEW.COD_QVR_PROD='KIT-D' BEGIN "
+                                             "UPDATE QVR_PRODUTOS SET COD_QVR_PROD='KIT-D*' WHERE IDPRODUTO=NEW.IDPRODUTO; END"));
+             QTest::mouseClick(p->cmdSalvar, Qt::LeftButton);
+             EXPECT_FALSE(p->isVisible());
+         },
+         "O produto KIT-D foi gravado, mas não pôde ser lido de volta do banco de dados e não foi escolhido: ele estará na "
+         "lista de produtos quando ela for lida de novo.",
+         QStringLiteral("KIT-D*")},
+    };
+    auto* f = abreEditor(aeNovo, 0);
+    mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) {
+        mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* dp) {
+            auto* p = static_cast<frmProdutos*>(dp);
+            digita(p, QStringLiteral("KIT-A"));
+            QTest::mouseClick(p->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(p->isVisible());   // a stored product ends the editor
+        });
+        escolhe(f->cboProduto, QStringLiteral("Outros..."));
+        ASSERT_EQ(f->cboProduto->currentText(), QStringLiteral("KIT-A"));
+        ASSERT_EQ(f->txtPrecoProd->text(), QStringLiteral("77,00"));
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nome);
+            mensagens::clear();
+            mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* dp) {
+                auto* p = static_cast<frmProdutos*>(dp);
+                if (!c.codigo.isEmpty())
+                    digita(p, c.codigo);
+                c.termina(p);
+            });
+            escolhe(f->cboProduto, QStringLiteral("Outros..."));
+            EXPECT_EQ(f->cboProduto->currentIndex(), -1) << f->cboProduto->currentText().toStdString();
+            EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(mensagens::shown().isEmpty() ? QString() : mensagens::last().prompt, QString::fromUtf8(c.mensagem));
+            if (!c.guardado.isEmpty())
+                EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUTOS WHERE COD_QVR_PROD='%1'").arg(c.guardado)).toLongLong(), 1);
+            if (!c.guardado.isEmpty() && c.guardado != QStringLiteral("KIT-B"))
+                EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("Salvar_Produto_Novo :: Erro:o produto gravado não foi lido de volta")))
+                    << logDoDia().toStdString();
+        }
+        d->reject();
+    });
+    f->exec();
+    Forms::unload(QStringLiteral("frmOrdemProducao"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO")).toInt(), 0);
+    // The products that were there before keep every column.
+    EXPECT_TRUE(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO")).startsWith(outros));
+}
+
 TEST_F(OrdemTeste, CompanyListSearchesOpensAndDeletesLeavingTheDeliveries)
 {
     for (int n : {3, 12, 7}) {

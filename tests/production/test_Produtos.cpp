@@ -292,6 +292,58 @@ TEST_F(ProdutosTeste, NewEditAndQuickAddSavesReadBack)
     EXPECT_EQ(valor(QStringLiteral("SELECT STATUS*10+gerapassevip FROM QVR_PRODUTOS WHERE COD_QVR_PROD='KIT-Z'")).toInt(), 10);
 }
 
+// Products stored sharing a code (in another letter case, say) keep being edited: only a code the save
+// changes is checked against the others. The save writes only this product, and what another
+// workstation stored meanwhile in a field this user left alone stays.
+TEST_F(ProdutosTeste, AnEditChecksTheCodeOnlyWhenItChangesIt)
+{
+    const long kit = produto(QStringLiteral("KIT"), QStringLiteral("Kit"));
+    const long gemeo = produto(QStringLiteral("kit"), QStringLiteral("Kit antigo"));
+    const long med = produto(QStringLiteral("MED"), QStringLiteral("Medidor"));
+    const QString outros = QStringLiteral("SELECT * FROM QVR_PRODUTOS WHERE IDPRODUTO IN (%1, %2) ORDER BY IDPRODUTO").arg(gemeo).arg(med);
+    const QString linha = QStringLiteral("SELECT * FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(kit);
+    const QString repetido = QString::fromUtf8(" Já existe um produto cadastrado com  este Código! ");
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+
+    // Only the price changed, while another workstation corrects the description: saved, the
+    // description kept.
+    const QString antes = despejo(dbs.business(), outros);
+    mensagens::clear();
+    editaProduto(kit, [&](frmProdutos* f) {
+        ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_PRODUTOS SET DESCRICAO_PROD='Kit novo' WHERE IDPRODUTO=%1").arg(kit)));
+        f->txtPrecoProd->setText(QStringLiteral("150,25"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT PRECO_PRODUTO_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(kit)).toDouble(), 150.25);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COD_QVR_PROD || '/' || DESCRICAO_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(kit)).toString(),
+              QStringLiteral("KIT/Kit novo"));
+    EXPECT_EQ(despejo(dbs.business(), outros), antes);
+
+    // A code the save changes is still checked: to another product's code (also one stored by another
+    // workstation while the editor was up), or to the shared one in another case.
+    const QString guardada = despejo(dbs.business(), linha);
+    for (const char* codigo : {"med", "NOVO", "Kit"}) {
+        SCOPED_TRACE(codigo);
+        mensagens::clear();
+        editaProduto(kit, [&](frmProdutos* f) {
+            if (QLatin1String(codigo) == QLatin1String("NOVO"))
+                ASSERT_TRUE(estacao.execute(QStringLiteral("INSERT INTO QVR_PRODUTOS (COD_QVR_PROD, DESCRICAO_PROD, STATUS) VALUES ('novo', 'Outro', 1)")));
+            f->txtCodigo->setText(QLatin1String(codigo));
+            f->txtPrecoProd->setText(QStringLiteral("99,00"));
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(f->isVisible());
+            f->unload();
+        });
+        ASSERT_FALSE(mensagens::shown().isEmpty());
+        EXPECT_EQ(mensagens::last().prompt, repetido);
+        EXPECT_EQ(despejo(dbs.business(), linha), guardada);
+        EXPECT_EQ(despejo(dbs.business(), outros), antes);
+    }
+}
+
 TEST_F(ProdutosTeste, ACodeThatCouldNotBeCheckedIsNotSavedInAnyMode)
 {
     produto(QStringLiteral("MED"), QStringLiteral("Medidor"));
@@ -382,10 +434,10 @@ TEST_F(ProdutosTeste, AnEditTheDatabaseRefusesOrCannotCheckIsToldAndClosesWithNo
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("Atualiza_Dados_Produto :: Erro: "))) << logDoDia().toStdString();
     ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
 
-    // An untouched save that cannot read whether its row is still there (the code check before it
-    // answered): told, not closed as if saved.
+    // An untouched save that cannot read whether its row is still there (it checks no code it did not
+    // change): told, not closed as if saved.
     edita([&](frmProdutos* f) {
-        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_PRODUTOS.IDPRODUTO")}, 1, 1);
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_PRODUTOS.IDPRODUTO")}, 1);
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
         EXPECT_TRUE(negada.recusou());
         EXPECT_FALSE(f->isVisible());

@@ -71,6 +71,19 @@ protected:
         f->quadro()->cboIndicador->setCurrentIndex(indicador);
         f->cmdOK_Click();
     }
+    // The spreadsheet of `indicador`: "date=value" per row, the header first.
+    QStringList exporta(frmIndicadores* f, int indicador)
+    {
+        escolhe(f, indicador);
+        const QString arquivo = f->imgExcel_Click();
+        EXPECT_FALSE(arquivo.isEmpty());
+        auto c = CelulasPlanilha(arquivo);
+        QFile::remove(arquivo);
+        QStringList linhas;
+        for (int r = 1; c.count({r, 1}); ++r)
+            linhas << c[{r, 1}].toString() + u'=' + c[{r, 2}].toString();
+        return linhas;
+    }
     // The drawn points of the last days of the period: days before yesterday -> value.
     std::map<int, double> desenhados(frmIndicadores* f)
     {
@@ -197,25 +210,11 @@ TEST_F(Indicadores, TheSpreadsheetHoldsTheChartedPeriodsDaysWithAValue)
             "ID_PontosGestrixWeb"},
         {0, 0, 0, 71, 0, 9}, 3600);  // the time of day plays no part in the day
     auto* f = abre(0);
-    const auto exporta = [&](int indicador) {
-        escolhe(f, indicador);
-        const QString arquivo = f->imgExcel_Click();
-        EXPECT_FALSE(arquivo.isEmpty());
-        auto c = CelulasPlanilha(arquivo);
-        QFile::remove(arquivo);
-        QStringList linhas;
-        for (int r = 1; c.count({r, 1}); ++r)
-            linhas << c[{r, 1}].toString() + u'=' + c[{r, 2}].toString();
-        return linhas;
-    };
+    const auto exporta = [&](int indicador) { return this->exporta(f, indicador); };
     const QString d3 = ontem.addDays(-3).toString(QStringLiteral("dd/MM/yyyy"));
     const QString d1 = ontem.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
-    // Totals are written with their plain sum, 0 included; a day without a row gives no line.
-    const QStringList total = exporta(11);
-    ASSERT_EQ(total.size(), 3);
-    EXPECT_EQ(total[0], QStringLiteral("Data=Valor"));
-    EXPECT_TRUE(total[1].startsWith(d3 + QStringLiteral("=0.8")));
-    EXPECT_EQ(total[2], d1 + QStringLiteral("=0"));
+    // Totals are written with their sum to the cent, 0 included; a day without a row gives no line.
+    EXPECT_EQ(exporta(11), (QStringList{"Data=Valor", d3 + "=0.8", d1 + "=0"}));
     // "Pontos Saidas de Controle" and "Total de Pontos de Medição" are not swapped; the last entry
     // is the points difference.
     EXPECT_EQ(exporta(21), (QStringList{"Data=Valor", d3 + "=3", d1 + "=0"}));
@@ -227,6 +226,24 @@ TEST_F(Indicadores, TheSpreadsheetHoldsTheChartedPeriodsDaysWithAValue)
     EXPECT_TRUE(f->imgExcel_Click().isEmpty());
     EXPECT_TRUE(QDir(pasta.path()).entryList({QStringLiteral("XLS_*")}).isEmpty());
     EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+// Amounts are held as stored: the spreadsheet of "Vendas" or "Valor de Ofertas no mês" keeps the cents
+// (in single precision 2.345.678,90 was written 2345679 and 12.345,67 as 12345.669921875), and so do the
+// totals of amounts.
+TEST_F(Indicadores, AmountsKeepTheirCentsInTheDayTableAndTheSpreadsheet)
+{
+    dia(2, {"ID_Vendas", "ID_ValorOfertas", "ID_OPsFaturar", "ID_SATsFaturar", "ID_ContratosFaturar", "ID_ContasCorrentesFaturar"},
+        {2345678.90, 12345.67, 1234567.89, 0.01, 100000.1, 0.07});
+    dia(1, {"ID_Vendas", "ID_ValorOfertas"}, {0.29, 16777217.01});
+    auto* f = abre(0);
+    const QString d2 = ontem.addDays(-2).toString(QStringLiteral("dd/MM/yyyy"));
+    const QString d1 = ontem.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(exporta(f, 0), (QStringList{"Data=Valor", d2 + "=2345678.9", d1 + "=0.29"}));
+    EXPECT_EQ(f->dias().at(f->dias().size() - 3).valores[0], 2345678.90);
+    EXPECT_EQ(exporta(f, 31), (QStringList{"Data=Valor", d2 + "=12345.67", d1 + "=16777217.01"}));
+    // "Total a Faturar": 1.234.567,89 + 0,01 + 100.000,10 + 0,07; the day with its columns at 1 sums 4.
+    EXPECT_EQ(exporta(f, 12), (QStringList{"Data=Valor", d2 + "=1334568.07", d1 + "=4"}));
 }
 
 } // namespace

@@ -364,27 +364,29 @@ TEST_F(Ofertas, NoticesFollowStatusValueDocumentsAndDelegation)
     const struct {
         const char* caso;
         int abertura, status;
-        float valor;
+        double valor;
         long produto, filial;
         const char* pdfs;
         const char* delegado;
         QStringList esperados;   // "recipients | subject start"
     } casos[] = {
-        {"sent, 3999", 0, 1, 3999.0f, 4, 3, "", "", {prod + " | Gerada oferta"}},
-        {"sent, 3999.01", 0, 1, 3999.01f, 4, 3, "", "", {prod + "; " + sul + "; " + ger + " | Gerada oferta"}},
-        {"sent, 20000, no branch notice", 0, 1, 20000.0f, 5, 3, "", "",
+        {"sent, 3999", 0, 1, 3999.0, 4, 3, "", "", {prod + " | Gerada oferta"}},
+        {"sent, 3999.01", 0, 1, 3999.01, 4, 3, "", "", {prod + "; " + sul + "; " + ger + " | Gerada oferta"}},
+        // The value as stored: in single precision it would read as 3999.
+        {"sent, 3999.0001", 0, 1, 3999.0001, 4, 3, "", "", {prod + "; " + sul + "; " + ger + " | Gerada oferta"}},
+        {"sent, 20000, no branch notice", 0, 1, 20000.0, 5, 3, "", "",
          {"consult@quorvane.com; " + ger + " | Gerada oferta"}},
-        {"still sent, nothing new", 1, 1, 5000.0f, 4, 3, "", "", {}},
-        {"not sent", 0, 0, 5000.0f, 4, 3, "", "", {}},
-        {"documents attached", 1, 1, 100.0f, 4, 3, " /x/a.pdf ", "", {prod + " | Gerada oferta"}},
-        {"new and closed", 0, 2, 100.0f, 4, 3, "", "", {prod + " | Gerada oferta", prod + " | Oferta GANHA:M3.09.24.12.0001"}},
-        {"lost", 1, 3, 100.0f, 4, 3, "", "", {prod + " | Oferta PERDIDA:M3.09.24.12.0001"}},
-        {"lost again", 3, 3, 100.0f, 4, 3, "", "", {}},
-        {"closed, above 3999", 1, 2, 5000.0f, 4, 3, "", "", {prod + "; " + sul + "; " + ger + " | Oferta GANHA:M3.09.24.12.0001"}},
-        {"no recipients, 3999", 0, 2, 3999.0f, 6, 3, "", "", {}},
-        {"no recipients, above 3999", 0, 1, 4000.0f, 6, 7, "", "", {"norte@quorvane.com; sul@quorvane.com; " + ger + " | Gerada oferta"}},
-        {"delegated", 1, 1, 100.0f, 4, 3, "", "ana@quorvane.com", {"ana@quorvane.com | Delegada oferta"}},
-        {"delegated to nobody with mail", 1, 1, 100.0f, 4, 3, "", "", {}},
+        {"still sent, nothing new", 1, 1, 5000.0, 4, 3, "", "", {}},
+        {"not sent", 0, 0, 5000.0, 4, 3, "", "", {}},
+        {"documents attached", 1, 1, 100.0, 4, 3, " /x/a.pdf ", "", {prod + " | Gerada oferta"}},
+        {"new and closed", 0, 2, 100.0, 4, 3, "", "", {prod + " | Gerada oferta", prod + " | Oferta GANHA:M3.09.24.12.0001"}},
+        {"lost", 1, 3, 100.0, 4, 3, "", "", {prod + " | Oferta PERDIDA:M3.09.24.12.0001"}},
+        {"lost again", 3, 3, 100.0, 4, 3, "", "", {}},
+        {"closed, above 3999", 1, 2, 5000.0, 4, 3, "", "", {prod + "; " + sul + "; " + ger + " | Oferta GANHA:M3.09.24.12.0001"}},
+        {"no recipients, 3999", 0, 2, 3999.0, 6, 3, "", "", {}},
+        {"no recipients, above 3999", 0, 1, 4000.0, 6, 7, "", "", {"norte@quorvane.com; sul@quorvane.com; " + ger + " | Gerada oferta"}},
+        {"delegated", 1, 1, 100.0, 4, 3, "", "ana@quorvane.com", {"ana@quorvane.com | Delegada oferta"}},
+        {"delegated to nobody with mail", 1, 1, 100.0, 4, 3, "", "", {}},
     };
     for (const auto& c : casos) {
         DadosAvisosOferta d;
@@ -425,7 +427,7 @@ TEST_F(Ofertas, NoticesFollowStatusValueDocumentsAndDelegation)
             LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_GRUPOS.EmailGerenteGrupo")});
             const QStringList obtidos = linhas(MontaAvisosOferta(d, &leu));
             EXPECT_EQ(obtidos, semGerente) << c.caso;
-            EXPECT_EQ(negada.recusou(), c.valor > 3999.0f && !c.esperados.isEmpty()) << c.caso;
+            EXPECT_EQ(negada.recusou(), c.valor > 3999.0 && !c.esperados.isEmpty()) << c.caso;
             EXPECT_EQ(leu, !negada.recusou()) << c.caso;
         }
         if (QString::fromUtf8(c.caso) == QStringLiteral("new and closed")) {

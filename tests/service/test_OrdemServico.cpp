@@ -907,6 +907,12 @@ TEST_F(OrdemServico, AuthorByEmail)
 TEST_F(OrdemServico, SwapEventFindsTheCompanyContractAndTheLinksOpenTheirWindows)
 {
     portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_SAT) VALUES ('GW', 777, 0)"));
+    portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_SAT) VALUES ('Antigo', 555, 0)"));
+    // The company's earlier contract, rescinded, stored first and still naming its gateway: never the
+    // one a swap takes.
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                           "IDEMPRESA_INST, CONTROLLERID, ID_PESSOA_CONTATO, DATA_INICIO_CONT, DATA_RESCISAO_CONT) VALUES (119, 0, 0, 1, 1, 2, 0, ") +
+            FormatDateSQL(D(2020, 1, 1), 2) + QStringLiteral(", ") + FormatDateSQL(D(2021, 1, 1), 2) + QStringLiteral(")"));
     executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
                            "IDEMPRESA_INST, CONTROLLERID, ID_PESSOA_CONTATO, DATA_INICIO_CONT) VALUES (120, 0, 0, 1, 1, 1, 0, ") +
             FormatDateSQL(D(2023, 1, 1), 2) + QStringLiteral(")"));

@@ -58,6 +58,7 @@ namespace {
 const QString kNomeFaturaOP = QStringLiteral("frmFaturaOP");
 // The name under which the form keeps the delivery it loaded.
 const QString kEntrega = QStringLiteral("entrega");
+const QString kEmpresaOPExcluida = QString::fromUtf8("A empresa desta OP foi excluída");
 const QString kOPJaNaConta = QString::fromUtf8("Esta OP já foi enviada para a Conta-Corrente.");
 
 // The console that opened the form lists billed items (any selection but "Itens a faturar").
@@ -585,6 +586,10 @@ void frmFaturaOP::cmdFaturar_Click()
         MsgBox(QString::fromUtf8("Esta OP foi excluída por outro usuário: nada foi faturado."), vbExclamation);
         unload();
         return;
+    case ResultadoFaturaOP::EmpresaExcluida:
+        MsgBox(AvisoOutroUsuario(kEmpresaOPExcluida, QString::fromUtf8("nada foi faturado")), vbExclamation);
+        unload();
+        return;
     case ResultadoFaturaOP::Falhou:
         break;
     }
@@ -629,6 +634,9 @@ void frmFaturaOP::PoeOPNaCC()
     case ResultadoContaOP::Excluida:
         MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta OP foi excluída"), QString::fromUtf8("nada foi lançado na Conta-Corrente")),
                vbExclamation);
+        break;
+    case ResultadoContaOP::EmpresaExcluida:
+        MsgBox(AvisoOutroUsuario(kEmpresaOPExcluida, QString::fromUtf8("nada foi lançado na Conta-Corrente")), vbExclamation);
         break;
     case ResultadoContaOP::Falhou:
         GravaLog(QStringLiteral("PoeOPNaCC - Erro: ") + erro);

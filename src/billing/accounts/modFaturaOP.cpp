@@ -1,6 +1,7 @@
 #include "billing/accounts/modFaturaOP.h"
 
 #include "billing/accounts/modEmailFaturaOP.h"
+#include "core/app/DonosEntregues.h"
 #include "core/app/Globals.h"
 #include "core/app/LinhasCarregadas.h"
 #include "core/app/modExecucao.h"
@@ -122,6 +123,9 @@ ResultadoFaturaOP Fatura_OrdemProducao(const LinhasCarregadas& carregadas, const
         const std::optional<EntregaParaConta> e = EntregaComoGravada(cn, carregadas, nome);
         if (!e)
             return ResultadoFaturaOP::Excluida;
+        // A delivery of a company deleted meanwhile is billed to nobody, and announced as such.
+        if (!ConfereValor(cn, EmpresaEntregue(e->idEmpresa)).isEmpty())
+            return ResultadoFaturaOP::EmpresaExcluida;
         // Only a delivery not invoiced yet: one billed or posted meanwhile keeps its first billing
         // date, and its announcement is not sent twice.
         const QString sql = QStringLiteral(" UPDATE QVR_ENTREGAS SET PDC_FATURADO=1, PDC_Data_Fatura=")
@@ -193,6 +197,9 @@ ResultadoContaOP PoeEntregaNaContaCorrente(const LinhasCarregadas& carregadas, c
             const std::optional<EntregaParaConta> e = EntregaComoGravada(cn, carregadas, nome);
             if (!e)
                 return ResultadoContaOP::Excluida;
+            // No debit for a company deleted meanwhile: its row is held until the posting is stored.
+            if (!ConfereValor(cn, EmpresaEntregue(e->idEmpresa)).isEmpty())
+                return ResultadoContaOP::EmpresaExcluida;
             idOP = e->idOP;
             executa(SqlMovimentoEntregaOP(*e, rt::Now()));
             // Only a delivery not yet posted is marked: a posting stored by another workstation after

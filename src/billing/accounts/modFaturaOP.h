@@ -45,13 +45,14 @@ struct EntregaParaConta {
 // read with it. Nothing when the delivery is gone. A failed read throws.
 std::optional<EntregaParaConta> EntregaComoGravada(db::Connection& c, const LinhasCarregadas& carregadas, const QString& nome);
 
-enum class ResultadoFaturaOP { Faturada, FaturadaSemAviso, JaPostada, JaFaturada, Excluida, Falhou };
+enum class ResultadoFaturaOP { Faturada, FaturadaSemAviso, JaPostada, JaFaturada, Excluida, EmpresaExcluida, Falhou };
 // Marks the delivery kept under `nome` invoiced through the ERP on `dataFatura` (the day, at midnight)
 // through the audited execution and, when that worked, queues the announcement e-mail with the
 // delivery as stored then. A delivery is billed once: the update takes it only while it is not
 // invoiced, and counts its row. One posted to the current account (CONTACORRENTE 1) or invoiced
 // already, also by another workstation a moment before, is left alone (JaPostada, JaFaturada), and so
-// is one deleted meanwhile (Excluida). Falhou (log line "Fatura_OrdemProducao - Erro: ...") when a
+// is one deleted meanwhile (Excluida) and one whose company was deleted meanwhile (EmpresaExcluida: the
+// company read again in the transaction, which holds its row until the billing is stored). Falhou (log line "Fatura_OrdemProducao - Erro: ...") when a
 // statement failed. No e-mail but for Faturada. FaturadaSemAviso: billed, but the management list
 // holds no address, so no announcement was queued (the user was told kMsgEmailFaturaOP).
 [[nodiscard]] ResultadoFaturaOP Fatura_OrdemProducao(const LinhasCarregadas& carregadas, const QString& nome, const QDateTime& dataFatura);
@@ -74,10 +75,11 @@ const QStringList& ColunasTravadasFaturamentoOP();
 // when there is no such delivery. A failed read throws.
 std::optional<bool> EntregaPostada(long idOP);
 
-enum class ResultadoContaOP { Postada, JaPostada, Excluida, Falhou };
+enum class ResultadoContaOP { Postada, JaPostada, Excluida, EmpresaExcluida, Falhou };
 // Posts the delivery kept under `nome`, as stored when it is posted: the movement and the delivery
 // marked invoiced and posted (CONTACORRENTE 1), both or neither, directly on cnLocal. The mark takes
 // only a delivery not posted at that moment: one posted already, also by another workstation after the
-// caller looked, is refused (JaPostada), and one deleted meanwhile gets nothing (Excluida). On Falhou
+// caller looked, is refused (JaPostada), and one deleted meanwhile gets nothing (Excluida), nor one
+// whose company was deleted meanwhile (EmpresaExcluida: no debit for a company that is gone). On Falhou
 // `erro` holds the reason; the transaction is already undone when this returns.
 [[nodiscard]] ResultadoContaOP PoeEntregaNaContaCorrente(const LinhasCarregadas& carregadas, const QString& nome, QString& erro);

@@ -12,6 +12,7 @@
 #include "billing/invoices/modNotaFiscal.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
+#include "core/app/DonosEntregues.h"
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
 #include "core/app/ValoresEntregues.h"
@@ -654,6 +655,9 @@ bool frmFatContrato::PoeFatContNaCC()
         // left alone would post what the row no longer holds.
         alterado = alteradoPorOutro(c, {QStringLiteral("DATA_FATURA"), QStringLiteral("VALOR_REAL"), QStringLiteral("DESCRICAO"),
                                         QStringLiteral("DETALHES")});
+        // No debit for a company deleted meanwhile: its row is held until the movement is stored.
+        if (alterado.isEmpty())
+            alterado = ConfereValor(c, EmpresaEntregue(IDEmpresaFC, QString::fromUtf8("A empresa deste faturamento foi excluída")));
         // Contract and annex go in as the numbers they are ("45/001" would be a division).
         const bool incluiu = alterado.isEmpty() && c.execute(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (") + QStringLiteral(" DATA_MOV, NUM_CONTRATO, NUM_ANEXO, ")
                   + QStringLiteral(" DESCRICAO, VALOR_MOV, DETALHES, TIPO, ") + QStringLiteral(" IDEMPRESA) VALUES (")

@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/db/DbError.h"
 #include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
 
 namespace {
@@ -37,6 +38,17 @@ QString CondicaoLinhaContrato(long idContrato, long numContrato, long numAnexo)
         return QStringLiteral("ID_CONTRATO=") + QString::number(idContrato);
     return QStringLiteral("NUM_CONTRATO_CONT=") + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=")
            + QString::number(numAnexo);
+}
+
+QString CondicaoContratoEmVigor()
+{
+    return QStringLiteral("(DATA_RESCISAO_CONT IS NULL OR DATA_RESCISAO_CONT<=") + FormatDateSQL(DataNaoDefinida(), intTipoBanco, true)
+           + QStringLiteral(" OR DATA_RESCISAO_CONT>") + FormatDateSQL(rt::Date(), intTipoBanco, true) + u')';
+}
+
+QString OrdemContratoEmVigor()
+{
+    return QStringLiteral("CASE WHEN ") + CondicaoContratoEmVigor() + QStringLiteral(" THEN 0 ELSE 1 END");
 }
 
 long RetornaEmpresaInst(long numContrato, long numAnexo, bool* consultou)
@@ -134,6 +146,8 @@ QString RetornaDescricaoContratoEmpresa(long idEmpresa, long& numContrato, bool*
                   + QStringLiteral(" WHERE TIPO_CONTRATO=1 AND IDEMPRESA_CONT=") + QString::number(idEmpresa);
     if (numContrato > 0)
         sql += QStringLiteral(" AND NUM_CONTRATO_CONT=") + QString::number(numContrato);
+    // Without a number, the company's contract in force (the newest), never one rescinded before it.
+    sql += QStringLiteral(" ORDER BY ") + OrdemContratoEmVigor() + QStringLiteral(", NUM_CONTRATO_CONT DESC");
     consultaContrato(sql, "RetornaDescricaoContratoEmpresa", consultou, [&](db::Recordset& rs) {
         const db::Field descricao = rs[QStringLiteral("DESCRICAO_CONT")];
         if (descricao.isNull())

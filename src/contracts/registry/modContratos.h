@@ -28,6 +28,13 @@ QDateTime DataNaoDefinida();   // 1900-01-01 00:00:00
 // is found as any other; else by its contract and annex number.
 QString CondicaoLinhaContrato(long idContrato, long numContrato, long numAnexo);
 
+// A contract row in force (without "WHERE"): no rescission (Null, or the empty date 1900-01-01) or
+// one after today's midnight, by the program's clock. Where several rows of a gateway or a company
+// can answer, the row in force is the one meant, never a contract rescinded before.
+QString CondicaoContratoEmVigor();
+// An ORDER BY key that puts the rows in force before the rescinded ones.
+QString OrdemContratoEmVigor();
+
 // Installation company (IDEMPRESA_INST).
 long RetornaEmpresaInst(long numContrato, long numAnexo, bool* consultou);
 // The company to invoice: IDEMPRESA_CONT when FATURA_EMPRESA_INST is 0, else IDEMPRESA_INST; the row
@@ -47,8 +54,8 @@ short RetornaTipoInstalacao(long idContrato, bool* consultou);
 // Description of the contract.
 QString RetornaDescricaoContrato(long numContrato, long numAnexo, bool* consultou);
 // Description of a franchise contract of the company. With a number above 0 only that contract is
-// looked at; with 0 or less the first franchise contract found answers and its number is written
-// back into `numContrato`.
+// looked at; with 0 or less the company's franchise contract in force answers (the newest of several;
+// a rescinded one only when none is in force) and its number is written back into `numContrato`.
 QString RetornaDescricaoContratoEmpresa(long idEmpresa, long& numContrato, bool* consultou);
 // Installation company by row key when idContrato > 0, else by number when numContrato > 0; 0 with
 // neither (no query). A Null value is a failure.

@@ -1,6 +1,7 @@
 #include "contracts/registry/modDadosContrato.h"
 
 #include "contracts/registry/modCombosParceiros.h"
+#include "contracts/registry/modContratos.h"
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -53,7 +54,10 @@ long BuscaContratoEmpresa(long idEmpresa, long& numContrato, long& numAnexo, lon
     Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
                                                QStringLiteral("SELECT NUM_CONTRATO_CONT, NUM_ANEXO_CONT, ") + QStringLiteral(" ID_CONTRATO, CONTROLLERID FROM QVR_CONTRATOS ")
                                                    + QStringLiteral(" WHERE (IDEMPRESA_INST=") + e + QStringLiteral(" OR IDEMPRESA_CONT=") + e + QStringLiteral(") ")
-                                                   + QStringLiteral(" AND (TIPO_CONTRATO=0 OR TIPO_CONTRATO=2) "),
+                                                   + QStringLiteral(" AND (TIPO_CONTRATO=0 OR TIPO_CONTRATO=2) ")
+                                                   // Of several, the contract in force (the newest): a contract
+                                                   // rescinded before never lends its gateway to a swap.
+                                                   + QStringLiteral(" ORDER BY ") + OrdemContratoEmVigor() + QStringLiteral(", ID_CONTRATO DESC"),
                                                QStringLiteral("BuscaContratoEmpresa - Erro: "), [&](db::Recordset& rs) {
                                                    r = CampoLong(rs.field(2));
                                                    if (!rs.field(0).isNull()) numContrato = CampoLong(rs.field(0));

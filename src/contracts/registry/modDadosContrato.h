@@ -26,8 +26,9 @@ struct DadosContrato {
 // The contract's data by row key; the id when the row exists, else 0 (the defaults above stay, also
 // for its Null columns).
 long BuscaDadosContrato(long idContrato, DadosContrato& dados, bool* consultou);
-// The first contract of type 0 or 2 in which the company is the contracting or installation party:
-// its ID_CONTRATO (0 when none) and, when found, its number, annex and gateway.
+// The contract of type 0 or 2 in which the company is the contracting or installation party, the one
+// in force first (CondicaoContratoEmVigor; of several, the newest): its ID_CONTRATO (0 when none) and,
+// when found, its number, annex and gateway.
 long BuscaContratoEmpresa(long idEmpresa, long& numContrato, long& numAnexo, long& idController, bool* consultou);
 // Fills the open editor's txtObs, txtCodFin (not on the monitoring editor; only when the form has
 // one), txtObsContrato with the adhesion-instalment line, chkProforma and the partner combos and

@@ -58,6 +58,8 @@ long BuscaGerente(long numContrato, long numAnexo, bool* consultou)
                   + QString::number(numContrato);
     if (numAnexo > 0)
         sql += QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo);
+    // Annex 0 asks for the contract itself: its own row before its annexes'.
+    sql += QStringLiteral(" ORDER BY NUM_ANEXO_CONT");
     Consultou(consultou, ConsultaPrimeiraLinha(cnLocal, sql, QStringLiteral("BuscaGerente - Erro: "), [&](db::Recordset& rs) {
                              if (!rs.field(0).isNull())
                                  r = CampoLong(rs.field(0));
@@ -110,7 +112,9 @@ long RetornaGerenteID(long controllerId, bool* consultou)
         return r;
     Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
                                                QStringLiteral("SELECT GERENTEID ") + QStringLiteral(" FROM SUBSTATIONS ")
-                                                   + QStringLiteral(" WHERE SUBSTATIONTYPE<>99 AND CONTROLLERID=") + QString::number(controllerId),
+                                                   + QStringLiteral(" WHERE SUBSTATIONTYPE<>99 AND CONTROLLERID=") + QString::number(controllerId)
+                                                   // The gateway's first point, as the other first-point reads take it.
+                                                   + QStringLiteral(" ORDER BY SUBDEVICEID"),
                                                QStringLiteral("RetornaGerenteID - Erro: "), [&](db::Recordset& rs) {
                                                    if (!rs.field(0).isNull())
                                                        r = static_cast<long>(rs.field(0).toString().trimmed().toLongLong());

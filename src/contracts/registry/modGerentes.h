@@ -8,8 +8,8 @@
 
 class QWidget;
 
-// GERENTEID of the contract row (annex 0: the first row of the number, contract or annex); 0 when
-// none or for a number below 1 (no query).
+// GERENTEID of the contract row (annex 0: the contract's own row, or the lowest annex of the number
+// when it has none); 0 when none or for a number below 1 (no query).
 long BuscaGerente(long numContrato, long numAnexo, bool* consultou);
 // Refills the form's cboGerente with the portal's account executives (GERNOME, item data GERENTEID);
 // a single blank entry when the portal is not connected.
@@ -20,7 +20,7 @@ void PreencheCboGerente(QWidget* form, bool* consultou);
 // False when the list could not be read: the stored executive may be missing from it, and the caller
 // marks its editor unread.
 [[nodiscard]] bool MostraGerentesContrato(QWidget* form, long idGerente);
-// GERENTEID of the points (not of type 99) of a gateway; 0 when none.
+// GERENTEID of the gateway's first point (lowest SUBDEVICEID, not of type 99); 0 when none.
 long RetornaGerenteID(long controllerId, bool* consultou);
 // Position in the form's cboGerente of the entry of that id; -1 for an id below 1 or not listed.
 int RetornaGerenteIndex(QWidget* form, long idGerente);

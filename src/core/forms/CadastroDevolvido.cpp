@@ -18,11 +18,13 @@ void SelecionaPorTexto(QComboBox* combo, const QString& nome)
     combo->setCurrentIndex(-1);
 }
 
-bool TrataOutros(QComboBox* combo, const CadastroDevolvido& devolvido, const std::function<bool()>& abreDialogo,
+bool TrataOutros(QComboBox* combo, CadastroDevolvido& devolvido, const std::function<bool()>& abreDialogo,
                  const std::function<void()>& repreenche)
 {
     if (!EscolheuOutros(combo))
         return false;
+    // Only what this dialog hands back counts.
+    devolvido = {};
     if (!abreDialogo())
         return true;
     if (devolvido.nome.isEmpty()) {

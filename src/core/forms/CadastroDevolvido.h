@@ -9,8 +9,9 @@
 
 class QComboBox;
 
-// What a quick-add dialog handed back last. The owner's call-back only stores it; the name stays
-// until the next hand-back, so a dialog closed by its close box leaves the name of an earlier use.
+// What a quick-add dialog handed back. The owner's call-back only stores it; TrataOutros empties it
+// before each dialog, so a dialog that ends without a hand-back (its close box, a refused or failed
+// save) leaves nothing, never the name an earlier use handed back.
 struct CadastroDevolvido {
     long id = 0;
     QString nome;
@@ -27,9 +28,9 @@ bool EscolheuOutros(const QComboBox* combo);
 // Selects the first entry whose text equals `nome` ignoring case; none when there is no such entry.
 void SelecionaPorTexto(QComboBox* combo, const QString& nome);
 
-// Nothing (false) unless "Outros..." is chosen. Then `abreDialogo` shows the dialog modal and says
-// whether there was one to show (false leaves the chooser as it is). Afterwards the name handed back
-// (read only now, after the dialog closed) is selected in the list `repreenche` refills; without a
-// name no entry is selected.
-bool TrataOutros(QComboBox* combo, const CadastroDevolvido& devolvido, const std::function<bool()>& abreDialogo,
+// Nothing (false) unless "Outros..." is chosen. Then `devolvido` is emptied and `abreDialogo` shows
+// the dialog modal and says whether there was one to show (false leaves the chooser as it is).
+// Afterwards the name this dialog handed back (read only now, after it closed) is selected in the list
+// `repreenche` refills; without one no entry is selected.
+bool TrataOutros(QComboBox* combo, CadastroDevolvido& devolvido, const std::function<bool()>& abreDialogo,
                  const std::function<void()>& repreenche);

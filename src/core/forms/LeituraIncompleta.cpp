@@ -1,6 +1,7 @@
 #include "core/forms/LeituraIncompleta.h"
 
 #include "core/forms/Mensagens.h"
+#include "core/grid/ListaGrid.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -18,7 +19,16 @@ void MarcaLeituraIncompleta(QWidget* editor, bool incompleta, const QString& lei
     editor->setProperty(kPropriedadeLeitura, incompleta ? leitura : QString());
 }
 
-bool LeituraIncompleta(const QWidget* editor) { return editor && editor->property(kPropriedade).toBool(); }
+namespace {
+// A list grid whose read failed: its empty list is no answer.
+bool listaNaoLida(const QWidget* w)
+{
+    const auto* grid = qobject_cast<const ListaGrid*>(w);
+    return grid && grid->leituraFalhou();
+}
+} // namespace
+
+bool LeituraIncompleta(const QWidget* editor) { return editor && (editor->property(kPropriedade).toBool() || listaNaoLida(editor)); }
 
 bool RecusaGravarLeituraIncompleta(QWidget* editor)
 {
@@ -42,8 +52,9 @@ bool RecusaImprimirLeituraIncompleta(QWidget* janela, const QString& naoFeito)
     if (!LeituraIncompleta(janela))
         return false;
     const QString leitura = janela->property(kPropriedadeLeitura).toString();
-    MsgBox((leitura.isEmpty() ? QString::fromUtf8("Esta janela não pôde ser lida por inteiro do banco de dados: ")
-                              : QString::fromUtf8("Não foi possível ler ") + leitura + QString::fromUtf8(" do banco de dados: "))
+    MsgBox((!leitura.isEmpty()       ? QString::fromUtf8("Não foi possível ler ") + leitura + QString::fromUtf8(" do banco de dados: ")
+            : listaNaoLida(janela) ? QString::fromUtf8("A lista não pôde ser lida do banco de dados: ")
+                                   : QString::fromUtf8("Esta janela não pôde ser lida por inteiro do banco de dados: "))
                + naoFeito,
            vbExclamation);
     return true;

@@ -176,12 +176,6 @@ void ConsultaCEPFormulario(QWidget* form, bool cobranca)
     QWidget* longitude = cobranca ? nullptr : caixa(QStringLiteral("txtLongitude"));
     const QString cep = Texto(caixa(QStringLiteral("txtCep") + sufixo));
 
-    for (QWidget* w : {bairro, rua, cidade, latitude, longitude})
-        if (w)
-            DefineTexto(w, QString());
-    if (uf)
-        uf->setCurrentIndex(-1);
-
     QApplication::setOverrideCursor(Qt::WaitCursor);
     EnderecoCEP endereco;
     QString detalhe;
@@ -190,6 +184,11 @@ void ConsultaCEPFormulario(QWidget* form, bool cobranca)
 
     switch (r) {
     case ResultadoCEP::Encontrado:
+        // Only an address found replaces the block, every box of it (a state the list lacks leaves none
+        // chosen): a lookup that found none, or could not be made, leaves what the boxes held (a stored
+        // address the save would otherwise write over with blanks).
+        if (uf)
+            uf->setCurrentIndex(-1);
         if (bairro)
             DefineTexto(bairro, endereco.Bairro);
         if (rua)

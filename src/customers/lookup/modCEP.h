@@ -42,7 +42,7 @@ ResultadoCEP ConsultaCEP(const QString& cep, EnderecoCEP& endereco, QString* det
 // True when the address was found.
 bool GetEndereco(const QString& cep, EnderecoCEP& endereco);
 
-// What the "Consultar CEP" buttons of the company forms do: clear the address boxes of the fiscal
-// (txtCepEmp, ... and the coordinates) or the billing (txtCepCob, ...) block, look the postal code up
-// and fill them, or tell the user why nothing was filled.
+// What the "Consultar CEP" buttons of the company forms do: look the postal code up and replace the
+// address boxes of the fiscal (txtCepEmp, ... and the coordinates) or the billing (txtCepCob, ...)
+// block with the address found, or tell the user why nothing was filled and leave the boxes as they were.
 void ConsultaCEPFormulario(QWidget* form, bool cobranca);

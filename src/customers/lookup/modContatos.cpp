@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QStringList>
 #include <stdexcept>
 
 namespace {
@@ -86,6 +87,9 @@ QString BuscaEmailsEmpresa(long idEmpresa, bool* consultou)
 {
     Consultou(consultou);
     QString lista;
+    // The addresses listed so far, each compared whole: one that is the tail of another ("ana@..." in
+    // "joana@...") is another person's, and is listed too.
+    QStringList listados;
     try {
         auto rs = conexaoContatos().openRecordset(
             QStringLiteral("SELECT Cont_Email, Cont_Principal ") + QStringLiteral(" FROM QVR_CONTATOS WHERE IDEMPRESA=")
@@ -94,7 +98,8 @@ QString BuscaEmailsEmpresa(long idEmpresa, bool* consultou)
             const db::Field campo = rs->field(QStringLiteral("Cont_Email"));
             if (!campo.isNull()) {
                 const QString endereco = campo.toString().trimmed();
-                if (IsEmailAddress(endereco) && !lista.contains(endereco, Qt::CaseSensitive)) {
+                if (IsEmailAddress(endereco) && !listados.contains(endereco, Qt::CaseSensitive)) {
+                    listados << endereco;
                     if (!lista.trimmed().isEmpty())
                         lista += QStringLiteral("; ");
                     lista += endereco;

@@ -143,12 +143,22 @@ void DialogoCadastroRapido::cmdSalvar_Click()
             return;
     }
 
+    bool inseriu = false;
+    // A name stored but not read back is no failed save: told as stored, the dialog closes handing
+    // nothing back, so that a second try does not store it twice nor meet it as a duplicate.
+    const auto naoLido = [&](const QString& descricao) {
+        GravaLog(m_def.logErro + descricao);
+        MsgBox(QString::fromUtf8("O cadastro foi gravado, mas não pôde ser lido de volta do banco de dados e não foi "
+                                 "escolhido: ")
+                   + descricao,
+               vbExclamation);
+        hide();
+    };
     try {
         if (!cnLocal)
             throw FalhaGravacao{QStringLiteral("Sem conexão com o banco de dados")};
         db::Connection& cn = *cnLocal;
         const QString consulta = m_def.consulta + DobraApostrofos(nome) + QLatin1Char('\'');
-        bool inseriu = false;
         long chave = 0;
         for (;;) {
             auto rs = cn.openRecordset(consulta);
@@ -159,7 +169,7 @@ void DialogoCadastroRapido::cmdSalvar_Click()
             }
             rs->close();
             // The inserted row must come back on the next look-up; if it does not (a column that
-            // alters the stored text), the save failed rather than looping for ever.
+            // alters the stored text), the save ends rather than looping for ever (stored, not read).
             if (inseriu)
                 throw FalhaGravacao{QStringLiteral("O registro incluído não foi encontrado")};
             cn.clearErrors();
@@ -180,9 +190,13 @@ void DialogoCadastroRapido::cmdSalvar_Click()
         caixaNome->selectAll();
         caixaNome->setFocus();
     } catch (const FalhaGravacao& f) {
+        if (inseriu)
+            return naoLido(f.descricao);
         GravaLog(m_def.logErro + f.descricao);
         MsgBox(QString::fromUtf8("Não foi possível gravar o cadastro: ") + f.descricao, vbCritical);
     } catch (const db::DbError& e) {
+        if (inseriu)
+            return naoLido(e.message());
         // The name could not be looked for (or stored): nothing was added, and the user is told.
         GravaLog(m_def.logErro + e.message());
         MsgBox(QString::fromUtf8("Não foi possível gravar o cadastro: ") + e.message(), vbCritical);

@@ -241,6 +241,7 @@ frmEmpresas::frmEmpresas() : Form(QStringLiteral("frmEmpresas"))
     // Taller than a small screen: the frames scroll, the button stays in sight.
     CabeNaTela(this, botoes);
 
+    LimitaCaixasEmpresa(this);
     for (QLineEdit* c : {txtCNPJ, txtRazaoSocial, txtNomeFantasia, txtIE, txtFone, txtFax, txtCepEmp, txtEnderecoEmp,
                          txtBairroEmp, txtCidadeEmp, txtCepCob, txtEnderecoCob, txtBairroCob, txtCidadeCob})
         InstalaFiltros(c, fiCaracteres | fiEnterParaTab);

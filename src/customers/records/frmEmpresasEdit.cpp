@@ -371,6 +371,7 @@ frmEmpresasEdit::frmEmpresasEdit() : Form(QStringLiteral("frmEmpresasEdit"))
     // The tabs' frames scroll rather than growing the window past the screen; the buttons stay in sight.
     CabeNaTela(this, fraBotoes);
 
+    LimitaCaixasEmpresa(this);
     // Key filter and Enter-as-Tab of the record fields; the other boxes take every key.
     for (QLineEdit* c : {txtCNPJ, txtRazaoSocial, txtNomeFantasia, txtIE, txtFone, txtFax, txtCepEmp,
                          txtEnderecoEmp, txtBairroEmp, txtCidadeEmp, txtCepCob, txtEnderecoCob})
@@ -475,13 +476,21 @@ void frmEmpresasEdit::BuscaEmpresaEdicao(long id)
             throw Falha{QStringLiteral("Sem conexão com o banco de dados")};
         auto rs = cnLocal->openRecordset(strSelect + QStringLiteral(" * FROM ") + kTabela
                                          + QStringLiteral(" WHERE IDEMPRESA=") + QString::number(id));
-        if (rs->eof())
+        // A company deleted since its opener listed it: the empty editor saves nothing, and says why.
+        if (rs->eof()) {
+            m_excluida = true;
             return;
+        }
 
         for (QWidget* c : Controles(this)) {
             if (TipoDe(c) != TipoControle::CaixaTexto || !Tag(c).toUpper().startsWith(QLatin1String("EMP")))
                 continue;
-            DefineTexto(c, rs->field(Tag(c)).toString());
+            const QString valor = rs->field(Tag(c)).toString();
+            // A stored text longer than the box takes (an installation whose column is wider) is shown
+            // whole: cut here, an edit of the box would store it cut.
+            if (auto* linha = qobject_cast<QLineEdit*>(c); linha && valor.size() > linha->maxLength())
+                linha->setMaxLength(int(valor.size()));
+            DefineTexto(c, valor);
         }
 
         auto porId = [&](QComboBox* cbo, const QString& coluna) {
@@ -773,6 +782,10 @@ void frmEmpresasEdit::cmdGravar_Click()
 
 bool frmEmpresasEdit::Atualizar_Dados_Empresa()
 {
+    if (m_excluida) {
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta empresa foi excluída")), vbExclamation);
+        return false;
+    }
     if (RecusaGravarLeituraIncompleta(this)) {
         GravaLog(Name() + QString::fromUtf8(".Atualizar_Dados_Empresa - Erro: a empresa não foi carregada"));
         return false;
@@ -1066,7 +1079,10 @@ void frmEmpresasEdit::cmdImpressao_Click()
             etiqueta->exec();
         }
     } else if (tipo == 2) {
-        // The sheet takes the first three contacts as the grid shows them.
+        // The sheet takes the first three contacts as the grid shows them: a grid whose read failed
+        // would print a company without contacts.
+        if (RecusaImprimirLeituraIncompleta(GridEX1, QString::fromUtf8("a ficha não foi impressa.")))
+            return;
         QVector<ContatoFicha> contatos;
         for (int linha = 0; linha < GridEX1->numeroLinhas() && contatos.size() < 3; ++linha) {
             ContatoFicha c;

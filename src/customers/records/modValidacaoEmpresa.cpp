@@ -8,7 +8,10 @@
 #include "core/db/DbError.h"
 #include "portal/services/modGateways.h"
 
+#include "core/forms/ControlesTag.h"
+
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <QLineEdit>
 
@@ -159,7 +162,7 @@ bool SaiCaixaCNPJ(QLineEdit* txtCNPJ)
     return true;
 }
 
-long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou)
+long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou, long outraQue)
 {
     Consultou(consultou);
     try {
@@ -167,7 +170,9 @@ long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou)
             throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
         auto rs = cnLocal->openRecordset(QStringLiteral("SELECT QVR_EMPRESAS.IDEMPRESA \r\n FROM  QVR_EMPRESAS \r\n"
                                                         " WHERE QVR_EMPRESAS.EMP_CNPJ=") +
-                                         SqlQuote(cnpj) + QStringLiteral("\r\n"));
+                                         SqlQuote(cnpj) + QStringLiteral("\r\n")
+                                         + (outraQue > 0 ? QStringLiteral("   AND QVR_EMPRESAS.IDEMPRESA<>") + QString::number(outraQue)
+                                                         : QString()));
         return rs->eof() ? 0 : long(rs->field(0).toLong());
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("VerificaExistenciaCNPJ - Erro: ") + QString::fromUtf8(e.what()));
@@ -190,9 +195,11 @@ bool CNPJAceitoNaGravacao(QLineEdit* txtCNPJ, long idEmpresa)
     bool leu = true;
     if (!ValidaCNPJ_CPF(cnpj))
         recusa = QString::fromUtf8(" CNPJ inválido, verifique! ");
-    else if (const long dono = VerificaExistenciaCNPJ(cnpj, &leu); !leu)
+    // Any other company holding it, not only the first row read: with two holders, which one the
+    // server reads first would decide whether the one being saved passes.
+    else if (const long dono = VerificaExistenciaCNPJ(cnpj, &leu, idEmpresa); !leu)
         recusa = MsgCNPJNaoVerificado();
-    else if (dono > 0 && dono != idEmpresa)
+    else if (dono > 0)
         recusa = QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! ");
     if (recusa.isEmpty())
         return true;
@@ -200,6 +207,37 @@ bool CNPJAceitoNaGravacao(QLineEdit* txtCNPJ, long idEmpresa)
     txtCNPJ->setSelection(0, int(cnpj.size()));
     txtCNPJ->setFocus();
     return false;
+}
+
+void LimitaCaixasEmpresa(QWidget* form)
+{
+    // The characters each text column of QVR_EMPRESAS stores (db/business/QVR_EMPRESAS.sql).
+    static const QHash<QString, int> kTamanhos = {
+        {QStringLiteral("EMP_RAZAOSOCIAL"), 150},
+        {QStringLiteral("EMP_NOMEFANTASIA"), 100},
+        {QStringLiteral("EMP_CNPJ"), 20},
+        {QStringLiteral("EMP_IE"), 30},
+        {QStringLiteral("EMP_INSCMUNICIPAL"), 30},
+        {QStringLiteral("EMP_TELEFONE"), 30},
+        {QStringLiteral("EMP_FAX"), 30},
+        {QStringLiteral("EMP_ENDERECO"), 150},
+        {QStringLiteral("EMP_ENDERECONUMERO"), 20},
+        {QStringLiteral("EMP_ENDERECOCOMPLEMENTO"), 60},
+        {QStringLiteral("EMP_BAIRRO"), 60},
+        {QStringLiteral("EMP_CIDADE"), 60},
+        {QStringLiteral("EMP_CEP"), 10},
+        {QStringLiteral("EMP_ENDECOBRANCA"), 150},
+        {QStringLiteral("EMP_ENDECOBRANCANUMERO"), 20},
+        {QStringLiteral("EMP_ENDECOBRANCACOMPLEMENTO"), 60},
+        {QStringLiteral("EMP_BAIRROCOB"), 60},
+        {QStringLiteral("EMP_CIDADECOB"), 60},
+        {QStringLiteral("EMP_CEPCOB"), 10},
+    };
+    for (QWidget* w : Controles(form)) {
+        const auto tamanho = kTamanhos.constFind(Tag(w).toUpper());
+        if (auto* linha = qobject_cast<QLineEdit*>(w); linha && tamanho != kTamanhos.constEnd())
+            linha->setMaxLength(*tamanho);
+    }
 }
 
 QString FormataCEP(QString texto)

@@ -12,6 +12,7 @@
 #include <QString>
 
 class QLineEdit;
+class QWidget;
 
 // True when the check digits agree. ".", "/" and "-" are ignored; the weights follow from the
 // length alone (a base of up to 11 characters: 2, 3, 4, ...; a longer one: 2 to 9, then 2 again),
@@ -33,15 +34,22 @@ QString FormataCNPJ(const QString& texto);
 // back (false); a valid one is rewritten in the stored layout (true).
 bool SaiCaixaCNPJ(QLineEdit* txtCNPJ);
 
-// The company that holds exactly this CNPJ text (the stored layout), or 0. A failed read is logged and
-// gives 0 (`consultou` as in Consultou of modGateways.h): a save passes it and refuses.
-long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou);
+// A company that holds exactly this CNPJ text (the stored layout), other than `outraQue` (0: any), or 0.
+// A failed read is logged and gives 0 (`consultou` as in Consultou of modGateways.h): a save passes it
+// and refuses.
+long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou, long outraQue = 0);
 // What a company save tells when the CNPJ check could not be made.
 QString MsgCNPJNaoVerificado();
 // The CNPJ check of a company save: an empty box passes; a CNPJ that is not valid, that another
 // company than `idEmpresa` (0 for a new one) holds, or whose check could not read is refused with its
 // message, its text selected and the focus back in the box (false).
 bool CNPJAceitoNaGravacao(QLineEdit* txtCNPJ, long idEmpresa);
+
+// The company boxes of a form (every one-line text box whose Tag names a text column of QVR_EMPRESAS)
+// held to what their column stores, as the schema of db/ declares it: a longer text typed would have the
+// whole save refused by the server. An installation whose column is wider still shows a longer stored
+// text whole: the editor's load lets such a box take it.
+void LimitaCaixasEmpresa(QWidget* form);
 
 // Postal code: the part before the first "-" brought to five characters (zero-filled, or cut to its
 // last five); eight or more characters without "-" get one after the fifth.

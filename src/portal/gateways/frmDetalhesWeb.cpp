@@ -25,8 +25,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -577,8 +575,7 @@ void frmDetalhesWeb::Form_Activate()
         return;
 
     cmdGWProg->setEnabled(cadastro);
-    if (ValorNumerico(txtNumContrato->text()) > 0 && ValorNumerico(txtNumAnexo->text()) > 0 &&
-        QFileInfo(QCoreApplication::applicationFilePath()).baseName().toLower() == u"qvr_gestrix")
+    if (ValorNumerico(txtNumContrato->text()) > 0 && ValorNumerico(txtNumAnexo->text()) > 0 && ExecutavelDoSistema())
         lblNumContrato->setCursor(VerificaFormCarregado(QStringLiteral("frmContratoAnexo")) ? Qt::ArrowCursor
                                                                                             : Qt::WhatsThisCursor);
 

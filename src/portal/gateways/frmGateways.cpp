@@ -54,6 +54,7 @@ struct VinculosNaoAcertados {
     int naoAchados = 0; // gateways the portal no longer has
     int mudados = 0;    // links another workstation changed during the listing
     int falharam = 0;   // repairs a database could not read for or refused (logged)
+    int ocupados = 0;   // contracts the portal names that hold another gateway, or have no row
 };
 
 // The extra column of a row that asks the portal (2: the first point's name, 4: the upload frequency).
@@ -103,7 +104,12 @@ bool linhaDeContrato(const QVector<QVariant>& d, int codigo, const QDateTime& ag
             else
                 ++falhas.falharam;
         } else if (idContratoLinha == 0) {
-            (void)SalvaGWNoContrato(idContratoPortal, l.IDController);
+            // The contract the portal names takes the gateway only while it holds none (or this one).
+            bool escrito = false;
+            if (!SalvaGWNoContrato(idContratoPortal, l.IDController, &escrito))
+                ++falhas.falharam;
+            else if (!escrito)
+                ++falhas.ocupados;
         }
     }
     if (modelo == 1002 || !PassaFiltroMidia(midia, modelo, l.SIM))
@@ -407,6 +413,11 @@ void frmGateways::BuscaGateways()
         MsgBox(QString::number(falhas.mudados)
                    + QString::fromUtf8(" gateway(s) da lista tiveram o vínculo com os contratos alterado por outro usuário "
                                        "durante a busca: o vínculo deles não foi acertado."),
+               vbExclamation);
+    if (falhas.ocupados > 0)
+        MsgBox(QString::number(falhas.ocupados)
+                   + QString::fromUtf8(" gateway(s) da lista estão no portal em contratos que têm outro gateway ou que não "
+                                       "existem no cadastro: o vínculo deles não foi acertado."),
                vbExclamation);
     if (falhas.falharam > 0)
         MsgBox(QString::fromUtf8("Não foi possível acertar o vínculo de ") + QString::number(falhas.falharam)

@@ -7,6 +7,7 @@
 #include "core/db/Recordset.h"
 #include "core/files/modLog.h"
 #include "core/text/Runtime.h"
+#include "contracts/registry/modContratos.h"
 #include "contracts/registry/modTelaContrato.h"
 #include "portal/services/modGateways.h"
 
@@ -41,13 +42,25 @@ bool SalvaIDContratoNoGW(long controllerId, long idContrato, long contratoLido, 
     }
 }
 
-bool SalvaGWNoContrato(long idContrato, long controllerId)
+bool SalvaGWNoContrato(long idContrato, long controllerId, bool* escrito)
 {
+    if (escrito)
+        *escrito = false;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
-        if (ExecutaSQL(c, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(controllerId)
-                              + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(idContrato)))
+        // Over no gateway, or this one, as the contract holds it when the statement runs: a link written
+        // from the gateway's side never takes another gateway off its contract.
+        const QString gw = QString::number(controllerId);
+        long long linhas = 0;
+        if (ExecutaSQL(c,
+                       QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + gw + QStringLiteral(" WHERE ID_CONTRATO=")
+                           + QString::number(idContrato) + QStringLiteral(" AND (CONTROLLERID IS NULL OR CONTROLLERID=0 OR CONTROLLERID=")
+                           + gw + u')',
+                       nullptr, &linhas)) {
+            if (escrito)
+                *escrito = linhas > 0;
             return true;
+        }
         GravaLog(QStringLiteral("SalvaGWNoContrato - Erro: ") + (c.errors().isEmpty() ? QString() : c.errors().constLast()));
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("SalvaGWNoContrato - Erro: ") + DescricaoErro(e));
@@ -65,7 +78,8 @@ bool VinculaGatewayContrato(long idContrato, long controllerId, long contratoLid
                  + QString::fromUtf8(" não está mais no contrato lido no portal; nada foi gravado"));
         return false;
     }
-    if (SalvaGWNoContrato(idContrato, controllerId))
+    bool contratoEscrito = false;
+    if (SalvaGWNoContrato(idContrato, controllerId, &contratoEscrito) && contratoEscrito)
         return true;
     GravaLog(QStringLiteral("VinculaGatewayContrato - Erro: vínculo incompleto, o gateway ") + QString::number(controllerId)
              + QStringLiteral(" aponta para o contrato ") + QString::number(idContrato) + QStringLiteral(" mas o contrato não foi gravado"));
@@ -111,10 +125,12 @@ bool OutroContratoDoGateway(long controllerId, long idContrato, OutroContratoGat
                                        noPortal = CampoLong(rs.field(0));
                                }))
         return false;
-    // The portal's holder first; else a business row that still claims the gateway.
+    // The portal's holder first; else a business row that still claims the gateway: of several, the
+    // contract in force (the newest), never one rescinded before it.
     const QString condicao = noPortal > 0 && noPortal != idContrato
         ? QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(noPortal)
-        : QStringLiteral(" WHERE CONTROLLERID=") + gw + QStringLiteral(" AND ID_CONTRATO<>") + QString::number(idContrato);
+        : QStringLiteral(" WHERE CONTROLLERID=") + gw + QStringLiteral(" AND ID_CONTRATO<>") + QString::number(idContrato)
+            + QStringLiteral(" ORDER BY ") + OrdemContratoEmVigor() + QStringLiteral(", ID_CONTRATO DESC");
     long id = 0, numero = 0, anexo = 0;
     if (!ConsultaPrimeiraLinha(cnLocal,
                                QStringLiteral("SELECT ID_CONTRATO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT FROM QVR_CONTRATOS") + condicao,
@@ -237,9 +253,11 @@ void VinculaGatewayNoContrato(db::Connection& conexao, long idContrato, long con
 long BuscaEmpresaInstController(long controllerId, bool* consultou)
 {
     long r = 0;
+    // A contract rescinded before keeps naming its gateway: only the one in force says whose it is now.
     Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
                           QStringLiteral("SELECT IDEMPRESA_INST, IDEMPRESA_CONT FROM QVR_CONTRATOS ")
-                              + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
+                              + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId)
+                              + QStringLiteral(" AND ") + CondicaoContratoEmVigor() + QStringLiteral(" ORDER BY ID_CONTRATO DESC"),
                           QStringLiteral("BuscaEmpresaInstController - Erro: "), [&](db::Recordset& rs) {
                               if (!rs[QStringLiteral("IDEMPRESA_INST")].isNull())
                                   r = CampoLong(rs[QStringLiteral("IDEMPRESA_INST")]);

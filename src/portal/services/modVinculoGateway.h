@@ -17,12 +17,16 @@ class Connection;
 // text. False (and a log line) when the portal is down or refused the statement; `escrito` (when given)
 // says whether the gateway took it (not: it moved meanwhile, or the id does not exist).
 [[nodiscard]] bool SalvaIDContratoNoGW(long controllerId, long idContrato, long contratoLido, bool* escrito = nullptr);
-// Business side of the link, through the audited execution.
-[[nodiscard]] bool SalvaGWNoContrato(long idContrato, long controllerId);
+// Business side of the link, through the audited execution: the contract takes the gateway only while,
+// as the statement runs, it holds no gateway (0 or Null) or this one, a guard the statement carries in
+// its own text. False (and a log line) when the database refused it; `escrito` (when given) says
+// whether the contract took it (not: it holds another gateway, or the row does not exist).
+[[nodiscard]] bool SalvaGWNoContrato(long idContrato, long controllerId, bool* escrito = nullptr);
 // Writes both sides of the link, over the portal's link as the caller read it (`contratoLido`). The
 // portal side goes first, so a portal that is down, or a gateway that moved meanwhile, leaves both sides
-// untouched (false, a log line). When the portal side was written and the contract could not be, the
-// link is half done: it is logged, the user is told, and the result is false.
+// untouched (false, a log line). When the portal side was written and the contract could not be (a
+// refusal, or a contract that holds another gateway), the link is half done: it is logged, the user is
+// told, and the result is false.
 [[nodiscard]] bool VinculaGatewayContrato(long idContrato, long controllerId, long contratoLido);
 
 // The gateway browser's repair of a link the portal lacks (the contract row names the gateway, the
@@ -73,8 +77,9 @@ struct VinculoPortalAnterior {
 // Runs on `conexao` (inside the caller's transaction); a refused statement throws.
 void VinculaGatewayNoContrato(db::Connection& conexao, long idContrato, long controllerId);
 
-// The customer company of the gateway's contract: the installation company, or the contracting
-// company when that is Null or 0; 0 when no contract holds the gateway.
+// The customer company of the gateway's contract in force (CondicaoContratoEmVigor; the newest of
+// several): the installation company, or the contracting company when that is Null or 0; 0 when no
+// contract in force holds the gateway (a rescinded one that still names it does not).
 long BuscaEmpresaInstController(long controllerId, bool* consultou);
 
 // Owner of a gateway; 0 for an id below 1 (no query), none, or failure.

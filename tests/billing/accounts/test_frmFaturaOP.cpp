@@ -792,6 +792,77 @@ TEST_F(FaturaOP, ThePostingIsDecidedByItsOwnWrite)
     EXPECT_FALSE(cnLocal->inTransaction());
 }
 
+// A company another workstation deleted, before the click or while the question or the billing date is
+// up, gets no debit in its account and no billing: the user is told, the delivery stays as it was, and
+// neither the company's other delivery nor another company's rows are touched.
+TEST_F(FaturaOP, ACompanyDeletedMeanwhileGetsNoDebitNorBilling)
+{
+    const long beta = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia, EMP_RazaoSocial) VALUES ('Beta', 'Beta SA')"));
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT) VALUES (47, 0, 1, %1)")
+                .arg(beta));
+    executa(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, VALOR_MOV, TIPO, IDEMPRESA) "
+                           "VALUES ('2024-03-01 10:00:00', 47, 0, 'Mensalidade', 120.5, 0, %1)")
+                .arg(beta));
+    const long daBeta = entrega({{"PDC_NumOP", "200"}, {"PDC_IDEmpresa", QString::number(beta)}});
+    const QString vizinhos = QStringLiteral("SELECT * FROM QVR_ENTREGAS WHERE PDC_IDOP=%1 UNION ALL SELECT * FROM QVR_ENTREGAS WHERE PDC_NumOP=124")
+                                 .arg(daBeta);
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const struct {
+        const char* caso;
+        bool conta;       // "-> &Conta", else "&Faturar"
+        bool noMeio;      // deleted while the question (the posting) or the date dialog (the billing) is up
+    } casos[] = {
+        {"posting, deleted before the click", true, false},
+        {"posting, deleted at the question", true, true},
+        {"billing, deleted before the click", false, false},
+        {"billing, deleted at the date", false, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const long acme = insere(U("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia, EMP_RazaoSocial) VALUES ('Acme', 'Acme Medições Ltda')"));
+        executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT) VALUES (%1, 0, 1, %2)")
+                    .arg(100 + acme)
+                    .arg(acme));
+        idEmpresa = acme;
+        const long id = entrega();
+        executa(QStringLiteral("DELETE FROM QVR_ENTREGAS WHERE PDC_NumOP=124"));
+        entrega({{"PDC_NumOP", "124"}});
+        const QString entregaAntes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_ENTREGAS WHERE PDC_IDOP=%1").arg(id));
+        const QString vizinhosAntes = despejo(dbs.business(), vizinhos);
+        const QString contasAntes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTAS_CORRENTES ORDER BY 1"));
+        const QString apaga = QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(acme);
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        if (c.conta && c.noMeio)
+            mensagens::onShown([&](const mensagens::Shown& m) {
+                if (m.prompt == U("Confirma envio desta OP para a Conta-Corrente ?"))
+                    EXPECT_TRUE(estacao.execute(apaga));
+            });
+        if (!c.conta)
+            mensagens::onNextModal(QStringLiteral("frmRescisao"), [&](QDialog* d) {
+                if (c.noMeio)
+                    EXPECT_TRUE(estacao.execute(apaga));
+                auto* r = static_cast<frmRescisao*>(d);
+                r->txtDataRescisao->setText(QStringLiteral("05/03/2024"));
+                QTest::mouseClick(r->cmdOk, Qt::LeftButton);
+            });
+        EXPECT_FALSE(abre(id, [&](frmFaturaOP* f) {
+            if (!c.noMeio)
+                EXPECT_TRUE(estacao.execute(apaga));
+            QTest::mouseClick(c.conta ? static_cast<QWidget*>(f->cmdContaCorrente) : static_cast<QWidget*>(f->cmdFaturar), Qt::LeftButton);
+        }));
+        EXPECT_EQ(mensagens::last().prompt, c.conta ? U("A empresa desta OP foi excluída por outro usuário: nada foi lançado na Conta-Corrente.")
+                                                    : U("A empresa desta OP foi excluída por outro usuário: nada foi faturado."));
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_ENTREGAS WHERE PDC_IDOP=%1").arg(id)), entregaAntes);
+        EXPECT_EQ(despejo(dbs.business(), vizinhos), vizinhosAntes);
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTAS_CORRENTES ORDER BY 1")), contasAntes);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 0);
+        EXPECT_EQ(mensagens::pendingModals(), 0);
+        EXPECT_FALSE(cnLocal->inTransaction());
+    }
+}
+
 TEST_F(FaturaOP, DeleteRemovesTheOrderAndAllItsDeliveriesTogether)
 {
     const long id = entrega();
@@ -1095,6 +1166,12 @@ TEST_F(FaturaOP, ProductQuickAddHandsTheProductBackAndKeepsWhatWasTyped)
         EXPECT_LT(f->cboProduto->findText(QStringLiteral("ANTIGO")), 0);   // refilled with the active ones
         EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("3.800,00"));     // no prices copied
         EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("digitado"));
+        // The editor closed by its close box hands nothing back: nothing is chosen, not Kit-9 again.
+        mensagens::onNextModal(QStringLiteral("frmProdutos"), [](QDialog* d) { d->close(); });
+        const int fechado = f->cboProduto->findText(QStringLiteral("Outros..."));
+        f->cboProduto->setCurrentIndex(fechado);
+        emit f->cboProduto->activated(fechado);
+        EXPECT_EQ(f->cboProduto->currentIndex(), -1);
         // Cancel leaves no product chosen.
         mensagens::onNextModal(QStringLiteral("frmProdutos"), [](QDialog* d) {
             QTest::mouseClick(static_cast<frmProdutos*>(d)->cmdCancelar, Qt::LeftButton);

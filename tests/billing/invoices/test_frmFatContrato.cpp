@@ -1885,6 +1885,9 @@ TEST_F(FatContrato, MovingIntoTheAccountRefusesWhatAnotherWorkstationChangedInAB
         {"value corrected, the user's own typed", "UPDATE QVR_FATCONTRATOS SET VALOR_REAL=1000 WHERE ID_REG_FAT=%1", "1.500,00", nullptr,
          1500},
         {"customer order changed", "UPDATE QVR_FATCONTRATOS SET PEDIDO_CLIENTE='PC-2' WHERE ID_REG_FAT=%1", nullptr, nullptr, 1234.5},
+        // Last: the company stays deleted.
+        {"company deleted", "DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=(SELECT ID_EMPRESA FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1)", nullptr,
+         "A empresa deste faturamento foi excluída por outro usuário: nada foi lançado na Conta-Corrente.", 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);

@@ -3,6 +3,7 @@
 #include "ArquivoBanco.h"
 #include "ContratosTeste.h"
 
+#include "contracts/registry/modContratos.h"
 #include "contracts/registry/modDadosContrato.h"
 #include "core/text/Runtime.h"
 
@@ -51,6 +52,53 @@ TEST_F(DadosContratoTeste, FirstMonitoringContractOrAnnexOfACompany)
     EXPECT_EQ(num, 1);
     EXPECT_EQ(anexo, 4);
     EXPECT_EQ(gw, 88);
+}
+
+// A company's contract asked for without its number is the one in force, in whichever order the rows
+// were stored: a contract rescinded before never lends a service order's swap its gateway, nor a ledger's
+// invoice its number. Of several in force, the newest; with none in force, the newest rescinded one.
+TEST_F(DadosContratoTeste, ACompanysContractIsTheOneInForceNotARescindedOne)
+{
+    const QString rescindido = sqlData(rt::DataHora(QDate(2020, 6, 30)));
+    for (const bool rescindidoPrimeiro : {true, false}) {
+        SCOPED_TRACE(rescindidoPrimeiro ? "the rescinded rows stored first" : "stored last");
+        const long empresa = rescindidoPrimeiro ? 20 : 21;
+        const QString e = QString::number(empresa);
+        const auto monitoramento = [&](const char* numero, const QString& rescisao, const char* gw) {
+            return insere({{"NUM_CONTRATO_CONT", numero}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_CONT", e}, {"CONTROLLERID", gw},
+                           {"DATA_RESCISAO_CONT", rescisao}});
+        };
+        const auto franquia = [&](const char* numero, const QString& rescisao, const char* descricao) {
+            insere({{"NUM_CONTRATO_CONT", numero}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", e}, {"DESCRICAO_CONT", descricao},
+                    {"DATA_RESCISAO_CONT", rescisao}});
+        };
+        const char* numeroAtual = rescindidoPrimeiro ? "601" : "602";
+        long atual = 0;
+        const auto emVigor = [&] {
+            atual = monitoramento("71", QStringLiteral("NULL"), "82");
+            franquia(numeroAtual, QStringLiteral("NULL"), "'Atual'");
+        };
+        if (!rescindidoPrimeiro)
+            emVigor();
+        monitoramento("73", rescindido, "81");
+        franquia("701", rescindido, "'Antiga'");
+        if (rescindidoPrimeiro)
+            emVigor();
+        long num = 0, anexo = 0, gw = 0;
+        EXPECT_EQ(BuscaContratoEmpresa(empresa, num, anexo, gw, ConsultaFeita()), atual);
+        EXPECT_EQ(gw, 82);
+        long numero = 0;
+        EXPECT_EQ(RetornaDescricaoContratoEmpresa(empresa, numero, ConsultaFeita()), QStringLiteral("Atual"));
+        EXPECT_EQ(numero, QString::fromLatin1(numeroAtual).toLong());
+    }
+    // Two in force: the newest. None in force: the newest of the rescinded ones.
+    insere({{"NUM_CONTRATO_CONT", "90"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_INST", "30"}, {"CONTROLLERID", "91"}});
+    const long novo = insere({{"NUM_CONTRATO_CONT", "91"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_INST", "30"}, {"CONTROLLERID", "92"}});
+    insere({{"NUM_CONTRATO_CONT", "92"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_INST", "31"}, {"DATA_RESCISAO_CONT", rescindido}});
+    const long ultimo = insere({{"NUM_CONTRATO_CONT", "93"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_INST", "31"}, {"DATA_RESCISAO_CONT", rescindido}});
+    long num = 0, anexo = 0, gw = 0;
+    EXPECT_EQ(BuscaContratoEmpresa(30, num, anexo, gw, ConsultaFeita()), novo);
+    EXPECT_EQ(BuscaContratoEmpresa(31, num, anexo, gw, ConsultaFeita()), ultimo);
 }
 
 TEST_F(DadosContratoTeste, ExtrasFillTheEditorOnce)

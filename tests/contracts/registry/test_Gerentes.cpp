@@ -87,6 +87,22 @@ TEST_F(Gerentes, Lookups)
     EXPECT_TRUE(log().contains(QStringLiteral("RetornaWebGerID - Erro: ")));
 }
 
+// Rows that disagree answer as the row meant, whatever order they were stored in: annex 0 is the
+// contract's own row, not an annex's; a gateway's executive is its first point's (lowest device address).
+TEST_F(Gerentes, TheExecutiveIsReadFromTheRowMeantNotTheFirstStored)
+{
+    insere({{"NUM_CONTRATO_CONT", "30"}, {"NUM_ANEXO_CONT", "2"}, {"GerenteID", "9"}});
+    insere({{"NUM_CONTRATO_CONT", "30"}, {"NUM_ANEXO_CONT", "0"}, {"GerenteID", "7"}});
+    EXPECT_EQ(BuscaGerente(30, 0, ConsultaFeita()), 7);
+    EXPECT_EQ(BuscaGerente(30, 2, ConsultaFeita()), 9);
+    for (const auto& [dispositivo, gerente] : {std::pair{3, 8}, std::pair{1, 4}, std::pair{2, 6}})
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONTYPE, GERENTEID) "
+                                                        "VALUES (70, %1, 1, %2)")
+                                             .arg(dispositivo)
+                                             .arg(gerente)));
+    EXPECT_EQ(RetornaGerenteID(70, ConsultaFeita()), 4);
+}
+
 // Beside the answer, a caller that acts on it is told whether the lookup could ask: a row, a Null
 // and an author id that needs no read all count as asked, whatever the flag held; a refused read
 // does not, and answers the default.

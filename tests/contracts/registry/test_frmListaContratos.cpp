@@ -356,26 +356,42 @@ TEST_F(ListaContratos, AFailedSearchEmptiesListCountAndTitleTogetherAndSaysSo)
         aguardeAberto = Forms::isLoaded(QStringLiteral("frmAguarde"));
         cursor = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
     });
-    // A period that is no date.
+    // A period that is no date is no failure of the database: the box is named and gets the focus back,
+    // and the list, its count and its title stay as the last search left them.
+    const QString tituloAntes = titulo(f);
     f->chkDatas->click();
-    f->txtDataInicio->setText(QStringLiteral("31/02/2024"));
-    f->cmdBuscaContrato->click();
-    EXPECT_TRUE(f->linhas().isEmpty());
-    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
-    EXPECT_EQ(titulo(f), QString::fromUtf8("Gestão de Contratos"));
-    EXPECT_TRUE(log().contains(QStringLiteral("frmListaContratos.BuscaListaContratos - Erro: ")));
-    ASSERT_EQ(mensagens::shown().size(), 1);
-    EXPECT_EQ(mensagens::last().prompt, vazio);
-    EXPECT_FALSE(aguardeAberto);
-    EXPECT_EQ(cursor, Qt::ArrowCursor);
+    for (QLineEdit* caixa : {f->txtDataInicio, f->txtDataFinal}) {
+        const QString antes = caixa->text();
+        caixa->setText(QStringLiteral("31/02/2024"));
+        const auto mostradas = mensagens::shown().size();
+        f->cmdBuscaContrato->click();
+        EXPECT_EQ(f->linhas().size(), 7);
+        EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 7);
+        EXPECT_EQ(titulo(f), tituloAntes);
+        ASSERT_EQ(mensagens::shown().size(), mostradas + 1);
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Data inválida no campo Período")))
+            << mensagens::last().prompt.toStdString();
+        EXPECT_FALSE(aguardeAberto);
+        EXPECT_EQ(cursor, Qt::ArrowCursor);
+        EXPECT_EQ(f->focusWidget(), caixa);
+        caixa->setText(antes);
+    }
+    EXPECT_FALSE(log().contains(QStringLiteral("frmListaContratos.BuscaListaContratos - Erro: ")));
     f->chkDatas->click();
+    const auto mostradas = mensagens::shown().size();
+    aguardeAberto = true;
+    cursor = Qt::WaitCursor;
     // A Null read without a test (a company without trade name) fails the whole search the same way.
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia=NULL WHERE IDEMPRESA=") + n(beta)));
     f->cboTipoContrato->setCurrentIndex(1);
     EXPECT_TRUE(f->linhas().isEmpty());
     EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
     EXPECT_EQ(titulo(f), QString::fromUtf8("Gestão de Contratos"));
-    EXPECT_EQ(mensagens::shown().size(), 2);
+    EXPECT_TRUE(log().contains(QStringLiteral("frmListaContratos.BuscaListaContratos - Erro: ")));
+    ASSERT_EQ(mensagens::shown().size(), mostradas + 1);
+    EXPECT_EQ(mensagens::last().prompt, vazio);
+    EXPECT_FALSE(aguardeAberto);
+    EXPECT_EQ(cursor, Qt::ArrowCursor);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmAguarde")));
     mensagens::onShown({});
 }

@@ -158,17 +158,27 @@ TEST_F(ConsultaCEPTeste, TheFormsButtonsFillOrEmptyTheirBlock)
     EXPECT_EQ(numero->text(), "1578");
     EXPECT_TRUE(mensagens::shown().isEmpty());
 
+    // Nothing found, or nothing asked: the block keeps what it held.
     ConsultaCEPFormulario(&form, true);
-    EXPECT_TRUE(bairroCob->text().isEmpty());
+    EXPECT_EQ(bairroCob->text(), "velho");
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O CEP 0131 não foi encontrado na base de dados."));
     EXPECT_EQ(mensagens::last().title, "Busca de CEP");
     EXPECT_EQ(bairro->text(), "SAO JOAO");   // the other block is not touched
 
     servidor.status = 503;
     ConsultaCEPFormulario(&form, false);
-    EXPECT_TRUE(bairro->text().isEmpty() && lat->text().isEmpty() && cidade->text().isEmpty());
-    EXPECT_EQ(uf->currentIndex(), -1);
+    EXPECT_EQ(bairro->text(), "SAO JOAO");
+    EXPECT_EQ(lat->text(), "-23.5614");
+    EXPECT_EQ(cidade->text(), "BRASILIA");
+    EXPECT_EQ(uf->currentText(), "DF");
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O serviço de CEP respondeu com erro (HTTP 503)."));
+
+    // An address found whose state the list lacks replaces the whole block: no state stays chosen.
+    servidor.status = 200;
+    servidor.corpo = respostaXML().replace("<c9>df</c9>", "<c9>zz</c9>");
+    ConsultaCEPFormulario(&form, false);
+    EXPECT_EQ(bairro->text(), "SAO JOAO");
+    EXPECT_EQ(uf->currentIndex(), -1);
 
     WritePrivateProfileString(kSecaoCEP, kChaveTokenCEP, "", strArquivoINI);
     ConsultaCEPFormulario(&form, false);

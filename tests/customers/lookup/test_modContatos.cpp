@@ -105,8 +105,9 @@ TEST_F(ContatosLookup, EmailRecipients)
     // The principal's valid address alone.
     EXPECT_EQ(BuscaEmailsEmpresa(1, ConsultaFeita()), "ze@alfa.com");
     // Without a principal: valid addresses in name order, each once; "x@y" is too short after the at
-    // sign, "ora@..." is contained in "dora@..." and is left out, another letter case is listed.
-    EXPECT_EQ(BuscaEmailsEmpresa(2, ConsultaFeita()), "dora@beta.com; DORA@beta.com");
+    // sign; "ora@..." is another person's address than "dora@...", whose tail it is; another letter
+    // case is listed.
+    EXPECT_EQ(BuscaEmailsEmpresa(2, ConsultaFeita()), "dora@beta.com; ora@beta.com; DORA@beta.com");
     EXPECT_EQ(BuscaEmailsEmpresa(5, ConsultaFeita()), "");
     // A principal without a valid address: the others' addresses.
     exec("UPDATE QVR_CONTATOS SET Cont_Email='@alfa.com' WHERE IDContato=1");

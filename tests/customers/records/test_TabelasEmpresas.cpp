@@ -1,7 +1,14 @@
 // The company and contact tables as the company forms and lists write and read them.
+#include "EsquemaFonte.h"
 #include "TestDatabases.h"
 
 #include "core/app/Globals.h"
+#include "core/forms/ControlesTag.h"
+#include "customers/records/frmContatos.h"
+#include "customers/records/frmEmpresas.h"
+#include "customers/records/frmEmpresasEdit.h"
+
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -53,4 +60,32 @@ TEST(TabelasEmpresas, EveryColumnTheScreensUseIsThere)
     ASSERT_TRUE(cn.execute("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDFormaPagto) VALUES (100, 1, 1)"));
     rs = cn.openRecordsetWhole("SELECT PDC_IDOP FROM QVR_PRODUCAO WHERE PDC_IDEmpresa = 1");
     EXPECT_EQ(rs->field(0).toLong(), 1);
+}
+
+// Every one-line box of the company and contact forms whose Tag names a text column takes no more than
+// the column stores, as the schema of db/ declares it: a longer text has the whole save refused by the
+// server (the embedded engine would store it whole, so only this check sees it). The multi-line notes
+// are not held: their columns in installations made before this program may be unbounded.
+TEST(TabelasEmpresas, EveryBoxOfTheRecordFormsTakesNoMoreThanItsColumnStores)
+{
+    const esquema::Esquema& e = esquema::doPrograma();
+    const QStringList tabelas{QStringLiteral("QVR_EMPRESAS"), QStringLiteral("QVR_CONTATOS")};
+    frmEmpresasEdit editor;
+    frmEmpresas nova;
+    frmContatos contato;
+    int conferidas = 0;
+    for (const Form* form : std::initializer_list<const Form*>{&editor, &nova, &contato}) {
+        for (QWidget* w : Controles(form)) {
+            const QList<esquema::Coluna> colunas = e.colunas(Tag(w).toUpper(), tabelas);
+            if (Tag(w).isEmpty() || colunas.isEmpty() || !colunas.first().texto || colunas.first().tamanho <= 0)
+                continue;
+            const int tamanho = colunas.first().tamanho;
+            SCOPED_TRACE((form->objectName() + u'.' + w->objectName() + u' ' + Tag(w)).toStdString());
+            ++conferidas;
+            if (auto* linha = qobject_cast<QLineEdit*>(w))
+                EXPECT_LE(linha->maxLength(), tamanho);
+        }
+    }
+    // The three forms' boxes were all there to be looked at.
+    EXPECT_GT(conferidas, 40);
 }

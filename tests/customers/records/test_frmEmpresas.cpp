@@ -6,6 +6,7 @@
 #include "TextoPDF.h"
 
 #include "core/grid/ButtonBar.h"
+#include "core/grid/ListaGrid.h"
 #include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/frmEmpresas.h"
 #include "customers/records/frmTipoPrint.h"
@@ -13,6 +14,7 @@
 #include "customers/records/rptVisitaClientes.h"
 
 #include <QComboBox>
+#include <optional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -328,7 +330,7 @@ TEST_F(NovaEmpresa, PostalCodeButtonsSayWhatIsNotConfigured)
         f->txtBairroEmp->setText(QStringLiteral("velho"));
         QTest::mouseClick(f->cmdCheckCepEmp, Qt::LeftButton);
         EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não está configurado")));
-        EXPECT_TRUE(f->txtBairroEmp->text().isEmpty());
+        EXPECT_EQ(f->txtBairroEmp->text(), QStringLiteral("velho"));
         f->close();
     });
 }
@@ -345,6 +347,31 @@ TEST_F(NovaEmpresa, TheEditorsPostalCodeButtonsWorkToo)
         QTest::mouseClick(f->cmdCheckCepEmp, Qt::LeftButton);
         EXPECT_TRUE(mensagens::last().prompt.contains("[CEP] URL"));
     });
+}
+
+// A lookup that found no address (or could not be made) leaves the editor's address as stored: saving
+// another field afterwards keeps the company's street, district, city, state and coordinates.
+TEST_F(NovaEmpresa, AFailedPostalCodeLookupLeavesTheStoredAddressToTheSave)
+{
+    strArquivoINI = dir.filePath(QStringLiteral("KPZ.ini"));
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Bairro='Centro', EMP_CEP='01310-100', EMP_Latitude=-23.5, "
+                           "EMP_Longitude=-46.25 WHERE IDEMPRESA=%1").arg(idAcme));
+    const QString endereco = QStringLiteral("SELECT EMP_Endereco, EMP_Bairro, EMP_Cidade, EMP_Estado, EMP_Latitude, "
+                                            "EMP_Longitude FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idAcme);
+    const auto antes = dbs.business().openRecordset(endereco)->getRows();
+    // The service not configured (nothing asked), and a postal code of fewer than eight digits (no address).
+    for (const char* cep : {"01310-100", "0131"}) {
+        SCOPED_TRACE(cep);
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            f->txtCepEmp->setText(QString::fromLatin1(cep));
+            QTest::mouseClick(f->cmdCheckCepEmp, Qt::LeftButton);
+            EXPECT_EQ(f->txtEnderecoEmp->text(), QStringLiteral("Rua A"));
+            f->txtFone->setText(QStringLiteral("(19) 2222.1111"));
+            QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        });
+        EXPECT_EQ(dbs.business().openRecordset(endereco)->getRows(), antes);
+        mensagens::clear();
+    }
 }
 
 TEST_F(NovaEmpresa, FullCompanySheetFromThePrintButton)
@@ -442,6 +469,42 @@ TEST_F(NovaEmpresa, AFullCompanySheetThatCouldNotBeReadIsToldAndNotShown)
     bool achou = false, leu = false;
     FichaCompletaEmpresa(idAcme, {}, &achou, &leu);
     EXPECT_TRUE(achou && leu);
+}
+
+// A contacts grid that could not be read is no company without contacts: the sheet is refused and the
+// user told; read again, the same print shows the sheet.
+TEST_F(NovaEmpresa, AFullCompanySheetIsNotPrintedFromContactsThatCouldNotBeRead)
+{
+    ASSERT_GT(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTATOS WHERE IDEMPRESA=%1").arg(idAcme)), 0);
+    for (const bool contatosLidos : {false, true}) {
+        SCOPED_TRACE(contatosLidos ? "contacts read" : "contacts not read");
+        std::optional<LeituraNegada> negada;
+        if (!contatosLidos)
+            negada.emplace(dbs.business(), QStringList{QStringLiteral("QVR_CONTATOS")});
+        bool viuPrevia = false;
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            if (negada) {
+                EXPECT_TRUE(negada->recusou());
+                negada.reset();
+            }
+            EXPECT_EQ(f->GridEX1->leituraFalhou(), !contatosLidos);
+            mensagens::clear();
+            mensagens::onNextModal(QStringLiteral("frmTipoPrint"), [](QDialog* d) {
+                QTest::mouseClick(d->findChildren<QPushButton*>(QStringLiteral("cmdTipoSAT")).at(1), Qt::LeftButton);
+            });
+            mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
+                viuPrevia = true;
+                d->reject();
+            });
+            QTest::mouseClick(f->cmdImpressao, Qt::LeftButton);
+            if (!contatosLidos) {
+                ASSERT_EQ(mensagens::shown().size(), 1);
+                EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A lista não pôde ser lida do banco de dados: a ficha não foi impressa."));
+                mensagens::clear();   // the preview's action, unused
+            }
+        });
+        EXPECT_EQ(viuPrevia, contatosLidos);
+    }
 }
 
 TEST_F(NovaEmpresa, TheLabelChoiceOpensTheShippingLabelOfTheEditedCompany)

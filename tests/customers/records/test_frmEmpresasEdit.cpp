@@ -406,6 +406,49 @@ TEST_F(EscritaEmpresa, OwnCnpjAndEmptyCnpjAndBlankGroupSave)
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 2);
 }
 
+// A stored name longer than the box takes new text (an installation whose column is wider than this
+// program's schema declares) is shown whole and stays whole when another field is saved or the name
+// itself is edited at its end.
+TEST_F(EscritaEmpresa, AStoredNameLongerThanItsBoxIsShownAndSavedWhole)
+{
+    const QString longo = QString(110, QLatin1Char('N')) + QStringLiteral(" Fim");
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='%1' WHERE IDEMPRESA=%2").arg(longo).arg(idAcme));
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        EXPECT_EQ(f->txtNomeFantasia->text(), longo);
+        f->txtFone->setText(QStringLiteral("(19) 2222.1111"));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    });
+    EXPECT_EQ(nomeFantasia(idAcme), longo);
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->txtNomeFantasia->end(false);
+        QTest::keyClick(f->txtNomeFantasia, Qt::Key_Backspace);
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    });
+    EXPECT_EQ(nomeFantasia(idAcme), longo.chopped(1));
+}
+
+// Two companies holding one CNPJ (stored before the check, or by another program): the save of either
+// is refused with the message, whichever of the two the server reads first; nothing is written.
+TEST_F(EscritaEmpresa, ACnpjTwoCompaniesHoldIsRefusedToEitherOfThem)
+{
+    const long idGama = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_CNPJ, EMP_Grupo) "
+                                              "VALUES ('Gama SA', 'Gama', '011.222.333/0001-81', %1)").arg(idGrupoA));
+    for (const long id : {idAcme, idGama}) {
+        SCOPED_TRACE(id);
+        mensagens::clear();
+        abre(id, [&](frmEmpresasEdit* f) {
+            f->txtFone->setText(QStringLiteral("(19) 2222.1111"));
+            QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! "));
+            f->unload();
+        });
+    }
+    EXPECT_EQ(dbs.business().openRecordsetWhole(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE EMP_Telefone='(19) 2222.1111'"))
+                  ->field(0).toLong(),
+              0);
+}
+
 TEST_F(EscritaEmpresa, NewResponsiblePersonIsCarriedIntoContractsAndPoints)
 {
     abre(idAcme, [&](frmEmpresasEdit* f) {
@@ -967,6 +1010,28 @@ TEST_F(EscritaEmpresa, ACompanyDeletedMeanwhileIsToldAndHandsItsNewResponsibleTo
     for (const auto& linha : dbs.business().openRecordset(QStringLiteral("SELECT GerenteID FROM QVR_CONTRATOS"))->getRows())
         EXPECT_EQ(linha[0].toLongLong(), 5);
     for (const auto& linha : dbs.portal().openRecordset(QStringLiteral("SELECT GERENTEID FROM SUBSTATIONS"))->getRows())
+        EXPECT_EQ(linha[0].toLongLong(), 5);
+}
+
+// A company deleted after its list showed it opens as an empty editor: its save says the company was
+// deleted (not that it could not be read), writes nothing and asks nothing about a responsible person.
+TEST_F(EscritaEmpresa, ACompanyDeletedBeforeTheEditorOpenedIsToldAsDeleted)
+{
+    executa(QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idAcme));
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->txtRazaoSocial->setText(QStringLiteral("Outra Ltda"));
+        f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        f->hide();
+    });
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Esta empresa foi excluída por outro usuário: nada foi gravado."));
+    mensagens::clear();
+    EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE EMP_RazaoSocial='Outra Ltda'"))
+                  ->field(0).toLong(),
+              0);
+    for (const auto& linha : dbs.business().openRecordset(QStringLiteral("SELECT GerenteID FROM QVR_CONTRATOS"))->getRows())
         EXPECT_EQ(linha[0].toLongLong(), 5);
 }
 

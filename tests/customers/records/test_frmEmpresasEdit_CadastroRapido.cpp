@@ -2,6 +2,10 @@
 // their own with the origin codes that have no loaded owner.
 #include "EditorEmpresaTeste.h"
 
+#include "AoEnviar.h"
+#include "ArquivoBanco.h"
+#include "Despejo.h"
+
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
@@ -14,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -192,7 +197,43 @@ TEST_F(CadastroRapidoTeste, FailedInsertIsLoggedToldAndKeepsTheDialogOpen)
     EXPECT_EQ(d->caixaNome->maxLength(), 60);
 }
 
-TEST_F(CadastroRapidoTeste, ClosingTheDialogByItsCloseBoxActsOnTheNameLastHandedBack)
+// A name stored but not read back is no failed save: the user is told it was stored, the dialog closes
+// handing nothing back (the combo chooses nothing), and the name is there once, so a second try meets it
+// as a duplicate instead of storing it again. The groups already there stay as they were.
+TEST_F(CadastroRapidoTeste, ANameStoredButNotReadBackIsToldAsStoredAndTheDialogCloses)
+{
+    const QString antes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_GRUPOS ORDER BY IDGRUPO"));
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        std::optional<LeituraNegada> negada;
+        mensagens::onNextModal(QStringLiteral("frmGrupos"), [&](QDialog* d) {
+            AoEnviar inclui(QStringLiteral("INSERT INTO QVR_GRUPOS"), [&] { negada.emplace(dbs.business(), QStringList{QStringLiteral("QVR_GRUPOS")}, 1); });
+            digitaESalva(d, QStringLiteral("txtNomeGrupo"), QStringLiteral("Grupo D"));
+            EXPECT_TRUE(inclui.enviado());
+            EXPECT_FALSE(d->isVisible());
+        });
+        escolheOutros(f->cboGrupo);
+        ASSERT_TRUE(negada && negada->recusou());
+        negada.reset();
+        EXPECT_EQ(f->cboGrupo->currentIndex(), -1) << f->cboGrupo->currentText().toStdString();
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(
+            QString::fromUtf8("O cadastro foi gravado, mas não pôde ser lido de volta do banco de dados e não foi escolhido: ")))
+            << mensagens::last().prompt.toStdString();
+        EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmGrupos.cmdSalva_Click - Erro: "))) << logDoDia().toStdString();
+
+        mensagens::onNextModal(QStringLiteral("frmGrupos"), [](QDialog* d) {
+            digitaESalva(d, QStringLiteral("txtNomeGrupo"), QStringLiteral("Grupo D"));
+            EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Já existe um grupo cadastrado com este nome!"));
+            d->close();
+        });
+        escolheOutros(f->cboGrupo);
+    });
+    EXPECT_EQ(dbs.business().openRecordsetWhole(QStringLiteral("SELECT COUNT(*) FROM QVR_GRUPOS WHERE NOMEGRUPO='Grupo D'"))->field(0).toLong(), 1);
+    EXPECT_TRUE(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_GRUPOS ORDER BY IDGRUPO")).startsWith(antes));
+}
+
+// The close box hands nothing back: the combo chooses nothing, never the name an earlier use of the
+// dialog handed back (the group or line of business the user did not choose this time).
+TEST_F(CadastroRapidoTeste, ClosingTheDialogByItsCloseBoxChoosesNothingNotTheNameOfAnEarlierUse)
 {
     abre(idAcme, [&](frmEmpresasEdit* f) {
         // Nothing handed back yet: the combo loses its selection.
@@ -206,10 +247,9 @@ TEST_F(CadastroRapidoTeste, ClosingTheDialogByItsCloseBoxActsOnTheNameLastHanded
         escolheOutros(f->cboGrupo);
         ASSERT_EQ(f->cboGrupo->currentText(), QStringLiteral("Grupo C"));
 
-        // The close box hands back nothing, so the group received last is selected again.
         mensagens::onNextModal(QStringLiteral("frmGrupos"), [](QDialog* d) { d->close(); });
         escolheOutros(f->cboGrupo);
-        EXPECT_EQ(f->cboGrupo->currentText(), QStringLiteral("Grupo C"));
+        EXPECT_EQ(f->cboGrupo->currentIndex(), -1) << f->cboGrupo->currentText().toStdString();
 
         mensagens::onNextModal(QStringLiteral("frmRamoAtividade"), [](QDialog* d) {
             digitaESalva(d, QStringLiteral("txtNomeRamo"), QStringLiteral("Agro"));
@@ -218,7 +258,7 @@ TEST_F(CadastroRapidoTeste, ClosingTheDialogByItsCloseBoxActsOnTheNameLastHanded
         ASSERT_EQ(f->cboRamoAtividade->currentText(), QStringLiteral("Agro"));
         mensagens::onNextModal(QStringLiteral("frmRamoAtividade"), [](QDialog* d) { d->close(); });
         escolheOutros(f->cboRamoAtividade);
-        EXPECT_EQ(f->cboRamoAtividade->currentText(), QStringLiteral("Agro"));
+        EXPECT_EQ(f->cboRamoAtividade->currentIndex(), -1) << f->cboRamoAtividade->currentText().toStdString();
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmRamoAtividade")));
     });
 }

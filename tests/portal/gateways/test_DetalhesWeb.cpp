@@ -18,6 +18,9 @@
 #include "portal/commands/frmTipoSMS.h"
 #include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/gateways/modDetalhesWeb.h"
+#include "portal/gateways/modExibeGateways.h"
+#include "AoEnviar.h"
+#include "core/app/modConsulta.h"
 #include "shell/modDireitos.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -437,6 +440,83 @@ TEST_F(DetalhesWeb, LoadsTheGatewayRow)
         EXPECT_TRUE(f->cmdSalvar->isEnabled());
     });
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
+// The gateway editor opened by its opener in the system's own program ("QVR_Gestrix", any letter case)
+// shows the contract and annex of the contract id handed, read from the business database, in both
+// pairs of boxes before it reads the gateway's row: a number that could not be read says so, a contract
+// gone shows 0; a partner's login, or no contract, empties the boxes. Under another program name the
+// boxes are left alone. Once loaded, the contract label offers the annex (its question-arrow pointer)
+// only there, and only for a gateway whose row names a contract and an annex.
+TEST_F(DetalhesWeb, TheSystemsOwnProgramShowsTheHandedContractsNumbersBeforeTheGatewayRow)
+{
+    struct NomeDoPrograma {
+        ~NomeDoPrograma() { SetExecutableName(QString()); }
+    } nomeDoPrograma;
+    const long gw = gatewayCompleto();
+    const long semNumero = gatewayCompleto();
+    portal(QStringLiteral("UPDATE CONTROLLERS SET CT_NumContratoQRN=0 WHERE CONTROLLERID=") + QString::number(semNumero));
+    const long contrato512 = contrato(QStringLiteral("NUM_CONTRATO_CONT, NUM_ANEXO_CONT"), QStringLiteral("512, 7"));
+    const long semLinha = contrato(QStringLiteral("NUM_CONTRATO_CONT, NUM_ANEXO_CONT"), QStringLiteral("600, 1"));
+    business(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + QString::number(semLinha));
+    const QString nd = ComoLido(false, QString());
+    const struct {
+        const char* nome;
+        const char* programa;
+        long dono;
+        long idContrato;
+        bool negada;
+        QString numero, anexo;
+        bool oferecido = true;     // the contract label's pointer offers the annex once loaded
+        bool semNumeroNaLinha = false; // the gateway's row names no contract number
+    } casos[] = {
+        {"the system's program", "QVR_Gestrix", 1, contrato512, false, "512", "007"},
+        {"its file in another letter case", "qvr_gestrix", 1, contrato512, false, "512", "007"},
+        {"the contract could not be read", "QVR_Gestrix", 1, contrato512, true, nd, nd},
+        {"the contract is gone", "QVR_Gestrix", 1, semLinha, false, "0", "000"},
+        {"a partner's login", "QVR_Gestrix", 3, contrato512, false, "", ""},
+        {"no contract", "QVR_Gestrix", 1, 0, false, "", ""},
+        {"a gateway whose row names no contract number", "QVR_Gestrix", 1, contrato512, false, "512", "007", false, true},
+        {"another program", "Outro", 1, contrato512, false, "9", "9", false},
+        // Named by nothing: the running file, this test program.
+        {"the test program's own file", "", 1, contrato512, false, "9", "9", false},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        SetExecutableName(QLatin1String(k.programa));
+        lngCodigoDonoSessao = k.dono;
+        auto* f = Forms::get<frmDetalhesWeb>(QStringLiteral("frmDetalhesWeb"));
+        ASSERT_NE(f, nullptr);
+        // Each box holds what it is given as far as its length goes ("N.D. (não " in the contract's).
+        QStringList esperados;
+        for (QLineEdit* c : {f->txtNumContrato, f->txtNumAnexo, f->txtNumContratoFR, f->txtNumAnexoFR}) {
+            c->setText(QStringLiteral("9"));
+            esperados << (c == f->txtNumContrato || c == f->txtNumContratoFR ? k.numero : k.anexo).left(c->maxLength());
+        }
+        QStringList mostrados;
+        AoEnviar naLeituraDoGateway(QStringLiteral("CT_NumContratoQRN, CT_NumAnexoQRN"), [&] {
+            for (QLineEdit* c : {f->txtNumContrato, f->txtNumAnexo, f->txtNumContratoFR, f->txtNumAnexoFR})
+                mostrados << c->text();
+        });
+        std::optional<LeituraNegadaNoComando> negada;
+        if (k.negada)
+            negada.emplace(cnLocal, QStringLiteral("NUM_CONTRATO_CONT, NUM_ANEXO_CONT FROM QVR_CONTRATOS"),
+                           QStringList{QStringLiteral("QVR_CONTRATOS")});
+        bool oferecido = false;
+        mensagens::onNextModal(QStringLiteral("frmDetalhesWeb"), [&](QDialog* d) {
+            auto* e = static_cast<frmDetalhesWeb*>(d);
+            ASSERT_TRUE(espera([e] { return e->carregado(); }));
+            oferecido = e->lblNumContrato->testAttribute(Qt::WA_SetCursor) && e->lblNumContrato->cursor().shape() == Qt::WhatsThisCursor;
+            d->close();
+        });
+        ExibeFormDetalhesWeb(k.semNumeroNaLinha ? semNumero : gw, QString(), k.idContrato);
+        Forms::unload(QStringLiteral("frmDetalhesWeb"));
+        if (negada)
+            EXPECT_TRUE(negada->recusou());
+        EXPECT_EQ(mostrados, esperados);
+        EXPECT_EQ(oferecido, k.oferecido);
+        mensagens::clear();
+    }
 }
 
 // The site contact's notes show as stored (CR LF, LF, a non-breaking space, a tab); what the user types

@@ -245,6 +245,77 @@ TEST_F(Gateways, LinkRepairNeverOverwritesADifferentPortalLink)
     EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL")), 0);
 }
 
+// A contract row stored with key 0 names a gateway that the portal gives to another contract: the repair
+// writes the gateway into that contract only while it holds no gateway (or this one). A contract that
+// holds another gateway, or that another workstation gives one as the repair writes, keeps its own and
+// the user is told; once it holds none, the next listing writes it. The neighbour's missing portal link
+// is mended as ever.
+TEST_F(Gateways, TheRepairOfAContractRowWithKeyZeroNeverTakesAGatewayOffAnotherContract)
+{
+    const QString ccols = QStringLiteral("CONTROLLERID, DATA_INICIO_CONT, DATA_RESCISAO_CONT, DATA_ENTREGA");
+    const QString gcols = QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL");
+    const long g = gateway(gcols, QStringLiteral("'Gato', 0, 0"));
+    const long h = gateway(gcols, QStringLiteral("'Outro', 0, 0"));
+    const long vizinho = gateway(gcols, QStringLiteral("'Vizinho', 0, 0"));
+    // The contract the portal names holds `h` and is not listed (in force).
+    const long p = contrato(ccols, QString::number(h) + QStringLiteral(", '2020-01-01', NULL, '2020-01-01'"));
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID IN (%2, %3)").arg(p).arg(g).arg(h));
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                     QStringLiteral("INSERT INTO QVR_CONTRATOS (ID_CONTRATO, CONTROLLERID) VALUES (0, %1)").arg(g));
+    business(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_INICIO_CONT='2020-01-01', DATA_RESCISAO_CONT='2021-01-01', "
+                            "DATA_ENTREGA='2020-01-01' WHERE ID_CONTRATO=0"));
+    const long cVizinho = contrato(ccols, QString::number(vizinho) + QStringLiteral(", '2020-01-01', '2021-01-01', '2020-02-01'"));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const QString aviso = QString::fromUtf8("1 gateway(s) da lista estão no portal em contratos que têm outro gateway ou que não existem "
+                                            "no cadastro: o vínculo deles não foi acertado.");
+    const auto gatewayDe = [&](long contrato) {
+        return conta(dbs.business(), QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato));
+    };
+    const struct {
+        const char* nome;
+        long tem;            // what the portal's contract holds when the listing starts
+        long outraEstacao;   // what another workstation gives it as the repair writes (0: nothing)
+        long fica;
+        bool avisa;
+    } casos[] = {
+        {"the contract holds another gateway", h, 0, h, true},
+        {"another workstation gives it one as the repair writes", 0, h, h, true},
+        {"the contract holds none", 0, 0, g, false},
+    };
+    auto* f = abre();
+    seleciona(f, 15);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        business(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=%1 WHERE ID_CONTRATO=%2").arg(c.tem).arg(p));
+        mensagens::clear();
+        {
+            AoEnviar outra(QStringLiteral("BEGIN TRANSACTION"), [&] {
+                if (c.outraEstacao)
+                    ASSERT_TRUE(estacao.execute(
+                        QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=%1 WHERE ID_CONTRATO=%2").arg(c.outraEstacao).arg(p)));
+            });
+            f->BuscaGateways();
+            EXPECT_TRUE(outra.enviado());
+        }
+        EXPECT_EQ(gatewayDe(p), c.fica);
+        EXPECT_EQ(gatewayDe(0), g);
+        EXPECT_EQ(gatewayDe(cVizinho), vizinho);
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(g)), p);
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho)), cVizinho);
+        QMap<long, long> contratoDaLinha;
+        for (const auto& l : f->arrGateways())
+            contratoDaLinha[l.IDController] = l.IDContrato;
+        EXPECT_EQ(contratoDaLinha.value(g, -1), p);
+        if (c.avisa) {
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, aviso);
+        } else {
+            EXPECT_TRUE(mensagens::shown().isEmpty());
+        }
+    }
+}
+
 TEST_F(Gateways, ALinkThePortalCouldNotBeAskedAboutIsNeitherWrittenNorTakenAndTheUserIsTold)
 {
     const QString ccols = QStringLiteral("CONTROLLERID, DATA_INICIO_CONT, DATA_RESCISAO_CONT, DATA_ENTREGA");

@@ -1,6 +1,7 @@
 // The two swap windows: the loose gateway swap (choices through the picker, the portal's swap, the
 // occurrences) and the registry swap between two contracts of a company (list, pair choice, the
 // exchange on both databases and its end state after a failure at each step).
+#include "AoEnviar.h"
 #include "Despejo.h"
 #include "ArquivoBanco.h"
 #include "GatewaysTest.h"
@@ -150,6 +151,56 @@ TEST_F(TrocaGateway, SwapRecordsTheOccurrencesOfTheNewGatewaysCompany)
                                                     rs->field(2).toString(), rs->field(3).toString());
     const QString e = QString::number(empresa);
     EXPECT_EQ(linhas, QStringList({"10002 2000 " + e + " 1000", "10004 1000 " + e + " 2000"}));
+}
+
+// The swap's occurrences name the company whose contract in force holds the new gateway, never the
+// company of a contract rescinded before that still names it (stored first, as a read in stored order
+// would find it); a contract another workstation rescinds as the swap reads it leaves the new gateway
+// nobody's, and no occurrence is recorded. The contracts, the old gateway's among them, are only read.
+TEST_F(TrocaGateway, TheOccurrencesNameTheCompanyOfTheContractInForceNotOfARescindedOne)
+{
+    const long antiga = insere(dbs.business(), QStringLiteral("QVR_EMPRESAS"), QStringLiteral("EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA"),
+                               QStringLiteral("'Antiga Ltda', 'ANTIGA'"));
+    const QString colunas = QStringLiteral("NUM_CONTRATO_CONT, IDEMPRESA_CONT, CONTROLLERID, DATA_RESCISAO_CONT");
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    int k = 0;
+    for (const bool rescindeNoMeio : {false, true}) {
+        SCOPED_TRACE(rescindeNoMeio ? "the contract in force rescinded as the swap reads it" : "as stored");
+        ++k;
+        const long snAntigo = 1100 + k, snNovo = 2100 + k;
+        antigo = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, PERDATOTAL"), QStringLiteral("'Velho', %1, 0").arg(snAntigo));
+        novo = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, PERDATOTAL"), QStringLiteral("'Novo', %1, 0").arg(snNovo));
+        contrato(colunas, QStringLiteral("9, %1, %2, '2020-06-30 00:00:00'").arg(antiga).arg(novo));
+        const long atual = contrato(colunas, QStringLiteral("10, %1, %2, NULL").arg(empresa).arg(novo));
+        contrato(colunas, QStringLiteral("11, %1, %2, NULL").arg(antiga).arg(antigo));
+        const QString contratos = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO"));
+        {
+            AoEnviar outra(QStringLiteral("IDEMPRESA_INST, IDEMPRESA_CONT FROM QVR_CONTRATOS"), [&] {
+                if (rescindeNoMeio)
+                    ASSERT_TRUE(estacao.execute(
+                        QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT='2020-07-01 00:00:00' WHERE ID_CONTRATO=%1").arg(atual)));
+            });
+            abre([&](frmTrocaGateway* f) { trocaOsDois(f); });
+            EXPECT_TRUE(outra.enviado());
+        }
+        EXPECT_EQ(RetornaCID(snNovo, ConsultaFeita()), antigo);   // swapped either way
+        auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT CodOcorrencia, ControllerNS, P1, P2 FROM OCORRENCIAS WHERE "
+                                                            "ControllerNS IN (%1, %2) ORDER BY IDOcorrencia")
+                                                 .arg(snAntigo)
+                                                 .arg(snNovo));
+        QStringList linhas;
+        for (; !rs->eof(); rs->moveNext())
+            linhas << QStringLiteral("%1 %2 %3 %4").arg(rs->field(0).toString(), rs->field(1).toString(), rs->field(2).toString(),
+                                                        rs->field(3).toString());
+        rs->close();
+        const QString e = QString::number(empresa);
+        EXPECT_EQ(linhas, rescindeNoMeio ? QStringList()
+                                         : QStringList({QStringLiteral("10002 %1 %2 %3").arg(snNovo).arg(e).arg(snAntigo),
+                                                        QStringLiteral("10004 %1 %2 %3").arg(snAntigo).arg(e).arg(snNovo)}));
+        if (!rescindeNoMeio)
+            EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO")), contratos);
+    }
 }
 
 // The occurrences are written in the swap's own transaction: one the portal refuses takes the swap back

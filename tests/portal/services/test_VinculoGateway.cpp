@@ -2,8 +2,10 @@
 // business and portal databases.
 #include "core/app/Globals.h"
 #include "core/forms/Mensagens.h"
+#include "core/text/Runtime.h"
 #include "portal/services/modVinculoGateway.h"
 
+#include "AoEnviar.h"
 #include "ArquivoBanco.h"
 #include "PortalTest.h"
 #include "TickDoMenu.h"
@@ -29,6 +31,20 @@ protected:
     {
         return insere(dbs.business(), QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_INST, IDEMPRESA_CONT, CONTROLLERID) "
                                                      "VALUES (%1, %2, %3)").arg(inst, cont).arg(gw));
+    }
+    // A contract row of the two companies naming the gateway, rescinded as `rescisao` says (an SQL value).
+    long contratoRescindido(long empresa, long gw, const QString& rescisao)
+    {
+        return insere(dbs.business(), QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_INST, IDEMPRESA_CONT, CONTROLLERID, "
+                                                     "DATA_RESCISAO_CONT) VALUES (%1, %1, %2, %3)")
+                                          .arg(empresa)
+                                          .arg(gw)
+                                          .arg(rescisao));
+    }
+    // A day counted from today, at midnight, as an SQL value.
+    static QString dia(int dias)
+    {
+        return u'\'' + rt::Date().addDays(dias).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\'';
     }
     long gateway(const QString& dono = "NULL")
     {
@@ -123,6 +139,18 @@ TEST_F(VinculoGateway, LinkWritesBothSidesOrTellsItIsHalfDone)
     EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("incompleto"))) << mensagens::last().prompt.toStdString();
 }
 
+// A contract that holds another gateway keeps it: the portal side written alone is a half-done link,
+// told as such, never reported as made.
+TEST_F(VinculoGateway, ALinkWhoseContractHoldsAnotherGatewayIsToldHalfDone)
+{
+    const long gw = gateway();
+    const long ct = contrato("1", "1", 77);
+    EXPECT_FALSE(VinculaGatewayContrato(ct, gw, 0));
+    EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(ct)), 77);
+    ASSERT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("incompleto"))) << mensagens::last().prompt.toStdString();
+}
+
 TEST_F(VinculoGateway, CustomerCompanyOfTheGatewaysContract)
 {
     struct Caso {
@@ -136,6 +164,95 @@ TEST_F(VinculoGateway, CustomerCompanyOfTheGatewaysContract)
         EXPECT_EQ(BuscaEmpresaInstController(gw, ConsultaFeita()), c.esperado) << c.inst.toStdString() << " " << c.cont.toStdString();
     }
     EXPECT_EQ(BuscaEmpresaInstController(999, ConsultaFeita()), 0);
+}
+
+// A contract rescinded before keeps naming its gateway. Whose the gateway is now, and which contract
+// holds it besides the one being saved, is said by the contract in force, in whichever order the rows
+// were stored; with none in force, nobody's. A contract rescinded today no longer holds it; one
+// rescinded from a day ahead, or with the empty date, still does.
+TEST_F(VinculoGateway, TheContractInForceSaysWhoseTheGatewayIsNotARescindedOne)
+{
+    struct Caso {
+        const char* nome;
+        QString rescisao;   // of company 2's contract; company 1's was rescinded in 2020
+        bool emVigor;
+    };
+    const Caso casos[] = {
+        {"no rescission", QStringLiteral("NULL"), true},
+        {"the empty date", QStringLiteral("'1900-01-01 00:00:00'"), true},
+        {"rescinded from two days ahead", dia(2), true},
+        {"rescinded today", dia(0), false},
+        {"rescinded a month ago", dia(-30), false},
+    };
+    long gw = 300;
+    for (const Caso& c : casos) {
+        for (const bool rescindidoPrimeiro : {true, false}) {
+            SCOPED_TRACE(std::string(c.nome) + (rescindidoPrimeiro ? ", the rescinded row stored first" : ", stored last"));
+            ++gw;
+            long atual = 0;
+            if (!rescindidoPrimeiro)
+                atual = contratoRescindido(2, gw, c.rescisao);
+            const long antigo = contratoRescindido(1, gw, QStringLiteral("'2020-06-30 00:00:00'"));
+            if (rescindidoPrimeiro)
+                atual = contratoRescindido(2, gw, c.rescisao);
+            EXPECT_EQ(BuscaEmpresaInstController(gw, ConsultaFeita()), c.emVigor ? 2 : 0);
+            // A third contract taking the gateway is asked about the holder in force, else the newest
+            // that still names it.
+            const long novo = contrato("3", "3", 0);
+            OutroContratoGateway outro;
+            ASSERT_TRUE(OutroContratoDoGateway(gw, novo, outro));
+            EXPECT_EQ(outro.idContrato, c.emVigor ? atual : std::max(atual, antigo));
+        }
+    }
+    // Two in force: the newest.
+    contratoRescindido(4, 400, QStringLiteral("NULL"));
+    contratoRescindido(5, 400, QStringLiteral("NULL"));
+    EXPECT_EQ(BuscaEmpresaInstController(400, ConsultaFeita()), 5);
+}
+
+// The contract side written from the gateway's: only over a contract that holds no gateway, or this
+// one, as it stands when the statement runs; a contract another workstation gave a gateway meanwhile
+// keeps it. The neighbour contract is never touched.
+TEST_F(VinculoGateway, TheContractSideIsWrittenOnlyOverNoGatewayOrThisOne)
+{
+    const long vizinho = contrato("9", "9", 77);
+    struct Caso {
+        const char* nome;
+        QString tem;         // what the contract holds (an SQL value)
+        QString outraEstacao; // what another workstation gives it as the write begins ("" for nothing)
+        bool escreve;
+        long fica;           // the gateway the contract holds afterwards
+    };
+    const Caso casos[] = {
+        {"no gateway", QStringLiteral("0"), QString(), true, 50},
+        {"a Null gateway", QStringLiteral("NULL"), QString(), true, 50},
+        {"this gateway", QStringLiteral("50"), QString(), true, 50},
+        {"another gateway", QStringLiteral("51"), QString(), false, 51},
+        {"another gateway given meanwhile", QStringLiteral("0"), QStringLiteral("52"), false, 52},
+    };
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long ct = insere(dbs.business(), QStringLiteral("INSERT INTO QVR_CONTRATOS (CONTROLLERID) VALUES (%1)").arg(c.tem));
+        bool escrito = !c.escreve;
+        {
+            AoEnviar meio(QStringLiteral("BEGIN TRANSACTION"), [&] {
+                if (!c.outraEstacao.isEmpty())
+                    ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=%1 WHERE ID_CONTRATO=%2").arg(c.outraEstacao).arg(ct)));
+            });
+            EXPECT_TRUE(SalvaGWNoContrato(ct, 50, &escrito));
+            EXPECT_TRUE(meio.enviado());
+        }
+        EXPECT_EQ(escrito, c.escreve);
+        EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(ct)), c.fica);
+        EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)), 77);
+    }
+    // A contract without a row takes nothing, and that is no failure.
+    bool escrito = true;
+    EXPECT_TRUE(SalvaGWNoContrato(9999, 50, &escrito));
+    EXPECT_FALSE(escrito);
+    EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
 }
 
 TEST_F(VinculoGateway, OwnerOfGatewayAndPoint)
