@@ -5,6 +5,7 @@
 #include "ListasDaRegra.h"
 #include "TextoPDF.h"
 
+#include "billing/invoices/modCondPgto.h"
 #include "contracts/registry/frmNegociaContrato.h"
 #include "contracts/registry/frmReajustes.h"
 #include "contracts/registry/frmRescisao.h"
@@ -332,6 +333,19 @@ void SemeiaMundo(Mundo& m)
     m.negocio(QStringLiteral("INSERT INTO CCEE_LISTA_PAR_CONTRATUAIS (NomeParametro) VALUES ('Preço base')"));
     m.portal(QStringLiteral("INSERT INTO DEL_ASSET (ASSET_ID, ASSET_TYPE, CREATED_ON, DEL_STATUS, MESSAGE) VALUES (77, 1, ") + mesPassado
              + QStringLiteral(", 1, 'ok')"));
+}
+
+void SemeiaSob(const logins::TipoLogin& tipo, const Janela& j, Mundo& m)
+{
+    logins::EntraComo(tipo);
+    // The payment conditions are read once per run of the program: every run reads them, as the first
+    // window of a program does.
+    DescartaCondicoesPgto();
+    SemeiaMundo(m);
+    if (j.semeia)
+        j.semeia(m);
+    logins::DepoisDaSemeadura(tipo);
+    logins::AdotaLinhas(tipo, m.dbs.business(), m.dbs.portal());
 }
 
 QList<Janela> JanelasDaRegra()

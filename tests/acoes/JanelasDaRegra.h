@@ -6,6 +6,7 @@
 // makes from a window (a list's file, a spreadsheet, a report), as its user makes it. Each window and
 // export is one case; the windows that cannot have one are named with the reason.
 #include "CasosAcoes.h"
+#include "Logins.h"
 #include "Mundo.h"
 
 #include <QDialog>
@@ -39,6 +40,9 @@ struct Janela {
 
 // The world every window's case is seeded with (its ids kept in `m.id`).
 void SemeiaMundo(Mundo& m);
+// A window's seeding under a kind of login (tests/support/Logins.h): the session put in that kind, the
+// world and the window's rows seeded, what the kind takes back, and the rows moved into its reach.
+void SemeiaSob(const logins::TipoLogin& tipo, const Janela& j, Mundo& m);
 // The windows with a case.
 QList<Janela> JanelasDaRegra();
 // The registered windows without a case, each with the reason.

@@ -13,7 +13,6 @@
 #include "InventarioEscritas.h"
 #include "Logins.h"
 
-#include "billing/invoices/modCondPgto.h"
 #include "core/forms/FormRegistry.h"
 
 #include <QPointer>
@@ -24,28 +23,13 @@ namespace {
 using namespace acoes;
 using janelas::Janela;
 
-// A window's seeding under a kind of login (tests/support/Logins.h): the session put in that kind, the
-// world and the window's rows seeded, what the kind takes back, and the rows moved into its reach.
-void semeiaSob(const logins::TipoLogin& tipo, const Janela& j, Mundo& m)
-{
-    logins::EntraComo(tipo);
-    // The payment conditions are read once per run of the program: every run reads them, as the first
-    // window of a program does.
-    DescartaCondicoesPgto();
-    janelas::SemeiaMundo(m);
-    if (j.semeia)
-        j.semeia(m);
-    logins::DepoisDaSemeadura(tipo);
-    logins::AdotaLinhas(tipo, m.dbs.business(), m.dbs.portal());
-}
-
 // A window's cases under a kind of login: the window alone when it exports nothing, else each export
 // (its window shown first); named after the window's source folder.
 std::vector<regra::CasoDaRegra> casosDaJanela(const Janela& j, const logins::TipoLogin& tipo)
 {
     std::vector<regra::CasoDaRegra> r;
     const QString base = janelas::PastaDaJanela(j.form) + QStringLiteral(": ") + j.form;
-    const auto semeia = [j, tipo](Mundo& m) { semeiaSob(tipo, j, m); };
+    const auto semeia = [j, tipo](Mundo& m) { janelas::SemeiaSob(tipo, j, m); };
     if (j.exportacoes.isEmpty()) {
         regra::CasoDaRegra k{base, semeia, [j](Mundo& m, const std::function<void()>& outra) { j.abre(m, [&](QDialog*) { outra(); }); }};
         k.janela = true;

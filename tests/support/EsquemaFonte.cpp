@@ -200,6 +200,8 @@ QList<Selecao> selecoesDe(const QString& codigo)
                 continue;
             }
             Selecao::Item it2;
+            static const QRegularExpression trocaNulo(QStringLiteral(R"(^(?:ISNULL|COALESCE)\s*\()"), QRegularExpression::CaseInsensitiveOption);
+            it2.semNulo = trocaNulo.match(item).hasMatch();
             for (auto w = identificador.globalMatch(item); w.hasNext();)
                 it2.colunas << w.next().captured(1).toUpper();
             const auto a = alias.match(item);
@@ -207,6 +209,19 @@ QList<Selecao> selecoesDe(const QString& codigo)
             if (item.contains(u'.') && !a.hasMatch())
                 it2.nome = item.section(u'.', -1).remove(u'[').remove(u']').toUpper();
             s.itens << it2;
+        }
+        if (f.hasMatch() && f.captured(1).compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0) {
+            static const QRegularExpression fimOnde(QStringLiteral(R"(\b(?:ORDER|GROUP|HAVING|UNION|SELECT)\b|;)"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression ou(QStringLiteral(R"(\bOR\b|\bIS\s+NULL\b)"), QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression comparada(
+                QStringLiteral(R"(\[?([A-Za-z_][\w$]*)\]?\s*(?:=|<>|!=|<=|>=|<|>|\bLIKE\b|\bIN\b|\bBETWEEN\b))"),
+                QRegularExpression::CaseInsensitiveOption);
+            const auto fim = fimOnde.match(texto, f.capturedEnd());
+            const QString onde = texto.mid(f.capturedEnd(), (fim.hasMatch() ? fim.capturedStart() : texto.size()) - f.capturedEnd());
+            if (!ou.match(onde).hasMatch())
+                for (auto c = comparada.globalMatch(onde); c.hasNext();)
+                    s.comparadas.insert(c.next().captured(1).toUpper());
         }
         r << s;
     }
@@ -310,6 +325,23 @@ QList<Leitura> leiturasDe(const QString& codigo, const Esquema& e, const QList<S
         for (const Selecao& x : selecoes)
             if (x.posicao < onde && (l.inicio < 0 || (x.posicao > l.chamada && x.posicao < l.fim)))
                 s = &x;
+        // A lambda handed to a call that writes no statement of its own but names a variable the
+        // function made one in before it (a lookup handed `sql`) reads the statement of that variable.
+        if (!s && l.inicio >= 0 && l.chamada >= 0)
+            for (const QString& argumento : fonte::argumentos(fonte::entreParenteses(codigo, l.chamada))) {
+                static const QRegularExpression nome(QStringLiteral(R"(^\s*([A-Za-z_]\w*)\s*$)"));
+                const auto n = nome.match(argumento);
+                if (!n.hasMatch())
+                    continue;
+                const QRegularExpression feita(QStringLiteral(R"(\b)") + n.captured(1) + QStringLiteral(R"(\s*=(?!=))"));
+                qsizetype onde = -1;
+                for (auto it = feita.globalMatch(codigo.left(l.chamada)); it.hasNext();)
+                    onde = it.next().capturedEnd();
+                const qsizetype fim = onde < 0 ? -1 : codigo.indexOf(u';', onde);
+                for (const Selecao& x : selecoes)
+                    if (onde >= 0 && x.posicao >= onde && x.posicao < fim)
+                        s = &x;
+            }
         if (!s && l.inicio < 0 && !selecoes.isEmpty())
             s = &selecoes.first();
         return s ? QList<const Selecao*>{s} : QList<const Selecao*>{};
@@ -323,7 +355,7 @@ QList<Leitura> leiturasDe(const QString& codigo, const Esquema& e, const QList<S
         return r;
     };
     static const QRegularExpression porNome(QStringLiteral(
-        R"x(\b(?:field|value|valor|campo)\s*\(\s*(?:\w+\s*,\s*)?(?:QStringLiteral\s*\(\s*|QString::fromLatin1\s*\(\s*|QLatin1String\s*\(\s*)?"(\w+)"\s*\)?\s*\))x"
+        R"x(\b(?:field|value|valor|campo|f)\s*\(\s*(?:\w+\s*,\s*)?(?:QStringLiteral\s*\(\s*|QString::fromLatin1\s*\(\s*|QLatin1String\s*\(\s*)?"(\w+)"\s*\)?\s*\))x"
         R"x(|\[\s*QStringLiteral\s*\(\s*"(\w+)"\s*\)\s*\])x"));
     static const QRegularExpression porPosicao(
         QStringLiteral(R"(\b(?:field|value|campo)\s*\(\s*(?:\w+\s*,\s*)?(\d+)\s*\)|\brs\s*\[\s*(\d+)\s*\])"));
@@ -360,15 +392,36 @@ QList<Leitura> leiturasDe(const QString& codigo, const Esquema& e, const QList<S
         }
         if (l.colunas.isEmpty())
             l.colunas = e.colunas(l.nome, tabelas);
+        bool algum = false;
+        l.semNulo = true;
+        for (const Selecao* s : candidatas) {
+            const bool comparada = s->comparadas.contains(l.nome);
+            for (const Selecao::Item& item : s->itens)
+                if (item.nome == l.nome) {
+                    algum = true;
+                    l.semNulo = l.semNulo && (item.semNulo || comparada);
+                }
+            if (s->todas && comparada)
+                algum = true;
+        }
+        l.semNulo = l.semNulo && algum;
         acrescenta(m.capturedStart(), m.capturedEnd(), l);
     }
     for (auto it = porPosicao.globalMatch(codigo); it.hasNext();) {
         const auto m = it.next();
         Leitura l;
         l.posicao = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
-        for (const Selecao* s : daLeitura(m.capturedStart()))
-            if (l.posicao < s->itens.size())
-                l.colunas << doItem(*s, s->itens.at(l.posicao));
+        const QList<const Selecao*> candidatas = daLeitura(m.capturedStart());
+        l.semNulo = !candidatas.isEmpty();
+        for (const Selecao* s : candidatas) {
+            if (l.posicao < s->itens.size()) {
+                const Selecao::Item& item = s->itens.at(l.posicao);
+                l.colunas << doItem(*s, item);
+                l.semNulo = l.semNulo && (item.semNulo || s->comparadas.contains(item.nome));
+            } else {
+                l.semNulo = false;
+            }
+        }
         acrescenta(m.capturedStart(), m.capturedEnd(), l);
     }
     for (auto it = combo.globalMatch(codigo); it.hasNext();) {

@@ -6,6 +6,7 @@
 // value becomes (a number read from text, an id narrowed) are drawn from them.
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -49,9 +50,13 @@ struct Selecao {
     struct Item {
         QString nome;
         QStringList colunas;
+        bool semNulo = false; // ISNULL(...) or COALESCE(...): never Null
     };
     QList<Item> itens;
     bool todas = false;      // SELECT *
+    // The columns its WHERE clause compares with a value (=, <, LIKE, IN, ...), with no OR and no IS NULL
+    // that would let a Null through: a row it returns holds none there.
+    QSet<QString> comparadas;
 };
 QList<Selecao> selecoesDe(const QString& codigo);
 
@@ -66,6 +71,9 @@ struct Leitura {
     int posicao = -1;      // the position read, or -1
     bool dadoDeCombo = false;
     QList<Coluna> colunas; // what it may be (empty: not known)
+    // Never Null, whatever its columns let hold: every statement item it may be is an ISNULL or a
+    // COALESCE, or a column its statement's WHERE clause compares with a value.
+    bool semNulo = false;
 };
 // `deOutras`: the statements of the functions of the same file the code calls, for a function that
 // writes none itself (its statement built by a helper).

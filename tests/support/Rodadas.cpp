@@ -1341,6 +1341,48 @@ QStringList partes(const QString& lista)
 
 } // namespace
 
+QSet<QString> ColunasDeBusca(const QList<Comando>& comandos)
+{
+    static const QRegularExpression literal(QStringLiteral(R"('(?:[^']|'')*')"));
+    static const QRegularExpression clausula(QStringLiteral(R"(\b(?:WHERE|ON|HAVING)\b(.*?)(?=\b(?:WHERE|ON|HAVING|ORDER\s+BY|GROUP\s+BY|UNION|JOIN|LEFT|RIGHT|INNER|SET|VALUES)\b|$))"),
+                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression nome(QStringLiteral(R"(\[?([A-Za-z_][\w$]*)\]?)"));
+    QSet<QString> r;
+    for (const Comando& c : comandos) {
+        QString texto = c.texto;
+        texto.replace(literal, QStringLiteral("''"));
+        for (auto it = clausula.globalMatch(texto); it.hasNext();)
+            for (auto n = nome.globalMatch(it.next().captured(1)); n.hasNext();)
+                r.insert(n.next().captured(1).toUpper());
+    }
+    return r;
+}
+
+QString NulosNaJanela(const Rodada& u, const Rodada& f)
+{
+    QStringList porque;
+    if (!f.excecao.isEmpty())
+        porque << QStringLiteral("an exception left the window: ") + f.excecao;
+    const QStringList contadas = novas(f.caixas, u.caixas) + ditasNaJanela(f.mostrados, u.mostrados);
+    const bool disse = !contadas.isEmpty() && !contemSucesso(f.caixas);
+    const bool recusou = disse || (f.agiu && f.marcada);
+    const QStringList escritas = LinhasDiferentes(f.inicio, f.fim);
+    if (recusou) {
+        if (!escritas.isEmpty() || f.arquivosNovos)
+            porque << QStringLiteral("it refused and wrote:\n") + Diferencas(f.inicio, f.fim)
+                          + (f.arquivosNovos ? QStringLiteral("\n  and left a file") : QString());
+    } else {
+        if (!f.agiu)
+            porque << QStringLiteral("it did not open and told nothing (boxes: ") + caixasEmPalavras(f.caixas) + u')'
+                          + (f.falhas.isEmpty() ? QString() : QStringLiteral("; the driver: ") + f.falhas.join(QStringLiteral("; ")).simplified());
+        const QStringList antes = LinhasDiferentes(u.inicio, u.fim);
+        for (const QString& l : escritas)
+            if (!antes.contains(l))
+                porque << QStringLiteral("it wrote a row the undisturbed run did not: ") + l;
+    }
+    return porque.join(QStringLiteral("\n  "));
+}
+
 QMap<QString, QString> IdsGuardadosZeroOuNulo(const QList<Comando>& comandos)
 {
     static const QRegularExpression insere(QStringLiteral(R"(^\s*INSERT\s+INTO\s+\[?(\w+)\]?\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*;?\s*$)"),

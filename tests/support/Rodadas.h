@@ -241,6 +241,17 @@ QMap<QString, QString> IdsGuardadosZeroOuNulo(const QList<Comando>& comandos);
 // exactly what the undisturbed run did, and showed no row of a list the undisturbed run did not show.
 QList<Falha> LeituraRecusada(const CasoDaRegra& caso, const Referencia& ref, const QMap<QString, QString>& deixadas);
 
+// The columns the statements of a run find their rows by (a name its WHERE, ON or HAVING clauses
+// write, upper case, whatever table holds it): what a variant of the world keeps as seeded, so that
+// the run still reaches the rows it changes.
+QSet<QString> ColunasDeBusca(const QList<Comando>& comandos);
+// A window opened over stored Nulls (run `f`) against its undisturbed run `u` (the same seeding with
+// the values): it reads them as answers (it reaches its moment, tells no failed read, marks nothing,
+// writes no row the undisturbed run did not), or it refuses: tells (a box, or its own words in the
+// window) or marks itself as not read whole, and writes and exports nothing. "" when it does either;
+// else what it did, in words.
+QString NulosNaJanela(const Rodada& u, const Rodada& f);
+
 // The changes drawn for a case: for every row some read of `leituras` sees, each column (but the
 // identity key and the columns not relied on) with another value, and the row deleted; grouped by row.
 struct LinhaVista {

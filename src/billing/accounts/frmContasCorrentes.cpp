@@ -445,6 +445,9 @@ bool frmContasCorrentes::PegaHistFats(long numContrato, long numAnexo, QDateTime
         for (; !rs->eof(); rs->moveNext()) {
             LinhaContaCorrente l;
             l.IDMovimento = -CampoLong(rs->field(QStringLiteral("ID_REG_FAT")));
+            // An invoice without a date ends the history here, as its reading says.
+            if (rs->field(QStringLiteral("DATA_FATURA")).isNull())
+                throw ErroConversao(QStringLiteral("DATA_FATURA nula"));
             l.DataMov = CampoData(rs->field(QStringLiteral("DATA_FATURA")));
             l.NumContrato = long(rs->value(1).toLongLong());
             l.NumAnexo = long(rs->value(2).toLongLong());
@@ -484,6 +487,9 @@ bool frmContasCorrentes::PegaHistSATs(long idContrato, QDateTime& ultima, int& i
         for (; !rs->eof(); rs->moveNext()) {
             LinhaContaCorrente l;
             l.IDMovimento = CampoLong(rs->field(QStringLiteral("ID_SAT")));
+            // A service order billed without a date ends the history here, as its reading says.
+            if (rs->field(QStringLiteral("DATA_FATURA")).isNull())
+                throw ErroConversao(QStringLiteral("DATA_FATURA nula"));
             l.DataMov = CampoData(rs->field(QStringLiteral("DATA_FATURA")));
             l.NumContrato = -1;
             l.NumAnexo = long(rs->value(1).toLongLong());

@@ -117,8 +117,13 @@ bool RetornaOVGeradaBaaN(db::Connection& conexaoERP, long idRegFat, long& status
                                        + ReferenciaFaturaERP(idRegFat));
     if (rs->eof())
         return false;
-    status = CampoLong(rs->field(QStringLiteral("STAT_OV")));
-    numeroOV = CampoLong(rs->field(QStringLiteral("NUM_OV")));
+    // The order exists whatever the ERP left Null in it: a status it has not given leaves the caller's,
+    // and a number it has not given is none.
+    const db::Field estado = rs->field(QStringLiteral("STAT_OV")), numero = rs->field(QStringLiteral("NUM_OV"));
+    if (estado.isNull())
+        return true;
+    status = CampoLong(estado);
+    numeroOV = numero.isNull() ? 0 : CampoLong(numero);
     return true;
 }
 

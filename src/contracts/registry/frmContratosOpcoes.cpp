@@ -144,15 +144,18 @@ void BuscaReajusteContrato(long numContrato, short& indice, short& frequencia, l
     frequencia = -1;
     if (numContrato <= 0)
         return;
+    const QString textoLog = QStringLiteral("BuscaReajusteContrato - Erro: ");
     Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
                                                QStringLiteral("SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, ") + QStringLiteral(" ID_PESSOA_CONTATO FROM QVR_CONTRATOS ")
                                                    + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato)
                                                    + QStringLiteral(" AND TIPO_CONTRATO=1 AND NUM_ANEXO_CONT=0"),
-                                               QStringLiteral("BuscaReajusteContrato - Erro: "), [&](db::Recordset& rs) {
+                                               textoLog, [&](db::Recordset& rs) {
                                                    if (!rs.field(0).isNull())
                                                        indice = CampoInt(rs.field(0));
                                                    if (!rs.field(1).isNull())
                                                        frequencia = CampoInt(rs.field(1));
-                                                   idContato = CampoLong(rs.field(2));
+                                                   // A contract stored without a contact has none: the caller's contact,
+                                                   // perhaps another contract's, is not kept.
+                                                   idContato = NuloRegistrado(rs.field(2), textoLog) ? 0 : CampoLong(rs.field(2));
                                                }));
 }

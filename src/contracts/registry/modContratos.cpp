@@ -12,15 +12,21 @@ QString porNumero(long numContrato, long numAnexo) { return QStringLiteral(" WHE
 
 QString porId(long idContrato) { return QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(idContrato); }
 
+QString textoLog(const char* rotina) { return QString::fromLatin1(rotina) + QStringLiteral(" - Erro: "); }
+
 // One lookup on the business database: the shared read-only pattern, with the outcome handed to
 // the caller that asked for it.
 void consultaContrato(const QString& sql, const char* rotina, bool* consultou,
                       const std::function<void(db::Recordset&)>& le)
 {
-    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal, sql, QString::fromLatin1(rotina) + QStringLiteral(" - Erro: "), le));
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal, sql, textoLog(rotina), le));
 }
 
 long longOuZero(const db::Field& f) { return f.isNull() ? 0 : CampoLong(f); }
+
+// A column the lookup converts without a Null test of its own: a stored Null answers 0, as no row
+// does, with the lookup's log line; never "could not read".
+long longOuZeroRegistrado(const db::Field& f, const char* rotina) { return NuloRegistrado(f, textoLog(rotina)) ? 0 : CampoLong(f); }
 
 } // namespace
 
@@ -71,7 +77,7 @@ long RetornaDiasDemo(long numContrato, long numAnexo, bool* consultou)
 {
     long r = 0;
     consultaContrato(QStringLiteral("SELECT Dias_Demonstracao FROM QVR_CONTRATOS ") + porNumero(numContrato, numAnexo),
-                     "RetornaDiasDemo", consultou, [&](db::Recordset& rs) { r = CampoLong(rs[0]); });
+                     "RetornaDiasDemo", consultou, [&](db::Recordset& rs) { r = longOuZeroRegistrado(rs[0], "RetornaDiasDemo"); });
     return r;
 }
 
@@ -90,7 +96,7 @@ long RetornaControllerID(long numContrato, long numAnexo, bool* consultou)
 {
     long r = 0;
     consultaContrato(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS ") + porNumero(numContrato, numAnexo),
-                     "RetornaControllerID", consultou, [&](db::Recordset& rs) { r = CampoLong(rs[0]); });
+                     "RetornaControllerID", consultou, [&](db::Recordset& rs) { r = longOuZeroRegistrado(rs[0], "RetornaControllerID"); });
     return r;
 }
 
@@ -146,10 +152,11 @@ QString RetornaDescricaoContratoEmpresa(long idEmpresa, long& numContrato, bool*
         const db::Field descricao = rs[QStringLiteral("DESCRICAO_CONT")];
         if (descricao.isNull())
             return;
-        const long numero = CampoLong(rs[QStringLiteral("NUM_CONTRATO_CONT")]);
         r = descricao.toString();
-        if (numContrato <= 0)
-            numContrato = numero;
+        // A contract stored without a number leaves the caller's number as it was.
+        const db::Field numero = rs[QStringLiteral("NUM_CONTRATO_CONT")];
+        if (numContrato <= 0 && !NuloRegistrado(numero, textoLog("RetornaDescricaoContratoEmpresa")))
+            numContrato = CampoLong(numero);
     });
     return r;
 }
@@ -163,7 +170,7 @@ long RetornaIdEmpresaInst(long idContrato, long numContrato, long numAnexo, bool
     }
     consultaContrato(QStringLiteral("SELECT IDEMPRESA_INST  ") + QStringLiteral(" FROM  QVR_CONTRATOS  WHERE ")
                          + CondicaoLinhaContrato(idContrato, numContrato, numAnexo),
-                     "RetornaIdEmpresaInst", consultou, [&](db::Recordset& rs) { r = CampoLong(rs[0]); });
+                     "RetornaIdEmpresaInst", consultou, [&](db::Recordset& rs) { r = longOuZeroRegistrado(rs[0], "RetornaIdEmpresaInst"); });
     return r;
 }
 

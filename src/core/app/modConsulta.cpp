@@ -93,6 +93,14 @@ bool ConsultaPrimeiraLinha(const db::ConnectionPtr& conexao, const QString& sql,
     return ok;
 }
 
+bool NuloRegistrado(const db::Field& campo, const QString& textoLog)
+{
+    if (!campo.isNull())
+        return false;
+    GravaLog(textoLog + DescricaoErro(ErroConversao(kUsoInvalidoNull, campo.name())));
+    return true;
+}
+
 long CampoLong(const db::Field& campo)
 {
     return static_cast<long>(campoInteiro(campo, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));

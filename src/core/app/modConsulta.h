@@ -64,6 +64,13 @@ inline bool Consultou(bool* consultou, bool ok = true)
 // missing row would show.
 inline QString ComoLido(bool leu, const QString& valor) { return leu ? valor : QString::fromUtf8("N.D. (não foi possível ler)"); }
 
+// A stored Null where a reading converts a column without a test of its own (the conversions below fail
+// there): the Null is an answer the column gives, never a read that failed. Answers true after writing
+// the reading's log line as for a value that does not convert (`textoLog` followed by "Uso inválido de
+// Null (coluna X)"); the reading then gives the answer it names for it (its default, the value it had)
+// and goes on. A value that is there answers false and writes nothing.
+bool NuloRegistrado(const db::Field& campo, const QString& textoLog);
+
 // Conversions of a column value that take the failure path (ErroConversao) on Null or out of range.
 long CampoLong(const db::Field& campo);   // 32-bit
 short CampoInt(const db::Field& campo);   // 16-bit

@@ -270,15 +270,18 @@ void frmResultPesq::abrePonto(int registro)
         return;
     // The point's gateway as it stands now, read under the login's own restriction: a point another
     // workstation deleted, or gave to another owner since the search listed it for this franchise,
-    // opens nothing. A gateway that could not be read is told, not opened as a gateway 0.
+    // opens nothing. A gateway that could not be read is told, not opened as a gateway 0; a point
+    // stored without a gateway (Null, logged) has none, and opens the gateway window on none.
     long gateway = 0;
     bool existe = false;
+    const QString textoLog = QStringLiteral("frmResultPesq.abrePonto - Erro: ");
     if (!ConsultaPrimeiraLinha(cnWeb,
                                QStringLiteral("SELECT CONTROLLERID FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(lngIDSubstation)
                                    + RestricaoDonoSessao(QStringLiteral("SUBSTATIONS.CODIGODONO")),
-                               QStringLiteral("frmResultPesq.abrePonto - Erro: "), [&](db::Recordset& rs) {
+                               textoLog, [&](db::Recordset& rs) {
                                    existe = true;
-                                   gateway = CampoLong(rs.field(0));
+                                   if (!NuloRegistrado(rs.field(0), textoLog))
+                                       gateway = CampoLong(rs.field(0));
                                })) {
         MsgBox(QString::fromUtf8("Não foi possível ler o gateway deste ponto no banco de dados."), vbExclamation);
         return;

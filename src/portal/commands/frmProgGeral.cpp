@@ -102,9 +102,14 @@ void frmProgGeral::CarregaDados(long ControllerId)
             return;
         }
         m_nome = rs->field(0).isNull() ? QString() : rs->field(0).toString().trimmed();
-        m_horas = CampoLong(rs->field(1));
-        m_minutos = CampoLong(rs->field(2));
-        m_ocoInt = CampoLong(rs->field(3));
+        // A value stored as Null is not loaded: it stays as the dialog starts it, and the others load.
+        const auto carrega = [&rs](int coluna, long& valor) {
+            if (!rs->field(coluna).isNull())
+                valor = CampoLong(rs->field(coluna));
+        };
+        carrega(1, m_horas);
+        carrega(2, m_minutos);
+        carrega(3, m_ocoInt);
         m_lida = true;
     } catch (const std::exception& e) {
         // The dialog still opens with what it could show; applying it would send those values over the

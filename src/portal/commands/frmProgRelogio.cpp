@@ -38,10 +38,13 @@ constexpr long kVersaoAjusteRelativo = 3262;   // the relative adjustment exists
 const QString kProgramacao = QStringLiteral("programacao");
 
 // A column of the programming row as it stands now; without a row (none when the dialog read it
-// either), what the dialog showed.
+// either), or with the column stored as Null (no value recorded there either), what the dialog showed.
 long valorGuardado(const ReleituraLinhas& agora, const QString& coluna, long mostrado)
 {
-    return agora.atual.linhas.isEmpty() ? mostrado : CampoLong(db::Field(coluna, agora.valor(coluna)));
+    if (agora.atual.linhas.isEmpty())
+        return mostrado;
+    const db::Field campo(coluna, agora.valor(coluna));
+    return campo.isNull() ? mostrado : CampoLong(campo);
 }
 
 } // namespace
@@ -114,8 +117,11 @@ void frmProgRelogio::CarregaDados(long ControllerId)
         const QString onde = QStringLiteral("CONTROLLERID=") + QString::number(ControllerId);
         auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT TSMODE, SINC FROM PROGGERAL WHERE ") + onde);
         if (!rs->eof()) {
+            // The flag is read first: a flag stored as Null leaves the mode unread, and the dialog with
+            // it. A mode stored as Null is the dialog's first mode, with its log line.
             m_sinc = CampoLong(rs->field(1));
-            m_modo = CampoLong(rs->field(0));
+            if (!NuloRegistrado(rs->field(0), kNomeProgRelogio + QStringLiteral(":CarregaDados-")))
+                m_modo = CampoLong(rs->field(0));
             m_linhas.guarda(kProgramacao, QStringLiteral("PROGGERAL"), onde, *rs);
         } else {
             m_linhas.vazia(kProgramacao, QStringLiteral("PROGGERAL"), onde, {QStringLiteral("TSMODE"), QStringLiteral("SINC")});

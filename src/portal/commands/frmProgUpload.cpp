@@ -73,7 +73,8 @@ void frmProgUpload::CarregaDados(long ControllerId)
     try {
         auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT FREQUPLOAD FROM PROGGERAL WHERE CONTROLLERID=") +
                                                      QString::number(ControllerId));
-        if (!rs->eof())
+        // A frequency stored as Null is none (0), with its log line.
+        if (!rs->eof() && !NuloRegistrado(rs->field(0), kNomeProgUpload + QStringLiteral(":CarregaDados-")))
             m_frequencia = CampoLong(rs->field(0));
     } catch (const std::exception& e) {
         // The dialog still opens with what it could show; applying it would send those values over the

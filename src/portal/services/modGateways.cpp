@@ -24,9 +24,13 @@ long BuscaControllerID(long substationId, bool* consultou)
         Consultou(consultou);
         return r;
     }
+    const QString textoLog = QStringLiteral("BuscaControllerID - Erro: ");
+    // A point stored without a gateway answers 0, as a point without a row does (the Null is logged).
     Consultou(consultou, ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT CONTROLLERID FROM SUBSTATIONS ") + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId),
-                          QStringLiteral("BuscaControllerID - Erro: "),
-                          [&](db::Recordset& rs) { r = CampoLong(rs[QStringLiteral("CONTROLLERID")]); }));
+                          textoLog, [&](db::Recordset& rs) {
+                              if (!NuloRegistrado(rs[QStringLiteral("CONTROLLERID")], textoLog))
+                                  r = CampoLong(rs[QStringLiteral("CONTROLLERID")]);
+                          }));
     return r;
 }
 

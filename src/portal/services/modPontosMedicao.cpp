@@ -75,11 +75,15 @@ long BuscaSubstationType(long substationId, bool* consultou)
     long r = 0;
     if (substationId <= 0)
         return r;
+    const QString textoLog = QStringLiteral("BuscaSubstationType - Erro: ");
+    // A point stored without a type answers 0, as a point without a row does (the Null is logged).
     Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
                                                QStringLiteral("SELECT SUBSTATIONTYPE FROM SUBSTATIONS ") + QStringLiteral(" WHERE SUBSTATIONID=")
                                                    + QString::number(substationId),
-                                               QStringLiteral("BuscaSubstationType - Erro: "),
-                                               [&](db::Recordset& rs) { r = CampoLong(rs[QStringLiteral("SUBSTATIONTYPE")]); }));
+                                               textoLog, [&](db::Recordset& rs) {
+                                                   if (!NuloRegistrado(rs[QStringLiteral("SUBSTATIONTYPE")], textoLog))
+                                                       r = CampoLong(rs[QStringLiteral("SUBSTATIONTYPE")]);
+                                               }));
     return r;
 }
 
@@ -191,15 +195,24 @@ long RetornaDatasSubestacao(long substationId, QDateTime& ultimaAtualizacao, QDa
 void BuscaFlagsFiltros(long substationId, bool& filtraPicos, bool& preencheBuracos, bool& preenchePassado,
                        bool& usaOcorrencias, bool* consultou)
 {
+    const QString textoLog = QStringLiteral("BuscaFlagsFiltros - Erro: ");
     Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
                                                QStringLiteral("SELECT FILTRAPICOS, PREENCHEBURACOS, PREENCHEPASSADO, ")
                                                    + QStringLiteral(" USAOCORRENCIAS FROM SUBSTATIONS ") + QStringLiteral(" WHERE (SUBSTATIONID = ")
                                                    + QString::number(substationId) + QStringLiteral(")"),
-                                               QStringLiteral("BuscaFlagsFiltros - Erro: "), [&](db::Recordset& rs) {
-                                                   filtraPicos = CampoBool(rs[QStringLiteral("FILTRAPICOS")]);
-                                                   preencheBuracos = CampoBool(rs[QStringLiteral("PREENCHEBURACOS")]);
-                                                   preenchePassado = CampoBool(rs[QStringLiteral("PREENCHEPASSADO")]);
-                                                   usaOcorrencias = CampoBool(rs[QStringLiteral("USAOCORRENCIAS")]);
+                                               textoLog, [&](db::Recordset& rs) {
+                                                   // The flags are taken in their order: a flag stored as Null is logged, and it
+                                                   // and the ones after it keep what the caller put in them.
+                                                   const std::pair<const char*, bool*> flags[] = {{"FILTRAPICOS", &filtraPicos},
+                                                                                                  {"PREENCHEBURACOS", &preencheBuracos},
+                                                                                                  {"PREENCHEPASSADO", &preenchePassado},
+                                                                                                  {"USAOCORRENCIAS", &usaOcorrencias}};
+                                                   for (const auto& [coluna, saida] : flags) {
+                                                       const db::Field f = rs[QString::fromLatin1(coluna)];
+                                                       if (NuloRegistrado(f, textoLog))
+                                                           return;
+                                                       *saida = CampoBool(f);
+                                                   }
                                                }));
 }
 

@@ -191,6 +191,35 @@ TEST_F(BaaNTest, InvoiceStatusIsReadBackByTheInvoiceRowsReference)
     EXPECT_FALSE(RetornaOVGeradaBaaN(dbs.erp(), 29, status, ov));
     EXPECT_EQ(status, 3);
     EXPECT_EQ(ov, 0);
+
+    // What the ERP left Null in an order is an answer, not a read that failed: an order without a
+    // status leaves the status as it was and has no number; one without a number has none. The
+    // invoice found is read all the same.
+    for (long id : {30, 31})
+        erp(QStringLiteral("INSERT INTO baan.tscsls927170 (T$SEDI$O, T$NDOC$O, T$NDTE$O, T$DDTV$O, T$MESS$O) "
+                           "VALUES ('%1', 125, '06/10/2024', '07/10/2024', 'faturada')").arg(10000000 + id));
+    erp(QStringLiteral("INSERT INTO baan.tscsls926170 (T$SEDI$O, T$ORNO$O, T$STAT$O) VALUES ('10000030', 4714, NULL)"));
+    erp(QStringLiteral("INSERT INTO baan.tscsls926170 (T$SEDI$O, T$ORNO$O, T$STAT$O) VALUES ('10000031', NULL, 2)"));
+    const struct {
+        long id, ov, status;
+    } nulos[] = {{30, 0, 0}, {31, 0, 2}};
+    for (const auto& c : nulos) {
+        SCOPED_TRACE(c.id);
+        long ovLido = -1, nf = -1, statusLido = -1;
+        QDateTime data, vencto;
+        QString mensagem;
+        bool consultou = false;
+        EXPECT_TRUE(RetornaStatusFaturaBaaN(c.id, ovLido, nf, data, vencto, statusLido, mensagem, &consultou));
+        EXPECT_TRUE(consultou);
+        EXPECT_EQ(nf, 125);
+        EXPECT_EQ(ovLido, c.ov);
+        EXPECT_EQ(statusLido, c.status);
+    }
+    // The order without a status exists all the same, its status left as the caller had it.
+    status = 7;
+    EXPECT_TRUE(RetornaOVGeradaBaaN(dbs.erp(), 30, status, ov));
+    EXPECT_EQ(status, 7);
+    EXPECT_EQ(ov, 0);
 }
 
 TEST_F(BaaNTest, InvoiceStatusOfAnErpNotThereIsFalseAndSilent)

@@ -385,6 +385,24 @@ TEST_F(FatContrato, TheErpOrderNamesTheCompanyAsStoredWhenHandedOver)
     EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), 1);
 }
 
+// A contract a former installation stored without an installation company: the Null is an answer
+// (none), so its invoice goes to the ERP; the neighbour row is left alone.
+TEST_F(FatContrato, AContractStoredWithoutAnInstallationCompanyIsHandedToTheErp)
+{
+    bolERPBaaN = true;
+    executa(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_INST=NULL WHERE NUM_CONTRATO_CONT=45 AND NUM_ANEXO_CONT=7"));
+    const long id = fatura();
+    const long vizinha = fatura();
+    mensagens::queueAnswer(vbNo); // no e-mail to the customer
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [](QDialog* d) { QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdSalvar, Qt::LeftButton); });
+    abre(id, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdBaaN, Qt::LeftButton); });
+    for (const auto& m : mensagens::shown())
+        EXPECT_FALSE(m.prompt.contains(QString::fromUtf8("não pôde ser lida"))) << m.prompt.toStdString();
+    EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150 WHERE T_ORCA_O='ZN%1'").arg(10000000 + id)), 1);
+    EXPECT_EQ(linha(vizinha, "ERP_STATUS").toInt(), -1);
+}
+
 // What the ERP order is made of, changed by another workstation while the export dialog is up: the
 // order is not stored, the row stays unmarked, no notice is queued and the user is told what changed.
 // The neighbour row and the other company stay as they were.

@@ -1218,6 +1218,26 @@ TEST_F(ContratoAnexoVizinhos, AnUntouchedSaveChangesNothingAndANullInstallationO
     EXPECT_EQ(portalDe(gw), id);
 }
 
+// An annex a former installation stored without demonstration days and without a gateway column:
+// the Nulls are answers (no demonstration, no gateway), so it opens, rectifies and saves its user's
+// change; the Nulls stay as stored and the neighbours as they were.
+TEST_F(ContratoAnexoVizinhos, AnAnnexStoredWithNullDemonstrationDaysAndGatewaySavesItsUsersChange)
+{
+    const long id = anexoGravado(5, {{"Dias_Demonstracao", "NULL"}, {"CONTROLLERID", "NULL"}});
+    const QString linha = contrato(id), vizinhas = vizinhos(id), outros = relacionados();
+    ASSERT_TRUE(abre(120, 5, [&](frmContratoAnexo* f) {
+        EXPECT_EQ(f->lngIdController, 0);
+        f->cmdRetificar_Click();
+        f->txtDescricao->setText(QStringLiteral("Anexo renovado"));
+        f->cmdSalvar_Click();
+    }));
+    for (const auto& m : mensagens::shown())
+        EXPECT_FALSE(m.prompt.contains(QString::fromUtf8("não pôde ser lido"))) << m.prompt.toStdString();
+    EXPECT_EQ(contrato(id), QString(linha).replace(QStringLiteral("DESCRICAO_CONT=Anexo 5"), QStringLiteral("DESCRICAO_CONT=Anexo renovado")));
+    EXPECT_EQ(vizinhos(id), vizinhas);
+    EXPECT_EQ(relacionados(), outros);
+}
+
 TEST_F(ContratoAnexoVizinhos, TotalsFollowQuantitiesAndPricesTypedInAnyOrder)
 {
     const long id = BuscaIDContrato(120, 2, ConsultaFeita());

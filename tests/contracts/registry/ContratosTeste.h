@@ -42,12 +42,17 @@ protected:
         return rs->eof() ? QVariant() : rs->field(0).value();
     }
 
+    QString arquivoLog() const
+    {
+        return dbs.folder() + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_'
+               + ExecutableName() + QStringLiteral(".log");
+    }
     QString log() const
     {
-        QFile f(dbs.folder() + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_'
-                + ExecutableName() + QStringLiteral(".log"));
+        QFile f(arquivoLog());
         return f.open(QIODevice::ReadOnly) ? FromAnsi(f.readAll()) : QString();
     }
+    void limpaLog() const { QFile::remove(arquivoLog()); }
 
     TestDatabases dbs;
 };

@@ -97,16 +97,56 @@ TEST_F(LookupsContrato, NullsAndNonPositiveValues)
     EXPECT_EQ(BuscaGrupoKPZ(5, 0, ConsultaFeita()), 0);
     EXPECT_EQ(BuscaEmpresaSuporte(5, 0, ConsultaFeita()), 0);
     EXPECT_EQ(log(), QString());
-    // A Null that the lookup needs is a failure: logged, told to a caller that asks.
-    bool consultou = true;
-    EXPECT_EQ(RetornaDiasDemo(5, 0, &consultou), 0);
-    EXPECT_FALSE(consultou);
-    EXPECT_TRUE(log().contains(QStringLiteral("RetornaDiasDemo - Erro: ")));
     long num = 0, anexo = 0;
     short tipo = 0;
     BuscaNumTipoContrato(id, num, anexo, tipo);
     EXPECT_EQ(num, 5);
     EXPECT_EQ(tipo, -1);
+}
+
+// A stored Null the lookup converts without a test is an answer, 0, with the lookup's log line; a
+// value stored as text that is no number is still a read that failed.
+TEST_F(LookupsContrato, AStoredNullIsAnAnswerAndAStoredTextThatIsNoNumberIsNot)
+{
+    struct Consulta {
+        const char* nome;
+        const char* coluna;
+        std::function<long(bool*)> consulta;
+    };
+    const Consulta consultas[] = {
+        {"RetornaDiasDemo", "Dias_Demonstracao", [](bool* c) { return RetornaDiasDemo(5, 1, c); }},
+        {"RetornaControllerID", "CONTROLLERID", [](bool* c) { return RetornaControllerID(5, 1, c); }},
+        {"RetornaIdEmpresaInst by number", "IDEMPRESA_INST", [](bool* c) { return RetornaIdEmpresaInst(0, 5, 1, c); }},
+        {"RetornaIdEmpresaInst by id", "IDEMPRESA_INST", [this](bool* c) {
+             return RetornaIdEmpresaInst(long(valor(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=5 "
+                                                                   "AND NUM_ANEXO_CONT=1")).toLongLong()), 0, 0, c);
+         }},
+    };
+    // Neighbours: the contract itself and another annex hold values.
+    insere({{"NUM_CONTRATO_CONT", "5"}, {"NUM_ANEXO_CONT", "0"}, {"Dias_Demonstracao", "30"}, {"CONTROLLERID", "7"}, {"IDEMPRESA_INST", "11"}});
+    insere({{"NUM_CONTRATO_CONT", "5"}, {"NUM_ANEXO_CONT", "2"}, {"Dias_Demonstracao", "60"}, {"CONTROLLERID", "8"}, {"IDEMPRESA_INST", "12"}});
+    const long anexo = insere({{"NUM_CONTRATO_CONT", "5"}, {"NUM_ANEXO_CONT", "1"}, {"Dias_Demonstracao", "NULL"}, {"CONTROLLERID", "NULL"},
+                               {"IDEMPRESA_INST", "NULL"}});
+    for (const Consulta& k : consultas) {
+        SCOPED_TRACE(k.nome);
+        limpaLog();
+        bool consultou = false;
+        EXPECT_EQ(k.consulta(&consultou), 0);
+        EXPECT_TRUE(consultou);
+        const QString rotina = QString::fromLatin1(k.nome).section(u' ', 0, 0);
+        EXPECT_EQ(log().count(rotina + QStringLiteral(" - Erro: Uso inválido de Null (coluna ") + QLatin1String(k.coluna) + u')'), 1) << log().toStdString();
+    }
+    EXPECT_EQ(RetornaDiasDemo(5, 2, ConsultaFeita()), 60);
+    EXPECT_EQ(RetornaControllerID(5, 0, ConsultaFeita()), 7);
+    // Text in a number column, as an edit on the server may leave it: no answer can be read there.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET Dias_Demonstracao='trinta', CONTROLLERID='x', "
+                                                      "IDEMPRESA_INST='y' WHERE ID_CONTRATO=") + n(anexo)));
+    for (const Consulta& k : consultas) {
+        SCOPED_TRACE(k.nome);
+        bool consultou = true;
+        EXPECT_EQ(k.consulta(&consultou), 0);
+        EXPECT_FALSE(consultou);
+    }
 }
 
 TEST_F(LookupsContrato, FranchiseDescriptionOfACompany)
@@ -126,6 +166,14 @@ TEST_F(LookupsContrato, FranchiseDescriptionOfACompany)
     EXPECT_EQ(numero, 0);
     EXPECT_EQ(RetornaDescricaoContratoEmpresa(12, numero, ConsultaFeita()), QString());
     EXPECT_EQ(numero, 0);
+    // A franchise contract stored without a number still has its description; the number asked for
+    // stays as it was.
+    insere({{"NUM_CONTRATO_CONT", "NULL"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", "14"}, {"DESCRICAO_CONT", "'Franquia Norte'"}});
+    limpaLog();
+    numero = 0;
+    EXPECT_EQ(RetornaDescricaoContratoEmpresa(14, numero, ConsultaFeita()), QStringLiteral("Franquia Norte"));
+    EXPECT_EQ(numero, 0);
+    EXPECT_TRUE(log().contains(QStringLiteral("RetornaDescricaoContratoEmpresa - Erro: Uso inválido de Null (coluna NUM_CONTRATO_CONT)")));
 }
 
 TEST_F(LookupsContrato, GuardsRunNoQueryAndMonitoringReadsAsTypeZero)

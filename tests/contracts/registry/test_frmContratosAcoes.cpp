@@ -1046,14 +1046,38 @@ TEST(BuscaReajusteContrato, NoQueryForNonPositiveNumbersAndNoRowForMonitoring)
 {
     TestDatabases dbs;
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, TIPO_CONTRATO, ID_PESSOA_CONTATO) VALUES (8, 0, 4)")));
+    // A franchise row numbered 0 is never read: the number 0 asks nothing.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
+                                                      "INDICE_REAJUSTE_CONT, ID_PESSOA_CONTATO) VALUES (0, 0, 1, 2, 5)")));
     short i = 3, fr = 3;
     long contato = 12;
-    BuscaReajusteContrato(0, i, fr, contato, ConsultaFeita());
+    bool consultou = false;
+    BuscaReajusteContrato(0, i, fr, contato, &consultou);
+    EXPECT_TRUE(consultou);
     EXPECT_EQ(i, -1);
     EXPECT_EQ(fr, -1);
     EXPECT_EQ(contato, 12);
     BuscaReajusteContrato(8, i, fr, contato, ConsultaFeita());
     EXPECT_EQ(contato, 12);
+}
+
+// A franchise contract stored without a contact has none: the contact a former call left is not kept,
+// the Null is logged, and the index and frequency are read.
+TEST(BuscaReajusteContrato, AContactStoredAsNullIsNone)
+{
+    TestDatabases dbs;
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
+                                                      "INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, ID_PESSOA_CONTATO) VALUES (9, 0, 1, 2, 1, NULL)")));
+    short i = 3, fr = 3;
+    long contato = 12;
+    BuscaReajusteContrato(9, i, fr, contato, ConsultaFeita());
+    EXPECT_EQ(i, 2);
+    EXPECT_EQ(fr, 1);
+    EXPECT_EQ(contato, 0);
+    QFile log(dbs.folder() + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_' + ExecutableName()
+              + QStringLiteral(".log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromAnsi(log.readAll()).contains(QString::fromUtf8("BuscaReajusteContrato - Erro: Uso inválido de Null (coluna ID_PESSOA_CONTATO)")));
 }
 
 } // namespace

@@ -16,6 +16,17 @@
 // hold (letters, blanks, Null, the widest value): there one entry is skipped or shown as stored, never a
 // whole window refused (unless its reading says so), a number wrapped or another row taken. A new place
 // fails the rule until it has its entry and its test; an entry whose place is gone fails it too.
+//
+// A stored Null is an answer, never a read that failed. A reader hands its caller what it read and
+// whether it could read it (a `bool*` it fills, as the lookups' `consultou`, or a bool or an optional
+// it returns): a conversion that fails on Null (CampoLong, CampoInt, CampoBool, CampoData) of a column
+// the schema lets hold Null would hand a stored Null to the caller as "could not read", and the caller
+// refuses what it was asked. The rule reads the sources: each such conversion in a reader tests the
+// value for Null first (`isNull()`, or `NuloRegistrado(`, which writes the reading's log line) and
+// gives the answer its reading names, or ends there, said by that test; a value its statement cannot
+// return Null (an ISNULL or COALESCE item, a column its WHERE compares with a value), and a reader that
+// takes the conversion's failure as its own answer (it catches ErroConversao), pass. A read that failed
+// (the database refused it, a stored text that is no value) stays "could not read".
 #include "AuxiliaresDeTeste.h"
 #include "CodigoFonte.h"
 #include "EsquemaFonte.h"
@@ -276,6 +287,123 @@ TEST(RegraTextoGuardado, EveryStoredTextReadAsANumberIsInTheTableWithItsTest)
         EXPECT_TRUE(leTexto(raiz + u'/' + QLatin1String(g.arquivo)).contains(QLatin1String(g.funcao))) << g.arquivo;
         EXPECT_TRUE(testeExiste(QLatin1String(g.teste))) << g.teste;
     }
+}
+
+// The conversions that fail on a Null, in the readers of one file, of columns the schema lets hold Null
+// with nothing that answers the Null: "file:line: function: conversion (TABLE.COLUMN)".
+QStringList nulosTomadosPorFalha(const QString& arquivo, const QString& texto, const esquema::Esquema& e)
+{
+    static const QRegularExpression conversao(QStringLiteral(R"(\b(?:CampoLong|CampoInt|CampoBool|CampoData)\s*\()"));
+    // A reader: it fills a `bool*` for its caller, or returns whether it could read.
+    static const QRegularExpression ponteiro(QStringLiteral(R"(\bbool\s*\*\s*\w+)"));
+    static const QRegularExpression retorno(QStringLiteral(R"(^\s*(?:static\s+|inline\s+)*(?:bool|std::optional\s*<[^>]*>)\s+[\w:]+\s*\()"));
+    static const QRegularExpression respondeFalha(QStringLiteral(R"(\bcatch\s*\(\s*(?:const\s+)?ErroConversao\b)"));
+    static const QRegularExpression identificador(QStringLiteral(R"(^\w+$)"));
+    static const QRegularExpression brancos(QStringLiteral(R"(\s+)"));
+    QStringList r;
+    const QString codigo = fonte::codigoDe(texto, true);
+    for (const esquema::FuncaoLida& f : esquema::funcoesLidas(arquivo, codigo)) {
+        const qsizetype chave = f.corpo.indexOf(u'{');
+        const QString assinatura = f.corpo.left(chave < 0 ? 0 : chave).simplified();
+        if (!ponteiro.match(assinatura).hasMatch() && !retorno.match(assinatura).hasMatch())
+            continue;
+        if (respondeFalha.match(f.corpo).hasMatch())
+            continue;
+        const QList<esquema::Leitura> leituras = esquema::leiturasDe(f.corpo, e, f.deOutras);
+        QString corrido = f.corpo;
+        corrido.remove(brancos);
+        for (auto it = conversao.globalMatch(f.corpo); it.hasNext();) {
+            const auto m = it.next();
+            const qsizetype abre = m.capturedEnd() - 1;
+            const QString operando = fonte::entreParenteses(f.corpo, abre);
+            if (fonte::argumentos(operando).size() != 1)
+                continue;
+            // The read it converts: inside its parentheses, or the one a variable it names was given.
+            const esquema::Leitura* lida = nullptr;
+            for (const esquema::Leitura& l : leituras)
+                if (l.inicio > abre && l.fim <= abre + operando.size() + 2 && !lida)
+                    lida = &l;
+            const QString valor = operando.trimmed();
+            if (!lida && identificador.match(valor).hasMatch()) {
+                const QRegularExpression dada(QStringLiteral(R"(\b)") + valor + QStringLiteral(R"(\s*=(?!=))"));
+                const auto d = dada.match(f.corpo);
+                const qsizetype fim = d.hasMatch() ? f.corpo.indexOf(u';', d.capturedEnd()) : -1;
+                for (const esquema::Leitura& l : leituras)
+                    if (d.hasMatch() && l.inicio >= d.capturedEnd() && l.inicio < fim && !lida)
+                        lida = &l;
+            }
+            if (!lida || lida->semNulo)
+                continue;
+            const auto anulavel = std::find_if(lida->colunas.cbegin(), lida->colunas.cend(), [](const esquema::Coluna& c) { return c.anulavel; });
+            if (anulavel == lida->colunas.cend())
+                continue;
+            QString testado = valor;
+            testado.remove(brancos);
+            if (corrido.contains(testado + QStringLiteral(".isNull()")) || corrido.contains(testado + QStringLiteral("->isNull()"))
+                || corrido.contains(QStringLiteral("NuloRegistrado(") + testado))
+                continue;
+            const int linha = f.primeiraLinha + int(f.corpo.left(m.capturedStart()).count(u'\n'));
+            r << arquivo + u':' + QString::number(linha) + QStringLiteral(": ") + f.nome + QStringLiteral(": ")
+                     + f.corpo.mid(m.capturedStart(), operando.size() + m.capturedLength() + 1).simplified() + QStringLiteral(" (")
+                     + anulavel->tabela + u'.' + anulavel->nome + u')';
+        }
+    }
+    return r;
+}
+
+TEST(RegraNuloLido, ANullTakenForAFailedReadIsToldApartFromAnAnswer)
+{
+    struct Caso {
+        const char* oque;
+        const char* corpo;
+        bool falha;
+    };
+    const QString lookup = QStringLiteral(
+        "long Dias(long n, bool* consultou)\n{\n    long r = 0;\n    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal, "
+        "QStringLiteral(\"SELECT Dias_Demonstracao FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=\") + QString::number(n), "
+        "QStringLiteral(\"Dias - Erro: \"), [&](db::Recordset& rs) { %1 }));\n    return r;\n}\n");
+    const Caso casos[] = {
+        {"a Null converted as it comes", "r = CampoLong(rs[0]);", true},
+        {"a Null answered, logged as the lookup's failure", "if (!NuloRegistrado(rs[0], QStringLiteral(\"Dias - Erro: \"))) r = CampoLong(rs[0]);", false},
+        {"a Null tested first", "if (!rs[0].isNull()) r = CampoLong(rs[0]);", false},
+        {"a Null kept in a variable and converted", "const db::Field d = rs[0]; r = CampoLong(d);", true},
+        {"a Null kept in a variable and tested", "const db::Field d = rs[0]; r = d.isNull() ? 0 : CampoLong(d);", false},
+        {"a Null the reading answers itself", "try { r = CampoLong(rs[0]); } catch (const ErroConversao&) { r = 0; }", false},
+    };
+    for (const Caso& c : casos) {
+        const QStringList achadas = nulosTomadosPorFalha(QStringLiteral("a.cpp"), lookup.arg(QLatin1String(c.corpo)), esquema::doPrograma());
+        EXPECT_EQ(achadas.size(), c.falha ? 1 : 0) << c.oque << ": " << achadas.join(u'\n').toStdString();
+        if (c.falha && achadas.size() == 1)
+            EXPECT_TRUE(achadas[0].endsWith(QStringLiteral("(QVR_CONTRATOS.DIAS_DEMONSTRACAO)"))) << achadas[0].toStdString();
+    }
+    // What is never Null, and what is no reader.
+    const QString outros = QStringLiteral(
+        "bool Chave(long n, long& r)\n{\n    auto rs = c.openRecordset(QStringLiteral(\"SELECT ID_CONTRATO FROM QVR_CONTRATOS\"));\n"
+        "    r = CampoLong(rs->field(0));\n    return true;\n}\n\n"
+        "bool Trocado(long& r)\n{\n    auto rs = c.openRecordset(QStringLiteral(\"SELECT ISNULL(CONTROLLERID, 0) FROM QVR_CONTRATOS\"));\n"
+        "    r = CampoLong(rs->field(0));\n    return true;\n}\n\n"
+        "bool Comparado(long& r)\n{\n    auto rs = c.openRecordset(QStringLiteral(\"SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE CONTROLLERID>0\"));\n"
+        "    r = CampoLong(rs->field(0));\n    return true;\n}\n\n"
+        "bool ComparadoOuNulo(long& r)\n{\n    auto rs = c.openRecordset(QStringLiteral(\"SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE CONTROLLERID>0 OR TIPO_CONTRATO=1\"));\n"
+        "    r = CampoLong(rs->field(0));\n    return true;\n}\n\n"
+        "void frmX::carrega()\n{\n    auto rs = c.openRecordset(QStringLiteral(\"SELECT CONTROLLERID FROM QVR_CONTRATOS\"));\n"
+        "    m_gw = CampoLong(rs->field(0));\n}\n");
+    const QStringList achadas = nulosTomadosPorFalha(QStringLiteral("b.cpp"), outros, esquema::doPrograma());
+    ASSERT_EQ(achadas.size(), 1) << achadas.join(u'\n').toStdString();
+    EXPECT_TRUE(achadas[0].startsWith(QStringLiteral("b.cpp:25: ComparadoOuNulo:"))) << achadas[0].toStdString();
+}
+
+TEST(RegraNuloLido, NoReaderTakesAStoredNullForAFailedRead)
+{
+    QStringList achadas;
+    const int arquivos = esquema::fontesDoPrograma([&](const QString& relativo, const QString& texto, const QString&) {
+        achadas += nulosTomadosPorFalha(relativo, texto, esquema::doPrograma());
+    });
+    ASSERT_GT(arquivos, 300);
+    EXPECT_TRUE(achadas.isEmpty()) << "A reader takes a stored Null for a read that failed: test the value for Null and give the "
+                                      "answer its reading names (NuloRegistrado where the Null is logged), or end the reading "
+                                      "there where it ends on a Null:\n"
+                                   << achadas.join(u'\n').toStdString();
 }
 
 } // namespace

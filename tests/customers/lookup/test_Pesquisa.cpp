@@ -11,6 +11,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/grid/ListaGrid.h"
 #include "customers/lookup/frmPesquisa.h"
+#include "portal/gateways/frmDetalhesGW.h"
 #include "customers/lookup/frmResultPesq.h"
 
 #include <QComboBox>
@@ -243,6 +244,21 @@ TEST_F(PesquisaClientes, APointWhoseGatewayCouldNotBeReadIsToldAndNotOpened)
     EXPECT_FALSE(abriu);
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler o gateway deste ponto no banco de dados."));
+    mensagens::clear();
+
+    // A point stored without a gateway (an edit on the server) could be read: it has none, and the
+    // gateway window opens on none.
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=NULL WHERE SUBSTATIONID=")
+                                     + QString::number(r->linhas().at(0).idPonto)));
+    abriu = false;
+    mensagens::onNextModal(QStringLiteral("frmDetalhesGW"), [&](QDialog* d) {
+        abriu = true;
+        EXPECT_EQ(qobject_cast<frmDetalhesGW*>(d)->serialNumber(), 0);
+        d->reject();
+    });
+    emit r->grid()->abreLinha(0);
+    EXPECT_TRUE(abriu);
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
     mensagens::clear();
 }
 

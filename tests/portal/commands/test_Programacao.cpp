@@ -267,6 +267,39 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
          },
          {"7846 1EA6 0001 0003", "7857 1EB1 0001 0001"},
          "GW A|0|15|0|3|1"},
+        // A value stored as Null is no recorded value, as a gateway without a row has none: the dialog
+        // shows its default there and applies what it shows; the Null stays until the user changes it.
+        {"general: hours stored as Null, untouched",
+         [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', NULL, 30, 1)"); },
+         [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 4000);
+             // The values stored beside the Null are loaded.
+             EXPECT_EQ(f->comboMinutos->currentIndex(), 30);
+             EXPECT_TRUE(f->chkOcoInt->isChecked());
+             return f->cmdAplicar_Click();
+         },
+         {},
+         "GW A||30|1||"},
+        {"clock: mode stored as Null, untouched",
+         [this] {
+             portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC) VALUES (31, 'GW A', 0, 15, 0, NULL, 1)");
+         },
+         [this] {
+             auto* f = abre<frmProgRelogio>("frmProgRelogio", 3000);
+             EXPECT_TRUE(f->optAuto[0]->isChecked());
+             EXPECT_TRUE(f->chkAjusteQuartoHora->isChecked());
+             return f->cmdAplicar_Click();
+         },
+         {"7846 1EA6 0001 0000", "7857 1EB1 0001 0001"},
+         "GW A|0|15|0||1"},
+        {"upload: frequency stored as Null, untouched, at 500",
+         [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, FREQUPLOAD) VALUES (31, 'GW A', NULL)"); },
+         [this] {
+             auto* f = abre<frmProgUpload>("frmProgUpload", 500);
+             EXPECT_EQ(f->cboConexao->currentData().toInt(), 0);
+             return f->Command1_Click();
+         },
+         {"7850 1EAA 0001 0000"}},
         {"upload 6 h at 399", nullptr,
          [this] {
              auto* f = abre<frmProgUpload>("frmProgUpload", 399);
@@ -674,6 +707,22 @@ TEST_F(Programacao, AFailedLoadSendsNothing)
         EXPECT_TRUE(logDoDia().contains(QLatin1String(c.dialogo) + QStringLiteral(":CarregaDados-"))) << logDoDia().toStdString();
         Forms::unloadAll({});
     }
+}
+
+// The clock's flag is read before its mode: a flag stored as Null leaves the mode unread, so the dialog
+// would apply a mode nobody read over the stored one. It refuses, says so, and sends and stores nothing.
+TEST_F(Programacao, AClockWhoseFlagIsStoredAsNullSendsNothing)
+{
+    portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC) VALUES (31, 'GW A', 0, 15, 0, 2, NULL)"));
+    const QString antes = proggeral();
+    auto* f = abre<frmProgRelogio>("frmProgRelogio", 3000);
+    mensagens::clear();
+    EXPECT_FALSE(f->cmdAplicar_Click());
+    EXPECT_EQ(comandos(), QStringList());
+    EXPECT_EQ(proggeral(), antes);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Este registro não pôde ser lido por inteiro")));
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("frmProgRelogio:CarregaDados-Uso inválido de Null (coluna SINC)"))) << logDoDia().toStdString();
 }
 
 // The line's dialog handed the gateway again once the read answers again is whole: what a failed read

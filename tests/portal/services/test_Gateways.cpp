@@ -78,11 +78,13 @@ TEST_F(Gateways, ContractDefectAndGatewayOfSerialOrPoint)
     EXPECT_EQ(BuscaControllerID(ponto + 100, ConsultaFeita()), 0);
 }
 
-TEST_F(Gateways, NullGatewayOfAPointIsAFailure)
+// A point stored without a gateway has none: 0, asked, with the Null logged.
+TEST_F(Gateways, NullGatewayOfAPointIsNone)
 {
     ASSERT_TRUE(dbs.portal().execute("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID) VALUES (NULL, 1)"));
-    EXPECT_EQ(BuscaControllerID(static_cast<long>(dbs.portal().lastInsertId()), ConsultaFeita(false)), 0);
-    EXPECT_TRUE(logDoDia().contains("BuscaControllerID - Erro: ")) << logDoDia().toStdString();
+    EXPECT_EQ(BuscaControllerID(static_cast<long>(dbs.portal().lastInsertId()), ConsultaFeita()), 0);
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("BuscaControllerID - Erro: Uso inválido de Null (coluna CONTROLLERID)")))
+        << logDoDia().toStdString();
 }
 
 TEST_F(Gateways, ValueOutOfRangeTakesTheFailurePath)

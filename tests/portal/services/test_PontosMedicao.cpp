@@ -68,8 +68,17 @@ TEST_F(PontosMedicao, SimpleReadsOfThePoint)
     EXPECT_EQ(RetornaEmailRelSemanal(vazio, ConsultaFeita()), "");
     EXPECT_EQ(BuscaSubstationType(p, ConsultaFeita()), 8100);
     EXPECT_TRUE(logDoDia().isEmpty());
-    EXPECT_EQ(BuscaSubstationType(vazio, ConsultaFeita(false)), 0); // Null is a failure here
-    EXPECT_TRUE(logDoDia().contains("BuscaSubstationType - Erro: "));
+    // A point stored without a type: 0, the Null logged, and asked; a type stored as text that is no
+    // number could not be read.
+    EXPECT_EQ(BuscaSubstationType(vazio, ConsultaFeita()), 0);
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("BuscaSubstationType - Erro: Uso inválido de Null (coluna SUBSTATIONTYPE)")))
+        << logDoDia().toStdString();
+    const long texto = ponto(gw, 3, "SUBSTATIONTYPE", "'oito'");
+    EXPECT_EQ(BuscaSubstationType(texto, ConsultaFeita(false)), 0);
+    // No point asks nothing, and says it asked.
+    bool consultou = false;
+    EXPECT_EQ(BuscaSubstationType(0, &consultou), 0);
+    EXPECT_TRUE(consultou);
 }
 
 TEST_F(PontosMedicao, FirstReadingIsTheFirstLiveDayWithConsumption)
@@ -168,6 +177,8 @@ TEST_F(PontosMedicao, DatesOfThePointKeepTheCallersWhenMissing)
     EXPECT_EQ(ultima, antes);
 }
 
+// A flag stored as Null is logged, and it and the flags after it keep what the caller put in them; the
+// read is an answer, asked.
 TEST_F(PontosMedicao, FilterFlagsStopAtTheFirstNull)
 {
     const long gw = gateway("'G'", "NULL");
@@ -181,14 +192,19 @@ TEST_F(PontosMedicao, FilterFlagsStopAtTheFirstNull)
     EXPECT_FALSE(d);
 
     a = true, b = true, c = true, d = true;
-    BuscaFlagsFiltros(nula, a, b, c, d, ConsultaFeita(false));
+    BuscaFlagsFiltros(nula, a, b, c, d, ConsultaFeita());
     EXPECT_FALSE(a);
     EXPECT_TRUE(b && c && d);
-    EXPECT_TRUE(logDoDia().contains("BuscaFlagsFiltros - Erro: "));
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("BuscaFlagsFiltros - Erro: Uso inválido de Null (coluna PREENCHEBURACOS)")))
+        << logDoDia().toStdString();
 
     BuscaFlagsFiltros(9999, a, b, c, d, ConsultaFeita()); // no row: untouched
     EXPECT_FALSE(a);
     EXPECT_TRUE(b && c && d);
+    const long ultima = ponto(gw, 3, "FILTRAPICOS, PREENCHEBURACOS, PREENCHEPASSADO, USAOCORRENCIAS", "1, 1, 1, NULL");
+    a = false, b = false, c = false, d = true;
+    BuscaFlagsFiltros(ultima, a, b, c, d, ConsultaFeita());
+    EXPECT_TRUE(a && b && c && d);
 }
 
 TEST_F(PontosMedicao, ActiveAndValidatedCountRecentDaysWithConsumption)
