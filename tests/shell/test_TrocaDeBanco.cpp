@@ -34,6 +34,7 @@
 #include "shell/modSenha.h"
 #include "shell/modSistema.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -134,6 +135,22 @@ QStringList tiposDeServico()
     QStringList r;
     for (const TipoServico& t : arrTiposServicos)
         r << t.Descricao;
+    return r;
+}
+
+// Every menu entry and toolbar button of the main window: shown, enabled, and where a shown button lies.
+QStringList estadoDosComandos(frmMenu& m)
+{
+    QStringList r;
+    for (const QAction* a : m.findChildren<QAction*>())
+        if (!a->objectName().isEmpty())
+            r << a->objectName() + (a->isVisible() ? QStringLiteral(" visivel") : QStringLiteral(" oculta"))
+                    + (a->isEnabled() ? QStringLiteral(" habilitada") : QStringLiteral(" desabilitada"));
+    for (const QPushButton* b : m.findChildren<QPushButton*>())
+        if (!b->isHidden())
+            r << b->objectName() + QStringLiteral(" em ") + QString::number(b->x()) + u',' + QString::number(b->y())
+                    + (b->isEnabled() ? QStringLiteral(" habilitado") : QStringLiteral(" desabilitado"));
+    r.sort();
     return r;
 }
 
@@ -534,6 +551,29 @@ TEST_F(TrocaDeBanco, ANewInstallationWithoutThePortalKeepsNoPortalConnection)
     EXPECT_EQ(cnWeb, nullptr);
     EXPECT_FALSE(bolConectadoWeb);
     EXPECT_FALSE(menu->entradaVisivel(QStringLiteral("mnuWeb")));
+}
+
+// A session on the databases of an installation with another configuration shows the commands, and
+// the toolbar row with its buttons in their places, as a program started on those databases shows them.
+TEST_F(TrocaDeBanco, TheNewInstallationsConfigurationDecidesTheCommandsAsAtTheStart)
+{
+    // Production orders blocked: no management menu, and another row of buttons.
+    executa(nova.business(), QStringLiteral("UPDATE QVR_GESTRIX SET CONFIGURACAO=4"));
+    dialogoApontaPara(nova);
+    bool mostrou = false;
+    respondeLogin(kNova.usuario, kNova.senha, &mostrou);
+    menu->executa(QStringLiteral("mnuBancos"));
+    ASSERT_TRUE(mostrou);
+    const std::string trocado = estadoDosComandos(*menu).join(u'\n').toStdString();
+
+    LimpaPrograma();
+    DescartaLidosDoBanco();
+    cnLocal.reset();
+    cnWeb.reset();
+    bolConectadoWeb = false;
+    ASSERT_TRUE(RodaMain(QString::fromUtf8(kNova.usuario), QString::fromUtf8(kNova.senha)));
+    ASSERT_NE(janelaPrincipal(), nullptr);
+    EXPECT_EQ(trocado, estadoDosComandos(*janelaPrincipal()).join(u'\n').toStdString());
 }
 
 // Settings changed outside the program while an editor holds input: "Cancelar" to its question keeps the
