@@ -320,23 +320,20 @@ void frmMenu::criaBotoes()
     novoBotao(QStringLiteral("cmdPrecosMAE"), u("Indices"));
 }
 
-// What is shown as designed, before any activation: every entry and button visible, except the buttons
-// the activation decides on, the never-shown "CC&EE" menu and "Hits Upload"; every button but
+// What is shown as designed, before any activation: every entry visible but "Hits Upload" and the
+// never-shown "CC&EE" menu; the buttons the activation decides on hidden, and every button but
 // "&Empresas" below the row. The activation decides from the installation over this state, so a session
-// begun on another installation's databases starts from it again, as the program's start does.
+// begun on another installation's databases starts from it again, as the program's start does. (The
+// other menus and buttons are either set by every activation or never changed.)
 void frmMenu::exibicaoDeProjeto()
 {
     for (QAction* a : std::as_const(m_entradas))
         a->setVisible(true);
-    for (QMenu* m : std::as_const(m_menus))
-        m->menuAction()->setVisible(true);
     entrada(QStringLiteral("mnuCCEE"))->setVisible(false);
     entrada(QStringLiteral("mnuHitsUpload"))->setVisible(false);
-    for (auto it = m_botoes.cbegin(); it != m_botoes.cend(); ++it) {
-        it.value()->setVisible(true);
+    for (auto it = m_botoes.cbegin(); it != m_botoes.cend(); ++it)
         if (it.key() != u"cmdEmpresas")
             it.value()->move(TwipsParaPixels(kEsquerdaEmpresas), TwipsParaPixels(kTopoEscondido));
-    }
     for (const char* n : {"cmdSATs", "cmdOrdemProducao", "cmdGateways", "cmdContratos", "cmdFaturas", "cmdFranquias"})
         m_botoes.value(QLatin1String(n))->setVisible(false);
 }

@@ -554,26 +554,47 @@ TEST_F(TrocaDeBanco, ANewInstallationWithoutThePortalKeepsNoPortalConnection)
 }
 
 // A session on the databases of an installation with another configuration shows the commands, and
-// the toolbar row with its buttons in their places, as a program started on those databases shows them.
+// the toolbar row with its buttons in their places, as a program started on those databases shows them:
+// nothing the former installation showed or hid, nor a button it placed in the row, stays.
 TEST_F(TrocaDeBanco, TheNewInstallationsConfigurationDecidesTheCommandsAsAtTheStart)
 {
-    // Production orders blocked: no management menu, and another row of buttons.
-    executa(nova.business(), QStringLiteral("UPDATE QVR_GESTRIX SET CONFIGURACAO=4"));
-    dialogoApontaPara(nova);
-    bool mostrou = false;
-    respondeLogin(kNova.usuario, kNova.senha, &mostrou);
-    menu->executa(QStringLiteral("mnuBancos"));
-    ASSERT_TRUE(mostrou);
-    const std::string trocado = estadoDosComandos(*menu).join(u'\n').toStdString();
+    const auto reinicia = [] {
+        LimpaPrograma();
+        DescartaLidosDoBanco();
+        cnLocal.reset();
+        cnWeb.reset();
+        bolConectadoWeb = false;
+    };
+    const struct {
+        long antiga, nova;
+        const char* caso;
+    } casos[] = {
+        {0, 4, "production orders blocked: no management menu, another row"},
+        {8, 4, "gateways blocked, then the portal entries that only the management menu hides"},
+        {7, 0, "a button placed in the former row lies beyond the new one"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        executa(antiga.business(), QStringLiteral("UPDATE QVR_GESTRIX SET CONFIGURACAO=") + QString::number(c.antiga));
+        executa(nova.business(), QStringLiteral("UPDATE QVR_GESTRIX SET CONFIGURACAO=") + QString::number(c.nova));
+        reinicia();
+        apontaPara(antiga);
+        ASSERT_TRUE(RodaMain(QString::fromUtf8(kAntiga.usuario), QString::fromUtf8(kAntiga.senha)));
+        menu = janelaPrincipal();
+        ASSERT_NE(menu, nullptr);
 
-    LimpaPrograma();
-    DescartaLidosDoBanco();
-    cnLocal.reset();
-    cnWeb.reset();
-    bolConectadoWeb = false;
-    ASSERT_TRUE(RodaMain(QString::fromUtf8(kNova.usuario), QString::fromUtf8(kNova.senha)));
-    ASSERT_NE(janelaPrincipal(), nullptr);
-    EXPECT_EQ(trocado, estadoDosComandos(*janelaPrincipal()).join(u'\n').toStdString());
+        dialogoApontaPara(nova);
+        bool mostrou = false;
+        respondeLogin(kNova.usuario, kNova.senha, &mostrou);
+        menu->executa(QStringLiteral("mnuBancos"));
+        ASSERT_TRUE(mostrou);
+        const std::string trocado = estadoDosComandos(*menu).join(u'\n').toStdString();
+
+        reinicia();
+        ASSERT_TRUE(RodaMain(QString::fromUtf8(kNova.usuario), QString::fromUtf8(kNova.senha)));
+        ASSERT_NE(janelaPrincipal(), nullptr);
+        EXPECT_EQ(trocado, estadoDosComandos(*janelaPrincipal()).join(u'\n').toStdString());
+    }
 }
 
 // Settings changed outside the program while an editor holds input: "Cancelar" to its question keeps the
