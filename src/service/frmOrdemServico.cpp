@@ -166,7 +166,6 @@ const QString kLinhaNumeroContrato = QStringLiteral("numero do contrato");
 const QString kLeituraEmpresa = QString::fromUtf8("a empresa da Ordem de Serviço");
 const QString kLeituraContrato = QString::fromUtf8("o contrato da Ordem de Serviço");
 const QString kLeituraGateway = QString::fromUtf8("o gateway da Ordem de Serviço");
-const QString kLeituraAutor = QString::fromUtf8("o autor da Ordem de Serviço (o usuário conectado)");
 const QString kLeituraProdutos = QString::fromUtf8("a lista de produtos");
 const QString kLeituraResponsaveis = QString::fromUtf8("a lista de responsáveis");
 
@@ -530,14 +529,9 @@ void frmOrdemServico::ativacao()
 void frmOrdemServico::primeiraAtivacaoNova()
 {
     Label30->setText(QStringLiteral("Autor:"));
-    // The author is the logged-in user: one that could not be looked for is no user missing, and the
-    // save says so instead of asking for an author the box does not let the user choose.
-    bool leuAutor = true;
-    const long autor = RetornaIDAutorPorEmail(strEmailUsuario, &leuAutor);
-    // The mark of a list that could not be read stays.
-    if (!LeituraIncompleta(cboAutor))
-        MarcaLeituraIncompleta(cboAutor, !leuAutor, kLeituraAutor);
-    cboAutor->setCurrentIndex(RetornaAutorIndex(this, autor));
+    // The author is the logged-in user, known by his id: an e-mail names whichever user comes first
+    // among those who share it (a team's mailbox), and nobody for a user without one.
+    cboAutor->setCurrentIndex(RetornaAutorIndex(this, lngIDUsuario));
     cboAutor->setEnabled(false);
     cboProduto->setCurrentIndex(-1);
     const bool gateway = m_eventoOS == eoTrocaGateway || m_eventoOS == eoUsoSobressalente;

@@ -26,19 +26,6 @@ long idDoIniSAT(const char* chave, long padrao)
 
 } // namespace
 
-long RetornaIDAutorPorEmail(const QString& email, bool* consultou)
-{
-    Consultou(consultou);
-    long id = 0;
-    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
-                                               QStringLiteral("SELECT IDAUTOR FROM QVR_AUTORES ") +
-                                                   QStringLiteral(" WHERE AUT_STATUS=1 AND AUT_EMAIL=") + SqlQuote(rt::LCase(rt::Trim(email))) +
-                                                   QStringLiteral(" "),
-                                               QStringLiteral("RetornaIDAutorPorEmail - Erro: "),
-                                               [&](db::Recordset& rs) { id = CampoLong(rs.field(0)); }));
-    return id;
-}
-
 long ResponsavelNovaOS(int evento, long idAutor)
 {
     if (evento == eoTrocaGateway)

@@ -14,10 +14,6 @@
 #include <QStringList>
 #include <optional>
 
-// The active user (AUT_STATUS 1) whose e-mail is the one given (trimmed, lower case); 0 when none or
-// when the lookup failed (one log line).
-long RetornaIDAutorPorEmail(const QString& email, bool* consultou);
-
 // Who a new order is handed to: the gateway-swap and spare-gateway orders go to the users set in
 // KPZ.ini ([SAT] "ResponsavelTrocaGateway", "ResponsavelSobressalente"; 7352 and 7341 when missing);
 // any other order to its author.

@@ -1,6 +1,7 @@
 #include "shell/modDireitos.h"
 
 #include "core/app/Globals.h"
+#include "core/app/modEmail.h"
 #include "core/files/modLog.h"
 #include "shell/modINI.h"
 
@@ -73,8 +74,9 @@ bool VerificaUsuarioGerente()
         return false;
     if (lngIDUsuario == IDUsuarioGerente())
         return true;
-    // A plain substring search in which letter case counts, over the list as stored.
-    return strEmailGerencia.contains(email, Qt::CaseSensitive);
+    // One of the list's addresses, whole and with the letter case it is written with: a piece of a longer
+    // address ("ana@..." inside "joana@...") is somebody else's.
+    return EnderecosDaLista(strEmailGerencia).contains(email);
 }
 
 bool VerificaPermissaoGerente() { return VerificaUsuarioGerente(); }

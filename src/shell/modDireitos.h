@@ -10,9 +10,10 @@
 QString LegendaDireito(int bit);
 QString LegendaConfiguracao(int bit);
 
-// The management test: the user has an e-mail and it occurs in the installation's management list
-// (strEmailGerencia), or the user is the installation's privileged user. Never true for a user
-// without an e-mail. The two names serve different screens and are the same test.
+// The management test: the user has an e-mail, trimmed and in lower case, that is one of the addresses
+// of the installation's management list (strEmailGerencia) as written there (EnderecosDaLista: whole
+// addresses, letter case counting), or the user is the installation's privileged user. Never true for
+// a user without an e-mail. The two names serve different screens and are the same test.
 bool VerificaUsuarioGerente();
 bool VerificaPermissaoGerente();
 

@@ -250,17 +250,21 @@ TEST(Abridores, EveryRoadOfTheTableHasItsCaseAndEveryRoadCaseItsEntry)
             EXPECT_TRUE(comCaso.contains(QString::fromUtf8(e.lugar))) << e.lugar << " is a road of the table that no case takes";
 }
 
+// One file of a small source tree the scans read.
+void gravaFonte(const QTemporaryDir& raiz, const char* nome, const char* texto)
+{
+    QFile f(raiz.filePath(QLatin1String(nome)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texto);
+}
+
 // The keys' scan on a small source tree: a key kept in a member and named by a write of the window is
 // found; a literal handed, a key only compared, one kept in a local and a box's text are not.
 TEST(Abridores, TheKeysScanFindsAKeyAWriteNamesAndNothingElse)
 {
     QTemporaryDir raiz;
     ASSERT_TRUE(raiz.isValid());
-    const auto grava = [&](const char* nome, const char* texto) {
-        QFile f(raiz.filePath(QLatin1String(nome)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(texto);
-    };
+    const auto grava = [&](const char* nome, const char* texto) { gravaFonte(raiz, nome, texto); };
     grava("frmEditor.cpp",
           "void frmEditor::RecebeEmpresa(long idEmpresa)\n"
           "{\n"
@@ -320,6 +324,88 @@ TEST(Abridores, TheKeysScanFindsAKeyAWriteNamesAndNothingElse)
     EXPECT_TRUE(ChavesEscritas(r[1], raiz.path()).isEmpty());
     // The write that names the key adds a row: a place of the table of new rows.
     EXPECT_EQ(InsercoesPorChave(raiz.path(), {QStringLiteral("frmEditor")}), QStringList{QStringLiteral("frmEditor.cpp:frmEditor::salva")});
+}
+
+// A command to a gateway is a write of the serial number handed: it goes through the one way that reads
+// the gateway back in the commands' transaction, or another workstation's swap sends it to whatever
+// device holds that serial number now.
+TEST(Abridores, EveryCommandAWindowQueuesFromAHandedKeyGoesThroughTheCheckedWay)
+{
+    for (const Abridor& a : AbridoresDeJanelas(RaizFontes(), Forms::registered()))
+        EXPECT_EQ(ComandosSemConferencia(a, RaizFontes()), QStringList())
+            << a.lugar.toStdString() << " hands a key its window queues gateway commands from straight: queue them inside "
+            << "the callback handed to GravaProgramacaoEntregue";
+}
+
+// The commands' scan on a small source tree: a command queued straight from the handed serial number is
+// found, in the window the opener names through a function of its file; one queued inside the checked
+// way's callback, or by a local lambda called only there, is not; a lambda called outside it is.
+TEST(Abridores, TheCommandsScanFindsACommandQueuedOutsideTheCheckedWay)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    const auto grava = [&](const char* nome, const char* texto) { gravaFonte(raiz, nome, texto); };
+    grava("frmProg.cpp",
+          "void EnviaRegistros(long serial, long tipo, long registro, long quantos, const QVector<long>& valores)\n"
+          "{\n"
+          "    if (WrRegs(serial, tipo, registro, quantos, valores))\n"
+          "        throw std::runtime_error(\"\");\n"
+          "}\n"
+          "\n"
+          "void frmProg::SetParam(long SerialNumber, long ControllerId)\n"
+          "{\n"
+          "    m_serial = SerialNumber;\n"
+          "    m_id = ControllerId;\n"
+          "}\n"
+          "\n"
+          "void frmProg::aplica()\n"
+          "{\n"
+          "    (void)GravaProgramacaoEntregue(this, QString(), [&](db::Connection&) {\n"
+          "        EnviaRegistros(m_serial, 1, 7846, 1, {m_modo});\n"
+          "    });\n"
+          "}\n"
+          "\n"
+          "void frmProg::linha()\n"
+          "{\n"
+          "    auto envia = [&](long r) { EnviaRegistros(m_serial, 1, r, 1, {0}); };\n"
+          "    (void)GravaProgramacaoEntregue(this, QString(), [&](db::Connection&) { envia(7000); });\n"
+          "}\n"
+          "\n"
+          "void frmProg::relativo()\n"
+          "{\n"
+          "    if (m_serial > 0 && WrRegs(m_serial, 1, 7696, 1, {m_minutos}))\n"
+          "        return;\n"
+          "}\n"
+          "\n"
+          "void frmProg::solto()\n"
+          "{\n"
+          "    auto envia = [&](long r) { EnviaRegistros(m_serial, 1, r, 1, {0}); };\n"
+          "    envia(7001);\n"
+          "}\n"
+          "\n"
+          "void frmProg::doPonto()\n"
+          "{\n"
+          "    (void)ExecutaOuFalha(web, QStringLiteral(\"UPDATE PROGGERAL SET X=1 WHERE CONTROLLERID=\") + QString::number(m_id));\n"
+          "    EnviaRegistros(m_lido, 1, 7002, 1, {0});\n"
+          "}\n");
+    const QString abridor = QStringLiteral(
+        "QString janelaDoItem(const QString& item)\n"
+        "{\n"
+        "    if (item == u\"mnuProg\") return QStringLiteral(\"frmProg\");\n"
+        "    return QString();\n"
+        "}\n"
+        "\n"
+        "void frmDetalhes::abre(const QString& item)\n"
+        "{\n"
+        "    Form* f = Forms::load(janelaDoItem(item));\n"
+        "    QMetaObject::invokeMethod(f, \"SetParam\", Q_ARG(long, m_serialNumber), Q_ARG(long, m_controllerId));\n"
+        "    f->exec();\n"
+        "}\n");
+    grava("frmDetalhes.cpp", abridor.toUtf8().constData());
+    const QList<Abridor> r = AbridoresDoTexto(QStringLiteral("frmDetalhes.cpp"), abridor, {QStringLiteral("frmProg")});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(ComandosSemConferencia(r[0], raiz.path()),
+              (QStringList{QStringLiteral("SetParam: frmProg::relativo (m_serial)"), QStringLiteral("SetParam: frmProg::solto (m_serial)")}));
 }
 
 TEST(Abridores, TheScanFindsTheWindowAndWhatItIsHandedAndLeavesAWindowsOwnBoxesOut)

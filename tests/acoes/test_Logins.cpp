@@ -9,6 +9,7 @@
 #include "core/app/Direitos.h"
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "shell/modDireitos.h"
 #include "shell/modINI.h"
 
 #include <gtest/gtest.h>
@@ -77,9 +78,13 @@ TEST(Logins, EachKindPutsTheSessionInItsStateAndTheHeadOfficeIsTheCasesOwn)
     EntraComo(QStringLiteral("bloqueios"));
     EXPECT_TRUE(VerificaConfiguracao(cfgBloqueiaFaturas));
 
+    // Outside the management: the list the seeding made holds only an address that ends with the user's.
     strEmailGerencia = strEmailUsuario;
+    EXPECT_TRUE(VerificaUsuarioGerente());
     DepoisDaSemeadura(TipoDeLogin(QStringLiteral("naoGerente")));
-    EXPECT_TRUE(strEmailGerencia.isEmpty());
+    EXPECT_EQ(strEmailGerencia, QStringLiteral("cooperador@q.com"));
+    EXPECT_TRUE(strEmailGerencia.endsWith(strEmailUsuario));
+    EXPECT_FALSE(VerificaUsuarioGerente());
 
     EntraComo(QStringLiteral("nomeadoNoIni"));
     EXPECT_EQ(strArquivoINI, QDir(m.dbs.folder()).filePath(QStringLiteral("KPZ.ini")));
@@ -105,6 +110,9 @@ TEST(Logins, AFranchiseTakesTheHeadOfficesRowsAndLeavesAnotherFranchisesWhereThe
               (QStringList{QStringLiteral("7"), QStringLiteral("7"), QStringLiteral("8")}));
     EXPECT_EQ(m.le(acoes::Banco::Portal, QStringLiteral("SELECT CODIGODONO FROM CONTROLLERS")), QStringLiteral("7"));
     EXPECT_EQ(m.le(acoes::Banco::Portal, QStringLiteral("SELECT USAGESTRIX FROM Franquias WHERE CodigoFranquia=7")), QStringLiteral("1"));
+    // Its franchise comes first in the owner lists, before the head office's.
+    EXPECT_EQ(m.linhas(acoes::Banco::Portal, QStringLiteral("SELECT CodigoFranquia FROM Franquias WHERE USAGESTRIX=1 ORDER BY NomeFranquia")),
+              (QStringList{QStringLiteral("7"), QStringLiteral("2")}));
 
     // A partner whose lists are not filtered keeps the rows; its franchise row is made one that runs the program.
     AdotaLinhas(TipoDeLogin(QStringLiteral("dona2")), m.dbs.business(), m.dbs.portal());

@@ -883,25 +883,47 @@ TEST_F(OrdemServico, CommentsAreAddedAndAFailedOneStaysInItsBox)
     EXPECT_EQ(f->txtComentario->toPlainText(), "Segunda visita");
 }
 
-TEST_F(OrdemServico, AuthorByEmail)
+// The author of a new order is the logged-in user, by his id: another active user who shares his
+// e-mail (listed first), or his own e-mail missing or unknown, changes nothing; the order is stored under
+// him. A user the author list does not hold (not active) leaves no author, and the save asks for one.
+TEST_F(OrdemServico, TheAuthorIsTheLoggedInUserByHisId)
 {
-    executa(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES (4, 'INATIVO', 'velho@quorvane.com', 0)"));
-    executa(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES (5, 'O''HARA', 'o''hara@quorvane.com', 1)"));
-    struct Caso {
+    executa(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES "
+                           "(6, 'ZECA', 'suporte@quorvane.com', 1), (7, 'INATIVO', 'velho@quorvane.com', 0)"));
+    const struct {
+        long usuario;
         const char* email;
-        long id;
+        const char* autor; // none: no author chosen
+    } casos[] = {
+        {6, "suporte@quorvane.com", "ZECA"},
+        {1, "suporte@quorvane.com", "SUPORTE"},
+        {2, "", "ANA"},
+        {3, "ninguem@quorvane.com", "BETO"},
+        {7, "velho@quorvane.com", nullptr},
     };
-    for (const Caso& c : {Caso{" SUPORTE@quorvane.com ", 1}, Caso{"velho@quorvane.com", 0}, Caso{"ninguem@quorvane.com", 0},
-                          Caso{"o'hara@quorvane.com", 5}, Caso{"x' OR '1'='1", 0}})
-        EXPECT_EQ(RetornaIDAutorPorEmail(QString::fromLatin1(c.email), ConsultaFeita()), c.id) << c.email;
-
-    // Nobody with the user's e-mail: the new order has no author and cannot be saved.
-    strEmailUsuario = QStringLiteral("ninguem@quorvane.com");
-    auto* f = abre(0, 1);
-    EXPECT_EQ(f->cboAutor->currentIndex(), -1);
-    EXPECT_FALSE(f->cboAutor->isEnabled());
-    f->cmdSalvar_Click();
-    EXPECT_EQ(mensagens::last().prompt, "Identifique o autor da Ordem de Servico !!!");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.usuario);
+        lngIDUsuario = c.usuario;
+        strEmailUsuario = QString::fromLatin1(c.email);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        mensagens::clear();
+        auto* f = abre(0, 1);
+        EXPECT_FALSE(f->cboAutor->isEnabled());
+        if (!c.autor) {
+            EXPECT_EQ(f->cboAutor->currentIndex(), -1);
+            f->cmdSalvar_Click();
+            EXPECT_EQ(mensagens::last().prompt, "Identifique o autor da Ordem de Servico !!!");
+            EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toLongLong(), 0);
+            Forms::unloadAll();
+            continue;
+        }
+        EXPECT_EQ(f->cboAutor->currentText(), QLatin1String(c.autor));
+        f->txtDescricao->setText(QStringLiteral("Visita"));
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT ID_AUTOR FROM QVR_SERVICOS")).toLongLong(), c.usuario);
+        Forms::unloadAll();
+    }
 }
 
 TEST_F(OrdemServico, SwapEventFindsTheCompanyContractAndTheLinksOpenTheirWindows)
@@ -1595,8 +1617,6 @@ TEST_F(OrdemServico, WhatCouldNotBeReadIsNeverSavedQueuedOrToldAsMissing)
         {"responsibles of a posting", soPendenciaCliente, {QStringLiteral("QVR_AUTORES")}, "QVR_AUTORES.AUT_STATUS=1",
          [](frmOrdemServico* f) { f->cmdContaCorrente_Click(); },
          QString::fromUtf8("Não foi possível ler a lista de responsáveis do banco de dados.\rNada foi gravado.")},
-        {"author of a new order", -1, {QStringLiteral("QVR_AUTORES")}, "AUT_EMAIL=", [](frmOrdemServico* f) { f->cmdSalvar_Click(); },
-         QString::fromUtf8("Não foi possível ler o autor da Ordem de Serviço (o usuário conectado) do banco de dados.\rNada foi gravado.")},
         {"products of a new order", -1, {QStringLiteral("QVR_PRODUTOS")}, nullptr, [](frmOrdemServico* f) { f->cmdSalvar_Click(); },
          QString::fromUtf8("Não foi possível ler a lista de produtos do banco de dados.\rNada foi gravado.")},
     };

@@ -41,10 +41,16 @@ TEST_F(DireitosTest, ManagementTest)
         {8179, "", false},                        // the privileged id needs an e-mail too
         {8179, "qualquer@outra.com", true},       // the privileged id, any e-mail
         {10, "joao.silva@empresa.com.br", true},
-        {10, "silva@empresa.com.br", true},       // a substring of a listed address passes
         {10, " Joao.Silva@EMPRESA.com.br ", true}, // the user's e-mail is trimmed and lower-cased
+        {10, "diretoria@empresa.com.br", true},
         {10, "maria@empresa.com.br", false},
         {10, "   ", false},                       // blanks are no address
+        // A piece of a listed address is somebody else's: its tail, its head, or a run of the list.
+        {10, "silva@empresa.com.br", false},
+        {10, "a@empresa.com.br", false},
+        {10, "joao.silva@empresa.com", false},
+        {10, "diretoria@empresa.com.br; joao.silva@empresa.com.br", false},
+        {10, "empresa.com.br", false},
     };
     for (const auto& c : casos) {
         lngIDUsuario = c.id;
@@ -52,14 +58,43 @@ TEST_F(DireitosTest, ManagementTest)
         EXPECT_EQ(VerificaUsuarioGerente(), c.gerente) << c.id << " " << c.email;
         EXPECT_EQ(VerificaPermissaoGerente(), c.gerente) << c.id << " " << c.email;
     }
-    // Letter case counts in the list: the user's e-mail is lower-cased, the list is not, so the same
-    // address written with capitals in both places does not pass.
-    strEmailGerencia = QStringLiteral("Diretoria@Empresa.com.br");
+}
+
+// The list as installations write it: its separators, blanks, named entries; letter case counts, so an
+// address written with capitals matches no user (the user's e-mail is lower-cased).
+TEST_F(DireitosTest, ManagementListIsReadAsWritten)
+{
     lngIDUsuario = 10;
-    for (const char* email : {"diretoria@empresa.com.br", "Diretoria@Empresa.com.br"}) {
-        strEmailUsuario = QString::fromUtf8(email);
-        EXPECT_FALSE(VerificaUsuarioGerente()) << email;
+    strEmailUsuario = QStringLiteral("ana@empresa.com.br");
+    const struct {
+        const char* lista;
+        bool gerente;
+    } casos[] = {
+        {"ana@empresa.com.br", true},
+        {"  ana@empresa.com.br  ", true},
+        {"chefe@empresa.com.br;ana@empresa.com.br", true},
+        {"chefe@empresa.com.br , ana@empresa.com.br;", true},
+        {"chefe@empresa.com.br\tana@empresa.com.br\r\n", true},
+        {"chefe@empresa.com.br ana@empresa.com.br", true},
+        {"Chefe <chefe@empresa.com.br>; Ana Souza <ana@empresa.com.br>", true},
+        {"\"Souza, Ana\" <ana@empresa.com.br>", true},
+        {"ana@empresa.com.br (financeiro)", true},
+        {"joana@empresa.com.br", false},
+        {"Joana <joana@empresa.com.br>", false},
+        {"ana@empresa.com.br.antigo", false},
+        {"mariana@empresa.com.br; ana@empresa.com.bra", false},
+        {"Ana@Empresa.com.br", false},
+        {"ana", false},
+        {"", false},
+    };
+    for (const auto& c : casos) {
+        strEmailGerencia = QString::fromUtf8(c.lista);
+        EXPECT_EQ(VerificaUsuarioGerente(), c.gerente) << c.lista;
     }
+    // A user whose e-mail is no address is found in no list, not even a list of names.
+    strEmailUsuario = QStringLiteral("ana");
+    strEmailGerencia = QStringLiteral("ana; Ana <ana@empresa.com.br>");
+    EXPECT_FALSE(VerificaUsuarioGerente());
 }
 
 TEST_F(DireitosTest, PrivilegedUserComesFromTheSettingsFile)

@@ -514,6 +514,17 @@ QStringList classesDoAbridor(const Abridor& a, const IndiceFontes& indice)
     static const QRegularExpression tipo(QStringLiteral(R"(Forms::(?:get|find)<(\w+)>)"));
     for (auto it = tipo.globalMatch(a.corpo); it.hasNext();)
         r << it.next().captured(1);
+    // The names a free function of the same file gives back, where the opener calls it for the name of
+    // the window it opens (a menu entry's window: "janelaProgramacao(item)").
+    static const QRegularExpression devolve(QStringLiteral(R"re(\breturn\s+(?:QStringLiteral\(|QLatin1String\()?\s*u?"(frm\w+)")re"));
+    const QString chamadas = fonte::codigoDe(a.corpo);
+    for (const FuncaoFonte& f : indice.funcoes) {
+        if (f.arquivo != arquivo || !f.classe.isEmpty()
+            || !QRegularExpression(QStringLiteral("\\b") + f.nome + QStringLiteral("\\s*\\(")).match(chamadas).hasMatch())
+            continue;
+        for (auto it = devolve.globalMatch(f.corpoTextos); it.hasNext();)
+            r << it.next().captured(1);
+    }
     r.removeDuplicates();
     return r;
 }
@@ -622,6 +633,88 @@ QStringList ChavesEscritas(const Abridor& a, const QString& raiz, QMap<QString, 
                                        + (u.membro.isEmpty() ? QString() : QStringLiteral(" (") + u.membro + u')'));
         }
     return usos.keys();
+}
+
+namespace {
+
+// The calls that queue a command to a gateway, addressed by the serial number their first argument holds.
+const QRegularExpression& filaDeComandos()
+{
+    static const QRegularExpression r(QStringLiteral(R"(\b(WrRegs|EnviaRegistros|SalvaComandoGW|EnviaComandoSMS)\s*\()"));
+    return r;
+}
+
+// Whether one of the command calls in `codigo` names `membro` among its arguments.
+bool enfileiraCom(const QString& codigo, const QString& membro)
+{
+    for (auto it = filaDeComandos().globalMatch(codigo); it.hasNext();) {
+        const auto m = it.next();
+        if (nomeia(fonte::entreParenteses(codigo, m.capturedEnd() - 1), membro))
+            return true;
+    }
+    return false;
+}
+
+// `codigo` with the text between the parenthesis at `abre` and its match blanked.
+void apagaParenteses(QString& codigo, qsizetype abre)
+{
+    const qsizetype n = fonte::entreParenteses(codigo, abre).size();
+    for (qsizetype k = abre + 1; k <= abre + n && k < codigo.size(); ++k)
+        if (codigo[k] != u'\n')
+            codigo[k] = u' ';
+}
+
+// Whether a function's body queues a command naming `membro` outside the callback it hands to
+// GravaProgramacaoEntregue, the one way that reads the gateway back in the commands' transaction. A
+// local lambda that queues counts where it is called.
+bool comandoSemConferencia(const FuncaoFonte& f, const QString& membro)
+{
+    QString codigo = f.corpo.mid(f.corpo.indexOf(u'{'));
+    static const QRegularExpression lambda(QStringLiteral(R"(\bauto\s+(\w+)\s*=\s*\[[^\]]*\]\s*\()"));
+    QStringList queEnfileiram;
+    for (auto m = lambda.match(codigo); m.hasMatch(); m = lambda.match(codigo, m.capturedEnd())) {
+        const qsizetype abre = codigo.indexOf(u'{', m.capturedEnd());
+        if (abre < 0)
+            break;
+        qsizetype fecha = abre;
+        for (int nivel = 0; fecha < codigo.size(); ++fecha) {
+            if (codigo[fecha] == u'{')
+                ++nivel;
+            else if (codigo[fecha] == u'}' && --nivel == 0)
+                break;
+        }
+        if (enfileiraCom(codigo.mid(abre, fecha - abre + 1), membro)) {
+            queEnfileiram << m.captured(1);
+            for (qsizetype k = abre + 1; k < fecha; ++k)
+                if (codigo[k] != u'\n')
+                    codigo[k] = u' ';
+        }
+    }
+    static const QRegularExpression conferida(QStringLiteral(R"(\bGravaProgramacaoEntregue\s*\()"));
+    for (auto m = conferida.match(codigo); m.hasMatch(); m = conferida.match(codigo, m.capturedEnd()))
+        apagaParenteses(codigo, m.capturedEnd() - 1);
+    if (enfileiraCom(codigo, membro))
+        return true;
+    for (const QString& l : queEnfileiram)
+        if (QRegularExpression(QStringLiteral("\\b") + l + QStringLiteral("\\s*\\(")).match(codigo).hasMatch())
+            return true;
+    return false;
+}
+
+} // namespace
+
+QStringList ComandosSemConferencia(const Abridor& a, const QString& raiz)
+{
+    QStringList r;
+    const auto usos = usosDasChaves(a, indiceFontes(raiz));
+    for (auto it = usos.cbegin(); it != usos.cend(); ++it)
+        for (const UsoDaChave& u : it.value())
+            if (!u.membro.isEmpty() && comandoSemConferencia(*u.funcao, u.membro))
+                r << it.key() + QStringLiteral(": ") + u.funcao->classe + QStringLiteral("::") + u.funcao->nome + QStringLiteral(" (")
+                         + u.membro + u')';
+    r.sort();
+    r.removeDuplicates();
+    return r;
 }
 
 QStringList InsercoesPorChave(const QString& raiz, const QStringList& formularios)
@@ -798,8 +891,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("prog.geral", "frmProgGeral", "cmdAplicar \"&Aplicar\"",
              {"portal/commands/frmProgGeral.cpp:frmProgGeral::cmdAplicar_Click", "portal/commands/modProgramacao.cpp:EnviaRegistros"});
         acao("prog.relogio", "frmProgRelogio", "cmdAplicar \"&Aplicar\" and cmdRelativo",
-             {"portal/commands/frmProgRelogio.cpp:frmProgRelogio::cmdAplicar_Click",
-              "portal/commands/frmProgRelogio.cpp:frmProgRelogio::cmdRelativo_Click", "portal/commands/modProgramacao.cpp:EnviaRegistros"});
+             {"portal/commands/frmProgRelogio.cpp:frmProgRelogio::cmdAplicar_Click", "portal/commands/modProgramacao.cpp:EnviaRegistros"});
         acao("prog.comandos", "frmProgMemoriaMassa, frmProgUpload, frmProgGMM, frmProgLinha", "their apply buttons",
              {"portal/commands/modProgramacao.cpp:EnviaRegistros"});
         acao("prog.sms", "frmTipoSMS", "sending an SMS command", {"portal/commands/modComandosSMS.cpp:SalvaComandoGW"});

@@ -76,6 +76,14 @@ QList<Abridor> AbridoresDeJanelas(const QString& raiz, const QStringList& formul
 // `onde`: for each entry, the window's function that writes it ("frmContatos::aplicaRegraPrincipal").
 QStringList ChavesEscritas(const Abridor& a, const QString& raiz, QMap<QString, QString>* onde = nullptr);
 
+// The commands to a gateway that a window queues from a key an opener hands (a command call, WrRegs,
+// EnviaRegistros, SalvaComandoGW or EnviaComandoSMS, naming the member the key is kept in), outside the
+// callback the window hands to GravaProgramacaoEntregue, the one way that reads the gateway back in the
+// commands' transaction (a local lambda that queues counts where it is called): a command queued straight
+// goes to whatever device holds that serial number now. Each "<hand-over>: <Class>::<function> (<member>)",
+// sorted.
+QStringList ComandosSemConferencia(const Abridor& a, const QString& raiz);
+
 // The places that add a row for a key an opener handed: each function of an opened window that writes,
 // names the member a handed key is kept in (ChavesEscritas), and holds an INSERT in its own text or in
 // a function it calls; "<path under src>:<Class>::<function>", sorted.

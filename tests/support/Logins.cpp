@@ -55,7 +55,9 @@ const QList<TipoLogin>& TiposDeLogin()
          1, kQuaseTodos},
         {QStringLiteral("semDireitos"), U("a user with no right at all"), 1, 0},
         {QStringLiteral("bloqueios"), U("an installation with every module blocked in its configuration"), 1, kTodosDireitos, 0xFFFF},
-        {QStringLiteral("naoGerente"), U("a user outside the installation's management lists"), 1, kTodosDireitos, 0, false},
+        {QStringLiteral("naoGerente"), U("a user outside the installation's management lists, whose address is the tail of a "
+                                         "manager's"),
+         1, kTodosDireitos, 0, false},
         {QStringLiteral("nomeadoNoIni"), U("a user KPZ.ini names in every setting that names users (manager, project codes, point "
                                            "deletion, service-order hand-over)"),
          1, kTodosDireitos, 0, true, true},
@@ -95,8 +97,10 @@ void EntraComo(const TipoLogin& tipo)
 
 void DepoisDaSemeadura(const TipoLogin& tipo)
 {
+    // The management is somebody whose address ends with the user's ("cooperador@" for "operador@"):
+    // a piece of an address is no address.
     if (!tipo.gerencia)
-        strEmailGerencia.clear();
+        strEmailGerencia = QStringLiteral("co") + strEmailUsuario.trimmed().toLower();
 }
 
 QStringList ColunasDeDono()
@@ -127,15 +131,22 @@ void AdotaLinhas(const TipoLogin& tipo, db::Connection& negocio, db::Connection&
         c.clearErrors();
         EXPECT_TRUE(c.execute(sql)) << sql.toStdString() << " : " << c.errors().join(u' ').toStdString();
     };
+    // The kind's franchise, one that runs the program, named to come first in the owner lists (sorted by
+    // name), before the head office's: a place in such a list says nothing of whose it is.
+    const auto franquia = [&](long codigo, const QString& nome) {
+        const QString c = QString::number(codigo);
+        if (portal.openRecordsetWhole(QStringLiteral("SELECT CodigoFranquia FROM Franquias WHERE CodigoFranquia=") + c)->eof())
+            faz(portal, QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX, EMAIL) VALUES (") + c
+                            + QStringLiteral(", '") + nome + QStringLiteral("', 1, 'franquia") + c + QStringLiteral("@q.com')"));
+        else
+            faz(portal, QStringLiteral("UPDATE Franquias SET USAGESTRIX=1 WHERE CodigoFranquia=") + c);
+    };
     const QString dono = QString::number(tipo.dono);
-    if (portal.openRecordsetWhole(QStringLiteral("SELECT CodigoFranquia FROM Franquias WHERE CodigoFranquia=") + dono)->eof())
-        faz(portal, QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX, EMAIL) VALUES (") + dono
-                        + QStringLiteral(", 'Franquia ") + dono + QStringLiteral("', 1, 'franquia") + dono + QStringLiteral("@q.com')"));
-    else
-        faz(portal, QStringLiteral("UPDATE Franquias SET USAGESTRIX=1 WHERE CodigoFranquia=") + dono);
+    franquia(tipo.dono, QStringLiteral("Alfa Franquia ") + dono);
     // The owner codes 2 and below see every row: only a filtering login needs the rows made its own.
     if (tipo.dono <= 2)
         return;
+    franquia(2, QStringLiteral("Sede"));
     for (const QString& c : ColunasDeDono()) {
         const QString banco = c.section(u':', 0, 0), tabela = c.section(u':', 1).section(u'.', 0, 0),
                       coluna = c.section(u'.', 1);

@@ -42,12 +42,13 @@ const TipoLogin& TipoDeLogin(const QString& nome);
 // exactly `sessaoDosCasos`.
 void EntraComo(const TipoLogin& tipo);
 inline void EntraComo(const QString& nome) { EntraComo(TipoDeLogin(nome)); }
-// What a case's seeding set that the kind takes back (the management lists the seeding filled), run
-// after the seeding.
+// What a case's seeding set that the kind takes back (the management lists the seeding filled: a kind
+// outside the management finds there only an address whose tail is its own), run after the seeding.
 void DepoisDaSemeadura(const TipoLogin& tipo);
 // The rows the seeding stored, moved into what the kind's owner code reaches: every owner column
 // (`ColunasDeDono`) holding the head office's (Null, 0, 1 or 2) given the kind's code, and the kind's
-// franchise row in the portal. Rows of another franchise stay where they are. Nothing for the head office.
+// franchise row in the portal, named to sort first ("Alfa Franquia 7"), beside the head office's
+// ("Sede", code 2). Rows of another franchise stay where they are. Nothing for the head office.
 void AdotaLinhas(const TipoLogin& tipo, db::Connection& negocio, db::Connection& portal);
 
 // The columns that say which franchise owns a row ("TABLE.COLUMN"), drawn from the schema: the owner

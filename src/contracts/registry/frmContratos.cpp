@@ -48,6 +48,8 @@ namespace {
 
 const QString kNomeFormContratos = QStringLiteral("frmContratos");
 const QString kChooser = QStringLiteral("frmContratosOpcoes");
+// The title over the list while it counts no contract.
+const QString kTituloContratos = QStringLiteral("Contratos");
 
 // Columns of the grid, in order.
 enum ColunaContratos { ccNum, ccAnexo, ccData, ccDescricao, ccTotal, ccStatus, ccAtivo, ccOficial, ccFaturado, ccCobranca };
@@ -153,7 +155,7 @@ frmContratos::frmContratos() : Form(kNomeFormContratos)
     cmdExcluir = botao(QStringLiteral("cmdExcluir"), QStringLiteral("&Excluir"));
     cmdTrocaGW = botao(QStringLiteral("cmdTrocaGW"), QStringLiteral("&Troca GW"));
 
-    Label8 = new QLabel(QStringLiteral("Contratos"), this);
+    Label8 = new QLabel(kTituloContratos, this);
     Label8->setObjectName(QStringLiteral("Label8"));
     QFont titulo = Label8->font();
     titulo.setBold(true);
@@ -361,16 +363,15 @@ long frmContratos::BuscaContratos()
                 l.Bloqueio = CampoInt(campo(d, 17));
                 l.DataUltFatura = campo(d, 20).isNull() ? DataNaoDefinida() : CampoData(campo(d, 20));
                 l.IDGerente = CampoLong(campo(d, 23));
-                if (l.ModeloContrato != 0)
-                    m_modelo = l.ModeloContrato;
                 if (l.TipoContrato != tcFranquia)
                     ++contagemTitulo;
                 linhas.append(l);
             }
             m_linhas = std::move(linhas);
             GridEX1->setNumeroRegistros(int(m_linhas.size()));
-            if (contagemTitulo > 0)
-                Label8->setText(QStringLiteral("Contratos (") + QString::number(contagemTitulo) + u')');
+            // The count of the list shown now; none, the caption the window opens with.
+            Label8->setText(contagemTitulo > 0 ? kTituloContratos + QStringLiteral(" (") + QString::number(contagemTitulo) + u')'
+                                               : kTituloContratos);
             GridEX1->modelo()->ordena(ccAnexo, Qt::DescendingOrder);
         },
         [&](const std::exception& e) -> QString {
@@ -381,6 +382,7 @@ long frmContratos::BuscaContratos()
             m_numFranquia = 0;
             m_proxAnexo = 0;
             m_selecionado = -1;
+            Label8->setText(kTituloContratos);
             return kNomeFormContratos + QStringLiteral(".BuscaContratos - Erro: ") + DescricaoErro(e);
         });
     if (!lidos)
@@ -664,8 +666,7 @@ bool frmContratos::escolheFranquia()
     m_numFranquia = escolhido;
     // The new row takes the franchise's model and contact: what could not be read opens no editor.
     bool leuModelo = true, leuReajuste = true;
-    m_modelo = BuscaModeloContrato(escolhido, &leuModelo);
-    m_modeloFranquia = m_modelo;
+    m_modeloFranquia = BuscaModeloContrato(escolhido, &leuModelo);
     BuscaReajusteContrato(escolhido, m_indiceReaj, m_freqReaj, m_contato, &leuReajuste);
     if (!leuModelo || !leuReajuste) {
         Forms::unload(kChooser);
@@ -704,7 +705,7 @@ void frmContratos::cmdContAnexos_Click()
                            + QStringLiteral(" - ") + txtNomeFantasia->text());
     editor->setProperty("lngIdController", 0);
     editor->setProperty("lngIdControllerOriginal", 0);
-    editor->setProperty("ModeloContrato", qlonglong(m_modelo));
+    editor->setProperty("ModeloContrato", qlonglong(m_modeloFranquia));
     defineTexto(editor, "lblControlador", kNaoDefinido);
     editor->exec();
     Forms::unload(kChooser);
@@ -723,16 +724,20 @@ void frmContratos::cmdServicos_Click()
     const NumeroReservado reservado(m_numFranquia, numero);
     m_proxAnexo = numero;
     Form* editor = abreEditorNovo(QStringLiteral("frmContratoServico"), "RecebeIdEmpresaContServico");
-    if (!editor)
+    if (!editor) {
+        Forms::unload(kChooser);
         return;
+    }
     contatoDaFranquia(editor, m_idEmpresa, m_contato);
     entregaFranquia(editor, false);
     defineTexto(editor, "txtNumAnexo", rt::Format(double(m_proxAnexo), u"#####000"));
     defineTexto(editor, "txtNumContrato", rt::Format(double(m_numFranquia), u"#######0"));
     copiaCabecalho(editor, true);
     chamaMembro(editor, "DefineAcaoCS", 1);
-    // The chooser stays loaded, hidden, until this window closes.
     editor->exec();
+    // As after a new annex: while the chooser stayed loaded the list was never built again, and showed
+    // neither the contract just stored nor a deletion made afterwards.
+    Forms::unload(kChooser);
     Form_Activate();
 }
 
@@ -915,6 +920,7 @@ void frmContratos::cboBloqueio_Click()
     const int posicao = cboBloqueio->currentIndex();
     if (posicao == m_ultimoBloqueio || GridEX1->numeroRegistros() <= 0)
         return;
+    const int anterior = m_ultimoBloqueio;
     m_ultimoBloqueio = posicao;
     const short valor = BloqueioDaPosicao(posicao);
     {
@@ -943,8 +949,13 @@ void frmContratos::cboBloqueio_Click()
             }
             return gateways;
         };
-        if (!gravaBloqueio(daLista, valor))
+        if (!gravaBloqueio(daLista, valor)) {
+            // Nothing was written: the combo shows the level applied before, and the same choice can
+            // be made again.
+            m_ultimoBloqueio = anterior;
+            cboBloqueio->setCurrentIndex(qMax(0, anterior));
             return;
+        }
     }
     Form_Activate();
 }

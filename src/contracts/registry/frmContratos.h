@@ -51,7 +51,7 @@ public:
     double totalContratos() const { return m_total; }
     long contagemFranquias() const { return m_franquias; }
     long numFranquia() const { return m_numFranquia; }
-    long modeloLembrado() const { return m_modelo; }
+    long modeloLembrado() const { return m_modeloFranquia; }
     long proximoAnexo() const { return m_proxAnexo; }
     short indiceLembrado() const { return m_indiceReaj; }
     short frequenciaLembrada() const { return m_freqReaj; }
@@ -115,8 +115,8 @@ private:
     long m_numFranquia = 0;
     short m_indiceReaj = 1;
     short m_freqReaj = 1;
-    long m_modelo = 0;
-    // The model of the franchise contract row itself, as read (the list's or the chooser's).
+    // The model of the franchise contract row itself, as read (the list's or the chooser's): a new annex
+    // under it takes this model, never that of another row the list shows.
     long m_modeloFranquia = 0;
     long m_contato = 0;
     long m_proxAnexo = 0;

@@ -8,6 +8,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
 #include "core/grid/QuadroLista.h"
@@ -36,6 +37,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 REGISTRA_FORM(frmListaContratos);
 
@@ -416,6 +418,17 @@ void frmListaContratos::BuscaListaContratos()
 {
     if (!m_carregado || m_buscando)
         return;
+    // A period typed wrong is the user's to mend, not a list that could not be read: the box is named
+    // and gets the focus back, and the list stays as the last search left it.
+    std::optional<QDateTime> inicioPeriodo, fimPeriodo;
+    if (chkDatas->isChecked()) {
+        inicioPeriodo = DataDaCaixa(txtDataInicio, QString::fromUtf8("Período (data inicial)"));
+        if (!inicioPeriodo)
+            return;
+        fimPeriodo = DataDaCaixa(txtDataFinal, QString::fromUtf8("Período (data final)"));
+        if (!fimPeriodo)
+            return;
+    }
     QString falha;
     bool cancelada = false;
     {
@@ -439,12 +452,8 @@ void frmListaContratos::BuscaListaContratos()
             filtros.periodo = chkDatas->isChecked();
             filtros.tipoData = qMax(0, cboTipoData->currentIndex());
             if (filtros.periodo) {
-                const auto inicio = rt::CDate(rt::Trim(txtDataInicio->text()));
-                const auto fim = rt::CDate(rt::Trim(txtDataFinal->text()));
-                if (!inicio || !fim)
-                    throw ErroConversao(QString::fromUtf8("Tipos incompatíveis (período)"));
-                filtros.inicio = *inicio;
-                filtros.fim = *fim;
+                filtros.inicio = *inicioPeriodo;
+                filtros.fim = *fimPeriodo;
             }
             if (cboAutor->currentIndex() > 0)
                 filtros.gerente = long(cboAutor->currentData().toLongLong());

@@ -248,13 +248,19 @@ void frmNegociaContrato::cmdSalvar_Click()
     const auto numero = NumeroDaCaixa(txtValorNegociado, QStringLiteral("Valor Mensal"));
     if (!numero)
         return;
+    // Without a negotiator there is nothing to save: the user is told which field to fill, never left
+    // with a button that does nothing.
+    if (cboAutor->currentIndex() < 0) {
+        GravaLog(Name() + QStringLiteral(".cmdSalvar_Click - Erro: ") + QString::fromUtf8("Uso inválido de Null (negociador)"));
+        MsgBox(QString::fromUtf8("Escolha quem negociou no campo Negociado por !!!"), vbExclamation);
+        cboAutor->setFocus();
+        return;
+    }
     double valor = 0;
     QDateTime dataBase;
     bool excluido = false, negociadorFora = false;
     QString entregue;
     try {
-        if (cboAutor->currentIndex() < 0)
-            throw ErroConversao(QString::fromUtf8("Uso inválido de Null (negociador)"));
         valor = *numero;
         dataBase = *data;
         db::Connection& c = ConexaoAberta(cnLocal);

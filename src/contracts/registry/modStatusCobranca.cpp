@@ -27,10 +27,13 @@ bool PodeAlterarStatusCobranca(long idGerente, bool* consultou)
     Consultou(consultou);
     if (VerificaUsuarioGerente())
         return true;
-    if (idGerente <= 0 || strEmailUsuario.trimmed().isEmpty())
+    // The row's executive is the user whose own row carries the executive's code: an e-mail shared by
+    // two users (a team's mailbox) says nothing of which of them it is. A row without executive has
+    // none, whatever code 0 the user's row holds.
+    if (idGerente <= 0)
         return false;
     bool leu = true;
-    const bool dele = BuscaEmailAutor(idGerente, true, &leu) == strEmailUsuario;
+    const bool dele = RetornaWebGerID(lngIDUsuario, &leu) == idGerente;
     return Consultou(consultou, leu) && dele;
 }
 

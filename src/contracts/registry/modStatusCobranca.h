@@ -8,9 +8,10 @@
 QString TextoStatusCobranca(int status);
 
 // Whether the logged-in user may change the status of a row with that account executive: management
-// (VerificaUsuarioGerente) or the row's own account executive. The executive must be one (id above 0)
-// and the user must have an e-mail: two empty e-mails are no match. `consultou` false: the executive's
-// e-mail could not be read, which is no refusal (MsgStatusCobrancaNaoLido tells it).
+// (VerificaUsuarioGerente) or the row's own account executive, that is the user whose row of
+// QVR_AUTORES holds that executive code (WebGerenteID), decided by the user's id, never by an e-mail
+// another user may share. The executive must be one (id above 0). `consultou` false: the user's
+// executive code could not be read, which is no refusal (MsgStatusCobrancaNaoLido tells it).
 bool PodeAlterarStatusCobranca(long idGerente, bool* consultou);
 QString MsgStatusCobrancaNaoLido();
 

@@ -20,3 +20,5 @@ QString RestricaoDonoSessao(const QString& coluna)
         return QString();
     return QStringLiteral(" AND (") + coluna + u'=' + QString::number(lngCodigoDonoSessao) + u')';
 }
+
+bool DonoDaSede(long codigoDono) { return codigoDono == 1 || codigoDono == 2; }

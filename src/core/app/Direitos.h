@@ -63,3 +63,8 @@ bool VerificaConfiguracao(short n);
 // WHERE clause, so a row another workstation took out of the franchise meanwhile is refused, never
 // pulled back into it.
 QString RestricaoDonoSessao(const QString& coluna);
+
+// Whether an owner code (the CODIGODONO of a gateway or point, a franchise's code) is the head
+// office's: 1 or 2, the codes whose logins see every row. 0 (no owner) is nobody's. Decided by the
+// code alone: the owner lists are sorted by name, so no place in them stands for the head office.
+bool DonoDaSede(long codigoDono);

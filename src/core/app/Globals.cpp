@@ -73,6 +73,7 @@ LIDO_DO_BANCO(strEmailFatBaaN);
 
 namespace {
 QString g_programFolder;
+QString g_executableName;
 }
 
 QString ProgramFolder()
@@ -86,12 +87,21 @@ QString ProgramFolder()
 
 void SetProgramFolder(const QString& folder) { g_programFolder = folder; }
 
+void SetExecutableName(const QString& name) { g_executableName = name; }
+
 QString ExecutableName()
 {
+    if (!g_executableName.isEmpty())
+        return g_executableName;
     if (QCoreApplication::instance()) {
         const QString n = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
         if (!n.isEmpty())
             return n;
     }
     return QStringLiteral("qvr_gestrix");
+}
+
+bool ExecutavelDoSistema()
+{
+    return ExecutableName().compare(QStringLiteral("QVR_Gestrix"), Qt::CaseInsensitive) == 0;
 }

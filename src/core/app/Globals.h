@@ -62,5 +62,12 @@ extern QString strEmailFatBaaN;
 // executable's folder unless a test (or the start-up) points it elsewhere.
 QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
-// The executable's file name without extension (names the daily log file).
+// The executable's file name without extension (names the daily log file and the window positions'
+// settings): the running file's, unless a test (or the start-up) names it as another installation
+// names its file.
 QString ExecutableName();
+void SetExecutableName(const QString& name);
+// Whether the running file is the system's own program, "QVR_Gestrix" (any letter case: the file system
+// decides it, not the user). Some screens fill or offer more there than in a program built from the same
+// code under another name.
+[[nodiscard]] bool ExecutavelDoSistema();

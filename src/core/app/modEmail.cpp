@@ -6,6 +6,8 @@
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
 
+#include <QRegularExpression>
+
 int PoeEmailnaTabela(const QString& destinatario, const QString& assunto, const QString& mensagem,
                      const QString& anexo)
 {
@@ -36,4 +38,15 @@ bool IsEmailAddress(const QString& texto)
     const QString t = rt::Trim(texto);
     const qsizetype arroba = t.indexOf(u'@');
     return arroba >= 1 && t.size() - arroba - 1 >= 3;
+}
+
+QStringList EnderecosDaLista(const QString& lista)
+{
+    // What stands between two addresses: their separators, and what wraps one inside a named entry.
+    static const QRegularExpression entre(QStringLiteral("[;,<>()\"\\s]+"));
+    QStringList enderecos;
+    for (const QString& peca : lista.split(entre, Qt::SkipEmptyParts))
+        if (peca.contains(u'@'))
+            enderecos << peca;
+    return enderecos;
 }

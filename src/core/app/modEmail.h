@@ -2,6 +2,7 @@
 // The e-mail queue. The program sends no mail itself: each mail becomes one row of QVR_NOVOSEMAILS,
 // which a mail sender outside the program reads and sends.
 #include <QString>
+#include <QStringList>
 
 // AcaoEmail: what the sender does with a row; the program writes only "send".
 enum AcaoEmail : int { aeEnviar = 3 };
@@ -18,3 +19,8 @@ enum ResultadoEmail : int { reEmailNaFila = 1, reEmailNaoEnviado = 2 };
 // The address test of the editors: an at sign at the second position or later with at least three
 // characters after it.
 bool IsEmailAddress(const QString& texto);
+
+// The addresses a recipient list holds, each whole and as written there (letter case kept): entries
+// are separated by ";", "," or blanks; a "Nome <endereço>" or "endereço (nota)" entry gives its address;
+// a piece without an at sign (a name, a note) is no address.
+QStringList EnderecosDaLista(const QString& lista);

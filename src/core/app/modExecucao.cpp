@@ -245,19 +245,25 @@ bool ExecutaSQL(db::Connection& conexao, const QString& sql, long long* idInseri
         long long linhas = 0;
         executaContinuando(conexao, sql, &linhas);
         // The identity the statement itself assigned, read before the audit row takes its own.
+        // A new row whose number could not be read is not kept: the caller, told the write failed,
+        // would otherwise try again over a row it never learned of.
         long long id = 0;
+        bool numeroLido = true;
         if (idInserido && conexao.errors().isEmpty()) {
             try {
                 id = conexao.lastInsertId();
             } catch (const db::DbError& e) {
                 conexao.addError(e.message());
+                numeroLido = false;
             }
         }
         bool auditada = false;
-        try {
-            auditada = conexao.execute(auditoria);
-        } catch (const db::DbError& e) {
-            conexao.addError(e.message());
+        if (numeroLido) {
+            try {
+                auditada = conexao.execute(auditoria);
+            } catch (const db::DbError& e) {
+                conexao.addError(e.message());
+            }
         }
         if (auditada) {
             tx.commit();

@@ -28,7 +28,9 @@ frmEmail::frmEmail() : Form(QStringLiteral("frmEmail"))
     fraDados->setObjectName(QStringLiteral("fraDados"));
     txtDestinatario = new QLineEdit(fraDados);
     txtDestinatario->setObjectName(QStringLiteral("txtDestinatario"));
-    txtDestinatario->setMaxLength(255);
+    // As wide as the queue's recipient column: a box cuts the text put into it to its length, and the
+    // callers put every contact address of a company here.
+    txtDestinatario->setMaxLength(1000);
     txtAssunto = new QLineEdit(fraDados);
     txtAssunto->setObjectName(QStringLiteral("txtAssunto"));
     txtAssunto->setMaxLength(255);

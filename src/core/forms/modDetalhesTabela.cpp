@@ -7,6 +7,7 @@
 #include "core/text/modUtilitarios.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -28,6 +29,23 @@ bool CondicaoValida(const QString& condicao)
     return re.match(condicao).hasMatch();
 }
 
+// A number as the viewer shows it: a whole number without decimals; otherwise at least three
+// decimals below 1 and one from 1 up, and every further decimal the value has (to 15 significant
+// digits), so that an amount is never shown rounded to another one (1234,75 is not 1234,8).
+QString TextoNumero(double numero)
+{
+    if (EhValorInteiro(numero))
+        return rt::Format(numero, u"###########0");
+    const QString geral = QString::number(numero, 'g', 15);
+    const qsizetype e = geral.indexOf(u'e');
+    const QString mantissa = e < 0 ? geral : geral.left(e);
+    const int expoente = e < 0 ? 0 : geral.mid(e + 1).toInt();
+    const qsizetype ponto = mantissa.indexOf(u'.');
+    const int casas = int(ponto < 0 ? 0 : mantissa.size() - ponto - 1) - expoente;
+    const int minimo = std::fabs(numero) < 1 ? 3 : 1;
+    return QString::number(numero, 'f', std::max(minimo, casas)).replace(u'.', u',');
+}
+
 QString TextoValor(const QVariant& valor)
 {
     if (valor.isNull())
@@ -44,7 +62,8 @@ QString TextoValor(const QVariant& valor)
     if (data && data->isValid())
         return rt::Format(*data, u"dd/mm/yyyy hh:mm:ss");
 
-    std::optional<double> numero;
+    // A text is shown as stored, even when it reads as a number: a code "0012" or an amount typed
+    // "12,345" is what the row holds, not 12 or 12,3.
     switch (tipo) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -53,22 +72,10 @@ QString TextoValor(const QVariant& valor)
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Bool:
-        numero = valor.toDouble();
-        break;
-    case QMetaType::QString:
-        numero = rt::CDbl(valor.toString());
-        break;
+        return TextoNumero(valor.toDouble());
     default:
-        break;
+        return rt::Trim(valor.toString());
     }
-    if (numero) {
-        if (EhValorInteiro(*numero))
-            return rt::Format(*numero, u"###########0");
-        if (std::fabs(*numero) < 1)
-            return rt::Format(*numero, u"###########0.##0");
-        return rt::Format(*numero, u"###########0.0");
-    }
-    return rt::Trim(valor.toString());
 }
 
 } // namespace

@@ -68,6 +68,16 @@ void AbreEditorRegistro(long acao, long id)
 
 bool VerificaFormCarregado(const QString& nome) { return Forms::isLoaded(nome); }
 
+bool JanelaJaAberta(const QString& nome)
+{
+    const Form* aberta = Forms::find(nome);
+    if (!aberta)
+        return false;
+    const QString titulo = aberta->windowTitle().isEmpty() ? nome : aberta->windowTitle();
+    MsgBox(QString::fromUtf8("A janela \"%1\" já está aberta: feche-a antes de abri-la de novo.").arg(titulo), vbInformation);
+    return true;
+}
+
 bool ExisteControle(const QWidget* form, const QString& nome)
 {
     // The form's controls in control order (core/forms/ControlesTag.h), names compared exactly.
@@ -388,8 +398,9 @@ private:
         }
         if (m_filtros & fiBusca)
             codigo = FiltraBusca(codigo);
+        // A key typed over a selection replaces it: the separators the selection held are going.
         if (m_filtros & fiDecimal)
-            codigo = FiltraDecimal(m_caixa->window(), texto(), codigo);
+            codigo = FiltraDecimal(m_caixa->window(), textoForaDaSelecao(), codigo);
         if ((m_filtros & fiDigitos) && codigo != 8 && codigo != 13 && (codigo < '0' || codigo > '9'))
             codigo = 0;
         if (codigo == 0)
@@ -402,7 +413,7 @@ private:
 
     bool metodoEntrada(QObject* alvo, QInputMethodEvent* e)
     {
-        const QString filtrado = FiltraTextoInserido(e->commitString(), texto(), m_filtros);
+        const QString filtrado = FiltraTextoInserido(e->commitString(), textoForaDaSelecao(), m_filtros);
         if (filtrado == e->commitString())
             return false;
         QInputMethodEvent novo(e->preeditString(), e->attributes());

@@ -44,6 +44,12 @@ void AbreEditorRegistro(long acao, long id);
 
 // True when a loaded form has exactly this Name (case-sensitive).
 bool VerificaFormCarregado(const QString& nome);
+// Whether the single-instance form `nome` is open already, as when it is asked for again from inside
+// the road that opened it (a group's report -> its users -> a user -> the user's groups -> another
+// group): handing it another record would switch the window the user has open underneath, and the inner
+// opening would close it. Then the user is told which window to close first, and the caller opens
+// nothing.
+bool JanelaJaAberta(const QString& nome);
 // True when the form has a control (at any depth, in control order) of exactly this Name.
 bool ExisteControle(const QWidget* form, const QString& nome);
 

@@ -199,7 +199,14 @@ bool frmProgRelogio::cmdRelativo_Click()
     if (*minutos != 0) {
         if (!PodeProgramarGateway())
             return false;
-        if (WrRegs(m_serial, tvRegistro16, kRegistroAjusteRelativo, 1, {long(*minutos)})) {
+        // As "Aplicar": the adjustment goes to the serial number the opener read only while the gateway
+        // still has it, so a gateway swapped or deleted meanwhile never sends it to another device.
+        const Programacao feita = GravaProgramacaoEntregue(this, kNomeProgRelogio + QStringLiteral(":cmdRelativo"), [&](db::Connection&) {
+            EnviaRegistros(m_serial, tvRegistro16, kRegistroAjusteRelativo, 1, {long(*minutos)});
+        });
+        if (feita == Programacao::Recusou)
+            return false;
+        if (feita == Programacao::Falhou) {
             MsgBox(QString::fromUtf8("Erro ao enviar ajuste do relógio"), vbCritical);
             return false;
         }

@@ -20,13 +20,12 @@
 #include "portal/services/modGateways.h"
 #include "portal/services/modOcorrencias.h"
 #include "portal/services/modPontosMedicao.h"
+#include "portal/services/modVinculoGateway.h"
 #include "shell/modDireitos.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -569,7 +568,9 @@ void frmDetalhesWeb::Form_Activate()
         cmdSMS->setEnabled(false);
     if (!VerificaDireito(dirContratosClientes))
         frmZentrova->setEnabled(false);
-    if (lngCodigoDonoSessao > 2 && (!donoLido() || cboDona->currentIndex() == 1))
+    // A partner's login is offered nothing of the head office's gateway, known by the owner code the
+    // row holds (the owner list is sorted by name: no place in it is the head office's).
+    if (lngCodigoDonoSessao > 2 && (!donoLido() || DonoDaSede(m_carregado.dono.value_or(0))))
         cmdExcluir->setVisible(false);
 
     VerificaErroConexao(cnWeb.get(), this);
@@ -577,8 +578,7 @@ void frmDetalhesWeb::Form_Activate()
         return;
 
     cmdGWProg->setEnabled(cadastro);
-    if (ValorNumerico(txtNumContrato->text()) > 0 && ValorNumerico(txtNumAnexo->text()) > 0 &&
-        QFileInfo(QCoreApplication::applicationFilePath()).baseName().toLower() == u"qvr_gestrix")
+    if (ValorNumerico(txtNumContrato->text()) > 0 && ValorNumerico(txtNumAnexo->text()) > 0 && ExecutavelDoSistema())
         lblNumContrato->setCursor(VerificaFormCarregado(QStringLiteral("frmContratoAnexo")) ? Qt::ArrowCursor
                                                                                             : Qt::WhatsThisCursor);
 
@@ -1016,13 +1016,27 @@ void frmDetalhesWeb::guardaFlagsAtuais()
 
 void frmDetalhesWeb::abreManutencao(int registro)
 {
-    if ((lngCodigoDonoSessao > 2 && donoLido() && cboDona->currentIndex() == 1) || !VerificaDireito(dirCadastroGateways))
+    if (!VerificaDireito(dirCadastroGateways))
         return;
-    // A partner's login is let near a point only once the gateway's owner is known not to forbid it.
-    if (lngCodigoDonoSessao > 2 && !donoLido()) {
-        MsgBox(QString::fromUtf8("Não foi possível ler no portal a empresa dona do gateway: a manutenção do ponto não foi aberta."),
-               vbExclamation);
-        return;
+    // A partner's login is let near a point only once the gateway's owner is known not to be the head
+    // office: the owner the portal holds now (not the list's choice, which the user may have moved, nor
+    // what the load read, which another workstation may have changed since).
+    if (lngCodigoDonoSessao > 2) {
+        bool leuDono = donoLido();
+        const long dono = leuDono ? EmpresaDona(m_controllerId, &leuDono) : 0;
+        if (!leuDono) {
+            MsgBox(QString::fromUtf8("Não foi possível ler no portal a empresa dona do gateway: a manutenção do ponto não foi aberta."),
+                   vbExclamation);
+            return;
+        }
+        if (DonoDaSede(dono)) {
+            // Offered nothing of a gateway the load found the head office's; told when it became one since.
+            if (!DonoDaSede(m_carregado.dono.value_or(0)))
+                MsgBox(AvisoOutroUsuario(QStringLiteral("A empresa dona deste gateway foi alterada"),
+                                         QString::fromUtf8("a manutenção do ponto não foi aberta")),
+                       vbExclamation);
+            return;
+        }
     }
     if (registro < 0 || registro >= m_idsPontos.size())
         return;

@@ -97,8 +97,7 @@ void ExibeFormDetalhesWeb(long IDController, const QString& NumTelefone, long ID
     }
     if (!telefone.isEmpty())
         f->strNumeroTelefone = telefone;
-    // The program's own file (any letter case: the file system decides it, not the user).
-    if (ExecutableName().compare(QStringLiteral("QVR_Gestrix"), Qt::CaseInsensitive) == 0) {
+    if (ExecutavelDoSistema()) {
         long numero = 0, anexo = 0;
         if (IDContrato > 0 && lngCodigoDonoSessao == 1) {
             // Numbers that could not be read show as such until the gateway's row replaces them.

@@ -135,8 +135,8 @@ frmListaGruposKPZ* frmListaGruposKPZ::JanelaModal()
     if (!Forms::isLoaded(principal))
         return Forms::get<frmListaGruposKPZ>(principal);
     const QString segunda = QStringLiteral("frmListaGruposKPZModal");
-    if (auto* f = Forms::find(segunda))
-        return qobject_cast<frmListaGruposKPZ*>(f);
+    if (JanelaJaAberta(segunda))
+        return nullptr;
     auto* f = new frmListaGruposKPZ(segunda);
     Forms::adopt(f);
     return f;
@@ -227,6 +227,9 @@ void frmListaGruposKPZ::BuscaGruposKPZ()
 void frmListaGruposKPZ::AbreGrupo(int registro)
 {
     if (registro < 0 || registro >= arrGrupos.size())
+        return;
+    // The report open further back on this road stays as it is, on its own group.
+    if (JanelaJaAberta(QStringLiteral("frmGrupoKPZ")))
         return;
     const long grupo = arrGrupos.at(registro).CodigoGrupo;
     frmGrupoKPZ* relatorio = nullptr;

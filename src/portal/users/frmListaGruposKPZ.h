@@ -28,7 +28,8 @@ public:
     explicit frmListaGruposKPZ(const QString& nome = QStringLiteral("frmListaGruposKPZ"));
     // The window for a modal request of another window: the registered one when it is not loaded,
     // else a second one ("frmListaGruposKPZModal"), so the menu's list stays as it is. The caller
-    // shows it and unloads it.
+    // shows it and unloads it. None (the user told) while that second one is open further back on the
+    // road that asks again.
     static frmListaGruposKPZ* JanelaModal();
 
     // 0 or less: search mode; otherwise the groups of that portal user, whose name is shown. The list

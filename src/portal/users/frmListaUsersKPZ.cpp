@@ -111,8 +111,8 @@ frmListaUsersKPZ* frmListaUsersKPZ::JanelaModal()
     if (!Forms::isLoaded(principal))
         return Forms::get<frmListaUsersKPZ>(principal);
     const QString segunda = QStringLiteral("frmListaUsersKPZModal");
-    if (auto* f = Forms::find(segunda))
-        return qobject_cast<frmListaUsersKPZ*>(f);
+    if (JanelaJaAberta(segunda))
+        return nullptr;
     auto* f = new frmListaUsersKPZ(segunda);
     Forms::adopt(f);
     return f;
@@ -218,7 +218,7 @@ void frmListaUsersKPZ::ButtonBar1_Click(const QString& chave)
 // acts on nothing: a user that could not be read opens no editor, so nothing is saved over it; the user is told.
 void frmListaUsersKPZ::ExibeFormUsuario(long id)
 {
-    if (VerificaFormCarregado(QStringLiteral("frmUsuariosKPZ")))
+    if (JanelaJaAberta(QStringLiteral("frmUsuariosKPZ")))
         return;
     QPointer<frmListaUsersKPZ> vivo(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);

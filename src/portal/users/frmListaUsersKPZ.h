@@ -29,7 +29,8 @@ class frmListaUsersKPZ : public Form {
 public:
     explicit frmListaUsersKPZ(const QString& nome = QStringLiteral("frmListaUsersKPZ"));
     // The window for a modal request of another window: the registered one when it is not loaded,
-    // else a second one ("frmListaUsersKPZModal"). The caller shows it and unloads it.
+    // else a second one ("frmListaUsersKPZModal"). The caller shows it and unloads it. None (the user
+    // told) while that second one is open further back on the road that asks again.
     static frmListaUsersKPZ* JanelaModal();
 
     // Group mode: the members of that portal group, without the search and the button bar.

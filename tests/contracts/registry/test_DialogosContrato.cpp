@@ -257,11 +257,16 @@ TEST_F(DialogosContrato, NegotiationThatCannotBeSavedStaysOpenAndHandsNothingBac
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Salve o contrato antes de registrar uma negociação."));
     EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
     EXPECT_EQ(editor->ValorNegociado, -1);
-    // No negotiator chosen: a log line, the dialog stays, the row is unchanged.
+    // No negotiator chosen: the user is told which field to fill (and a log line), the dialog stays,
+    // the row is unchanged.
     f->DefineContrato(contrato);
     f->cboAutor->setCurrentIndex(-1);
+    mensagens::clear();
     f->cmdSalvar->click();
     EXPECT_TRUE(log().contains(QStringLiteral("frmNegociaContrato.cmdSalvar_Click - Erro: ")));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("Negociado por"))) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(f->focusWidget(), f->cboAutor);
     EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
     EXPECT_DOUBLE_EQ(coluna("VALOR_NEGOCIADO").toDouble(), 980.5);
     EXPECT_EQ(editor->ValorNegociado, -1);

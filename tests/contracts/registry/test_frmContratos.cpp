@@ -1,6 +1,7 @@
 // The company contracts window on a real embedded database: rows with their state, blocking,
 // billing status and value, the total, the title, the franchise data remembered for new annexes,
 // sorting, export, and the window opened from the company editor.
+#include "ArquivoBanco.h"
 #include "JanelaContratosTeste.h"
 #include "core/text/Runtime.h"
 
@@ -89,6 +90,39 @@ TEST_F(JanelaContratos, CompanyWithoutContractsAndWithoutFranchise)
     EXPECT_FALSE(f->findChild<QPushButton*>("cmdContAnexos")->isEnabled());
     EXPECT_FALSE(f->findChild<QPushButton*>("cmdServicos")->isEnabled());
     EXPECT_FALSE(f->findChild<QPushButton*>("cmdExcluir")->isEnabled());
+}
+
+// The title counts the contracts the list shows now: a rebuild that lists none but franchise contracts,
+// or none at all because the read failed, never keeps the count of an earlier list.
+TEST_F(JanelaContratos, TheTitleNeverKeepsTheCountOfAnEarlierList)
+{
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Gama')")));
+    const long gama = long(dbs.business().lastInsertId());
+    const QDateTime agora = rt::Now();
+    insere({{"NUM_CONTRATO_CONT", "130"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", n(gama)},
+            {"DATA_INICIO_CONT", sqlData(agora.addYears(-1))}, {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))},
+            {"TOTAL_MENSAL_REAJ", "0"}});
+    insere({{"NUM_CONTRATO_CONT", "131"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_CONT", n(gama)},
+            {"DATA_INICIO_CONT", sqlData(agora.addYears(-1))}, {"DATA_RESCISAO_CONT", sqlData(agora.addDays(-1))},
+            {"TOTAL_MENSAL_REAJ", "30"}});
+    frmContratos* f = abre(gama);
+    auto* titulo = f->findChild<QLabel*>("Label8");
+    EXPECT_EQ(titulo->text(), QStringLiteral("Contratos"));
+    auto* chk = f->findChild<QCheckBox*>("chkTodos");
+    chk->click();   // the rescinded monitoring contract is listed
+    EXPECT_EQ(titulo->text(), QStringLiteral("Contratos (1)"));
+    chk->click();   // only the franchise contract is left
+    ASSERT_EQ(f->linhas().size(), 1);
+    EXPECT_EQ(titulo->text(), QStringLiteral("Contratos"));
+    chk->click();
+    ASSERT_EQ(titulo->text(), QStringLiteral("Contratos (1)"));
+    {
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTRATOS")});
+        mensagens::clear();
+        f->Form_Activate();
+    }
+    EXPECT_EQ(f->linhas().size(), 0);
+    EXPECT_EQ(titulo->text(), QStringLiteral("Contratos"));
 }
 
 TEST_F(JanelaContratos, DiscreetModeHidesOnlyTheTotalLabel)

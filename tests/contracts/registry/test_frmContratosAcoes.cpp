@@ -5,6 +5,7 @@
 #include "RelogioDoCarimbo.h"
 
 #include "contracts/registry/frmContratosOpcoes.h"
+#include "contracts/registry/modCombosContrato.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modStatusCobranca.h"
 #include "contracts/registry/modTelaContrato.h"
@@ -65,6 +66,19 @@ protected:
         return long(valor(QStringLiteral("SELECT BLOQUEIO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)
                           + QStringLiteral(" AND NUM_ANEXO_CONT=") + n(anexo))
                         .toLongLong());
+    }
+    // The chooser, when it opens next, gets a double-click on the row of that franchise contract.
+    static void escolheNoSeletor(long numero)
+    {
+        mensagens::onNextModal(QStringLiteral("frmContratosOpcoes"), [numero](QDialog* d) {
+            auto* c = qobject_cast<frmContratosOpcoes*>(d);
+            for (int r = 0; r < c->grid()->numeroRegistros(); ++r) {
+                c->grid()->setRegistroAtual(r);
+                if (c->grid()->valor(0).toLongLong() == numero)
+                    break;
+            }
+            emit c->grid()->abreLinha(c->grid()->registroAtual());
+        });
     }
     // Makes the record of contract/annex current, on the given column.
     void seleciona(frmContratos* f, long numero, long anexo, int coluna)
@@ -449,6 +463,40 @@ TEST_F(AcoesContratos, BlockingThatFailsInTheBusinessDatabaseIsReportedAndLeaves
     EXPECT_TRUE(log().contains(QStringLiteral("frmContratos.cboBloqueio_Click - Erro: ")));
 }
 
+// A level that could not be written is not shown as chosen: the combo goes back to the level applied
+// before (or to "Nenhum" when none was), and choosing the same level again writes it.
+TEST_F(AcoesContratos, ABlockingLevelThatWasNotWrittenCanBeChosenAgain)
+{
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, BLOQUEIO) VALUES (501, 0)")));
+    frmContratos* f = abre(acme);
+    auto* cbo = f->findChild<QComboBox*>("cboBloqueio");
+    const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("business.db"));
+    struct Caso {
+        const char* nome;
+        int antes;   // the level applied before the refused one; -1: none yet
+    } casos[] = {{"first choice refused", -1}, {"a later choice refused", 2}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.antes >= 0) {
+            cbo->setCurrentIndex(caso.antes);
+            f->cboBloqueio_Click();
+            ASSERT_EQ(bloqueioPortal(501), BloqueioDaPosicao(caso.antes));
+        }
+        ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_CONTRATOS")));
+        cbo->setCurrentIndex(3);
+        mensagens::clear();
+        f->cboBloqueio_Click();
+        EXPECT_FALSE(mensagens::shown().isEmpty());
+        EXPECT_EQ(cbo->currentIndex(), qMax(0, caso.antes));
+        EXPECT_EQ(bloqueioContrato(42, 0), BloqueioDaPosicao(qMax(0, caso.antes)));
+        ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
+        cbo->setCurrentIndex(3);
+        f->cboBloqueio_Click();
+        EXPECT_EQ(bloqueioPortal(501), 4);
+        EXPECT_EQ(bloqueioContrato(42, 0), 4);
+    }
+}
+
 // A blocking step that cannot be written changes nothing in either database and is told by its
 // cause: a level another workstation changed since the list was read as a warning in its own words, a
 // refusal of the contracts as a critical error.
@@ -581,29 +629,36 @@ TEST_F(AcoesContratos, BillingStatusNeedsManagementOrTheContractsOwnExecutive)
     f->GridEX1_DblClick();
     EXPECT_EQ(linha(f, 44, 0)[9], QString::fromUtf8("Não-Pag."));
     EXPECT_EQ(abertos, 1);
-    // The row's own account executive may.
-    EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Eva', 1, 'eva@q.com', 33)")));
+    // The row's own account executive may: the user whose row holds the executive's code, known by the
+    // user's id (here with no e-mail of her own).
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) "
+                                                      "VALUES (91, 'Eva', 1, '', 33)")));
     EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=33 WHERE NUM_CONTRATO_CONT=44")));
-    strEmailUsuario = QStringLiteral("eva@q.com");
+    lngIDUsuario = 91;
     f->Form_Activate();
     seleciona(f, 44, 0, 9);
     f->GridEX1_DblClick();
     EXPECT_EQ(linha(f, 44, 0)[9], QStringLiteral("???"));
     EXPECT_EQ(abertos, 1);
-    // Users who are neither: another executive on Eva's row, and a user whose author row is no
-    // executive's (WebGerenteID 0) on a row without executive. Nothing changes, the contract opens.
-    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Rui', 1, 'rui@q.com', 34)")));
-    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Lia', 1, 'lia@q.com', 0)")));
+    // Users who are neither: another executive on Eva's row; a user whose author row is no executive's
+    // (WebGerenteID 0) on a row without executive; a user who shares the e-mail of Eva's row (a team's
+    // mailbox, the first of the two rows) yet is not her. Nothing changes, the contract opens.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) "
+                                                      "VALUES (92, 'Rui', 1, 'rui@q.com', 34), (93, 'Lia', 1, 'lia@q.com', 0), "
+                                                      "(94, 'Ivo', 1, 'vendas@q.com', 0)")));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_AUTORES SET AUT_Email='vendas@q.com' WHERE IDAutor=91")));
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=0 WHERE NUM_CONTRATO_CONT=42")));
     f->Form_Activate();
     const QString antes = contratos();
     const struct {
-        const char* usuario;
+        long usuario;
+        const char* email;
         long numero;
-    } alheios[] = {{"rui@q.com", 44}, {"lia@q.com", 42}};
+    } alheios[] = {{92, "rui@q.com", 44}, {93, "lia@q.com", 42}, {94, "vendas@q.com", 44}};
     for (const auto& a : alheios) {
-        SCOPED_TRACE(a.usuario);
-        strEmailUsuario = QString::fromLatin1(a.usuario);
+        SCOPED_TRACE(a.email);
+        lngIDUsuario = a.usuario;
+        strEmailUsuario = QString::fromLatin1(a.email);
         seleciona(f, a.numero, 0, 9);
         const QString mostrado = linha(f, a.numero, 0)[9];
         const int abertosAntes = abertos;
@@ -621,8 +676,9 @@ TEST_F(AcoesContratos, BillingStatusWhoseExecutiveCouldNotBeReadIsToldAndStays)
 {
     strEmailGerencia = QStringLiteral("chefe@quorvane.com");
     strEmailUsuario = QStringLiteral("eva@q.com");
+    lngIDUsuario = 91;
     ASSERT_TRUE(dbs.business().execute(
-        QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Eva', 1, 'eva@q.com', 33)")));
+        QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES (91, 'Eva', 1, 'eva@q.com', 33)")));
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=33 WHERE NUM_CONTRATO_CONT=44")));
     frmContratos* f = abre(acme);
     int abertos = 0;
@@ -693,15 +749,7 @@ TEST_F(AcoesContratos, ChooserListsCurrentFranchisesAndACancelledChoiceIsNone)
     EXPECT_EQ(f->numFranquia(), antes);
 
     // A double-click chooses: the chosen contract's data is remembered.
-    mensagens::onNextModal(QStringLiteral("frmContratosOpcoes"), [](QDialog* d) {
-        auto* c = qobject_cast<frmContratosOpcoes*>(d);
-        for (int r = 0; r < c->grid()->numeroRegistros(); ++r) {
-            c->grid()->setRegistroAtual(r);
-            if (c->grid()->valor(0).toLongLong() == 130)
-                break;
-        }
-        emit c->grid()->abreLinha(c->grid()->registroAtual());
-    });
+    escolheNoSeletor(130);
     // The annex editor then opens for the chosen franchise; it is closed unsaved.
     // What the window remembers is checked while the editor is open (closing it lists anew).
     bool abriuEditor = false;
@@ -718,6 +766,53 @@ TEST_F(AcoesContratos, ChooserListsCurrentFranchisesAndACancelledChoiceIsNone)
     });
     f->cmdContAnexos_Click();
     EXPECT_TRUE(abriuEditor);
+}
+
+// After a new services contract under a franchise chosen among several, the list is built again: it
+// shows the row the editor stored, and a deletion afterwards takes the row off the list.
+TEST_F(AcoesContratos, TheListIsBuiltAgainAfterAServicesContractUnderAChosenFranchise)
+{
+    const QDateTime agora = rt::Now();
+    insere({{"NUM_CONTRATO_CONT", "130"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", n(acme)}, {"DATA_INICIO_CONT", sqlData(agora.addYears(-1))},
+            {"DATA_RESCISAO_CONT", sqlData(agora.addYears(2))}, {"Modelo_Contrato", "9"}, {"ID_PESSOA_CONTATO", "0"}});
+    frmContratos* f = abre(acme);
+    ASSERT_EQ(f->contagemFranquias(), 2);
+    escolheNoSeletor(130);
+    // The editor's save, as another path stores it.
+    mensagens::onNextModal(QStringLiteral("frmContratoServico"), [&](QDialog* d) {
+        insere({{"NUM_CONTRATO_CONT", "130"}, {"NUM_ANEXO_CONT", "1"}, {"TIPO_CONTRATO", "3"}, {"IDEMPRESA_CONT", n(acme)},
+                {"DATA_INICIO_CONT", sqlData(agora)}, {"DATA_RESCISAO_CONT", sqlData(agora.addYears(2))}, {"TOTAL_MENSAL_REAJ", "40"}});
+        qobject_cast<Form*>(d)->unload();
+    });
+    f->cmdServicos_Click();
+    ASSERT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=130 AND NUM_ANEXO_CONT=1")).toLongLong(), 1);
+    EXPECT_FALSE(linha(f, 130, 1).isEmpty());
+    seleciona(f, 44, 0, 0);
+    mensagens::queueAnswer(vbYes);
+    f->cmdExcluir_Click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=44")).toLongLong(), 0);
+    EXPECT_TRUE(linha(f, 44, 0).isEmpty());
+}
+
+// A new annex under the company's one franchise takes that franchise's model (whose prices its lines
+// take), never the model of another row the list shows: here another company's annex installed at this
+// company, listed after the franchise.
+TEST_F(AcoesContratos, ANewAnnexTakesTheModelOfTheFranchiseItGoesUnder)
+{
+    insere({{"NUM_CONTRATO_CONT", "150"}, {"NUM_ANEXO_CONT", "2"}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", n(beta)},
+            {"IDEMPRESA_INST", n(acme)}, {"DATA_INICIO_CONT", sqlData(rt::Now().addYears(-1))},
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}, {"TOTAL_MENSAL_REAJ", "7"}, {"Modelo_Contrato", "9"}});
+    frmContratos* f = abre(acme);
+    ASSERT_EQ(f->contagemFranquias(), 1);
+    ASSERT_FALSE(linha(f, 150, 2).isEmpty());
+    long modelo = -1;
+    mensagens::onNextModal(QStringLiteral("frmContratoAnexo"), [&](QDialog* d) {
+        modelo = d->property("ModeloContrato").toLongLong();
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtNumContrato"))->text(), QStringLiteral("120"));
+        qobject_cast<Form*>(d)->unload();
+    });
+    f->cmdContAnexos_Click();
+    EXPECT_EQ(modelo, 6);
 }
 
 // No number can be had for a new annex or services contract of the company's one franchise, nor read

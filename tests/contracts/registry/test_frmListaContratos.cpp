@@ -356,26 +356,42 @@ TEST_F(ListaContratos, AFailedSearchEmptiesListCountAndTitleTogetherAndSaysSo)
         aguardeAberto = Forms::isLoaded(QStringLiteral("frmAguarde"));
         cursor = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
     });
-    // A period that is no date.
+    // A period that is no date is no failure of the database: the box is named and gets the focus back,
+    // and the list, its count and its title stay as the last search left them.
+    const QString tituloAntes = titulo(f);
     f->chkDatas->click();
-    f->txtDataInicio->setText(QStringLiteral("31/02/2024"));
-    f->cmdBuscaContrato->click();
-    EXPECT_TRUE(f->linhas().isEmpty());
-    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
-    EXPECT_EQ(titulo(f), QString::fromUtf8("Gestão de Contratos"));
-    EXPECT_TRUE(log().contains(QStringLiteral("frmListaContratos.BuscaListaContratos - Erro: ")));
-    ASSERT_EQ(mensagens::shown().size(), 1);
-    EXPECT_EQ(mensagens::last().prompt, vazio);
-    EXPECT_FALSE(aguardeAberto);
-    EXPECT_EQ(cursor, Qt::ArrowCursor);
+    for (QLineEdit* caixa : {f->txtDataInicio, f->txtDataFinal}) {
+        const QString antes = caixa->text();
+        caixa->setText(QStringLiteral("31/02/2024"));
+        const auto mostradas = mensagens::shown().size();
+        f->cmdBuscaContrato->click();
+        EXPECT_EQ(f->linhas().size(), 7);
+        EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 7);
+        EXPECT_EQ(titulo(f), tituloAntes);
+        ASSERT_EQ(mensagens::shown().size(), mostradas + 1);
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Data inválida no campo Período")))
+            << mensagens::last().prompt.toStdString();
+        EXPECT_FALSE(aguardeAberto);
+        EXPECT_EQ(cursor, Qt::ArrowCursor);
+        EXPECT_EQ(f->focusWidget(), caixa);
+        caixa->setText(antes);
+    }
+    EXPECT_FALSE(log().contains(QStringLiteral("frmListaContratos.BuscaListaContratos - Erro: ")));
     f->chkDatas->click();
+    const auto mostradas = mensagens::shown().size();
+    aguardeAberto = true;
+    cursor = Qt::WaitCursor;
     // A Null read without a test (a company without trade name) fails the whole search the same way.
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia=NULL WHERE IDEMPRESA=") + n(beta)));
     f->cboTipoContrato->setCurrentIndex(1);
     EXPECT_TRUE(f->linhas().isEmpty());
     EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
     EXPECT_EQ(titulo(f), QString::fromUtf8("Gestão de Contratos"));
-    EXPECT_EQ(mensagens::shown().size(), 2);
+    EXPECT_TRUE(log().contains(QStringLiteral("frmListaContratos.BuscaListaContratos - Erro: ")));
+    ASSERT_EQ(mensagens::shown().size(), mostradas + 1);
+    EXPECT_EQ(mensagens::last().prompt, vazio);
+    EXPECT_FALSE(aguardeAberto);
+    EXPECT_EQ(cursor, Qt::ArrowCursor);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmAguarde")));
     mensagens::onShown({});
 }
@@ -480,12 +496,20 @@ TEST_F(ListaContratos, DoubleClickStepsTheBillingStatusForAllowedUsers)
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Você não pode alterar o status de cobrança desse contrato"));
     EXPECT_EQ(statusGravado(42, 0), 2);
     EXPECT_EQ(abertos, 0);
-    // The row's own account executive may.
-    ASSERT_TRUE(dbs.business().execute(
-        QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Eva', 1, 'eva@q.com', 33)")));
+    // Nor a user who only shares the e-mail of the row's account executive (listed first).
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) "
+                                                      "VALUES (91, 'Eva', 1, 'eva@q.com', 33), (92, 'Ivo', 1, 'eva@q.com', 0)")));
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=33 WHERE NUM_CONTRATO_CONT=42")));
+    lngIDUsuario = 92;
     strEmailUsuario = QStringLiteral("eva@q.com");
     f->cmdBuscaContrato->click();
+    mensagens::clear();
+    seleciona(f, 42, 0, 8);
+    f->GridEX1_DblClick();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Você não pode alterar o status de cobrança desse contrato"));
+    EXPECT_EQ(statusGravado(42, 0), 2);
+    // The row's own account executive may: the user whose row holds its code.
+    lngIDUsuario = 91;
     // Whether she is could not be read: told as such, never as "you may not"; nothing changes.
     seleciona(f, 42, 0, 8);
     mensagens::clear();

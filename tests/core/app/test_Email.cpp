@@ -104,7 +104,7 @@ TEST_F(EmailTest, ComposeDialogLayout)
 {
     auto* f = Forms::get<frmEmail>(QStringLiteral("frmEmail"));
     EXPECT_EQ(f->windowTitle(), "Envio de Email");
-    EXPECT_EQ(f->txtDestinatario->maxLength(), 255);
+    EXPECT_EQ(f->txtDestinatario->maxLength(), 1000); // the queue's recipient column
     EXPECT_EQ(f->txtAssunto->maxLength(), 255);
     EXPECT_EQ(f->txtDetalhes->font().family(), "Courier New");
     EXPECT_DOUBLE_EQ(f->txtDetalhes->font().pointSizeF(), 8.25);
@@ -130,6 +130,24 @@ TEST_F(EmailTest, SendAnsweredYesQueuesTypedTextWithLineBreaks)
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(mensagens::shown()[0].prompt, "Confirma envio do Email ?");
     EXPECT_EQ(mensagens::shown()[0].style, vbYesNo + vbCritical + vbEscCancela);
+}
+
+TEST_F(EmailTest, ARecipientListTheCallerPreparedIsQueuedWhole)
+{
+    // Every contact of a company without a principal one: longer than a typed line, within the
+    // queue's recipient column.
+    QStringList contatos;
+    for (int i = 1; i <= 12; ++i)
+        contatos << QStringLiteral("contato.numero%1@empresa-cliente.com.br").arg(i, 2, 10, QLatin1Char('0'));
+    const QString lista = contatos.join(QStringLiteral("; "));
+    ASSERT_GT(lista.size(), 255);
+    compoe(lista, "Extrato", "Saldo", [](frmEmail* f) {
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdEnviar, Qt::LeftButton);
+    });
+    const auto f = fila();
+    ASSERT_EQ(f.size(), 1);
+    EXPECT_EQ(f[0].para.toStdString(), lista.toStdString());
 }
 
 TEST_F(EmailTest, AnswerNoKeepsTheDialogEscClosesIt)

@@ -742,6 +742,40 @@ TEST_F(Execucao, StatementAndAuditRowLandTogether)
     EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM LogSQL"), 1);
 }
 
+// A statement whose new row's number cannot be read is not kept: the caller, told it failed, would
+// otherwise try again over a row it never learned of.
+TEST_F(Execucao, AnInsertWhoseNumberCannotBeReadIsNotKept)
+{
+    auto& b = dbs.business();
+    ASSERT_TRUE(b.execute("CREATE TABLE NUMERADA (ID int IDENTITY(1,1) PRIMARY KEY, NOME varchar(50))"));
+    long long id = -1;
+    ASSERT_TRUE(ExecutaSQL(*cnLocal, "INSERT INTO NUMERADA (NOME) VALUES ('primeira')", &id));
+    ASSERT_GT(id, 0);
+    const long long auditadas = conta(b, "SELECT COUNT(*) FROM LogSQL");
+    // The numbers a transaction takes are reserved before they are handed out: a reserve that refuses
+    // to be written leaves the number unread.
+    {
+        sqlite3* h = nullptr;
+        const QByteArray reserva = QFile::encodeName(dbs.folder() + QStringLiteral("/business.db-identity"));
+        ASSERT_EQ(sqlite3_open_v2(reserva.constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(h, 5000);
+        const int rc = sqlite3_exec(h,
+                                    "CREATE TRIGGER recusa_i BEFORE INSERT ON reserve BEGIN SELECT RAISE(FAIL, 'recusada'); END;"
+                                    "CREATE TRIGGER recusa_u BEFORE UPDATE ON reserve BEGIN SELECT RAISE(FAIL, 'recusada'); END;",
+                                    nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        ASSERT_EQ(rc, SQLITE_OK);
+    }
+    mensagens::clear();
+    id = -1;
+    EXPECT_FALSE(ExecutaSQL(*cnLocal, "INSERT INTO NUMERADA (NOME) VALUES ('segunda')", &id));
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(mensagens::last().prompt, "Erro no acesso ao banco de dados !!!");
+    EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM NUMERADA WHERE NOME = 'segunda'"), 0);
+    EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM NUMERADA WHERE NOME = 'primeira'"), 1);
+    EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM LogSQL"), auditadas);
+}
+
 namespace {
 
 const char* kPastaRajada = "GX_RAJADA_PASTA";

@@ -166,6 +166,39 @@ TEST_F(FiltrosCaixa, TypedKeysPassTheFilters)
     EXPECT_EQ(f->cboCidade->currentText(), "Sta. Bárbara dOeste");
 }
 
+TEST_F(FiltrosCaixa, KeysTypedOverASelectionAreJudgedAgainstTheTextTheyLeave)
+{
+    // Tabbing into a box selects what it shows; what is typed then replaces it. ",5" typed over a
+    // shown "0,00" is half, never 5; a comma typed over the part of the text that held the comma
+    // takes its place.
+    const struct {
+        const char* mostrado;
+        int inicio, tamanho; // the selection
+        const char* digitado;
+        const char* resultado;
+    } casos[] = {
+        {"0,00", 0, 4, ",5", ",5"},
+        {"1.234,50", 0, 8, ".75", ",75"},
+        {"12,50", 2, 3, ",75", "12,75"},
+        {"3.800", 1, 4, ".5", "3.5"},
+        {"12,50", 0, 1, ",", "12,50"},   // the comma the selection leaves stays the only one
+    };
+    for (const auto& c : casos) {
+        f->txtPreco->setText(QString::fromUtf8(c.mostrado));
+        f->txtPreco->setFocus();
+        f->txtPreco->setSelection(c.inicio, c.tamanho);
+        QTest::keyClicks(f->txtPreco, c.digitado);
+        EXPECT_EQ(f->txtPreco->text(), QString::fromUtf8(c.resultado)) << c.mostrado << " / " << c.digitado;
+    }
+    // Text an input method commits over the selection, likewise.
+    f->txtPreco->setText(QStringLiteral("0,00"));
+    f->txtPreco->selectAll();
+    QInputMethodEvent metodo;
+    metodo.setCommitString(QStringLiteral(",5"));
+    QApplication::sendEvent(f->txtPreco, &metodo);
+    EXPECT_EQ(f->txtPreco->text(), QStringLiteral("0,5"));
+}
+
 TEST_F(FiltrosCaixa, EnterMovesToTheNextBoxWithoutPressingTheDefaultButton)
 {
     f->txtNome->setFocus();

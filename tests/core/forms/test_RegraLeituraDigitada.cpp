@@ -45,7 +45,6 @@ const Isenta kIsentas[] = {
     {"production/frmListAllOrdemProducao.cpp", "(Command1_Click)", "the production-order console's period filter"},
     {"service/frmSATs.cpp", "(BuscaSATs)", "the service-order list's search by number"},
     {"contracts/registry/frmListaContratos.cpp", "(NumeroContratoDigitado)", "the contract list's search by number"},
-    {"contracts/registry/frmListaContratos.cpp", "(BuscaListaContratos)", "the contract list's period filter"},
     {"portal/users/frmContratosWeb.cpp", "(SqlBuscaGateways)", "the portal contract view's search by gateway id"},
     {"portal/users/frmListaUsersKPZ.cpp", "(BuscaUsuarios)", "the portal user list's group filter"},
     {"portal/users/frmTarefasKPZ.cpp", "(FiltroPonto)", "the task list's point filter"},

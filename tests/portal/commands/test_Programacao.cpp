@@ -556,6 +556,11 @@ TEST_F(Programacao, AFailedWriteLeavesNothingAndTheDialogOpen)
              return f->cmdAplicar_Click();
          }},
         {"frmProgRelogio", [this] { return abre<frmProgRelogio>("frmProgRelogio", 3000)->cmdAplicar_Click(); }},
+        {"frmProgRelogio", [this] {
+             auto* f = abre<frmProgRelogio>("frmProgRelogio", 3263);
+             f->txtrelativo->setText(QStringLiteral("-5"));
+             return f->cmdRelativo_Click();
+         }},
         {"frmProgLinha", [this] { return abre<frmProgLinha>("frmProgLinha", 3318, 1L)->cmdOK_Click(); }},
         {"frmProgMemoriaMassa", [this] { return abre<frmProgMemoriaMassa>("frmProgMemoriaMassa", 3000)->cmdSalvar_Click(); }},
         {"frmProgGMM", [this] {
@@ -985,6 +990,29 @@ TEST_F(Programacao, CommandsGoOnlyToTheGatewayAndPointTheOpenerHanded)
         std::function<bool(Form*)> aplica;
         QStringList esperados;
     } dialogos[] = {
+        {"frmProgGeral", false,
+         [&]() -> Form* {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 3078);
+             f->txtNome->setText(QStringLiteral("GW B"));
+             return entrega(f, false);
+         },
+         [](Form* f) { return static_cast<frmProgGeral*>(f)->cmdAplicar_Click(); },
+         {"7859 1EB3 0010 4757 2042" + QStringLiteral(" 0000").repeated(14)}},
+        {"frmProgRelogio", false,
+         [&]() -> Form* {
+             auto* f = abre<frmProgRelogio>("frmProgRelogio", 3263);
+             f->optAuto[2]->setChecked(true);
+             return entrega(f, false);
+         },
+         [](Form* f) { return static_cast<frmProgRelogio*>(f)->cmdAplicar_Click(); }, {"7846 1EA6 0001 0002", "7857 1EB1 0001 0000"}},
+        // The relative adjustment of the same dialog: one command, on the same checked way.
+        {"frmProgRelogio", false,
+         [&]() -> Form* {
+             auto* f = abre<frmProgRelogio>("frmProgRelogio", 3263);
+             f->txtrelativo->setText(QStringLiteral("-5"));
+             return entrega(f, false);
+         },
+         [](Form* f) { return static_cast<frmProgRelogio*>(f)->cmdRelativo_Click(); }, {"7696 1E10 0001 FFFB"}},
         {"frmProgUpload", false,
          [&]() -> Form* {
              auto* f = abre<frmProgUpload>("frmProgUpload", 600);
@@ -1045,7 +1073,7 @@ TEST_F(Programacao, CommandsGoOnlyToTheGatewayAndPointTheOpenerHanded)
         for (const auto& d : dialogos) {
             if (m.doPonto && !d.ponto)
                 continue;
-            SCOPED_TRACE(std::string(d.nome) + (d.ponto ? " (one point), " : ", ") + m.nome);
+            SCOPED_TRACE(std::string(d.nome) + (d.ponto ? " (one point), " : ", ") + m.nome + " -> " + d.esperados.value(0).toStdString());
             for (const char* tabela : {"COMANDOS", "OCORRENCIAS", "CONTROLLERS", "SUBSTATIONS", "PROGGERAL", "PROGMEDIDORES"})
                 portal(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
             portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, SERIALNUMBER) VALUES (31, 'GW A', %1), "

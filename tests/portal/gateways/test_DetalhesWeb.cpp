@@ -18,6 +18,9 @@
 #include "portal/commands/frmTipoSMS.h"
 #include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/gateways/modDetalhesWeb.h"
+#include "portal/gateways/modExibeGateways.h"
+#include "AoEnviar.h"
+#include "core/app/modConsulta.h"
 #include "shell/modDireitos.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -437,6 +440,83 @@ TEST_F(DetalhesWeb, LoadsTheGatewayRow)
         EXPECT_TRUE(f->cmdSalvar->isEnabled());
     });
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
+// The gateway editor opened by its opener in the system's own program ("QVR_Gestrix", any letter case)
+// shows the contract and annex of the contract id handed, read from the business database, in both
+// pairs of boxes before it reads the gateway's row: a number that could not be read says so, a contract
+// gone shows 0; a partner's login, or no contract, empties the boxes. Under another program name the
+// boxes are left alone. Once loaded, the contract label offers the annex (its question-arrow pointer)
+// only there, and only for a gateway whose row names a contract and an annex.
+TEST_F(DetalhesWeb, TheSystemsOwnProgramShowsTheHandedContractsNumbersBeforeTheGatewayRow)
+{
+    struct NomeDoPrograma {
+        ~NomeDoPrograma() { SetExecutableName(QString()); }
+    } nomeDoPrograma;
+    const long gw = gatewayCompleto();
+    const long semNumero = gatewayCompleto();
+    portal(QStringLiteral("UPDATE CONTROLLERS SET CT_NumContratoQRN=0 WHERE CONTROLLERID=") + QString::number(semNumero));
+    const long contrato512 = contrato(QStringLiteral("NUM_CONTRATO_CONT, NUM_ANEXO_CONT"), QStringLiteral("512, 7"));
+    const long semLinha = contrato(QStringLiteral("NUM_CONTRATO_CONT, NUM_ANEXO_CONT"), QStringLiteral("600, 1"));
+    business(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + QString::number(semLinha));
+    const QString nd = ComoLido(false, QString());
+    const struct {
+        const char* nome;
+        const char* programa;
+        long dono;
+        long idContrato;
+        bool negada;
+        QString numero, anexo;
+        bool oferecido = true;     // the contract label's pointer offers the annex once loaded
+        bool semNumeroNaLinha = false; // the gateway's row names no contract number
+    } casos[] = {
+        {"the system's program", "QVR_Gestrix", 1, contrato512, false, "512", "007"},
+        {"its file in another letter case", "qvr_gestrix", 1, contrato512, false, "512", "007"},
+        {"the contract could not be read", "QVR_Gestrix", 1, contrato512, true, nd, nd},
+        {"the contract is gone", "QVR_Gestrix", 1, semLinha, false, "0", "000"},
+        {"a partner's login", "QVR_Gestrix", 3, contrato512, false, "", ""},
+        {"no contract", "QVR_Gestrix", 1, 0, false, "", ""},
+        {"a gateway whose row names no contract number", "QVR_Gestrix", 1, contrato512, false, "512", "007", false, true},
+        {"another program", "Outro", 1, contrato512, false, "9", "9", false},
+        // Named by nothing: the running file, this test program.
+        {"the test program's own file", "", 1, contrato512, false, "9", "9", false},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        SetExecutableName(QLatin1String(k.programa));
+        lngCodigoDonoSessao = k.dono;
+        auto* f = Forms::get<frmDetalhesWeb>(QStringLiteral("frmDetalhesWeb"));
+        ASSERT_NE(f, nullptr);
+        // Each box holds what it is given as far as its length goes ("N.D. (não " in the contract's).
+        QStringList esperados;
+        for (QLineEdit* c : {f->txtNumContrato, f->txtNumAnexo, f->txtNumContratoFR, f->txtNumAnexoFR}) {
+            c->setText(QStringLiteral("9"));
+            esperados << (c == f->txtNumContrato || c == f->txtNumContratoFR ? k.numero : k.anexo).left(c->maxLength());
+        }
+        QStringList mostrados;
+        AoEnviar naLeituraDoGateway(QStringLiteral("CT_NumContratoQRN, CT_NumAnexoQRN"), [&] {
+            for (QLineEdit* c : {f->txtNumContrato, f->txtNumAnexo, f->txtNumContratoFR, f->txtNumAnexoFR})
+                mostrados << c->text();
+        });
+        std::optional<LeituraNegadaNoComando> negada;
+        if (k.negada)
+            negada.emplace(cnLocal, QStringLiteral("NUM_CONTRATO_CONT, NUM_ANEXO_CONT FROM QVR_CONTRATOS"),
+                           QStringList{QStringLiteral("QVR_CONTRATOS")});
+        bool oferecido = false;
+        mensagens::onNextModal(QStringLiteral("frmDetalhesWeb"), [&](QDialog* d) {
+            auto* e = static_cast<frmDetalhesWeb*>(d);
+            ASSERT_TRUE(espera([e] { return e->carregado(); }));
+            oferecido = e->lblNumContrato->testAttribute(Qt::WA_SetCursor) && e->lblNumContrato->cursor().shape() == Qt::WhatsThisCursor;
+            d->close();
+        });
+        ExibeFormDetalhesWeb(k.semNumeroNaLinha ? semNumero : gw, QString(), k.idContrato);
+        Forms::unload(QStringLiteral("frmDetalhesWeb"));
+        if (negada)
+            EXPECT_TRUE(negada->recusou());
+        EXPECT_EQ(mostrados, esperados);
+        EXPECT_EQ(oferecido, k.oferecido);
+        mensagens::clear();
+    }
 }
 
 // The site contact's notes show as stored (CR LF, LF, a non-breaking space, a tab); what the user types
@@ -1565,19 +1645,20 @@ TEST_F(DetalhesWeb, OwnersThatCouldNotBeReadNeverOpenThePointMaintenanceToAPartn
                           QString::fromUtf8("Não foi possível ler as franquias no portal: a empresa do gateway não pode ser mudada")
                               + (c.dono > 2 ? QString::fromUtf8(" e a manutenção dos pontos não pode ser aberta.") : QStringLiteral(".")));
             }
+            // Ready for the maintenance window either way, so that one opened where it should not never waits.
             bool abriu = false;
             mensagens::clear();
-            if (c.abre)
-                mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
-                    abriu = true;
-                    static_cast<Form*>(d)->unload();
-                });
+            mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
+                abriu = true;
+                static_cast<Form*>(d)->unload();
+            });
             emit f->grid()->abreLinha(0);
             EXPECT_EQ(abriu, c.abre) << c.dono;
             if (!c.abre) {
                 ASSERT_EQ(mensagens::shown().size(), 1);
                 EXPECT_EQ(mensagens::last().prompt, semManutencao);
                 EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmManutencao")));
+                mensagens::clear();
             }
             mensagens::queueAnswer(vbYes);
             f->cmdSalvar_Click();
@@ -1586,6 +1667,118 @@ TEST_F(DetalhesWeb, OwnersThatCouldNotBeReadNeverOpenThePointMaintenanceToAPartn
         portal(QStringLiteral("UPDATE Franquias SET USAGESTRIX=1 WHERE CodigoFranquia=3"));
         EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS")), antes) << c.dono;
     }
+}
+
+// A partner's login is kept from the head office's gateway (owner 1 or 2) by the owner code the portal
+// holds, whatever the names' order: here the partner "Alfa Parceira" (3) sorts before the head office's
+// "Norte" (2). Its own gateway, another partner's and one without owner open their point maintenance
+// and offer the deletion; the head office's neither, also to a partner whose owner list is left free
+// and moved by the user. The head office's login opens every one.
+TEST_F(DetalhesWeb, APartnerIsKeptFromTheHeadOfficesGatewayByItsOwnerCode)
+{
+    portal(QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (3, 'Alfa Parceira', 1)"));
+    const long id = gatewayCompleto();
+    ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME"), QString::number(id) + QStringLiteral(", 1, 'P1'"));
+    const struct {
+        long sessao;
+        long dono;       // the gateway's stored owner
+        int movidoPara;  // the owner entry the user picks before the double-click; -1: none
+        bool abre;
+    } casos[] = {
+        {3, 2, -1, false}, {3, 1, -1, false}, {3, 3, -1, true}, {3, 5, -1, true}, {3, 0, -1, true},
+        {5, 2, 0, false},  {5, 1, 3, false},  {5, 5, 1, true},  {2, 2, -1, true}, {1, 3, -1, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("session %1, owner %2").arg(c.sessao).arg(c.dono).toStdString());
+        lngCodigoDonoSessao = c.sessao;
+        portal(QStringLiteral("UPDATE CONTROLLERS SET CODIGODONO=%1 WHERE CONTROLLERID=%2").arg(c.dono).arg(id));
+        const QString antes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS"));
+        mensagens::clear();
+        abre(id, [&](frmDetalhesWeb* f) {
+            EXPECT_EQ(f->cboDona->currentData().toLongLong(), c.dono == 1 ? 0 : c.dono);
+            EXPECT_EQ(f->cmdExcluir->isHidden(), !c.abre);
+            if (c.movidoPara >= 0)
+                f->cboDona->setCurrentIndex(c.movidoPara);
+            // Ready for a maintenance window that opens where it should not, so that none waits.
+            bool abriu = false;
+            mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
+                abriu = true;
+                static_cast<Form*>(d)->unload();
+            });
+            emit f->grid()->abreLinha(0);
+            EXPECT_EQ(abriu, c.abre);
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmManutencao")));
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            mensagens::clear();
+            f->unload();
+        });
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS")), antes);
+    }
+}
+
+// The owner is the portal's at the double-click: a gateway another workstation gave to the head office
+// after the editor loaded opens nothing to a partner, told; one the head office gave to the partner
+// since opens; an owner that cannot be read opens nothing, told.
+TEST_F(DetalhesWeb, APartnersPointMaintenanceFollowsTheOwnerTheGatewayHasNow)
+{
+    portal(QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (3, 'Alfa Parceira', 1)"));
+    const long id = gatewayCompleto();
+    ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME"), QString::number(id) + QStringLiteral(", 1, 'P1'"));
+    lngCodigoDonoSessao = 3;
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    const auto dono = [&](long codigo) {
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE CONTROLLERS SET CODIGODONO=%1 WHERE CONTROLLERID=%2").arg(codigo).arg(id)));
+    };
+    // The double-click: whether the maintenance opened (ready for it either way, so that none waits),
+    // and the boxes shown.
+    struct Clique {
+        bool abriu = false;
+        QStringList avisos;
+    };
+    const auto duploClique = [](frmDetalhesWeb* f) {
+        Clique r;
+        mensagens::clear();
+        mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
+            r.abriu = true;
+            static_cast<Form*>(d)->unload();
+        });
+        emit f->grid()->abreLinha(0);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmManutencao")));
+        for (const auto& m : mensagens::shown())
+            r.avisos << m.prompt;
+        mensagens::clear();
+        return r;
+    };
+    const QString naoAberta = QString::fromUtf8("a manutenção do ponto não foi aberta.");
+    dono(3);
+    abre(id, [&](frmDetalhesWeb* f) {
+        dono(2);
+        Clique r = duploClique(f);
+        EXPECT_FALSE(r.abriu);
+        EXPECT_EQ(r.avisos, QStringList{QString::fromUtf8("A empresa dona deste gateway foi alterada por outro usuário: ") + naoAberta});
+        {
+            LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SELECT CODIGODONO FROM CONTROLLERS"), {QStringLiteral("CONTROLLERS")});
+            r = duploClique(f);
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_FALSE(r.abriu);
+        EXPECT_EQ(r.avisos, QStringList{QString::fromUtf8("Não foi possível ler no portal a empresa dona do gateway: ") + naoAberta});
+        dono(3);
+        r = duploClique(f);
+        EXPECT_TRUE(r.abriu);
+        EXPECT_TRUE(r.avisos.isEmpty()) << r.avisos.join(u' ').toStdString();
+        f->unload();
+    });
+    dono(2);
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_TRUE(f->cmdExcluir->isHidden());
+        dono(5);
+        const Clique r = duploClique(f);
+        EXPECT_TRUE(r.abriu);
+        EXPECT_TRUE(r.avisos.isEmpty()) << r.avisos.join(u' ').toStdString();
+        f->unload();
+    });
 }
 
 // The dates of the current point show as stored, to the minute (the consolidation to the day); a last

@@ -6,6 +6,8 @@
 #include "core/grid/ListaGrid.h"
 #include "portal/groups/frmGrupoKPZ.h"
 #include "portal/users/frmListaGruposKPZ.h"
+#include "portal/users/frmListaUsersKPZ.h"
+#include "portal/users/frmUsuariosKPZ.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -176,6 +178,131 @@ TEST_F(ListaGruposKPZ, DuploCliqueAbreOGrupoDaLinhaEVoltaAtualizada)
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     EXPECT_TRUE(coluna(f->GridEX1, 1).contains(QStringLiteral("Azulão")));
     EXPECT_FALSE(coluna(f->GridEX1, 1).contains(QStringLiteral("Beta Sul")));
+}
+
+// The group report asked for again from inside its own road (list -> report -> "Usuários com acesso" ->
+// a user -> "&Grupos" -> another group) opens nothing and says why: the report stays open on its own
+// group, and closes when its user closes it. The user's editor asked for again from the report's users
+// list, on the road that began at the users list, is left the same way.
+TEST_F(ListaGruposKPZ, AWindowAskedForAgainFromItsOwnRoadOpensNothingAndSaysWhy)
+{
+    exec("INSERT INTO Usuarios (UsersID, UsersName, UsersPWDMD5, UsersType) VALUES (7, 'maria', 'x', 4)");
+    const auto indice = [](const QVector<long>& chaves, long chave) { return int(chaves.indexOf(chave)); };
+    const auto grupos = [](frmListaGruposKPZ* g) {
+        QVector<long> r;
+        for (const GrupoPortal& x : g->Grupos())
+            r << x.CodigoGrupo;
+        return r;
+    };
+    const QString jaAberta = QString::fromUtf8("A janela \"%1\" já está aberta: feche-a antes de abri-la de novo.");
+
+    // From the menu's group list.
+    auto* f = abre();
+    f->show();
+    QStringList avisos;
+    long grupoNoFim = -1;
+    int relatoriosAbertos = 0;
+    mensagens::onNextModal(QStringLiteral("frmGrupoKPZ"), [&](QDialog* d) {
+        ++relatoriosAbertos;
+        auto* r = qobject_cast<frmGrupoKPZ*>(d);
+        mensagens::onNextModal(QStringLiteral("frmListaUsersKPZ"), [&](QDialog* du) {
+            auto* u = qobject_cast<frmListaUsersKPZ*>(du);
+            ASSERT_TRUE(QTest::qWaitFor([u] { return !u->Usuarios().isEmpty(); }));
+            mensagens::onNextModal(QStringLiteral("frmUsuariosKPZ"), [&](QDialog* de) {
+                mensagens::onNextModal(QStringLiteral("frmListaGruposKPZModal"), [&](QDialog* dg) {
+                    auto* g = qobject_cast<frmListaGruposKPZ*>(dg);
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return grupos(g).contains(3); }));
+                    mensagens::clear();
+                    mensagens::onNextModal(QStringLiteral("frmGrupoKPZ"), [&](QDialog* outro) {
+                        ++relatoriosAbertos;
+                        outro->close();
+                    });
+                    emit g->GridEX1->abreLinha(indice(grupos(g), 3));
+                    EXPECT_EQ(mensagens::pendingModals(), 1); // no second report was shown
+                    for (const auto& m : mensagens::shown())
+                        avisos << m.prompt;
+                    // Nor is a second window of a list already open on this road handed anything.
+                    mensagens::clear();
+                    EXPECT_EQ(frmListaGruposKPZ::JanelaModal(), nullptr);
+                    EXPECT_EQ(mensagens::last().prompt, jaAberta.arg(dg->windowTitle()));
+                    mensagens::clear();
+                    EXPECT_EQ(r->IDGrupo(), 1);
+                    EXPECT_TRUE(r->isVisible());
+                    dg->close();
+                });
+                QTest::mouseClick(qobject_cast<frmUsuariosKPZ*>(de)->cmdGruposKPZ, Qt::LeftButton);
+                de->close();
+            });
+            u->ExibeFormUsuario(7);
+            du->close();
+        });
+        r->mnuUsuariosAcesso->trigger();
+        grupoNoFim = r->IDGrupo();
+        EXPECT_TRUE(r->isVisible());
+        d->close();
+    });
+    emit f->GridEX1->abreLinha(indice(grupos(f), 1));
+    EXPECT_EQ(relatoriosAbertos, 1);
+    EXPECT_EQ(avisos, QStringList{jaAberta.arg(QStringLiteral("Relatório por Grupo de Pontos"))});
+    EXPECT_EQ(grupoNoFim, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmGrupoKPZ")));
+    Forms::unloadAll();
+
+    // From the menu's users list: the editor open at the road's start is not handed another user.
+    exec("INSERT INTO Usuarios (UsersID, UsersName, UsersPWDMD5, UsersType) VALUES (8, 'rui', 'x', 4)");
+    exec("INSERT INTO Usuario (UserID, GroupID, UserPermission) VALUES (8, 1, '1')");
+    auto* usuarios = Forms::get<frmListaUsersKPZ>(QStringLiteral("frmListaUsersKPZ"));
+    usuarios->show();
+    avisos.clear();
+    long usuarioNoFim = -1;
+    int editoresAbertos = 0;
+    mensagens::onNextModal(QStringLiteral("frmUsuariosKPZ"), [&](QDialog* de) {
+        ++editoresAbertos;
+        auto* e = qobject_cast<frmUsuariosKPZ*>(de);
+        mensagens::onNextModal(QStringLiteral("frmListaGruposKPZ"), [&](QDialog* dg) {
+            auto* g = qobject_cast<frmListaGruposKPZ*>(dg);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return grupos(g).contains(1); }));
+            mensagens::onNextModal(QStringLiteral("frmGrupoKPZ"), [&](QDialog* d) {
+                mensagens::onNextModal(QStringLiteral("frmListaUsersKPZModal"), [&](QDialog* du) {
+                    auto* u = qobject_cast<frmListaUsersKPZ*>(du);
+                    ASSERT_TRUE(QTest::qWaitFor([u] { return u->Usuarios().size() == 2; }));
+                    // The second window is a whole list of its own, the group's members in its grid.
+                    QStringList nomes;
+                    for (int i : u->GridEX1->modelo()->registrosEmOrdem())
+                        nomes << u->GridEX1->modelo()->texto(i, 1);
+                    EXPECT_EQ(nomes, (QStringList{QStringLiteral("maria"), QStringLiteral("rui")}));
+                    mensagens::clear();
+                    mensagens::onNextModal(QStringLiteral("frmUsuariosKPZ"), [&](QDialog* outro) {
+                        ++editoresAbertos;
+                        outro->close();
+                    });
+                    u->ExibeFormUsuario(8);
+                    EXPECT_EQ(mensagens::pendingModals(), 1); // no second editor was shown
+                    for (const auto& m : mensagens::shown())
+                        avisos << m.prompt;
+                    EXPECT_EQ(e->txtNomeUsuario->text(), QStringLiteral("maria"));
+                    // Nor is a second window of a list already open on this road handed anything.
+                    mensagens::clear();
+                    EXPECT_EQ(frmListaUsersKPZ::JanelaModal(), nullptr);
+                    EXPECT_EQ(mensagens::last().prompt, jaAberta.arg(du->windowTitle()));
+                    du->close();
+                });
+                qobject_cast<frmGrupoKPZ*>(d)->mnuUsuariosAcesso->trigger();
+                d->close();
+            });
+            emit g->GridEX1->abreLinha(indice(grupos(g), 1));
+            dg->close();
+        });
+        QTest::mouseClick(e->cmdGruposKPZ, Qt::LeftButton);
+        usuarioNoFim = e->txtNomeUsuario->text() == QStringLiteral("maria") ? 7 : 0;
+        EXPECT_TRUE(e->isVisible());
+        de->close();
+    });
+    usuarios->ExibeFormUsuario(7);
+    EXPECT_EQ(editoresAbertos, 1);
+    EXPECT_EQ(avisos, QStringList{jaAberta.arg(QStringLiteral("Dados do Usuário Zentrova"))});
+    EXPECT_EQ(usuarioNoFim, 7);
 }
 
 TEST_F(ListaGruposKPZ, ExportaEFalhaSemPortal)
