@@ -21,6 +21,7 @@
 #include "shell/modConexao.h"
 #include "shell/modDireitos.h"
 #include "shell/modExibeForm.h"
+#include "shell/modLogin.h"
 #include "shell/modMain.h"
 #include "shell/modSistema.h"
 
@@ -204,6 +205,7 @@ frmMenu::frmMenu() : Form(QStringLiteral("frmMenu"))
     criaMenus();
     criaBotoes();
     criaBarraStatus();
+    exibicaoDeProjeto();
 
     tmrUpdate = new QTimer(this);
     tmrUpdate->setObjectName(QStringLiteral("tmrUpdate"));
@@ -244,7 +246,6 @@ void frmMenu::criaMenus()
 
     // Never shown: kept so that the menu bar has the same entries as always.
     QMenu* ccee = novoMenu(QStringLiteral("mnuCCEE"), u("CC&EE"));
-    ccee->menuAction()->setVisible(false);
     novaEntrada(ccee, QStringLiteral("mnuParContratuais"), u("Parâmetros Contratuais"));
 
     QMenu* web = novoMenu(QStringLiteral("mnuWeb"), u("&Zentrova"));
@@ -262,8 +263,7 @@ void frmMenu::criaMenus()
     novaEntrada(web, QStringLiteral("mnuImportaExcel"), u("Importa dados de Planilha Excel"));
     novaEntrada(web, QStringLiteral("gwOffLineByOperator"), u("Gw por Operador"));
     novaEntrada(web, QStringLiteral("mnuDelGW"), u("Apagar Item (GW/Medidor)"));
-    QAction* hits = novaEntrada(web, QStringLiteral("mnuHitsUpload"), u("Hits Upload"));
-    hits->setVisible(false);
+    novaEntrada(web, QStringLiteral("mnuHitsUpload"), u("Hits Upload"));
 
     QMenu* gestao = novoMenu(QStringLiteral("mnuGestao"), u("&Gestão"));
     novaEntrada(gestao, QStringLiteral("mnuContratos"), u("Contratos"));
@@ -318,7 +318,22 @@ void frmMenu::criaBotoes()
     novoBotao(QStringLiteral("cmdFranquias"), u("Fran&quias"));
     novoBotao(QStringLiteral("cmdContatos"), u("&Contatos"));
     novoBotao(QStringLiteral("cmdPrecosMAE"), u("Indices"));
-    // Hidden at design time until the activation decides.
+}
+
+// What is shown as designed, before any activation: every entry visible but "Hits Upload" and the
+// never-shown "CC&EE" menu; the buttons the activation decides on hidden, and every button but
+// "&Empresas" below the row. The activation decides from the installation over this state, so a session
+// begun on another installation's databases starts from it again, as the program's start does. (The
+// other menus and buttons are either set by every activation or never changed.)
+void frmMenu::exibicaoDeProjeto()
+{
+    for (QAction* a : std::as_const(m_entradas))
+        a->setVisible(true);
+    entrada(QStringLiteral("mnuCCEE"))->setVisible(false);
+    entrada(QStringLiteral("mnuHitsUpload"))->setVisible(false);
+    for (auto it = m_botoes.cbegin(); it != m_botoes.cend(); ++it)
+        if (it.key() != u"cmdEmpresas")
+            it.value()->move(TwipsParaPixels(kEsquerdaEmpresas), TwipsParaPixels(kTopoEscondido));
     for (const char* n : {"cmdSATs", "cmdOrdemProducao", "cmdGateways", "cmdContratos", "cmdFaturas", "cmdFranquias"})
         m_botoes.value(QLatin1String(n))->setVisible(false);
 }
@@ -730,10 +745,8 @@ void frmMenu::StatusBar1_PanelClick(int indice)
             // user logged in.
             if (!Forms::unloadAll({QStringLiteral("frmMenu")}))
                 break;
-            lngIDUsuario = 0;
-            strNomeUsuario.clear();
+            EncerraLogin();
             Panels[1]->setText(QStringLiteral("-x-"));
-            lngDireitosUsuario = 0;
             Form_Activate();
         } else {
             mostraLogin(false);
@@ -855,9 +868,11 @@ void frmMenu::iniciaSessao()
         bolConectadoWeb = false;
     if (!LeDadosDoBanco(false))
         return;
-    // What the former databases' version took away, and the re-check, start again as at the start.
+    // What the former databases' version took away, what their installation showed, and the re-check,
+    // start again as at the start.
     for (auto it = m_habilitadoProjeto.begin(); it != m_habilitadoProjeto.end(); ++it)
         it.value() = true;
+    exibicaoDeProjeto();
     bolVerificaVersao = true;
     bolLoginExibido = false;
     Panels[1]->setText(QStringLiteral("-x-"));

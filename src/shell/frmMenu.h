@@ -79,6 +79,7 @@ private:
     void criaMenus();
     void criaBotoes();
     void criaBarraStatus();
+    void exibicaoDeProjeto();
     QAction* novaEntrada(QMenu* m, const QString& nome, const QString& legenda);
     QPushButton* novoBotao(const QString& nome, const QString& legenda);
 

@@ -31,6 +31,7 @@
 REGISTRA_FORM(frmUsuarios);
 
 namespace {
+constexpr int kTamanhoPastaOfertas = 250; // QVR_AUTORES.Path_Ofertas
 const char* const kMsgDireitosInvalidos = "Os direitos devem ser um número inteiro de 0 a 65535 !!!";
 } // namespace
 
@@ -62,7 +63,9 @@ frmUsuarios::frmUsuarios() : Form(QStringLiteral("frmUsuarios"))
     txtEmail = NovaCaixaTexto(fraDados, QStringLiteral("txtEmail"), 50);
     txtSenhaUsuario = NovaCaixaTexto(fraDados, QStringLiteral("txtSenhaUsuario"), 50);
     txtSenhaUsuario->setEchoMode(QLineEdit::Password);
-    txtPathOfertas = NovaCaixaTexto(fraDados, QStringLiteral("txtPathOfertas"), 50);
+    // As long as its column: the box shows a stored folder, or the installation's for a new user, and
+    // the save writes it back; a folder cut at 50 characters would be another folder.
+    txtPathOfertas = NovaCaixaTexto(fraDados, QStringLiteral("txtPathOfertas"), kTamanhoPastaOfertas);
     txtDireitosUsuario = NovaCaixaTexto(fraDados, QStringLiteral("txtDireitosUsuario"), 10);
     txtDireitosUsuario->setToolTip(QStringLiteral("Clique duas vezes para marcar os direitos"));
     chkAdmin = new QCheckBox(QStringLiteral("Administrador"), fraDados);

@@ -1,6 +1,7 @@
 #include "shell/modLogin.h"
 
 #include "core/app/Globals.h"
+#include "core/app/LidosDoBanco.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
@@ -10,6 +11,11 @@
 QString NormalizaLogin(const QString& texto) { return rt::LCase(rt::Trim(texto)); }
 
 namespace {
+
+long g_donoInstalacao = 0;
+LIDO_DO_BANCO(g_donoInstalacao);
+QString g_pastaOfertasInstalacao;
+LIDO_DO_BANCO(g_pastaOfertasInstalacao);
 
 // Whether the digest of the name and password equals the stored one. A digest that is missing on
 // either side never matches, so a row without a password cannot be entered with any password.
@@ -102,6 +108,23 @@ bool AlteraSenhaLogin(db::Connection* conexao, long idUsuario, const QString& se
         GravaLog(QStringLiteral("frmMudaSenha.AlteraSenhaLogin - Erro: ") + e.message());
         return false;
     }
+}
+
+void GuardaDadosDaInstalacao(long codigoDono, const QString& pastaOfertas)
+{
+    g_donoInstalacao = codigoDono;
+    g_pastaOfertasInstalacao = pastaOfertas;
+}
+
+void EncerraLogin()
+{
+    lngIDUsuario = 0;
+    strNomeUsuario.clear();
+    lngDireitosUsuario = 0;
+    strEmailUsuario.clear();
+    // A login keeps these when the user has none of his own: they must be the installation's then.
+    lngCodigoDonoSessao = g_donoInstalacao;
+    strPathOfertas = g_pastaOfertasInstalacao;
 }
 
 long ContaUsuariosComTodosDireitos(db::Connection& conexao, long exceto)

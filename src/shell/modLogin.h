@@ -27,5 +27,14 @@ long RetornaUsuarioLogin(db::Connection* conexao, const QString& nome, const QSt
 // Throws db::DbError.
 long ContaUsuariosComTodosDireitos(db::Connection& conexao, long exceto = 0);
 
+// The installation's owner code and offers folder as the start read them (LeDadosDoBanco): what a
+// user without his own works with.
+void GuardaDadosDaInstalacao(long codigoDono, const QString& pastaOfertas);
+
+// Logout: nobody logged in, no rights, no e-mail, and the session's owner code and offers folder back
+// to the installation's, so that the next person to log in works as himself (or as the installation),
+// never as the one logged out before him.
+void EncerraLogin();
+
 // The text as the login compares it: without surrounding blanks, in lower case.
 QString NormalizaLogin(const QString& texto);

@@ -15,6 +15,7 @@
 #include "shell/modDireitos.h"
 #include "shell/modExibeForm.h"
 #include "shell/modINI.h"
+#include "shell/modLogin.h"
 #include "shell/modSistema.h"
 
 #include <QCoreApplication>
@@ -168,6 +169,7 @@ bool LeDadosDoBanco(bool inicio)
 
         // 9.-10.
         strPathOfertas = NormalizaPathOfertas(strPathOfertas);
+        GuardaDadosDaInstalacao(lngCodigoDonoSessao, strPathOfertas);
         bolERPBaaN = UsaBaaN(chaveAcesso, &leu);
         if (!leuNoInicio(leu, QString::fromUtf8("se esta instalação usa o ERP (QVR_GESTRIX.USA_ERPBAAN)")))
             return false;

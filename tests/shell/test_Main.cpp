@@ -10,6 +10,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
+#include "shell/frmListaUsers.h"
 #include "shell/frmLoginUsuario.h"
 #include "shell/frmMenu.h"
 #include "shell/frmPrimeiraExecucao.h"
@@ -167,6 +168,48 @@ TEST_F(MainTest, TheStartGivesTheSharedGlobalsTheirStartValues)
     EXPECT_FALSE(habilitados);
     EXPECT_FALSE(outros);
     EXPECT_EQ(dtaRescisaoAberta, rt::DataHora(QDate(2030, 1, 1)));
+}
+
+// People take turns at one workstation through the user panel: each works as his own owner code and
+// offers folder, or as the installation's when he has none, never as the person logged out before him.
+TEST_F(MainTest, ALoginAfterALogoutTakesNothingOfThePersonBefore)
+{
+    ASSERT_TRUE(dbs.business().execute(
+        QStringLiteral("INSERT INTO QVR_GESTRIX (ID_GESTRIX, CHAVE_ACESSO, CONFIGURACAO, Path_Ofertas, EMAIL_GER_EE001, "
+                       "EMAIL_COORD_PROD, EMAIL_ENTREGA_OP, EMAIL_FAT_BAAN, VERSAO_GESTRIX) VALUES (5, 'franquia', 0, '', "
+                       "'', '', '', '', ")
+        + QString::number(kVersaoPrograma) + u')'));
+    ASSERT_TRUE(dbs.business().execute(
+        QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, Senha_User, Direitos_User, AUT_STATUS, CodigoEmpresa, AUT_Email, "
+                       "Path_Ofertas) VALUES ('franquia', ")
+        + SqlQuote(KPZ_MD5(QStringLiteral("franquia"), QStringLiteral("f")))
+        + QStringLiteral(", 65535, 1, 5, 'gerente@franquia.com', 'F:\\Franquia')")));
+    ASSERT_TRUE(RodaMain(QStringLiteral("franquia"), QStringLiteral("f")));
+    frmMenu* menu = janelaPrincipal();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(lngCodigoDonoSessao, 5);
+    ASSERT_EQ(strPathOfertas, QStringLiteral("f:\\franquia\\"));
+
+    menu->StatusBar1_PanelClick(2); // logout
+    ASSERT_EQ(lngIDUsuario, 0);
+    EXPECT_TRUE(strEmailUsuario.isEmpty());
+    menu->StatusBar1_PanelClick(2); // the login, modeless
+    auto* login = qobject_cast<frmLoginUsuario*>(Forms::find(QStringLiteral("frmLoginUsuario")));
+    ASSERT_NE(login, nullptr);
+    login->txtUsuario->setText(QStringLiteral("admin"));
+    QTest::keyClicks(login->txtSenha, QStringLiteral("segredo"));
+    login->cmdSalvar->click();
+    menu->Form_Activate();
+    ASSERT_GT(lngIDUsuario, 0);
+    EXPECT_EQ(lngCodigoDonoSessao, 1);
+    EXPECT_EQ(strPathOfertas, QStringLiteral("D:\\Ofertas\\"));
+
+    // The head office's administrator sees every user, the franchise's too.
+    menu->executa(QStringLiteral("mnuUsuarios"));
+    auto* lista = qobject_cast<frmListaUsers*>(Forms::find(QStringLiteral("frmListaUsers")));
+    ASSERT_NE(lista, nullptr);
+    lista->BuscaUsuarios();
+    EXPECT_EQ(lista->GridEX1->numeroRegistros(), 2);
 }
 
 TEST_F(MainTest, ASecondCopyEndsSilentlyTouchingNothing)

@@ -34,6 +34,7 @@
 #include "shell/modSenha.h"
 #include "shell/modSistema.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -134,6 +135,22 @@ QStringList tiposDeServico()
     QStringList r;
     for (const TipoServico& t : arrTiposServicos)
         r << t.Descricao;
+    return r;
+}
+
+// Every menu entry and toolbar button of the main window: shown, enabled, and where a shown button lies.
+QStringList estadoDosComandos(frmMenu& m)
+{
+    QStringList r;
+    for (const QAction* a : m.findChildren<QAction*>())
+        if (!a->objectName().isEmpty())
+            r << a->objectName() + (a->isVisible() ? QStringLiteral(" visivel") : QStringLiteral(" oculta"))
+                    + (a->isEnabled() ? QStringLiteral(" habilitada") : QStringLiteral(" desabilitada"));
+    for (const QPushButton* b : m.findChildren<QPushButton*>())
+        if (!b->isHidden())
+            r << b->objectName() + QStringLiteral(" em ") + QString::number(b->x()) + u',' + QString::number(b->y())
+                    + (b->isEnabled() ? QStringLiteral(" habilitado") : QStringLiteral(" desabilitado"));
+    r.sort();
     return r;
 }
 
@@ -534,6 +551,50 @@ TEST_F(TrocaDeBanco, ANewInstallationWithoutThePortalKeepsNoPortalConnection)
     EXPECT_EQ(cnWeb, nullptr);
     EXPECT_FALSE(bolConectadoWeb);
     EXPECT_FALSE(menu->entradaVisivel(QStringLiteral("mnuWeb")));
+}
+
+// A session on the databases of an installation with another configuration shows the commands, and
+// the toolbar row with its buttons in their places, as a program started on those databases shows them:
+// nothing the former installation showed or hid, nor a button it placed in the row, stays.
+TEST_F(TrocaDeBanco, TheNewInstallationsConfigurationDecidesTheCommandsAsAtTheStart)
+{
+    const auto reinicia = [] {
+        LimpaPrograma();
+        DescartaLidosDoBanco();
+        cnLocal.reset();
+        cnWeb.reset();
+        bolConectadoWeb = false;
+    };
+    const struct {
+        long antiga, nova;
+        const char* caso;
+    } casos[] = {
+        {0, 4, "production orders blocked: no management menu, another row"},
+        {8, 4, "gateways blocked, then the portal entries that only the management menu hides"},
+        {7, 0, "a button placed in the former row lies beyond the new one"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        executa(antiga.business(), QStringLiteral("UPDATE QVR_GESTRIX SET CONFIGURACAO=") + QString::number(c.antiga));
+        executa(nova.business(), QStringLiteral("UPDATE QVR_GESTRIX SET CONFIGURACAO=") + QString::number(c.nova));
+        reinicia();
+        apontaPara(antiga);
+        ASSERT_TRUE(RodaMain(QString::fromUtf8(kAntiga.usuario), QString::fromUtf8(kAntiga.senha)));
+        menu = janelaPrincipal();
+        ASSERT_NE(menu, nullptr);
+
+        dialogoApontaPara(nova);
+        bool mostrou = false;
+        respondeLogin(kNova.usuario, kNova.senha, &mostrou);
+        menu->executa(QStringLiteral("mnuBancos"));
+        ASSERT_TRUE(mostrou);
+        const std::string trocado = estadoDosComandos(*menu).join(u'\n').toStdString();
+
+        reinicia();
+        ASSERT_TRUE(RodaMain(QString::fromUtf8(kNova.usuario), QString::fromUtf8(kNova.senha)));
+        ASSERT_NE(janelaPrincipal(), nullptr);
+        EXPECT_EQ(trocado, estadoDosComandos(*janelaPrincipal()).join(u'\n').toStdString());
+    }
 }
 
 // Settings changed outside the program while an editor holds input: "Cancelar" to its question keeps the

@@ -427,6 +427,40 @@ TEST_F(Usuarios, ABlankOffersBoxKeepsTheStoredFolder)
     EXPECT_EQ(linha(carlos).pasta, QStringLiteral("\\\\servidor\\ofertas"));
 }
 
+// An offers folder is as long as its column holds: the installation's folder a new user starts with,
+// and a user's stored folder he edits, are stored whole, never cut at the box's end.
+TEST_F(Usuarios, AnOffersFolderLongerThanFiftyCharactersIsKeptWhole)
+{
+    const QString longa = QStringLiteral("\\\\arquivos.empresa.local\\comercial\\propostas\\ofertas de telemetria\\2024");
+    ASSERT_GT(longa.size(), 50);
+    strPathOfertas = longa;
+    auto* f = abreLista();
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            EXPECT_EQ(e->txtPathOfertas->text(), longa);
+            digita(e->txtNomeUsuario, QStringLiteral("Paula"));
+            digita(e->txtSenhaUsuario, QStringLiteral("p"));
+            digita(e->txtDireitosUsuario, QStringLiteral("8"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+        },
+        [&] { botao(f, "NOVOPROD"); }));
+    const long paula = idDe(QStringLiteral("PAULA"));
+    ASSERT_GT(paula, 0);
+    EXPECT_EQ(linha(paula).pasta, longa);
+
+    // Her folder edited at its end keeps the rest.
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            EXPECT_EQ(e->txtPathOfertas->text(), longa);
+            e->txtPathOfertas->setFocus();
+            e->txtPathOfertas->end(false);
+            QTest::keyClicks(e->txtPathOfertas, QStringLiteral("\\a"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+        },
+        [&] { clica(f, QStringLiteral("PAULA"), true); }));
+    EXPECT_EQ(linha(paula).pasta, longa + QStringLiteral("\\a"));
+}
+
 TEST_F(Usuarios, FranchiseOfTheSavedUser)
 {
     const long carlos = idDe(QStringLiteral("CARLOS"));

@@ -17,6 +17,7 @@
 #include "shell/modConexao.h"
 #include "shell/modDireitos.h"
 #include "shell/modINI.h"
+#include "shell/modLogin.h"
 #include "shell/modMain.h"
 #include "shell/modSenha.h"
 #include "shell/modSistema.h"
@@ -167,6 +168,8 @@ protected:
         criaUsuario(QStringLiteral("zentrova"), QStringLiteral("z"), 1);
         lngConfiguracao = 0;
         lngCodigoDonoSessao = 1;
+        // As the start reads the installation row above.
+        GuardaDadosDaInstalacao(1, QString());
         lngIDUsuario = 0;
         lngDireitosUsuario = 0;
         strNomeUsuario.clear();
