@@ -134,7 +134,9 @@ QString AdicionaEmail(const QString& texto, const QString& lista)
     QString r = lista;
     while (!resto.isEmpty()) {
         const QString endereco = ExtraiProximoEmail(resto);
-        if (r.contains(endereco))
+        // Compared whole with each address listed: one that is the tail of another ("ana@..." after
+        // "joana@...") is another person.
+        if (endereco.isEmpty() || EnderecosDaLista(r).contains(endereco))
             continue;
         if (rt::Trim(r).size() > 1)
             r += QStringLiteral("; ") + endereco;

@@ -323,6 +323,9 @@ TEST_F(Ofertas, AddressListsAreLowerCaseWithoutRepetition)
         {"sem endereco", "a@b.com", "a@b.com"},
         {"", "a@b.com", "a@b.com"},
         {"x@y.com", " ", "x@y.com"},
+        {"ana@q.com", "joana@q.com", "joana@q.com; ana@q.com"},
+        {"joana@q.com; ana@q.com", "", "joana@q.com; ana@q.com"},
+        {"ana@q.com", "ana@q.com.br", "ana@q.com.br; ana@q.com"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(AdicionaEmail(QString::fromUtf8(c.texto), QString::fromUtf8(c.lista)), QString::fromUtf8(c.esperado))

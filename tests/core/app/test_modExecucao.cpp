@@ -5,6 +5,7 @@
 #include "AoEnviar.h"
 #include "PastaPrograma.h"
 #include "PontosDeQueda.h"
+#include "BancoDeTeste.h"
 #include "TestDatabases.h"
 
 #include "core/text/CodePage1252.h"
@@ -746,6 +747,9 @@ TEST_F(Execucao, StatementAndAuditRowLandTogether)
 // otherwise try again over a row it never learned of.
 TEST_F(Execucao, AnInsertWhoseNumberCannotBeReadIsNotKept)
 {
+    // The failure is made in the embedded engine's reserve of numbers, which a driver does not use.
+    if (TestesViaOdbc())
+        GTEST_SKIP() << "the number is read through the driver, without the embedded reserve";
     auto& b = dbs.business();
     ASSERT_TRUE(b.execute("CREATE TABLE NUMERADA (ID int IDENTITY(1,1) PRIMARY KEY, NOME varchar(50))"));
     long long id = -1;
