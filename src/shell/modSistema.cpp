@@ -11,8 +11,8 @@
 
 namespace {
 
-// A value the program cannot keep without one (a number, a text global) stops the reading, as
-// assigning a missing value always has.
+// A number the program cannot keep without one stops the reading, as assigning a missing value always
+// has: no configuration is no configuration.
 db::Field obrigatorio(const db::Recordset& rs, const QString& coluna)
 {
     db::Field f = rs.field(coluna);
@@ -47,12 +47,14 @@ void BuscaDadosSistema(const QString& chaveAcesso, bool& usaPasseVip, long& conf
             usaPasseVip = rs->field(QStringLiteral("USA_PASSEVIP")).toBool();
             configuracao = long(obrigatorio(*rs, QStringLiteral("CONFIGURACAO")).toLong());
             idSistema = long(obrigatorio(*rs, QStringLiteral("ID_GESTRIX")).toLong());
-            pathOfertas = obrigatorio(*rs, QStringLiteral("Path_Ofertas")).toString();
-            strEmailGerencia = obrigatorio(*rs, QStringLiteral("EMAIL_GER_EE001")).toString();
-            strEmailCoordProd = obrigatorio(*rs, QStringLiteral("EMAIL_COORD_PROD")).toString();
-            strEmailEntregaOP = obrigatorio(*rs, QStringLiteral("EMAIL_ENTREGA_OP")).toString();
+            // A text stored without a value is an empty text: an installation without an offers folder
+            // still has its recipient lists, and its managers their rights.
+            pathOfertas = rs->field(QStringLiteral("Path_Ofertas")).toString();
+            strEmailGerencia = rs->field(QStringLiteral("EMAIL_GER_EE001")).toString();
+            strEmailCoordProd = rs->field(QStringLiteral("EMAIL_COORD_PROD")).toString();
+            strEmailEntregaOP = rs->field(QStringLiteral("EMAIL_ENTREGA_OP")).toString();
             varEmailContratoLib = rs->value(QStringLiteral("EMAIL_CONTRATO_LIB"));
-            strEmailFatBaaN = obrigatorio(*rs, QStringLiteral("EMAIL_FAT_BAAN")).toString();
+            strEmailFatBaaN = rs->field(QStringLiteral("EMAIL_FAT_BAAN")).toString();
         }
         rs->close();
     } catch (const db::DbError& e) {

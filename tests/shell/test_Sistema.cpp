@@ -69,8 +69,9 @@ TEST_F(SistemaTest, InstallationRowFillsTheSettingsAndTheRecipientLists)
         {QStringLiteral("franquia"), false, 0, 2, QStringLiteral("D:\\Franquia"),
          {QStringLiteral("g2@f.com"), QStringLiteral("p2@f.com"), QStringLiteral("o2@f.com"), QStringLiteral("<null>"),
           QStringLiteral("f2@f.com")}, false},
-        // A folder without a value stops the reading: the lists stay as they were.
-        {QStringLiteral("SEMPASTA"), false, 9, 3, QString(), {antes, antes, antes, antes, antes}, true},
+        // A folder stored without a value is no folder: the lists after it are read all the same.
+        {QStringLiteral("SEMPASTA"), false, 9, 3, QString(),
+         {QStringLiteral("g3"), QStringLiteral("p3"), QStringLiteral("o3"), QStringLiteral("l3"), QStringLiteral("f3")}, false},
         // The key reaches the statement quoted: an apostrophe is part of the key...
         {QStringLiteral("O'Brien"), false, 17, 4, QString(),
          {QStringLiteral("g4"), QStringLiteral("p4"), QStringLiteral("o4"), QStringLiteral("l4"), QStringLiteral("f4")}, false},
