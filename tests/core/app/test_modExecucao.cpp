@@ -154,6 +154,22 @@ TEST_F(Execucao, FailingStatementIsStillAuditedAndReported)
     EXPECT_EQ(auditoria(dbs.business())[0].tabela, "NAOEXISTE");
     // The next good statement is not blamed for the earlier failure.
     EXPECT_TRUE(ExecutaSQL(*cnLocal, "INSERT INTO CLIENTES (ID) VALUES (3)"));
+
+    // A failed insert hands back no number, not the number of the insert before it.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("CREATE TABLE NUMERADA (ID int IDENTITY(1,1) PRIMARY KEY, NOME varchar(50))")));
+    long long id = -1;
+    ASSERT_TRUE(ExecutaSQL(*cnLocal, "INSERT INTO NUMERADA (NOME) VALUES ('a')", &id));
+    ASSERT_GT(id, 0);
+    EXPECT_FALSE(ExecutaSQL(*cnLocal, "INSERT INTO NUMERADA (NAOEXISTE) VALUES ('b')", &id));
+    EXPECT_EQ(id, 0);
+
+    // A connection that is gone is a failure told, never a success.
+    cnLocal->close();
+    mensagens::clear();
+    id = -1;
+    EXPECT_FALSE(ExecutaSQL(*cnLocal, "INSERT INTO NUMERADA (NOME) VALUES ('c')", &id));
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(mensagens::last().prompt, "Erro no acesso ao banco de dados !!!");
 }
 
 TEST_F(Execucao, RowsTheStatementChangedAndARefusalToldOnceTheTransactionIsOver)
