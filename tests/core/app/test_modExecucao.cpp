@@ -1,6 +1,8 @@
 #include "core/app/Globals.h"
 #include "core/forms/Mensagens.h"
 #include "core/app/modExecucao.h"
+#include "core/db/DbError.h"
+#include "core/db/WriteHook.h"
 
 #include "AoEnviar.h"
 #include "PastaPrograma.h"
@@ -170,6 +172,23 @@ TEST_F(Execucao, FailingStatementIsStillAuditedAndReported)
     EXPECT_FALSE(ExecutaSQL(*cnLocal, "INSERT INTO NUMERADA (NOME) VALUES ('c')", &id));
     EXPECT_EQ(id, 0);
     EXPECT_EQ(mensagens::last().prompt, "Erro no acesso ao banco de dados !!!");
+}
+
+// An audit row whose write breaks off takes the statement back with it, and the caller is told.
+TEST_F(Execucao, AnAuditRowThatBreaksOffTakesTheStatementBackAndIsTold)
+{
+    int escritas = 0;
+    db::setBeforeWriteHook([&escritas] {
+        if (++escritas == 2)  // the statement's own write goes, the audit row's breaks off
+            throw db::DbError(QStringLiteral("escrita interrompida"));
+    });
+    mensagens::clear();
+    const bool ok = ExecutaSQL(*cnLocal, "INSERT INTO CLIENTES (ID) VALUES (5)");
+    db::setBeforeWriteHook({});
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(mensagens::last().prompt, "Erro no acesso ao banco de dados !!!");
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM CLIENTES"), 0);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL"), 0);
 }
 
 TEST_F(Execucao, RowsTheStatementChangedAndARefusalToldOnceTheTransactionIsOver)
