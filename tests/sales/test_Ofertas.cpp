@@ -323,6 +323,7 @@ TEST_F(Ofertas, AddressListsAreLowerCaseWithoutRepetition)
         {"sem endereco", "a@b.com", "a@b.com"},
         {"", "a@b.com", "a@b.com"},
         {"x@y.com", " ", "x@y.com"},
+        {"x@y.com", ";", "x@y.com"},  // a lone separator is no list to add to
         {"ana@q.com", "joana@q.com", "joana@q.com; ana@q.com"},
         {"joana@q.com; ana@q.com", "", "joana@q.com; ana@q.com"},
         {"ana@q.com", "ana@q.com.br", "ana@q.com.br; ana@q.com"},
