@@ -174,7 +174,8 @@ void frmContasCorrentes::Form_Load()
     // The invoice editor and the invoice history are windows of their own: their buttons work once
     // those windows are part of the program.
     cmdFechaConta->setEnabled(Forms::exists(kFatContratoCC));
-    cmdHistorico->setEnabled(Forms::exists(kHistFaturasCC));
+    // A history open further up (the ledger was reached from inside it) is not asked for again.
+    cmdHistorico->setEnabled(Forms::exists(kHistFaturasCC) && !VerificaFormCarregado(kHistFaturasCC));
     resize(qMax(sizeHint().width(), 900), qMax(sizeHint().height(), 600));
     CentralizaForm(this);
 }
@@ -552,7 +553,7 @@ void frmContasCorrentes::abreLinha(int registro)
     const LinhaContaCorrente l = m_linhas.at(registro);
     if (l.NumContrato < 0) {
         // A billed service order: its editor, once it is part of the program.
-        if (!Forms::exists(kOrdemServicoCC))
+        if (!Forms::exists(kOrdemServicoCC) || VerificaFormCarregado(kOrdemServicoCC))
             return;
         Form* f = Forms::get<Form>(kOrdemServicoCC);
         f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(l.IDMovimento));

@@ -158,7 +158,8 @@ void frmHistFaturas::GridEX1_DblClick()
         const RegHistFatura r = m_hist.linhas.at(registro);
         if (r.NumContr < 0) {
             const QString editor = QStringLiteral("frmOrdemServico");
-            if (Form* f = Forms::exists(editor) ? Forms::load(editor) : nullptr) {
+            // An order editor open further up this road keeps the order it shows.
+            if (Form* f = Forms::exists(editor) && !VerificaFormCarregado(editor) ? Forms::load(editor) : nullptr) {
                 f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(r.ID));
                 f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<qlonglong>(m_idEmpresa));
                 // The user chose the order as listed, of this company and billed: one another
@@ -179,6 +180,10 @@ QString frmHistFaturas::imgExcel_Click() { return ExportaGridCSV(*GridEX1, QStri
 
 void ExibeFormHistFaturas(long IDEmpresa)
 {
+    // Asked for again from inside its own road (an editor or ledger it opened), the open history keeps
+    // what it lists and stays open under its user.
+    if (VerificaFormCarregado(kNomeHist))
+        return;
     auto* f = Forms::get<frmHistFaturas>(kNomeHist);
     if (!f)
         return;

@@ -15,6 +15,7 @@
 #include "core/forms/Form.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/LeituraIncompleta.h"
+#include "core/forms/modFormularios.h"
 #include "customers/records/modDadosEmpresa.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -304,7 +305,8 @@ bool CarregaEmpresaFatContrato(long idEmpresa, QWidget* editor)
 void AbreFatContratoNoEditor(long idEmpresa, long idRegFat)
 {
     const QString nome = QStringLiteral("frmFatContrato");
-    if (!Forms::exists(nome))
+    // An invoice editor open further up this road keeps the row it shows.
+    if (!Forms::exists(nome) || VerificaFormCarregado(nome))
         return;
     Form* f = Forms::load(nome);
     if (!f)

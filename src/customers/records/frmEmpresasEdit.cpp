@@ -586,7 +586,8 @@ void frmEmpresasEdit::habilitaBotoes()
 {
     const bool financas = VerificaDireito(dirFinancas);
     const bool contratos = VerificaDireito(dirContratosClientes);
-    cmdHistorico->setEnabled(financas && Forms::exists(kHistorico));
+    // The history open further up (its invoice editor led here) is not asked for again.
+    cmdHistorico->setEnabled(financas && Forms::exists(kHistorico) && !VerificaFormCarregado(kHistorico));
     cmdContas->setEnabled(financas && Forms::exists(kContas));
     cmdOfertas->setEnabled(contratos && Forms::exists(kOfertas) && !VerificaFormCarregado(kOfertas));
     cmdContratos->setEnabled(contratos && Forms::exists(kContratos));
@@ -1058,7 +1059,9 @@ void frmEmpresasEdit::cmdOfertas_Click()
 
 void frmEmpresasEdit::cmdHistorico_Click()
 {
-    // The invoice history of the whole company: no contract.
+    // The invoice history of the whole company: no contract; one open further up keeps what it lists.
+    if (VerificaFormCarregado(kHistorico))
+        return;
     if (Form* f = carregaForm(kHistorico)) {
         chama(f, "RecebeEmpresa", m_idEmpresa);
         f->exec();

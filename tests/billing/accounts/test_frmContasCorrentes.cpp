@@ -234,6 +234,48 @@ TEST_F(Ledger, HistoryModeAddsBilledInvoicesAndServiceOrdersNewestFirst)
     EXPECT_EQ(f->lblValTotal->text(), QStringLiteral("Total Faturado: R$ 0,00"));
 }
 
+// A billed order's editor asked for another order of the history from inside its own road (the order's
+// contract, its ledger): the open editor keeps the order it shows and stays open; nothing else opens.
+TEST_F(Ledger, AnOrderEditorAskedForAnotherOrderFromInsideItKeepsItsOrder)
+{
+    movimento(idAcme, D(2024, 1, 10), 40, 1, QStringLiteral("Fechado"), 100, 0, QStringLiteral(", CONCILIADO"), QStringLiteral(", 1"));
+    const auto ordem = [&](int numero, const QDateTime& data) {
+        return insere(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, STATUS, VALOR, FATURADO, IDCONTRATO, DATA_FATURA, PROVIDENCIA) "
+                                     "VALUES (%1, 2, 5, 1, 9, ")
+                          .arg(numero)
+                      + FormatDateSQL(data, intTipoBanco, true) + QStringLiteral(", 'Visita')"));
+    };
+    const long primeira = ordem(77, D(2024, 3, 1));
+    const long segunda = ordem(79, D(2024, 2, 1));
+    auto* f = Forms::get<frmContasCorrentes>(kLedger);
+    f->RecebeEmpresa(idAcme);
+    f->RecebeParametros(true, 40, 1, 9, true);
+    f->Form_Activate();
+    const auto registro = [&](long idSat) {
+        for (int r = 0; r < f->linhas().size(); ++r)
+            if (f->linhas().at(r).NumContrato < 0 && f->linhas().at(r).IDMovimento == idSat)
+                return r;
+        return -1;
+    };
+    ASSERT_GE(registro(primeira), 0);
+    ASSERT_GE(registro(segunda), 0);
+    const QString editor = QStringLiteral("frmOrdemServico");
+    bool abriu = false;
+    mensagens::onNextModal(editor, [&](QDialog* d) {
+        abriu = true;
+        emit f->GridEX1->abreLinha(registro(segunda));
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(Forms::find(editor), d);
+        EXPECT_EQ(d->property("lngIDSAT").toLongLong(), primeira);
+        qobject_cast<Form*>(d)->unload();
+    });
+    emit f->GridEX1->abreLinha(registro(primeira));
+    EXPECT_TRUE(abriu);
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    Forms::unload(editor);
+    Forms::unload(kLedger);
+}
+
 // The ERP codes of the history as their columns and the boxes that write them let them be (CHAR(10):
 // letters, blanks, the ten widest digits; an order's Null): every row is listed, the code shown as the
 // number it is or as stored (logged), never a history refused whole, a number wrapped or another row's.

@@ -385,6 +385,91 @@ TEST_F(HistFaturas, TheCompanyEditorAndTheLedgerOpenTheCompanysHistory)
     EXPECT_FALSE(Forms::isLoaded(kHist));
 }
 
+// The history asked for again from inside its own road (its invoice row's company editor, the ledger
+// of an annex's franchise reached from its row): the open history keeps its contract and company,
+// its list, and stays open under its user; the buttons that would ask for it are off meanwhile.
+TEST_F(HistFaturas, AskedForAgainFromInsideItTheOpenHistoryKeepsItsListAndStaysOpen)
+{
+    fatura(idAcme, 45, 7, dataSQL(2024, 3, 10), 100, QStringLiteral("Mensalidade"));
+    fatura(idBeta, 46, 0, dataSQL(2024, 3, 11), 100, QStringLiteral("Da Beta"));
+    const auto confere = [&](frmHistFaturas* h) {
+        EXPECT_TRUE(Forms::isLoaded(kHist));
+        EXPECT_TRUE(h->isVisible());
+        EXPECT_EQ(h->txtNomeFantasia->text(), QStringLiteral("Acme"));
+        ASSERT_EQ(h->arrHistFaturas().size(), 1);
+        EXPECT_EQ(h->arrHistFaturas().first().Descricao, QStringLiteral("Mensalidade"));
+    };
+    abre(idAcme, 45, 7, [&](frmHistFaturas* h) {
+        EditorEmpresaTeste::abre(idAcme, [&](frmEmpresasEdit* e) {
+            EXPECT_FALSE(e->cmdHistorico->isEnabled());
+            e->cmdHistorico_Click();
+            e->unload();
+        });
+        h->Form_Activate();
+        confere(h);
+        auto* cc = Forms::get<frmContasCorrentes>(QStringLiteral("frmContasCorrentes"));
+        cc->RecebeEmpresa(idBeta);
+        mensagens::onNextModal(QStringLiteral("frmContasCorrentes"), [&](QDialog* d) {
+            auto* l = qobject_cast<frmContasCorrentes*>(d);
+            EXPECT_FALSE(l->cmdHistorico->isEnabled());
+            l->cmdHistorico_Click();
+            l->unload();
+        });
+        cc->exec();
+        h->Form_Activate();
+        confere(h);
+    });
+}
+
+// A row's editor asked for another row from inside its own road (the ledger of the row's contract
+// lists the company's invoices and orders too): the open editor keeps the row it shows and stays
+// open; nothing else opens over it.
+TEST_F(HistFaturas, AnEditorAskedForAnotherRowFromInsideItKeepsItsRowAndStaysOpen)
+{
+    const long fat1 = fatura(idAcme, 45, 7, dataSQL(2024, 3, 10), 100, QStringLiteral("Mensalidade"));
+    const long fat2 = fatura(idAcme, 45, 7, dataSQL(2024, 2, 10), 90, QStringLiteral("Mensalidade anterior"));
+    const long sat1 = ordem(idAcme, dataSQL(2024, 3, 1), 50, QStringLiteral("Visita"), QString());
+    const long sat2 = ordem(idAcme, dataSQL(2024, 1, 1), 40, QStringLiteral("Outra visita"), QString());
+    struct Caso {
+        const char* editor;
+        const char* primeira;
+        const char* segunda;
+        const char* propriedade;
+        long id;
+    };
+    for (const Caso& c : {Caso{"frmFatContrato", "Mensalidade", "Mensalidade anterior", "IDFatContrato", fat1},
+                          Caso{"frmOrdemServico", "Visita", "Outra visita", "lngIDSAT", sat1}}) {
+        SCOPED_TRACE(c.editor);
+        const QString editor = QString::fromLatin1(c.editor);
+        abre(idAcme, 0, 0, [&](frmHistFaturas* h) {
+            const auto linha = [&](const char* descricao) {
+                for (int i = 0; i < h->arrHistFaturas().size(); ++i)
+                    if (h->arrHistFaturas().at(i).Descricao == QString::fromUtf8(descricao))
+                        return i;
+                return -1;
+            };
+            bool abriu = false;
+            mensagens::onNextModal(editor, [&](QDialog* d) {
+                abriu = true;
+                h->GridEX1->setRegistroAtual(linha(c.segunda));
+                h->GridEX1_DblClick();
+                EXPECT_TRUE(d->isVisible());
+                EXPECT_EQ(Forms::find(editor), d);
+                EXPECT_EQ(d->property(c.propriedade).toLongLong(), c.id);
+                qobject_cast<Form*>(d)->unload();
+            });
+            h->GridEX1->setRegistroAtual(linha(c.primeira));
+            h->GridEX1_DblClick();
+            EXPECT_TRUE(abriu);
+            EXPECT_EQ(mensagens::pendingModals(), 0);
+            EXPECT_FALSE(Forms::isLoaded(editor));
+            h->unload();
+        });
+    }
+    (void)fat2;
+    (void)sat2;
+}
+
 } // namespace
 
 // A row without description shows its contract's: one whose contract could not be read is a history
