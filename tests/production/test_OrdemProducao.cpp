@@ -167,6 +167,8 @@ TEST_F(OrdemTeste, SearchTextsGiveTheirConditions)
         {"2147483647", " WHERE QVR_PRODUCAO.PDC_NumOP=2147483647\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {"99999999999", " WHERE 1=0\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {"15/03/2024", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='03/15/2024 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"15/10/2017", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='10/15/2017 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"04/11/2018", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='11/04/2018 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {"15/03/2024 10:30", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='03/15/2024 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {"10/2004", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='10/01/2004 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {" 3-2024 ", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='03/01/2024 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
