@@ -26,6 +26,7 @@ frmAutor::frmAutor()
           QStringLiteral(", 1, 0"),
           {QStringLiteral("frmOrdemProducao"), QStringLiteral("frmFaturaOP"), QStringLiteral("frmOrdemServico"),
            QStringLiteral("frmOferta")},
+          50,
       })
 {
 }

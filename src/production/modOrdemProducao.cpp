@@ -140,8 +140,11 @@ QString FiltroBuscaOrdemProducao(const QString& texto, long idEmpresa)
     if (vazio)
         return QStringLiteral(" WHERE QVR_PRODUCAO.PDC_IDEmpresa=") + empresa + kCrLfOP;
     if (rt::IsNumeric(texto)) {
+        // A number beyond what an order number holds is no order's: it lists none, never the orders
+        // stored without a number.
         const auto numero = rt::CLng(texto);
-        return QStringLiteral(" WHERE QVR_PRODUCAO.PDC_NumOP=") + QString::number(numero.value_or(0)) + kCrLfOP
+        return QStringLiteral(" WHERE ")
+            + (numero ? QStringLiteral("QVR_PRODUCAO.PDC_NumOP=") + QString::number(*numero) : QStringLiteral("1=0")) + kCrLfOP
             + QStringLiteral(" AND QVR_PRODUCAO.PDC_IDEmpresa=") + empresa + kCrLfOP;
     }
     // A month and year ("10/2004") is a date too: that month's first day.

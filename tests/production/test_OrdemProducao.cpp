@@ -164,7 +164,11 @@ TEST_F(OrdemTeste, SearchTextsGiveTheirConditions)
         {"", " WHERE QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {"12", " WHERE QVR_PRODUCAO.PDC_NumOP=12\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {"12,4", " WHERE QVR_PRODUCAO.PDC_NumOP=12\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"2147483647", " WHERE QVR_PRODUCAO.PDC_NumOP=2147483647\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"99999999999", " WHERE 1=0\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {"15/03/2024", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='03/15/2024 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"15/10/2017", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='10/15/2017 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"04/11/2018", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='11/04/2018 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {"15/03/2024 10:30", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='03/15/2024 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {"10/2004", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='10/01/2004 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
         {" 3-2024 ", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='03/01/2024 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
@@ -913,6 +917,29 @@ TEST_F(OrdemTeste, CompanyListSearchesOpensAndDeletesLeavingTheDeliveries)
     });
     emit g->abreLinha(0);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmOrdemProducao")));
+}
+
+// A number typed into the company list's search that no order number can be lists no order: never the
+// company's orders stored without a number, which a search for 0 lists.
+TEST_F(OrdemTeste, CompanyListSearchOfANumberNoOrderCanHaveListsNone)
+{
+    for (int n : {0, 5})
+        executa(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa) VALUES (%1, %2)").arg(n).arg(idEmpresa));
+    auto* lista = Forms::get<frmListOrdemProd>(QStringLiteral("frmListOrdemProd"));
+    lista->RecebeIdEmpresaOrdemProd(idEmpresa);
+    const struct {
+        const char* texto;
+        const char* listadas;
+    } buscas[] = {{"99999999999", ""}, {"2147483648", ""}, {"-2147483649", ""}, {"5", "5"}, {"0", "0"}};
+    for (const auto& b : buscas) {
+        lista->txtOP->setText(QString::fromLatin1(b.texto));
+        lista->cmdBuscar_Click();
+        QStringList n;
+        for (const auto& l : lista->linhas())
+            n << QString::number(l.NumOP);
+        EXPECT_EQ(n.join(u','), QString::fromLatin1(b.listadas)) << b.texto;
+    }
+    Forms::unload(QStringLiteral("frmListOrdemProd"));
 }
 
 TEST_F(OrdemTeste, CompanyEditorOpensTheCompanysOrders)

@@ -165,7 +165,7 @@ void frmContasCorrentes::Form_Load()
         AvisaCondicoesNaoLidas({cboCondPgto});
     }
     m_contratoFatura = 0;
-    m_contratosFiltro = QStringLiteral("--");
+    m_contratosFiltro.clear();
     cboFiltraContrato->clear();
     AdicionaItem(cboFiltraContrato, QStringLiteral("Todos"), 0);
     cboFiltraContrato->setCurrentIndex(-1);
@@ -324,7 +324,6 @@ void frmContasCorrentes::BuscaCC(long IDEmpresa)
     try {
         auto rs = ConexaoAberta(cnLocal).openRecordset(sql);
         const QDateTime agora = rt::Now();
-        QSet<long> contratosVistos;
         for (; !rs->eof(); rs->moveNext()) {
             LinhaContaCorrente l;
             l.DataMov = dataOuInvalidaCC(rs->value(0));
@@ -336,13 +335,9 @@ void frmContasCorrentes::BuscaCC(long IDEmpresa)
                 idxUltima = int(linhas.size());
             }
             l.NumContrato = long(rs->value(1).toLongLong());
-            if (!contratosVistos.contains(l.NumContrato)) {
-                contratosVistos.insert(l.NumContrato);
-                const QString codigo = rt::Format(double(l.NumContrato), u"00000");
-                if (!m_contratosFiltro.contains(codigo)) {
-                    m_contratosFiltro += codigo + u'-';
-                    InsereItem(cboFiltraContrato, m_proxItemFiltro++, QString::number(l.NumContrato), qlonglong(l.NumContrato));
-                }
+            if (!m_contratosFiltro.contains(l.NumContrato)) {
+                m_contratosFiltro.insert(l.NumContrato);
+                InsereItem(cboFiltraContrato, m_proxItemFiltro++, QString::number(l.NumContrato), qlonglong(l.NumContrato));
             }
             l.NumAnexo = long(rs->value(2).toLongLong());
             l.Descricao = rs->value(3).toString().trimmed();
@@ -389,7 +384,7 @@ void frmContasCorrentes::BuscaCC(long IDEmpresa)
     }
     cmdEmail->setEnabled(m_saldo != 0 && !m_historico);
     if (!m_historico) {
-        if (m_contratosFiltro.trimmed().size() < 10) {
+        if (m_contratosFiltro.size() < 2) {
             frmFiltro->setVisible(false);
         } else {
             frmFiltro->setVisible(true);

@@ -12,6 +12,8 @@
 #include "core/app/LinhasCarregadas.h"
 #include "core/forms/Form.h"
 
+#include <QSet>
+
 class ListaGrid;
 class QComboBox;
 class QGroupBox;
@@ -96,7 +98,9 @@ private:
     double m_saldo = 0;
     QVector<LinhaContaCorrente> m_linhas;
     LinhasCarregadas m_carregadas;
-    QString m_contratosFiltro;
+    // The contract numbers the filter offers, each by its number (never a number's digits found inside
+    // another's), met since the window was loaded.
+    QSet<long> m_contratosFiltro;
     int m_proxItemFiltro = 1;
     long m_contratoFatura = 0;
     bool m_carregando = false;

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kTamanhoNome = 60;
-
 // A failure of the save that ends it with a log line and no message.
 struct FalhaGravacao {
     QString descricao;
@@ -77,7 +75,7 @@ DialogoCadastroRapido::DialogoCadastroRapido(DefinicaoCadastroRapido definicao)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     caixaNome = new QLineEdit(Frame1);
     caixaNome->setObjectName(m_def.nomeCaixa);
-    caixaNome->setMaxLength(kTamanhoNome);
+    caixaNome->setMaxLength(m_def.tamanhoNome);
     caixaNome->setMinimumWidth(280);
     auto* layMoldura = new QVBoxLayout(Frame1);
     layMoldura->addWidget(caixaNome);

@@ -38,6 +38,9 @@ struct DefinicaoCadastroRapido {
     // Forms answered whenever they are loaded, in this order, whatever the origin code (a dialog whose
     // owners do not pass one). Each declares the call-back `retorno`.
     QStringList donos;
+    // The most characters the name box takes: no more than the name's column stores, so a longer name
+    // is never refused by the server after it was typed.
+    int tamanhoNome = 60;
 };
 
 class DialogoCadastroRapido : public Form {
@@ -48,6 +51,7 @@ public:
     // The owning form's OrigemForm code; call after loading and before showing.
     void RecebeFormOrigem(short NumeroForm);
     short origem() const { return m_origem; }
+    const DefinicaoCadastroRapido& definicao() const { return m_def; }
 
     void cmdSalvar_Click();
     void cmdCancelar_Click();

@@ -2,6 +2,7 @@
 #include "../../customers/records/EditorEmpresaTeste.h"
 
 #include "ArquivoBanco.h"
+#include "EsquemaFonte.h"
 
 #include "billing/accounts/frmSAP.h"
 #include "billing/accounts/modERP.h"
@@ -179,6 +180,14 @@ TEST_F(ProjetosSAP, SettingsDialogReadsRefusesAndSaves)
             EXPECT_EQ(f->txtSAPId->text(), QStringLiteral("70211"));
             EXPECT_EQ(f->cboOrderType->currentText(), QStringLiteral("ZORC"));
             EXPECT_EQ(f->txtISS->text(), QStringLiteral("2,5"));
+            // The code box takes no more than the company's column and the ERP order's customer column
+            // hold: a longer code would be refused by the server, or reach the ERP cut.
+            const esquema::Esquema& esquema = esquema::doPrograma();
+            for (const auto& [tabela, coluna] : {std::pair{"QVR_EMPRESAS", "CODIGO_SAP"}, std::pair{"TSCINT992150", "T_CUNO_O"}}) {
+                const int tamanho = esquema.tabelas.value(QLatin1String(tabela)).value(QLatin1String(coluna)).tamanho;
+                ASSERT_GT(tamanho, 0) << tabela;
+                EXPECT_LE(f->txtSAPId->maxLength(), tamanho) << tabela;
+            }
 
             const struct {
                 const char* caso;

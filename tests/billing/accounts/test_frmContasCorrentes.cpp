@@ -179,6 +179,47 @@ TEST_F(Ledger, ContractFilterTicksAndTheStatementEmail)
     EXPECT_EQ(f->lblValTotal->text(), QStringLiteral("Saldo da Conta: R$ 112,00"));
 }
 
+// The contract filter offers each contract the account's movements name, whatever the digits of their
+// numbers, and only when there are two or more of them.
+TEST_F(Ledger, ContractFilterOffersEveryContractOfTheMovementsByItsNumber)
+{
+    const struct {
+        QList<long> contratos;   // in the movements' date order
+        QStringList filtro;      // the entries after "Todos"; none when the frame is hidden
+    } casos[] = {
+        {{123456, 23456}, {QStringLiteral("123456"), QStringLiteral("23456")}},
+        {{1234567, 34567}, {QStringLiteral("1234567"), QStringLiteral("34567")}},
+        {{1234567}, {}},
+        {{12, 0}, {QStringLiteral("12"), QStringLiteral("0")}},
+        {{12, 12}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringList(c.filtro).join(u',').toStdString());
+        executa(QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES"));
+        int dias = 40;
+        for (long contrato : c.contratos)
+            movimento(idAcme, hojeMenos(dias--), contrato, 0, QStringLiteral("Mensalidade"), 10, 0);
+        auto* f = ledger(idAcme);
+        QStringList filtro;
+        for (int i = 1; i < f->cboFiltraContrato->count(); ++i)
+            filtro << f->cboFiltraContrato->itemText(i);
+        if (c.filtro.isEmpty()) {
+            EXPECT_FALSE(f->frmFiltro->isVisibleTo(f));
+        } else {
+            EXPECT_TRUE(f->frmFiltro->isVisibleTo(f));
+            EXPECT_EQ(filtro, c.filtro);
+            // Each entry lists its own contract's movements.
+            for (int i = 1; i < f->cboFiltraContrato->count(); ++i) {
+                f->cboFiltraContrato->setCurrentIndex(i);
+                f->cboFiltraContrato_Click();
+                ASSERT_EQ(f->linhas().size(), 1);
+                EXPECT_EQ(QString::number(f->linhas()[0].NumContrato), c.filtro[i - 1]);
+            }
+        }
+        Forms::unload(kLedger);
+    }
+}
+
 TEST_F(Ledger, HistoryModeAddsBilledInvoicesAndServiceOrdersNewestFirst)
 {
     movimento(idAcme, D(2024, 1, 10), 40, 1, QStringLiteral("Fechado"), 100, 0, QStringLiteral(", CONCILIADO"), QStringLiteral(", 1"));

@@ -4,6 +4,8 @@
 
 #include "core/app/Globals.h"
 #include "core/forms/ControlesTag.h"
+#include "core/forms/FormRegistry.h"
+#include "customers/records/DialogoCadastroRapido.h"
 #include "customers/records/frmContatos.h"
 #include "customers/records/frmEmpresas.h"
 #include "customers/records/frmEmpresasEdit.h"
@@ -88,4 +90,32 @@ TEST(TabelasEmpresas, EveryBoxOfTheRecordFormsTakesNoMoreThanItsColumnStores)
     }
     // The three forms' boxes were all there to be looked at.
     EXPECT_GT(conferidas, 40);
+}
+
+// Every quick-add dialog behind an "Outros..." entry takes no more of a name than its column stores: a
+// longer name would be refused by the server after the user typed it, with nothing added and no word
+// said (the embedded engine would store it whole, so only this check sees it).
+TEST(TabelasEmpresas, EveryQuickAddDialogTakesNoLongerANameThanItsColumnStores)
+{
+    TestDatabases dbs;
+    const esquema::Esquema& e = esquema::doPrograma();
+    QStringList conferidos;
+    for (const QString& nome : Forms::registered()) {
+        auto* dialogo = qobject_cast<DialogoCadastroRapido*>(Forms::get<Form>(nome));
+        if (!dialogo) {
+            Forms::unload(nome);
+            continue;
+        }
+        const DefinicaoCadastroRapido& d = dialogo->definicao();
+        const QList<esquema::Coluna> colunas = e.colunas(d.colunaNome.toUpper(), {d.tabela.toUpper()});
+        SCOPED_TRACE((nome + u' ' + d.tabela + u'.' + d.colunaNome).toStdString());
+        ASSERT_EQ(colunas.size(), 1);
+        ASSERT_TRUE(colunas.first().texto);
+        if (colunas.first().tamanho > 0)
+            EXPECT_LE(dialogo->caixaNome->maxLength(), colunas.first().tamanho);
+        conferidos << nome;
+        Forms::unload(nome);
+    }
+    EXPECT_TRUE(conferidos.contains(QStringLiteral("frmAutor")));
+    EXPECT_GE(conferidos.size(), 4);
 }
