@@ -80,8 +80,8 @@ constexpr int kTamanhoCodigoERP = 8;
 
 // Design height of the progress box; a new order's box also covers the comment row.
 constexpr int kAlturaSolucaoTwips = 1440;
-// What the order's problem, its first progress text and a comment are stored in holds this many
-// characters: a server refuses the whole statement for a longer text, so the box keeps no more.
+// What the order's problem and its first progress text are stored in holds this many characters: a
+// server refuses the whole statement for a longer text, so the box keeps no more.
 constexpr int kTamanhoTextoOS = 4000;
 
 // What a swap's receipt tells when the old gateway's contract could not be read, or the portal has no
@@ -344,7 +344,7 @@ frmOrdemServico::frmOrdemServico() : Form(QStringLiteral("frmOrdemServico"))
     txtComentario->setToolTip(QString::fromUtf8("Digite seu comentário aqui e clique no botão ao lado."));
     txtComentario->setMaximumHeight(TwipsParaPixels(700));
     LimitaTexto(txtObs, kTamanhoTextoOS);
-    LimitaTexto(txtComentario, kTamanhoTextoOS);
+    LimitaTexto(txtComentario, kTamanhoComentario);
     cmdIncluiComentario = botaoOS(this, "cmdIncluiComentario", QStringLiteral("+"));
     cmdIncluiComentario->setToolTip(QString::fromUtf8("Inclui comentário"));
     txtTokenPass = memoOS(this, "txtTokenPass");
