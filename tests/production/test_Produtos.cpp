@@ -168,10 +168,16 @@ TEST_F(ProdutosTeste, ASearchThatCouldNotBeReadShowsAndExportsNothing)
     produto(QStringLiteral("GW-01"), QStringLiteral("Gateway celular"));
     auto* lista = Forms::get<frmListaProds>(QStringLiteral("frmListaProds"));
     ASSERT_NE(lista, nullptr);
+    lista->show();
+    lista->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(lista));
     lista->txtProduto->setText(QStringLiteral("MED"));
     lista->cmdBuscar_Click();
     ASSERT_EQ(lista->linhas().size(), 1);
     mensagens::clear();
+    // The user is in the grid when the next search fails: back to the search text, selected.
+    lista->grid()->view()->setFocus();
+    lista->txtProduto->deselect();
     {
         LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_PRODUTOS")});
         lista->txtProduto->setText(QStringLiteral("GW"));
@@ -183,6 +189,8 @@ TEST_F(ProdutosTeste, ASearchThatCouldNotBeReadShowsAndExportsNothing)
     EXPECT_EQ(mensagens::shown().size(), 1);
     EXPECT_TRUE(lista->grid()->leituraFalhou());
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmListaProds.BuscaProdutos - Erro: "))) << logDoDia().toStdString();
+    EXPECT_TRUE(lista->txtProduto->hasFocus());
+    EXPECT_EQ(lista->txtProduto->selectedText(), QStringLiteral("GW"));
 
     mensagens::clear();
     mensagens::queueAnswer(vbYes);
