@@ -153,40 +153,38 @@ void frmListaProds::cmdBuscar_Click()
     }
 }
 
-// A failed search keeps the rows of the last one, each showing the product it is (an action on a row
-// acts on the product shown), and tells that the search was not made.
+// A search that could not be read empties the list and says so: rows of an earlier search, left under
+// the new text, would be opened and exported as its answer.
 void frmListaProds::BuscaProdutos(const QString& strProduto)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        auto rs = ConexaoAberta(cnLocal).openRecordset(MontaBuscaProdutos(strProduto));
-        const auto dados = rs->getRows();
-        rs->close();
-        QVector<LinhaProduto> linhas;
-        linhas.reserve(dados.size());
-        for (const auto& d : dados) {
-            LinhaProduto l;
-            l.idProduto = long(d.value(0).toLongLong());
-            l.descricao = d.value(1).toString();
-            l.codigo = d.value(2).toString();
-            l.precoProduto = d.value(4).toDouble();
-            l.precoServico = d.value(5).toDouble();
-            linhas.append(std::move(l));
-        }
-        m_linhas = std::move(linhas);
-        GridEX1->setNumeroRegistros(int(m_linhas.size()));
-        if (m_linhas.isEmpty()) {
-            txtProduto->selectAll();
-            txtProduto->setFocus();
-        }
-    } catch (const std::exception& e) {
-        GravaLog(kNomeListaProds + QStringLiteral(".BuscaProdutos - Erro: ") + DescricaoErro(e));
-        QApplication::restoreOverrideCursor();
-        MsgBox(QString::fromUtf8("Não foi possível buscar os produtos no banco de dados: a lista mostra a busca anterior."),
-               vbExclamation);
-        return;
+    GridEX1->buscaLista(
+        ListaGrid::Espera::Cursor,
+        [&](OperacaoLonga*) {
+            auto rs = ConexaoAberta(cnLocal).openRecordset(MontaBuscaProdutos(strProduto));
+            const auto dados = rs->getRows();
+            rs->close();
+            QVector<LinhaProduto> linhas;
+            linhas.reserve(dados.size());
+            for (const auto& d : dados) {
+                LinhaProduto l;
+                l.idProduto = long(d.value(0).toLongLong());
+                l.descricao = d.value(1).toString();
+                l.codigo = d.value(2).toString();
+                l.precoProduto = d.value(4).toDouble();
+                l.precoServico = d.value(5).toDouble();
+                linhas.append(std::move(l));
+            }
+            m_linhas = std::move(linhas);
+            GridEX1->setNumeroRegistros(int(m_linhas.size()));
+        },
+        [&](const std::exception& e) {
+            m_linhas.clear();
+            return kNomeListaProds + QStringLiteral(".BuscaProdutos - Erro: ") + grid::DescricaoFalha(e);
+        });
+    if (m_linhas.isEmpty()) {
+        txtProduto->selectAll();
+        txtProduto->setFocus();
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void frmListaProds::abreProduto()

@@ -228,6 +228,7 @@ frmOferta::frmOferta() : Form(QStringLiteral("frmOferta"))
     txtComentario->setObjectName(QStringLiteral("txtComentario"));
     txtComentario->setToolTip(QString::fromUtf8("Digite seu comentário aqui e clique no botão ao lado."));
     txtComentario->setMaximumHeight(TwipsParaPixels(900));
+    LimitaTexto(txtComentario, kTamanhoComentario);
     cmdIncluiComentario = botaoOferta(fraHistorico, "cmdIncluiComentario", QStringLiteral("+"),
                                       QString::fromUtf8("Inclui comentário"));
     auto* gh = new QGridLayout(fraHistorico);

@@ -80,6 +80,9 @@ constexpr int kTamanhoCodigoERP = 8;
 
 // Design height of the progress box; a new order's box also covers the comment row.
 constexpr int kAlturaSolucaoTwips = 1440;
+// What the order's problem and its first progress text are stored in holds this many characters: a
+// server refuses the whole statement for a longer text, so the box keeps no more.
+constexpr int kTamanhoTextoOS = 4000;
 
 // What a swap's receipt tells when the old gateway's contract could not be read, or the portal has no
 // gateway of that serial number: nothing is recorded.
@@ -340,6 +343,8 @@ frmOrdemServico::frmOrdemServico() : Form(QStringLiteral("frmOrdemServico"))
     txtComentario = memoOS(this, "txtComentario");
     txtComentario->setToolTip(QString::fromUtf8("Digite seu comentário aqui e clique no botão ao lado."));
     txtComentario->setMaximumHeight(TwipsParaPixels(700));
+    LimitaTexto(txtObs, kTamanhoTextoOS);
+    LimitaTexto(txtComentario, kTamanhoComentario);
     cmdIncluiComentario = botaoOS(this, "cmdIncluiComentario", QStringLiteral("+"));
     cmdIncluiComentario->setToolTip(QString::fromUtf8("Inclui comentário"));
     txtTokenPass = memoOS(this, "txtTokenPass");
@@ -552,6 +557,8 @@ void frmOrdemServico::primeiraAtivacaoNova()
     cboEvento->setCurrentIndex(m_eventoOS < cboEvento->count() ? m_eventoOS : -1);
     txtDataInicio->setText(rt::Format(rt::Now(), u"dd/mm/yyyy hh:nn"));
     txtObs->clear();
+    // Typed into for a new order only: a stored order shows its progress with every comment after it.
+    LimitaTexto(txtSolucao, kTamanhoTextoOS);
     txtValor->setText(QStringLiteral("0,00"));
     txtNumero->clear();
     txtNumero->setEnabled(false);

@@ -5,6 +5,10 @@
 
 class QWidget;
 
+// Characters one comment's column holds: a box a comment is typed into keeps no more (a server
+// refuses the whole statement for a longer text).
+inline constexpr int kTamanhoComentario = 4000;
+
 // Adds one comment (nothing for a blank one) through the audited path, signed with the logged-in
 // user's name in upper case. False when the comment could not be stored (a blank one needs nothing).
 // With `chave` (the record's key column in `tabela`), the comment is added only while the record is

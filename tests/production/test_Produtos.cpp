@@ -7,6 +7,7 @@
 #include "core/forms/modFormularios.h"
 #include "core/grid/ButtonBar.h"
 #include "core/grid/ListaGrid.h"
+#include "core/grid/modCSV.h"
 #include "production/frmListaProds.h"
 #include "production/frmProdutos.h"
 #include "production/modOrdemProducao.h"
@@ -157,6 +158,50 @@ TEST_F(ProdutosTeste, ListSearchTextsGiveTheListedCodes)
     // Deleting is disabled.
     emit lista->ButtonBar1->clicado(QStringLiteral("EXCLUIRPROD"));
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Função desabilitada"));
+}
+
+// A search that could not be read leaves no earlier search's rows under the new search text: they
+// would be opened and exported as its answer.
+TEST_F(ProdutosTeste, ASearchThatCouldNotBeReadShowsAndExportsNothing)
+{
+    produto(QStringLiteral("MED-100"), QString::fromUtf8("Medidor trifásico"));
+    produto(QStringLiteral("GW-01"), QStringLiteral("Gateway celular"));
+    auto* lista = Forms::get<frmListaProds>(QStringLiteral("frmListaProds"));
+    ASSERT_NE(lista, nullptr);
+    lista->show();
+    lista->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(lista));
+    lista->txtProduto->setText(QStringLiteral("MED"));
+    lista->cmdBuscar_Click();
+    ASSERT_EQ(lista->linhas().size(), 1);
+    mensagens::clear();
+    // The user is in the grid when the next search fails: back to the search text, selected.
+    lista->grid()->view()->setFocus();
+    lista->txtProduto->deselect();
+    {
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_PRODUTOS")});
+        lista->txtProduto->setText(QStringLiteral("GW"));
+        lista->cmdBuscar_Click();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_TRUE(lista->linhas().isEmpty());
+    EXPECT_EQ(lista->grid()->numeroRegistros(), 0);
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(lista->grid()->leituraFalhou());
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmListaProds.BuscaProdutos - Erro: "))) << logDoDia().toStdString();
+    EXPECT_TRUE(lista->txtProduto->hasFocus());
+    EXPECT_EQ(lista->txtProduto->selectedText(), QStringLiteral("GW"));
+
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    EXPECT_TRUE(ExportaGridCSV(*lista->grid(), QStringLiteral("ListaProdutos")).isEmpty());
+    EXPECT_TRUE(QDir(ProgramFolder()).entryList({QStringLiteral("ListaProdutos_*")}).isEmpty());
+
+    // The next search that reads lists again.
+    lista->cmdBuscar_Click();
+    ASSERT_EQ(lista->linhas().size(), 1);
+    EXPECT_EQ(lista->linhas().front().codigo, QStringLiteral("GW-01"));
+    EXPECT_FALSE(lista->grid()->leituraFalhou());
 }
 
 namespace {

@@ -1385,6 +1385,9 @@ TEST_F(Ofertas, ACommentForAnOfferDeletedMeanwhileIsToldAndNotStored)
     bool aberto = false;
     quandoEditorPronto([&](frmOferta* o) {
         aberto = true;
+        // A pasted comment is held to what its column keeps.
+        o->txtComentario->insertPlainText(QString(4100, u'y'));
+        EXPECT_EQ(Texto(o->txtComentario).size(), 4000);
         // Still stored: the comment goes.
         DefineTexto(o->txtComentario, QStringLiteral("ligar amanhã"));
         o->cmdIncluiComentario_Click();

@@ -883,6 +883,35 @@ TEST_F(OrdemServico, CommentsAreAddedAndAFailedOneStaysInItsBox)
     EXPECT_EQ(f->txtComentario->toPlainText(), "Segunda visita");
 }
 
+// A long text pasted into the problem, the progress of a new order or a comment is held to what its
+// column keeps (a server refuses the whole statement for a longer one); what a stored order shows of
+// its progress and comments is shown whole.
+TEST_F(OrdemServico, PastedTextsAreHeldToTheirColumnsSize)
+{
+    const QString longo = QString(4100, u'x');
+    auto* f = abre(0, 1);
+    f->txtDescricao->setText(QStringLiteral("Visita"));
+    f->txtObs->insertPlainText(longo);
+    f->txtSolucao->insertPlainText(longo);
+    EXPECT_EQ(Texto(f->txtObs).size(), 4000);
+    EXPECT_EQ(Texto(f->txtSolucao).size(), 4000);
+    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    ASSERT_TRUE(fechou());
+    EXPECT_EQ(coluna("OBSERVACOES").toString(), QString(4000, u'x'));
+    EXPECT_EQ(coluna("DESCR_SOLUCAO").toString(), QString(4000, u'x'));
+    Forms::unload(kEditor);
+
+    // Stored: the progress (4000 characters) and a comment are shown whole; a pasted comment is held.
+    f = abre(1, 0);
+    EXPECT_EQ(Texto(f->txtSolucao).size(), 4000);
+    f->txtComentario->insertPlainText(longo);
+    EXPECT_EQ(Texto(f->txtComentario).size(), 4000);
+    QTest::mouseClick(f->cmdIncluiComentario, Qt::LeftButton);
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT LEN(TEXTO) FROM QVR_COMENTARIOS")).toLongLong(), 4000);
+    EXPECT_GT(Texto(f->txtSolucao).size(), 4000);
+    EXPECT_TRUE(Texto(f->txtSolucao).endsWith(QStringLiteral(" SUPORTE: ") + QString(4000, u'x')));
+}
+
 // The author of a new order is the logged-in user, by his id: another active user who shares his
 // e-mail (listed first), or his own e-mail missing or unknown, changes nothing; the order is stored under
 // him. A user the author list does not hold (not active) leaves no author, and the save asks for one.
