@@ -330,6 +330,8 @@ void frmDetalhesWeb::montaTela()
     txtObsContato = new QPlainTextEdit(frmInstalacao);
     txtObsContato->setObjectName(QStringLiteral("txtObsContato"));
     txtObsContato->setMaximumHeight(60);
+    // The notes column holds 255 characters: more would make the portal refuse the whole gateway row.
+    LimitaTexto(txtObsContato, 255);
     {
         auto* g = new QGridLayout(frmInstalacao);
         linhaWeb(g, 0, 0, QStringLiteral("Endereço:*"), txtInstEndereco, 3);

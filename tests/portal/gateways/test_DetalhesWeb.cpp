@@ -792,6 +792,28 @@ TEST_F(DetalhesWeb, OffsetContractNumbersAndDatesThatDoNotReadAreRefusedByName)
     }
 }
 
+// The notes take what their column holds: typed or pasted beyond it, the box keeps the first 255
+// characters and the gateway is saved with them, not refused whole by the portal.
+TEST_F(DetalhesWeb, TheContactNotesTakeNoMoreThanTheirColumnHolds)
+{
+    const long id = gatewayCompleto();
+    const long vizinho = gatewayCompleto(QStringLiteral("OBS_Contato"), QStringLiteral("'do vizinho'"));
+    const QString vizinhoAntes = linhasDoGateway(dbs.portal(), vizinho);
+    const QString longo = QString(250, u'a') + QStringLiteral("bcdefghij");
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->txtObsContato->insertPlainText(longo);
+        EXPECT_EQ(Texto(f->txtObsContato), longo.left(255));
+        QTest::keyClicks(f->txtObsContato, QStringLiteral("xyz"));
+        EXPECT_EQ(Texto(f->txtObsContato), longo.left(255));
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+    });
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT OBS_Contato FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id)).toString(),
+              longo.left(255));
+    EXPECT_EQ(linhasDoGateway(dbs.portal(), vizinho), vizinhoAntes);
+}
+
 TEST_F(DetalhesWeb, AnUntouchedSaveChangesNoStoredValue)
 {
     // Values the editor cannot show whole: blocking with two bits, an operator and an owner its lists
