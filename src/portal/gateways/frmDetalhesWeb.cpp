@@ -108,6 +108,15 @@ QString janelaProgramacao(const QString& item)
     return QString();
 }
 
+// The entry a state or city box stands for: the chosen one while the box shows its name (in any case);
+// a name typed over it that the list does not hold is no choice (-1), never the entry still chosen
+// behind it.
+int indiceMostrado(const QComboBox* lista)
+{
+    const int i = lista->currentIndex();
+    return i >= 0 && lista->currentText().trimmed().compare(lista->itemText(i).trimmed(), Qt::CaseInsensitive) == 0 ? i : -1;
+}
+
 void executaPortal(const QString& sql)
 {
     ExecutaOuFalha(ConexaoAberta(cnWeb), sql);
@@ -1162,8 +1171,8 @@ void frmDetalhesWeb::cmdSalvar_Click()
     local.contato = txtInstContato->text();
     local.telefone = txtInstTelefone->text();
     local.email = txtInstEmail->text();
-    local.indiceCidade = cmbInsCidade->currentIndex();
-    local.indiceEstado = cmbInsUF->currentIndex();
+    local.indiceCidade = indiceMostrado(cmbInsCidade);
+    local.indiceEstado = indiceMostrado(cmbInsUF);
     QString mensagem;
     const CampoInstalacao campo = ValidaDadosInstalacao(local, mensagem);
     if (campo != ciNenhum) {

@@ -814,6 +814,55 @@ TEST_F(DetalhesWeb, TheContactNotesTakeNoMoreThanTheirColumnHolds)
     EXPECT_EQ(linhasDoGateway(dbs.portal(), vizinho), vizinhoAntes);
 }
 
+// A name typed into the state or city box is taken only as the entry it names: a state typed in takes
+// its own cities (none chosen yet), and a name the list does not hold is no choice, refused by the rule
+// of its box with nothing written, never the code of the entry still chosen behind the typed name.
+TEST_F(DetalhesWeb, ATypedStateOrCityIsTakenOnlyAsTheEntryItNames)
+{
+    const struct {
+        const char* lista;
+        const char* digitado;
+        const char* recusa;  // the message of the refusal; empty: saved
+        long long cidade;    // Cidade stored afterwards
+    } casos[] = {
+        {"cmbInsCidade", "Xique-Xique", "Escolha uma Cidade para salvar o registro.", 3509502},
+        {"cmbInsCidade", "Sao Paulo", "", 3550308},
+        {"cmbInsCidade", "campinas", "", 3509502},
+        {"cmbInsUF", "rio de janeiro", "Escolha uma Cidade para salvar o registro.", 3509502},
+        {"cmbInsUF", "Narnia", "Escolha um Estado para salvar o registro.", 3509502},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.digitado);
+        const long id = gatewayCompleto();
+        const long vizinho = gatewayCompleto();
+        const QString antes = linhasDoGateway(dbs.portal(), id), vizinhoAntes = linhasDoGateway(dbs.portal(), vizinho);
+        abre(id, [&](frmDetalhesWeb* f) {
+            auto* lista = f->findChild<QComboBox*>(QLatin1String(k.lista));
+            ASSERT_NE(lista, nullptr);
+            lista->setFocus();
+            lista->lineEdit()->selectAll();
+            QTest::keyClicks(lista->lineEdit(), QString::fromUtf8(k.digitado));
+            f->txtInstContato->setFocus();
+            mensagens::clear();
+            mensagens::queueAnswer(vbYes);
+            f->cmdSalvar_Click();
+            if (*k.recusa) {
+                ASSERT_FALSE(mensagens::shown().isEmpty());
+                EXPECT_EQ(mensagens::shown().first().prompt, QString::fromUtf8(k.recusa));
+                EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+                mensagens::clear();
+            } else {
+                EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+            }
+        });
+        if (*k.recusa)
+            EXPECT_EQ(linhasDoGateway(dbs.portal(), id), antes);
+        EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT Cidade FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id)).toLongLong(), k.cidade);
+        EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT Estado FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id)).toLongLong(), 35);
+        EXPECT_EQ(linhasDoGateway(dbs.portal(), vizinho), vizinhoAntes);
+    }
+}
+
 TEST_F(DetalhesWeb, AnUntouchedSaveChangesNoStoredValue)
 {
     // Values the editor cannot show whole: blocking with two bits, an operator and an owner its lists
@@ -2148,3 +2197,4 @@ TEST_F(DetalhesWeb, ProgrammingOfAnUnchangedGatewayIsQueued)
 }
 
 } // namespace
+
