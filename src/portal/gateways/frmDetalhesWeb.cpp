@@ -542,13 +542,7 @@ void frmDetalhesWeb::Form_Activate()
         GridEX1->setRegistroAtual(0);
 
     mostraPlano(m_pontoAtual);
-    // The first reading is only shown: "N.D." when it could not be read.
-    bool leuPrimeira = true;
-    const QDateTime primeira = RetornaPrimeiraLeitura(m_pontoAtual, &leuPrimeira);
-    if (!leuPrimeira)
-        txtPrimeiraLeitura->setText(ComoLido(false, QString()));
-    else if (DataNaJanela(primeira))
-        txtPrimeiraLeitura->setText(soDia(primeira));
+    mostraPrimeiraLeitura(m_pontoAtual);
     mostraDatasPonto(m_pontoAtual, true);
 
     PreencheCboEstados();
@@ -932,6 +926,7 @@ void frmDetalhesWeb::mudaPontoAtual(long ponto)
     if (ponto == m_pontoAtual)
         return;
     m_pontoAtual = ponto;
+    mostraPrimeiraLeitura(ponto);
     mostraDatasPonto(ponto, false);
     mostraFlags(ponto);
     mostraPlano(ponto);
@@ -976,6 +971,18 @@ void frmDetalhesWeb::mostraDatasPonto(long ponto, bool primeiraVez)
     txtPrimeiraConexao->setText(DataNaJanela(primeiraAtualizacao) ? dataHora(primeiraAtualizacao) : kND);
     cboLogotipo->setCurrentIndex(RetornaLogotipoIndex(this, franquia));
     txtUltConsolidacao->setText(DataNaJanela(consolidada) ? soDia(consolidada) : kND);
+}
+
+// The first reading of the point the details show, only shown: "N.D." when it has none in the date
+// window, and marked when it could not be read.
+void frmDetalhesWeb::mostraPrimeiraLeitura(long ponto)
+{
+    bool leu = true;
+    const QDateTime primeira = RetornaPrimeiraLeitura(ponto, &leu);
+    if (!leu)
+        txtPrimeiraLeitura->setText(ComoLido(false, QString()));
+    else
+        txtPrimeiraLeitura->setText(DataNaJanela(primeira) ? soDia(primeira) : kND);
 }
 
 void frmDetalhesWeb::mostraPlano(long ponto)

@@ -1880,6 +1880,34 @@ TEST_F(DetalhesWeb, TheDatesOfTheCurrentPointShowAsStored)
     });
 }
 
+// "Primeira Leitura:" is the first reading of the point the details show: a row change shows the new
+// point's own (a day of the clocks going forward included), "N.D." for a point without readings, and
+// back on the first point its own again.
+TEST_F(DetalhesWeb, TheFirstReadingFollowsTheCurrentPoint)
+{
+    const long id = gatewayCompleto();
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME");
+    const long p1 = ponto(colunas, QStringLiteral("%1, 1, 'P1'").arg(id));
+    const long p2 = ponto(colunas, QStringLiteral("%1, 2, 'P2'").arg(id));
+    ponto(colunas, QStringLiteral("%1, 3, 'P3'").arg(id));
+    const auto leitura = [&](long p, const char* dia, const char* foraPonta) {
+        insere(dbs.portal(), QStringLiteral("GRANDEZASDIARIAS"), QStringLiteral("SUBSTATIONID, DTDATA, CONSUMOFORAPONTA"),
+               QStringLiteral("%1, '%2', %3").arg(p).arg(QLatin1String(dia), QLatin1String(foraPonta)));
+    };
+    leitura(p1, "2019-03-02 00:00:00", "5");
+    leitura(p2, "2018-11-04 00:00:00", "7");
+    leitura(p2, "2018-11-03 00:00:00", "0");
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_EQ(f->txtPrimeiraLeitura->text(), "02/03/2019");
+        const char* const esperadas[] = {"02/03/2019", "04/11/2018", "N.D.", "02/03/2019"};
+        const int linhas[] = {0, 1, 2, 0};
+        for (int i = 0; i < 4; ++i) {
+            f->grid()->setRegistroAtual(linhas[i]);
+            EXPECT_EQ(f->txtPrimeiraLeitura->text(), QLatin1String(esperadas[i])) << "row " << linhas[i];
+        }
+    });
+}
+
 // A point whose row another workstation deleted after the opening shows nothing of the point shown
 // before it: no dates, no late colour, no logo.
 TEST_F(DetalhesWeb, APointWithoutItsRowShowsNothingOfThePointBefore)
