@@ -108,6 +108,15 @@ QString janelaProgramacao(const QString& item)
     return QString();
 }
 
+// The entry a state or city box stands for: the chosen one while the box shows its name (in any case);
+// a name typed over it that the list does not hold is no choice (-1), never the entry still chosen
+// behind it.
+int indiceMostrado(const QComboBox* lista)
+{
+    const int i = lista->currentIndex();
+    return i >= 0 && lista->currentText().trimmed().compare(lista->itemText(i).trimmed(), Qt::CaseInsensitive) == 0 ? i : -1;
+}
+
 void executaPortal(const QString& sql)
 {
     ExecutaOuFalha(ConexaoAberta(cnWeb), sql);
@@ -330,6 +339,8 @@ void frmDetalhesWeb::montaTela()
     txtObsContato = new QPlainTextEdit(frmInstalacao);
     txtObsContato->setObjectName(QStringLiteral("txtObsContato"));
     txtObsContato->setMaximumHeight(60);
+    // The notes column holds 255 characters: more would make the portal refuse the whole gateway row.
+    LimitaTexto(txtObsContato, 255);
     {
         auto* g = new QGridLayout(frmInstalacao);
         linhaWeb(g, 0, 0, QStringLiteral("Endereço:*"), txtInstEndereco, 3);
@@ -531,13 +542,7 @@ void frmDetalhesWeb::Form_Activate()
         GridEX1->setRegistroAtual(0);
 
     mostraPlano(m_pontoAtual);
-    // The first reading is only shown: "N.D." when it could not be read.
-    bool leuPrimeira = true;
-    const QDateTime primeira = RetornaPrimeiraLeitura(m_pontoAtual, &leuPrimeira);
-    if (!leuPrimeira)
-        txtPrimeiraLeitura->setText(ComoLido(false, QString()));
-    else if (DataNaJanela(primeira))
-        txtPrimeiraLeitura->setText(soDia(primeira));
+    mostraPrimeiraLeitura(m_pontoAtual);
     mostraDatasPonto(m_pontoAtual, true);
 
     PreencheCboEstados();
@@ -921,6 +926,7 @@ void frmDetalhesWeb::mudaPontoAtual(long ponto)
     if (ponto == m_pontoAtual)
         return;
     m_pontoAtual = ponto;
+    mostraPrimeiraLeitura(ponto);
     mostraDatasPonto(ponto, false);
     mostraFlags(ponto);
     mostraPlano(ponto);
@@ -965,6 +971,18 @@ void frmDetalhesWeb::mostraDatasPonto(long ponto, bool primeiraVez)
     txtPrimeiraConexao->setText(DataNaJanela(primeiraAtualizacao) ? dataHora(primeiraAtualizacao) : kND);
     cboLogotipo->setCurrentIndex(RetornaLogotipoIndex(this, franquia));
     txtUltConsolidacao->setText(DataNaJanela(consolidada) ? soDia(consolidada) : kND);
+}
+
+// The first reading of the point the details show, only shown: "N.D." when it has none in the date
+// window, and marked when it could not be read.
+void frmDetalhesWeb::mostraPrimeiraLeitura(long ponto)
+{
+    bool leu = true;
+    const QDateTime primeira = RetornaPrimeiraLeitura(ponto, &leu);
+    if (!leu)
+        txtPrimeiraLeitura->setText(ComoLido(false, QString()));
+    else
+        txtPrimeiraLeitura->setText(DataNaJanela(primeira) ? soDia(primeira) : kND);
 }
 
 void frmDetalhesWeb::mostraPlano(long ponto)
@@ -1160,8 +1178,8 @@ void frmDetalhesWeb::cmdSalvar_Click()
     local.contato = txtInstContato->text();
     local.telefone = txtInstTelefone->text();
     local.email = txtInstEmail->text();
-    local.indiceCidade = cmbInsCidade->currentIndex();
-    local.indiceEstado = cmbInsUF->currentIndex();
+    local.indiceCidade = indiceMostrado(cmbInsCidade);
+    local.indiceEstado = indiceMostrado(cmbInsUF);
     QString mensagem;
     const CampoInstalacao campo = ValidaDadosInstalacao(local, mensagem);
     if (campo != ciNenhum) {

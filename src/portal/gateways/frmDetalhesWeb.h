@@ -87,6 +87,7 @@ private:
     void mudaPontoAtual(long ponto);
     void mostraDatasPonto(long ponto, bool primeiraVez);
     void mostraPlano(long ponto);
+    void mostraPrimeiraLeitura(long ponto);
     void guardaFlagsAtuais();
     void lembraLogoEPlano();
     void mostraFlags(long ponto);

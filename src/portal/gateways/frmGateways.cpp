@@ -244,10 +244,11 @@ void frmGateways::ConfiguraGridEXPontosMed()
             case 2: return l.IDContrato != 0 ? QStringLiteral("Ok") : QStringLiteral("-");
             case 3: return l.Modelo.trimmed();
             case 4: {
-                // The version sorts as a number when it is one.
+                // The version shows as stored; it sorts as a number when it is one written plainly
+                // ("3.10" or "0437" read as numbers would show as 310 or 437).
                 const QString v = l.Versao.trimmed();
                 const auto n = rt::CDbl(v);
-                return n && !v.isEmpty() ? QVariant(*n) : QVariant(v);
+                return n && !v.isEmpty() && grid::TextoSimples(*n) == v ? QVariant(*n) : QVariant(v);
             }
             default: return celulaExtra(l);
             }

@@ -1,6 +1,7 @@
 #include "portal/gateways/frmTrocaCadastroGW.h"
 #include "core/app/modRegravacao.h"
 
+#include "contracts/registry/modContratos.h"
 #include "core/app/Globals.h"
 #include "core/app/LinhasCarregadas.h"
 #include "core/app/modExecucao.h"
@@ -62,10 +63,12 @@ bool devePortalSeHouver(PortalDaAcao& portal, const QString& sql)
 }
 
 // A contract is offered while it is not rescinded: a rescission date not yet past, or none (then it
-// counts as open until the next new year).
+// counts as open until the next new year). 01/01/1900 is how a contract without a rescission date is
+// stored where the date box was left empty: it is no rescission.
 bool contratoEmVigor(const db::Field& rescisao, const QDateTime& agora)
 {
-    const QDateTime limite = rescisao.isNull() ? rt::DataHora(QDate(agora.date().year() + 1, 1, 1)) : CampoData(rescisao);
+    const bool semData = rescisao.isNull() || CampoData(rescisao) <= DataNaoDefinida();
+    const QDateTime limite = semData ? rt::DataHora(QDate(agora.date().year() + 1, 1, 1)) : CampoData(rescisao);
     return limite >= agora;
 }
 

@@ -792,6 +792,77 @@ TEST_F(DetalhesWeb, OffsetContractNumbersAndDatesThatDoNotReadAreRefusedByName)
     }
 }
 
+// The notes take what their column holds: typed or pasted beyond it, the box keeps the first 255
+// characters and the gateway is saved with them, not refused whole by the portal.
+TEST_F(DetalhesWeb, TheContactNotesTakeNoMoreThanTheirColumnHolds)
+{
+    const long id = gatewayCompleto();
+    const long vizinho = gatewayCompleto(QStringLiteral("OBS_Contato"), QStringLiteral("'do vizinho'"));
+    const QString vizinhoAntes = linhasDoGateway(dbs.portal(), vizinho);
+    const QString longo = QString(250, u'a') + QStringLiteral("bcdefghij");
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->txtObsContato->insertPlainText(longo);
+        EXPECT_EQ(Texto(f->txtObsContato), longo.left(255));
+        QTest::keyClicks(f->txtObsContato, QStringLiteral("xyz"));
+        EXPECT_EQ(Texto(f->txtObsContato), longo.left(255));
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+    });
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT OBS_Contato FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id)).toString(),
+              longo.left(255));
+    EXPECT_EQ(linhasDoGateway(dbs.portal(), vizinho), vizinhoAntes);
+}
+
+// A name typed into the state or city box is taken only as the entry it names: a state typed in takes
+// its own cities (none chosen yet), and a name the list does not hold is no choice, refused by the rule
+// of its box with nothing written, never the code of the entry still chosen behind the typed name.
+TEST_F(DetalhesWeb, ATypedStateOrCityIsTakenOnlyAsTheEntryItNames)
+{
+    const struct {
+        const char* lista;
+        const char* digitado;
+        const char* recusa;  // the message of the refusal; empty: saved
+        long long cidade;    // Cidade stored afterwards
+    } casos[] = {
+        {"cmbInsCidade", "Xique-Xique", "Escolha uma Cidade para salvar o registro.", 3509502},
+        {"cmbInsCidade", "Sao Paulo", "", 3550308},
+        {"cmbInsCidade", "campinas", "", 3509502},
+        {"cmbInsUF", "rio de janeiro", "Escolha uma Cidade para salvar o registro.", 3509502},
+        {"cmbInsUF", "Narnia", "Escolha um Estado para salvar o registro.", 3509502},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.digitado);
+        const long id = gatewayCompleto();
+        const long vizinho = gatewayCompleto();
+        const QString antes = linhasDoGateway(dbs.portal(), id), vizinhoAntes = linhasDoGateway(dbs.portal(), vizinho);
+        abre(id, [&](frmDetalhesWeb* f) {
+            auto* lista = f->findChild<QComboBox*>(QLatin1String(k.lista));
+            ASSERT_NE(lista, nullptr);
+            lista->setFocus();
+            lista->lineEdit()->selectAll();
+            QTest::keyClicks(lista->lineEdit(), QString::fromUtf8(k.digitado));
+            f->txtInstContato->setFocus();
+            mensagens::clear();
+            mensagens::queueAnswer(vbYes);
+            f->cmdSalvar_Click();
+            if (*k.recusa) {
+                ASSERT_FALSE(mensagens::shown().isEmpty());
+                EXPECT_EQ(mensagens::shown().first().prompt, QString::fromUtf8(k.recusa));
+                EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+                mensagens::clear();
+            } else {
+                EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+            }
+        });
+        if (*k.recusa)
+            EXPECT_EQ(linhasDoGateway(dbs.portal(), id), antes);
+        EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT Cidade FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id)).toLongLong(), k.cidade);
+        EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT Estado FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id)).toLongLong(), 35);
+        EXPECT_EQ(linhasDoGateway(dbs.portal(), vizinho), vizinhoAntes);
+    }
+}
+
 TEST_F(DetalhesWeb, AnUntouchedSaveChangesNoStoredValue)
 {
     // Values the editor cannot show whole: blocking with two bits, an operator and an owner its lists
@@ -1809,6 +1880,34 @@ TEST_F(DetalhesWeb, TheDatesOfTheCurrentPointShowAsStored)
     });
 }
 
+// "Primeira Leitura:" is the first reading of the point the details show: a row change shows the new
+// point's own (a day of the clocks going forward included), "N.D." for a point without readings, and
+// back on the first point its own again.
+TEST_F(DetalhesWeb, TheFirstReadingFollowsTheCurrentPoint)
+{
+    const long id = gatewayCompleto();
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME");
+    const long p1 = ponto(colunas, QStringLiteral("%1, 1, 'P1'").arg(id));
+    const long p2 = ponto(colunas, QStringLiteral("%1, 2, 'P2'").arg(id));
+    ponto(colunas, QStringLiteral("%1, 3, 'P3'").arg(id));
+    const auto leitura = [&](long p, const char* dia, const char* foraPonta) {
+        insere(dbs.portal(), QStringLiteral("GRANDEZASDIARIAS"), QStringLiteral("SUBSTATIONID, DTDATA, CONSUMOFORAPONTA"),
+               QStringLiteral("%1, '%2', %3").arg(p).arg(QLatin1String(dia), QLatin1String(foraPonta)));
+    };
+    leitura(p1, "2019-03-02 00:00:00", "5");
+    leitura(p2, "2018-11-04 00:00:00", "7");
+    leitura(p2, "2018-11-03 00:00:00", "0");
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_EQ(f->txtPrimeiraLeitura->text(), "02/03/2019");
+        const char* const esperadas[] = {"02/03/2019", "04/11/2018", "N.D.", "02/03/2019"};
+        const int linhas[] = {0, 1, 2, 0};
+        for (int i = 0; i < 4; ++i) {
+            f->grid()->setRegistroAtual(linhas[i]);
+            EXPECT_EQ(f->txtPrimeiraLeitura->text(), QLatin1String(esperadas[i])) << "row " << linhas[i];
+        }
+    });
+}
+
 // A point whose row another workstation deleted after the opening shows nothing of the point shown
 // before it: no dates, no late colour, no logo.
 TEST_F(DetalhesWeb, APointWithoutItsRowShowsNothingOfThePointBefore)
@@ -2126,3 +2225,4 @@ TEST_F(DetalhesWeb, ProgrammingOfAnUnchangedGatewayIsQueued)
 }
 
 } // namespace
+

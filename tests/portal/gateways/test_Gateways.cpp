@@ -598,3 +598,28 @@ TEST_F(Gateways, ASearchThatCouldNotBeReadShowsNoRowAndNoCountAndARefusingPortal
 }
 
 } // namespace
+
+// The version column shows the version as the portal stores it, and sorts versions that are plain
+// numbers as numbers: a dotted version is never shown run together into another number.
+TEST_F(Gateways, TheVersionShowsAsStoredAndSortsAsANumber)
+{
+    for (const char* v : {"3300", "3.10", "437", "2.5.1", "0437", "1.000", "3,5"})
+        gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL, MODEL, SERIALNUMBER, ControllerVersion"),
+                QStringLiteral("'V%1', 0, 0, 3, 1, '%1'").arg(QLatin1String(v)));
+    auto* f = abre();
+    seleciona(f, 7);
+    f->BuscaGateways();
+    auto* m = f->grid()->modelo();
+    const auto coluna = [&](int c) {
+        QStringList t;
+        for (int r = 0; r < f->grid()->numeroLinhas(); ++r)
+            t << m->index(r, c).data().toString();
+        return t;
+    };
+    QStringList mostrado;
+    for (const QString& nome : coluna(1))
+        mostrado << nome.mid(1);
+    EXPECT_EQ(coluna(4), mostrado);
+    f->grid()->clicaCabecalho(4);
+    EXPECT_EQ(coluna(4), QStringList({"3,5", "437", "3300", "0437", "1.000", "2.5.1", "3.10"}));
+}

@@ -490,6 +490,8 @@ TEST_F(TrocaCadastroGW, ListsTheCompanysCurrentContractsWithAGateway)
     contratoCom(5, 0, 0, "NULL", "'Sem gateway'");
     contratoCom(6, 0, g1, QStringLiteral("'%1'").arg(hoje.toString("yyyy-MM-dd")), "'Rescindido hoje'");
     contratoCom(7, 0, g2, QStringLiteral("'%1'").arg(hoje.addDays(1).toString("yyyy-MM-dd")), "'Rescinde amanha'");
+    // 01/01/1900 is a contract stored without a rescission date: it runs, and is offered.
+    contratoCom(30, 0, g1, "'1900-01-01'", "'Sem rescisao'");
     abre([&](frmTrocaCadastroGW* f) {
         QStringList linhas;
         for (int r = 0; r < f->GridEX1->numeroLinhas(); ++r)
@@ -497,7 +499,7 @@ TEST_F(TrocaCadastroGW, ListsTheCompanysCurrentContractsWithAGateway)
                           f->GridEX1->modelo()->data(f->GridEX1->modelo()->index(r, 1)).toString() + u'/' +
                           f->GridEX1->modelo()->data(f->GridEX1->modelo()->index(r, 2)).toString();
         const QString a = QString::number(g1), b = QString::number(g2);
-        EXPECT_EQ(linhas, QStringList({b + "/Dois/Rescinde amanha", b + "/Dois/Filial", a + "/Um/Matriz"}));
+        EXPECT_EQ(linhas, QStringList({b + "/Dois/Rescinde amanha", b + "/Dois/Filial", a + "/Um/Matriz", a + "/Um/Sem rescisao"}));
         EXPECT_FALSE(f->cmdSalvar->isEnabled());
         // The export writes the listed rows to CADASTRO_GW_<moment>.csv in the program folder.
         mensagens::queueAnswer(vbYes);
