@@ -17,8 +17,7 @@ bool ExisteAbridorContrato(int tipoContrato);
 // editor is registered for the type.
 bool AbreContrato(int tipoContrato, long numContrato, long numAnexo);
 
-#define REGISTRA_ABRIDOR_CONCAT2(a, b) a##b
-#define REGISTRA_ABRIDOR_CONCAT(a, b) REGISTRA_ABRIDOR_CONCAT2(a, b)
+// The registration is named after the type it registers (one editor per type), so that two files
+// compiled in one batch never name theirs alike, wherever their lines fall.
 #define REGISTRA_ABRIDOR_CONTRATO(tipo, ...)                                                            \
-    static const bool REGISTRA_ABRIDOR_CONCAT(registroAbridor_, __LINE__) =                             \
-        (RegistraAbridorContrato((tipo), __VA_ARGS__), true)
+    static const bool registroAbridor_##tipo = (RegistraAbridorContrato((tipo), __VA_ARGS__), true)

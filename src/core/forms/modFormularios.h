@@ -101,11 +101,10 @@ bool CaixaDeInteiro(const QWidget* caixa);
 // Sets the grid's width to the sum of its column widths plus 300 twips.
 void AjustaLarguraGrid(QTableView* grid);
 
-#define REGISTRA_EDITOR_CONCAT2(a, b) a##b
-#define REGISTRA_EDITOR_CONCAT(a, b) REGISTRA_EDITOR_CONCAT2(a, b)
 // In an editor's .cpp:
 //   REGISTRA_EDITOR(ctEmpresaEdit, [](long acao, long id) {
 //       Forms::get<frmEmpresasEdit>("frmEmpresasEdit")->DefineAcao(acao, id); });
+// The registration is named after the context it registers (one editor per context), not after a
+// counter or a line, so that files compiled in one batch never name theirs alike.
 #define REGISTRA_EDITOR(contexto, ...)                                                                 \
-    static const bool REGISTRA_EDITOR_CONCAT(registroEditor_, __COUNTER__) =                           \
-        (RegistraEditor((contexto), __VA_ARGS__), true)
+    static const bool registroEditor_##contexto = (RegistraEditor((contexto), __VA_ARGS__), true)
