@@ -13,6 +13,7 @@
 #include "CodigoFonte.h"
 #include <QRegularExpression>
 #include <QDirIterator>
+#include <optional>
 
 #include "core/app/LinhasCarregadas.h"
 
@@ -101,12 +102,16 @@ struct BaseDaRegra {
 };
 void PrintTo(const BaseDaRegra& b, std::ostream* os) { *os << b.nome.toStdString(); }
 
+BaseDaRegra baseDaAcao(const CasoAcao& k)
+{
+    return {NomeDoCaso(k), [k](const logins::TipoLogin& tipo, const DepoisDeSemear& depois) { return daAcao(k, tipo, depois); }};
+}
+
 std::vector<BaseDaRegra> basesDasRegras()
 {
     std::vector<BaseDaRegra> r;
     for (const CasoAcao& k : CasosDeAcoes())
-        r.push_back({NomeDoCaso(k),
-                     [k](const logins::TipoLogin& tipo, const DepoisDeSemear& depois) { return daAcao(k, tipo, depois); }});
+        r.push_back(baseDaAcao(k));
     for (const QString& form : editores::EditoresDaTabela())
         r.push_back({QStringLiteral("Editores: ") + form,
                      [form](const logins::TipoLogin& tipo, const DepoisDeSemear& depois) { return doEditor(form, tipo, depois); }});
@@ -338,6 +343,22 @@ class RegraMudancaNaJanelaPorLogin : public testing::TestWithParam<BaseDaRegra> 
 class RegraMudancaNaJanelaPorPapel : public testing::TestWithParam<BaseDaRegra> {};
 class RegraMudancaNoMeioDaAcao : public testing::TestWithParam<BaseDaRegra> {};
 
+// A variant a dimension makes of a case, and the seed it runs on instead of seeding again (none: its own).
+struct VarianteDaRegra {
+    regra::CasoDaRegra caso;
+    const regra::Semente* mesmaSemente = nullptr;
+};
+
+// The case under each kind of login but its own. A kind that moves no row and writes no KPZ.ini seeds
+// the same databases as the case: it runs on the case's seed, `sementeDoCaso`.
+QList<VarianteDaRegra> variantesPorLogin(const BaseDaRegra& base, const regra::Semente* sementeDoCaso)
+{
+    QList<VarianteDaRegra> r;
+    for (const logins::TipoLogin& tipo : logins::TiposDeLogin().mid(1))
+        r.append({base.variante(tipo, {}, QStringLiteral("login ") + tipo.nome), tipo.dono == 1 && !tipo.nomeadoNoIni ? sementeDoCaso : nullptr});
+    return r;
+}
+
 TEST_P(RegraMudancaNaJanelaPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
 {
     const BaseDaRegra& base = GetParam();
@@ -348,9 +369,8 @@ TEST_P(RegraMudancaNaJanelaPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
     // A login that moves no row and writes no KPZ.ini seeds the same databases: probed on the case's seed.
     // Logins that read alike draw the same changes: the first of them is tried.
     QList<QStringList> tentadas = {caso.leituras};
-    for (const logins::TipoLogin& tipo : logins::TiposDeLogin().mid(1))
-        regraNaVariante(base.variante(tipo, {}, QStringLiteral("login ") + tipo.nome), caso.leituras, base.nome,
-                        tipo.dono == 1 && !tipo.nomeadoNoIni ? caso.semente.get() : nullptr, &tentadas);
+    for (const VarianteDaRegra& v : variantesPorLogin(base, caso.semente.get()))
+        regraNaVariante(v.caso, caso.leituras, base.nome, v.mesmaSemente, &tentadas);
 }
 
 // The company ids the reads look for in each role column of the contract rows ("IDEMPRESA_INST=12").
@@ -469,18 +489,51 @@ const QList<std::pair<QString, QString>>& idsDeSentidoAmplo()
 
 class RegraMudancaNaJanelaComIdGuardado : public testing::TestWithParam<BaseDaRegra> {};
 
+// The program's connections to the databases that have `tabela`.
+QList<db::Connection*> conexoesCom(Mundo& m, const QString& tabela)
+{
+    QList<db::Connection*> r;
+    for (db::Connection* c : {&m.dbs.business(), &m.dbs.portal()})
+        if (!c->openRecordsetWhole(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND UPPER(name)=") + SqlQuote(tabela.toUpper()))->eof())
+            r << c;
+    return r;
+}
+
 // Stores `valor` in `coluna` of every row of `tabela` (in the database that has it) holding another.
 DepoisDeSemear comIdGuardado(const QString& tabela, const QString& coluna, const QString& valor)
 {
     return [=](Mundo& m) {
-        for (db::Connection* c : {&m.dbs.business(), &m.dbs.portal()})
-            if (!c->openRecordsetWhole(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND UPPER(name)=") + SqlQuote(tabela))->eof()) {
-                c->clearErrors();
-                EXPECT_TRUE(c->execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + coluna + u'=' + valor + QStringLiteral(" WHERE ")
-                                       + coluna + QStringLiteral(" IS NOT NULL AND ") + coluna + QStringLiteral("<>0")))
-                    << c->errors().join(u' ').toStdString();
-            }
+        for (db::Connection* c : conexoesCom(m, tabela)) {
+            c->clearErrors();
+            EXPECT_TRUE(c->execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + coluna + u'=' + valor + QStringLiteral(" WHERE ")
+                                   + coluna + QStringLiteral(" IS NOT NULL AND ") + coluna + QStringLiteral("<>0")))
+                << c->errors().join(u' ').toStdString();
+        }
     };
+}
+
+// The case with each id some action stores as 0 or NULL, and each a window reads 0 of as "every row",
+// stored in the rows of its table, where one of the case's reads (`leituras`) names its table and column.
+// Those ids, "TABLE.COLUMN" with the value stored.
+QList<std::pair<QString, QString>> idsDaDimensao()
+{
+    QList<std::pair<QString, QString>> r = idsDeSentidoAmplo();
+    for (auto it = idsGuardados().cbegin(); it != idsGuardados().cend(); ++it)
+        r.append({it.key(), it.value()});
+    return r;
+}
+QList<regra::CasoDaRegra> variantesComIdGuardado(const BaseDaRegra& base, const QStringList& leituras)
+{
+    QList<regra::CasoDaRegra> r;
+    for (const auto& [chave, valor] : idsDaDimensao()) {
+        const QString tabela = chave.section(u'.', 0, 0), coluna = chave.section(u'.', 1);
+        const QRegularExpression nomeia(QStringLiteral("\\b") + tabela + QStringLiteral("\\b[\\s\\S]*\\b") + coluna + QStringLiteral("\\b|\\b")
+                                            + coluna + QStringLiteral("\\b[\\s\\S]*\\b") + tabela + QStringLiteral("\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+        if (std::any_of(leituras.cbegin(), leituras.cend(), [&](const QString& l) { return nomeia.match(l).hasMatch(); }))
+            r << base.variante(logins::TiposDeLogin().first(), comIdGuardado(tabela, coluna, valor), chave + u' ' + valor);
+    }
+    return r;
 }
 
 TEST_P(RegraMudancaNaJanelaComIdGuardado, WithEachIdAnActionStoresAs0OrNullStoredInTheRowsItReads)
@@ -490,19 +543,8 @@ TEST_P(RegraMudancaNaJanelaComIdGuardado, WithEachIdAnActionStoresAs0OrNullStore
         GTEST_SKIP() << casosForaDaJanela().value(base.nome).toStdString();
     const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
     ASSERT_TRUE(caso.age) << base.nome.toStdString();
-    QList<std::pair<QString, QString>> variantes = idsDeSentidoAmplo();
-    for (auto it = idsGuardados().cbegin(); it != idsGuardados().cend(); ++it)
-        variantes.append({it.key(), it.value()});
-    for (const auto& [chave, valor] : variantes) {
-        const QString tabela = chave.section(u'.', 0, 0), coluna = chave.section(u'.', 1);
-        const QRegularExpression nomeia(QStringLiteral("\\b") + tabela + QStringLiteral("\\b[\\s\\S]*\\b") + coluna + QStringLiteral("\\b|\\b")
-                                            + coluna + QStringLiteral("\\b[\\s\\S]*\\b") + tabela + QStringLiteral("\\b"),
-                                        QRegularExpression::CaseInsensitiveOption);
-        if (std::none_of(caso.leituras.cbegin(), caso.leituras.cend(), [&](const QString& l) { return nomeia.match(l).hasMatch(); }))
-            continue;
-        regraNaVariante(base.variante(logins::TiposDeLogin().first(), comIdGuardado(tabela, coluna, valor), chave + u' ' + valor), {}, base.nome,
-                        nullptr, nullptr, caso.semente.get());
-    }
+    for (const regra::CasoDaRegra& v : variantesComIdGuardado(base, caso.leituras))
+        regraNaVariante(v, {}, base.nome, nullptr, nullptr, caso.semente.get());
 }
 
 // Drawn from the statements of every case's undisturbed run.
@@ -531,14 +573,141 @@ INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanelaPorLogin, testing::ValuesIn(
 INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanelaPorPapel, testing::ValuesIn(basesDasRegras()), nomeDaBase);
 INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNoMeioDaAcao, testing::ValuesIn(basesDasRegras()), nomeDaBase);
 
+// ---- The dimensions' own machinery ----
+//
+// Each dimension of the stale-window rule over a case of its own, a few rows on the real schema: a
+// dimension turned off or narrowed (a kind of login skipped, a stored id left unseeded, the changes
+// made at one moment of the run only) fails here, where the rule over the table's cases would stay
+// green having tried less. None runs the table's cases.
+
+// A case of the dimensions' own: `semeia` its rows, `age` its action (by default it only reaches its
+// moment).
+CasoAcao casoDaDimensao(const QString& acao, const std::function<void(Mundo&)>& semeia,
+                        const std::function<void(Mundo&, const std::function<void()>&)>& age =
+                            [](Mundo&, const std::function<void()>& outra) { outra(); })
+{
+    CasoAcao k;
+    k.arquivo = QStringLiteral("Dimensoes");
+    k.acao = acao;
+    k.semeia = semeia;
+    k.age = age;
+    return k;
+}
+
+TEST(RegrasDosDados, TheLoginDimensionSeedsTheCaseUnderEveryOtherKindInThatKindsSession)
+{
+    // The case's user passes the management test, as the cases' seedings make it pass.
+    const BaseDaRegra base = baseDaAcao(casoDaDimensao(QStringLiteral("sessao"), [](Mundo&) { strEmailGerencia = strEmailUsuario; }));
+    QStringList esperados, vistos;
+    for (const logins::TipoLogin& tipo : logins::TiposDeLogin().mid(1))
+        esperados << tipo.nome;
+    for (const VarianteDaRegra& v : variantesPorLogin(base, nullptr)) {
+        const GuardaEstado estado;
+        Mundo m;
+        strArquivoINI.clear();
+        v.caso.semeia(m);
+        // The kinds whose session the variant's seeding left.
+        QStringList em;
+        for (const logins::TipoLogin& tipo : logins::TiposDeLogin())
+            if (lngCodigoDonoSessao == tipo.dono && lngDireitosUsuario == tipo.direitos && lngConfiguracao == tipo.configuracao
+                && VerificaUsuarioGerente() == tipo.gerencia && strArquivoINI.isEmpty() != tipo.nomeadoNoIni)
+                em << tipo.nome;
+        EXPECT_EQ(em.size(), 1) << v.caso.nome.toStdString() << " leaves the session of the kinds {" << em.join(QStringLiteral(", ")).toStdString() << "}";
+        vistos << em;
+    }
+    EXPECT_EQ(vistos, esperados) << "the kinds of login the dimension runs a case under";
+}
+
+TEST(RegrasDosDados, TheStoredIdDimensionStoresEachIdInEveryRowOfItsTable)
+{
+    // Each id held as 7 by a row of its table, and named by a read of the case.
+    QMap<QString, QStringList> colunas; // by table
+    QStringList leituras;
+    for (const auto& [chave, valor] : idsDaDimensao()) {
+        const QString tabela = chave.section(u'.', 0, 0), coluna = chave.section(u'.', 1);
+        if (!colunas.value(tabela).contains(coluna))
+            colunas[tabela] << coluna;
+        leituras << QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ") + tabela;
+    }
+    const auto semeia = [colunas](Mundo& m) {
+        for (auto it = colunas.cbegin(); it != colunas.cend(); ++it) {
+            const QList<db::Connection*> conexoes = conexoesCom(m, it.key());
+            EXPECT_FALSE(conexoes.isEmpty()) << it.key().toStdString() << " is in neither database";
+            for (db::Connection* c : conexoes) {
+                c->clearErrors();
+                EXPECT_TRUE(c->execute(QStringLiteral("INSERT INTO ") + it.key() + QStringLiteral(" (") + it->join(QStringLiteral(", "))
+                                       + QStringLiteral(") VALUES (") + QStringList(it->size(), QStringLiteral("7")).join(QStringLiteral(", ")) + u')'))
+                    << c->errors().join(u' ').toStdString();
+            }
+        }
+    };
+    const QList<regra::CasoDaRegra> variantes = variantesComIdGuardado(baseDaAcao(casoDaDimensao(QStringLiteral("ids"), semeia)), leituras);
+    const QList<std::pair<QString, QString>> ids = idsDaDimensao();
+    ASSERT_EQ(variantes.size(), ids.size()) << "every id the case reads is a variant of it";
+    for (qsizetype i = 0; i < variantes.size(); ++i) {
+        const auto& [chave, valor] = ids.at(i);
+        const QString tabela = chave.section(u'.', 0, 0), coluna = chave.section(u'.', 1);
+        SCOPED_TRACE(variantes[i].nome.toStdString());
+        const GuardaEstado estado;
+        Mundo m;
+        variantes[i].semeia(m);
+        const QString outro = valor == QLatin1String("NULL") ? coluna + QStringLiteral(" IS NOT NULL")
+                                                             : coluna + QStringLiteral(" IS NULL OR ") + coluna + QStringLiteral("<>") + valor;
+        for (db::Connection* c : conexoesCom(m, tabela)) {
+            const auto linhas = c->openRecordsetWhole(QStringLiteral("SELECT COUNT(*) FROM ") + tabela)->value(0).toLongLong();
+            const auto outros = c->openRecordsetWhole(QStringLiteral("SELECT COUNT(*) FROM ") + tabela + QStringLiteral(" WHERE ") + outro)->value(0).toLongLong();
+            EXPECT_GT(linhas, 0);
+            EXPECT_EQ(outros, 0) << "rows of " << tabela.toStdString() << " still hold another " << coluna.toStdString();
+        }
+    }
+}
+
+TEST(RegrasDosDados, TheMomentsDimensionChangesWhatTheRunReadAtEveryMomentOfIt)
+{
+    // An action that reads a name and copies it to another row, once per block: no block reads again
+    // what it copies, so a change at any moment after a block's read is written stale there.
+    const QList<std::pair<int, int>> blocos = {{1, 3}, {2, 4}}; // the row read, the row written
+    regra::CasoDaRegra caso;
+    caso.nome = QStringLiteral("Dimensoes: momentos");
+    caso.semeia = [](Mundo& m) {
+        sessaoDosCasos();
+        for (const char* nome : {"Preço", "Prazo", "Multa", "Reajuste"})
+            m.negocio(QStringLiteral("INSERT INTO CCEE_LISTA_PAR_CONTRATUAIS (NomeParametro) VALUES (") + SqlQuote(QString::fromUtf8(nome)) + u')');
+    };
+    caso.age = [blocos](Mundo& m, const std::function<void()>& outra) {
+        outra();
+        db::Connection& c = m.dbs.business();
+        for (const auto& [lida, escrita] : blocos) {
+            const auto rs = c.openRecordsetWhole(QStringLiteral("SELECT NomeParametro FROM CCEE_LISTA_PAR_CONTRATUAIS WHERE IDParContrato=")
+                                                 + QString::number(lida));
+            const QString nome = rs->eof() ? QString() : rs->value(0).toString();
+            EXPECT_TRUE(c.execute(QStringLiteral("UPDATE CCEE_LISTA_PAR_CONTRATUAIS SET NomeParametro=") + SqlQuote(nome)
+                                  + QStringLiteral(" WHERE IDParContrato=") + QString::number(escrita)));
+        }
+    };
+    const regra::Referencia ref = regra::RodaReferencia(caso);
+    ASSERT_TRUE(ref.valida);
+    const QList<regra::Momento> momentos = regra::MomentosDaAcao(ref.rodada);
+    EXPECT_EQ(momentos.size(), blocos.size()) << "a moment after each block's read";
+    const QList<regra::Falha> falhas = regra::MudancaNoMeioDaAcao(caso, ref);
+    for (const regra::Momento& momento : momentos)
+        EXPECT_TRUE(std::any_of(falhas.cbegin(), falhas.cend(),
+                                [&](const regra::Falha& f) { return f.texto.contains(QStringLiteral("after its statement ") + momento.depoisDe + u':'); }))
+            << "no change was made after " << momento.depoisDe.toStdString();
+}
+
 // ---- Every branch of an action's input ----
 //
 // The choices a window reads are the values its opener hands it back or its mode, which the window
 // keeps in the properties its class declares (Q_PROPERTY ... MEMBER ...). An action's choices are
-// drawn from the source: the properties its places, and the functions of their files that run them,
-// compare. Each is taken both ways by the action's cases (tests/acoes/Casos*.cpp, one per branch of
-// its input, and the editors' table): across their undisturbed runs, the windows hold it at the
-// action's first write with at least two values.
+// drawn from the source: the conditions its places, and the functions of their files that run them,
+// compare those properties in. A condition is one choice whatever the number of properties it
+// compares: its comparisons are taken in the order the code evaluates them, each only where the code
+// reaches it (the one after a false one of a chain of && is never evaluated), and each is taken both
+// ways by the action's cases (tests/acoes/Casos*.cpp, one per branch of its input, and the editors'
+// table): across their undisturbed runs, with what the windows held at the action's first write, it
+// is true in one case and false in another; a comparison with something other than a number is taken
+// both ways when the property it reads holds two values there.
 
 // The properties of the program's windows: name -> the "<class>::<member>" that hold it, drawn from the
 // headers (the class is the one declared last above the property).
@@ -564,16 +733,98 @@ QMap<QString, QSet<QString>> propriedadesDasJanelas()
     return r;
 }
 
-// The choices each action of the table compares, by action id (the property names).
-QMap<QString, QSet<QString>> escolhasDasAcoes()
+// One comparison of a window's property in a condition: the property, the windows that may hold it
+// (the class whose own function compares its member, or every class that declares it), the operator,
+// and the number it is compared with (none: another value).
+struct Comparacao {
+    QString propriedade;
+    QStringList janelas;
+    QString operador;
+    std::optional<qlonglong> numero;
+};
+
+// A condition an action's code compares: the comparisons of window properties of one chain of && (or
+// of ||), in the order the code evaluates them.
+struct Escolha {
+    QString texto;
+    bool ou = false;
+    QList<Comparacao> comparacoes;
+};
+
+// The bounds [de, ate) of the expression the comparison at `pos` stands in: up to the parenthesis,
+// statement, argument, initializer or branch of ?: that holds it.
+std::pair<qsizetype, qsizetype> expressaoEm(const QString& codigo, qsizetype pos)
+{
+    const auto em = [&](qsizetype i) { return i >= 0 && i < codigo.size() ? codigo[i] : QChar(); };
+    const auto fronteira = [&](qsizetype i) {
+        const QChar c = codigo[i];
+        if (c == u';' || c == u'{' || c == u'}' || c == u',' || c == u'?')
+            return true;
+        if (c == u':')
+            return em(i - 1) != u':' && em(i + 1) != u':';
+        // An assignment, not a part of ==, !=, <= or >=.
+        return c == u'=' && !QStringLiteral("=!<>").contains(em(i - 1)) && em(i + 1) != u'=';
+    };
+    qsizetype de = pos, ate = pos;
+    for (qsizetype i = pos - 1, nivel = 0; i >= 0; --i) {
+        const QChar c = codigo[i];
+        if (c == u')' || c == u']')
+            ++nivel;
+        else if ((c == u'(' || c == u'[') && nivel-- == 0)
+            break;
+        else if (nivel == 0 && fronteira(i))
+            break;
+        de = i;
+    }
+    for (qsizetype i = pos, nivel = 0; i < codigo.size(); ++i) {
+        const QChar c = codigo[i];
+        if (c == u'(' || c == u'[')
+            ++nivel;
+        else if ((c == u')' || c == u']') && nivel-- == 0)
+            break;
+        else if (nivel == 0 && fronteira(i))
+            break;
+        ate = i + 1;
+    }
+    return {de, ate};
+}
+
+// The operands of `texto` joined by `op` ("&&" or "||") outside parentheses, with their offsets.
+QList<std::pair<qsizetype, QString>> operandos(const QString& texto, const QString& op)
+{
+    QList<std::pair<qsizetype, QString>> r;
+    qsizetype inicio = 0;
+    int nivel = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i] == u'(' || texto[i] == u'[')
+            ++nivel;
+        else if (texto[i] == u')' || texto[i] == u']')
+            --nivel;
+        else if (nivel == 0 && texto.mid(i, 2) == op) {
+            r.append({inicio, texto.mid(inicio, i - inicio)});
+            inicio = i + 2;
+            ++i;
+        }
+    }
+    r.append({inicio, texto.mid(inicio)});
+    return r;
+}
+
+// The choices each action of the table compares, by action id.
+QMap<QString, QList<Escolha>> escolhasDasAcoes()
 {
     const QMap<QString, QSet<QString>> propriedades = propriedadesDasJanelas();
     const QString raiz = RaizFontes();
-    static const QString comparacao = QStringLiteral(R"(\s*(?:==|!=|<=|>=|<(?!<)|>(?!>)))");
-    QMap<QString, QSet<QString>> r;
+    static const QString operador = QStringLiteral(R"(\s*(==|!=|<=|>=|<(?!<)|>(?!>))\s*)");
+    static const QRegularExpression comparacao(QStringLiteral(R"(^\s*(?:([\w\]\)]+)\s*(?:->|\.)\s*)?(\w+))") + operador
+                                                   + QStringLiteral(R"((.+?)\s*$)"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression inteiro(QStringLiteral(R"(^-?\d+$)"));
+    static const QRegularExpression retorno(QStringLiteral(R"(^\s*return\b)"));
+    QMap<QString, QList<Escolha>> r;
     QMap<QString, QList<fonte::Funcao>> funcoes; // by file under src/
     for (const AcaoEscrita& a : AcoesDeEscrita()) {
-        QSet<QString> escolhas;
+        QMap<QString, Escolha> escolhas; // by the owner class and the condition's text
         for (const QString& lugar : a.lugares) {
             const QString arquivo = lugar.section(u':', 0, 0);
             const QString nome = lugar.section(u':', 1).section(QStringLiteral("::"), -1);
@@ -587,71 +838,205 @@ QMap<QString, QSet<QString>> escolhasDasAcoes()
             for (const fonte::Funcao& f : funcoes.value(arquivo)) {
                 if (f.nome != nome && !chama.match(f.corpo.mid(f.corpo.indexOf(u'{'))).hasMatch())
                     continue;
-                // The class a member function belongs to, from its signature.
+                // The class a member function belongs to, from its signature; its members by name, each
+                // with the property that exposes it.
                 const QString assinatura = f.corpo.left(f.corpo.indexOf(u'{'));
-                for (auto p = propriedades.cbegin(); p != propriedades.cend(); ++p) {
-                    QStringList formas = {QStringLiteral(R"((?:->|\.)\s*)") + p.key() + QStringLiteral(R"(\b)") + comparacao};
-                    // The member itself, inside the window's own functions.
+                QString dona;
+                QMap<QString, QString> membros;
+                for (auto p = propriedades.cbegin(); p != propriedades.cend(); ++p)
                     for (const QString& membro : p.value())
-                        if (assinatura.contains(membro.section(QStringLiteral("::"), 0, 0) + QStringLiteral("::")))
-                            formas << QStringLiteral(R"((?<![\w.>])\b)") + membro.section(QStringLiteral("::"), 1) + QStringLiteral(R"(\b)")
-                                          + comparacao;
-                    if (QRegularExpression(formas.join(u'|')).match(f.corpo).hasMatch())
-                        escolhas.insert(p.key());
+                        if (assinatura.contains(membro.section(QStringLiteral("::"), 0, 0) + QStringLiteral("::"))) {
+                            dona = membro.section(QStringLiteral("::"), 0, 0);
+                            membros.insert(membro.section(QStringLiteral("::"), 1), p.key());
+                        }
+                QStringList formas = {QStringLiteral(R"((?:->|\.)\s*(?:)") + QStringList(propriedades.keys()).join(u'|')
+                                      + QStringLiteral(R"()\b)") + operador};
+                if (!membros.isEmpty())
+                    formas << QStringLiteral(R"((?<![\w.>])\b(?:)") + QStringList(membros.keys()).join(u'|') + QStringLiteral(R"()\b)") + operador;
+                for (auto m = QRegularExpression(formas.join(u'|')).globalMatch(f.corpo); m.hasNext();) {
+                    const qsizetype pos = m.next().capturedStart();
+                    const auto [de, ate] = expressaoEm(f.corpo, pos);
+                    QString texto = f.corpo.mid(de, ate - de);
+                    qsizetype base = de;
+                    if (const auto r = retorno.match(texto); r.hasMatch()) {
+                        texto = texto.mid(r.capturedEnd());
+                        base += r.capturedEnd();
+                    }
+                    // The chain that holds the comparison: a chain of && binds inside one of ||.
+                    Escolha e;
+                    auto partes = operandos(texto, QStringLiteral("||"));
+                    e.ou = partes.size() > 1;
+                    if (e.ou)
+                        for (const auto& [inicio, parte] : partes)
+                            if (operandos(parte, QStringLiteral("&&")).size() > 1 && base + inicio <= pos && pos < base + inicio + parte.size()) {
+                                texto = parte;
+                                base += inicio;
+                                e.ou = false;
+                                break;
+                            }
+                    if (!e.ou)
+                        partes = operandos(texto, QStringLiteral("&&"));
+                    for (const auto& [inicio, parte] : partes) {
+                        const auto c = comparacao.match(parte);
+                        if (!c.hasMatch())
+                            continue;
+                        Comparacao k;
+                        if (c.captured(1).isEmpty() && membros.contains(c.captured(2))) {
+                            k.propriedade = membros.value(c.captured(2));
+                            k.janelas = {dona};
+                        } else if (!c.captured(1).isEmpty() && propriedades.contains(c.captured(2))) {
+                            k.propriedade = c.captured(2);
+                            for (const QString& membro : propriedades.value(k.propriedade))
+                                k.janelas << membro.section(QStringLiteral("::"), 0, 0);
+                            k.janelas.sort();
+                        } else {
+                            continue;
+                        }
+                        k.operador = c.captured(3);
+                        if (inteiro.match(c.captured(4)).hasMatch())
+                            k.numero = c.captured(4).toLongLong();
+                        e.comparacoes << k;
+                    }
+                    e.texto = texto.simplified();
+                    if (!e.comparacoes.isEmpty())
+                        escolhas.insert(dona + u' ' + e.texto, e);
                 }
             }
         }
         if (!escolhas.isEmpty())
-            r.insert(a.id, escolhas);
+            r.insert(a.id, escolhas.values());
     }
     return r;
 }
 
-// What the rule still finds: the choices of an action its cases do not take both ways yet, each with
-// the case it still lacks. An entry fails once the choice is taken both ways.
+// A number as a window's property holds it ("true" and "false" for a flag), compared as the code does.
+std::optional<bool> comparado(const QString& valor, const QString& op, qlonglong numero)
+{
+    bool ok = false;
+    qlonglong v = valor.toLongLong(&ok);
+    if (!ok && (valor == QLatin1String("true") || valor == QLatin1String("false"))) {
+        v = valor == QLatin1String("true");
+        ok = true;
+    }
+    if (!ok)
+        return std::nullopt;
+    return op == QLatin1String("==") ? v == numero
+           : op == QLatin1String("!=") ? v != numero
+           : op == QLatin1String("<=") ? v <= numero
+           : op == QLatin1String(">=") ? v >= numero
+           : op == QLatin1String("<")  ? v < numero
+                                       : v > numero;
+}
+
+// How the cases take one choice: for each of its comparisons, the outcomes where the code reaches it
+// (a comparison with a number) or the values the property held there (with another value).
+struct Tomada {
+    QList<QSet<bool>> resultados;
+    QList<QSet<QString>> valores;
+    explicit Tomada(const Escolha& e) : resultados(e.comparacoes.size()), valores(e.comparacoes.size()) {}
+    // One case, by what its windows held at the action's first write ("<form>.<property>").
+    void caso(const Escolha& e, const QMap<QString, QString>& escolhas)
+    {
+        for (qsizetype i = 0; i < e.comparacoes.size(); ++i) {
+            const Comparacao& k = e.comparacoes[i];
+            QSet<bool> deste;
+            bool lido = false, numerico = bool(k.numero);
+            for (const QString& janela : k.janelas) {
+                const auto v = escolhas.constFind(janela + u'.' + k.propriedade);
+                if (v == escolhas.cend())
+                    continue;
+                lido = true;
+                valores[i].insert(*v);
+                const std::optional<bool> c = k.numero ? comparado(*v, k.operador, *k.numero) : std::nullopt;
+                if (c)
+                    deste.insert(*c);
+                else
+                    numerico = false;
+            }
+            resultados[i].unite(deste);
+            // The next comparison is reached only past this one's outcome: true in a chain of &&,
+            // false in a chain of ||; not known, nothing after it is known to be reached.
+            if (!lido || !numerico || deste != QSet<bool>{!e.ou})
+                return;
+        }
+    }
+    bool ambos(const Escolha& e, qsizetype i) const
+    {
+        return e.comparacoes[i].numero ? resultados[i].size() == 2 : valores[i].size() >= 2;
+    }
+};
+
+// What the rule still finds: the choices of an action its cases do not take both ways yet
+// ("<action id> <condition>"), each with the case it still lacks. An entry fails once the choice is
+// taken both ways.
 const QMap<QString, QString>& escolhasAbertas()
 {
-    static const QMap<QString, QString> r = {};
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("contrato.negocia lngIDContrato == 0"),
+         QStringLiteral("the negotiation saved for a contract not stored yet (the dialog handed contract 0): the save refuses "
+                        "and tells, which no case drives")},
+        {QStringLiteral("oferta.salvar lngIDEmpresa == 0"),
+         QStringLiteral("the offer saved with no company chosen: the save refuses and tells (\"Cadastre a empresa !!!\"), which "
+                        "no case drives; the cases held 0 only in the offers list's own property of that name")},
+    };
     return r;
 }
 
 TEST(RegrasDosDados, EveryChoiceAWindowReadsIsTakenBothWaysByTheCasesOfItsAction)
 {
-    const QMap<QString, QSet<QString>> escolhas = escolhasDasAcoes();
-    // The drawing finds the branches of the delivery dialog and of the order editor's mode.
-    EXPECT_TRUE(escolhas.value(QStringLiteral("producao.entregar")).contains(QStringLiteral("lngIdController")));
-    EXPECT_TRUE(escolhas.value(QStringLiteral("producao.entregar")).contains(QStringLiteral("lngIDContrato")));
-    EXPECT_TRUE(escolhas.value(QStringLiteral("producao.salvar")).contains(QStringLiteral("lngAcaoOP")));
+    const QMap<QString, QList<Escolha>> escolhas = escolhasDasAcoes();
+    const auto compara = [&](const QString& acao, const QStringList& propriedades) {
+        for (const Escolha& e : escolhas.value(acao)) {
+            QStringList comparadas;
+            for (const Comparacao& k : e.comparacoes)
+                comparadas << k.propriedade;
+            if (comparadas == propriedades)
+                return true;
+        }
+        return false;
+    };
+    // The drawing finds the branches of the delivery dialog (a contract, and a gateway with it, in one
+    // condition) and of the order editor's mode.
+    EXPECT_TRUE(compara(QStringLiteral("producao.entregar"), {QStringLiteral("lngIDContrato"), QStringLiteral("lngIdController")}));
+    EXPECT_TRUE(compara(QStringLiteral("producao.entregar"), {QStringLiteral("lngIDContrato")}));
+    EXPECT_TRUE(compara(QStringLiteral("producao.salvar"), {QStringLiteral("lngAcaoOP")}));
     QSet<QString> vistas;
+    const QList<CasoAcao> todos = CasosDeAcoes();
     for (auto it = escolhas.cbegin(); it != escolhas.cend(); ++it) {
-        QMap<QString, QSet<QString>> valores;
-        int casos = 0;
+        QList<QMap<QString, QString>> rodadas;
         for (const BaseDaRegra& base : basesDasRegras()) {
-            const QList<CasoAcao> todos = CasosDeAcoes();
             const bool daAcao = std::any_of(todos.cbegin(), todos.cend(),
                                             [&](const CasoAcao& k) { return k.acao == it.key() && NomeDoCaso(k) == base.nome; });
             bool doEditor = false;
             for (const QString& form : editores::EditoresDaTabela())
                 doEditor = doEditor || (base.nome == QStringLiteral("Editores: ") + form && editores::AcaoDoEditor(form) == it.key());
-            if (!daAcao && !doEditor)
-                continue;
-            ++casos;
-            const regra::Sonda sonda = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
-            for (auto e = sonda.rodada.escolhas.cbegin(); e != sonda.rodada.escolhas.cend(); ++e)
-                valores[e.key().section(u'.', 1)].insert(e.value());
+            if (daAcao || doEditor)
+                rodadas << regra::Sondar(base.com(logins::TiposDeLogin().first(), {})).rodada.escolhas;
         }
-        for (const QString& escolha : it.value()) {
-            const QString chave = it.key() + u' ' + escolha;
+        for (const Escolha& e : it.value()) {
+            const QString chave = it.key() + u' ' + e.texto;
             vistas.insert(chave);
-            const bool tomada = valores.value(escolha).size() >= 2;
+            Tomada t(e);
+            for (const QMap<QString, QString>& r : rodadas)
+                t.caso(e, r);
+            QStringList faltam;
+            for (qsizetype i = 0; i < e.comparacoes.size(); ++i)
+                if (!t.ambos(e, i)) {
+                    const Comparacao& k = e.comparacoes[i];
+                    QStringList tomou;
+                    for (const bool b : t.resultados[i])
+                        tomou << (b ? QStringLiteral("true") : QStringLiteral("false"));
+                    faltam << k.propriedade + u' ' + k.operador + u' ' + (k.numero ? QString::number(*k.numero) : QStringLiteral("..."))
+                                  + QStringLiteral(" (held {") + QStringList(t.valores[i].cbegin(), t.valores[i].cend()).join(QStringLiteral(", "))
+                                  + QStringLiteral("}, taken {") + tomou.join(QStringLiteral(", ")) + QStringLiteral("} where reached)");
+                }
             if (escolhasAbertas().contains(chave)) {
-                EXPECT_FALSE(tomada) << chave.toStdString() << " is taken both ways now: take it off escolhasAbertas()";
+                EXPECT_FALSE(faltam.isEmpty()) << chave.toStdString() << " is taken both ways now: take it off escolhasAbertas()";
                 continue;
             }
-            EXPECT_TRUE(tomada) << it.key().toStdString() << " (" << casos << " cases) compares the window's " << escolha.toStdString()
-                                << ", which its cases hold only as {"
-                                << QStringList(valores.value(escolha).cbegin(), valores.value(escolha).cend()).join(QStringLiteral(", ")).toStdString()
-                                << "}: give the action a case for each branch (CasoAcao::entrada)";
+            EXPECT_TRUE(faltam.isEmpty()) << it.key().toStdString() << " (" << rodadas.size() << " cases) compares \"" << e.texto.toStdString()
+                                          << "\", which its cases do not take both ways: " << faltam.join(QStringLiteral("; ")).toStdString()
+                                          << ": give the action a case for each branch (CasoAcao::entrada)";
         }
     }
     for (auto it = escolhasAbertas().cbegin(); it != escolhasAbertas().cend(); ++it) {

@@ -595,10 +595,13 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
             return Relogio{relogio.de, QTime::currentTime(), relogio.ano}.mascara(sql);
         });
 
+    QMap<QString, QString> escolhasNaHora;
     const auto outra = [&] {
         if (r.agiu)
             return;
         r.agiu = true;
+        if (grava)
+            escolhasNaHora = escolhasDasJanelas();
         if (recusa)
             r.recusouAntesDaHora = recusa->recusas() > 0;
         if (p.naHora && p.noComando < 0) {
@@ -627,6 +630,10 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         r.caixas = caixasMostradas();
     }
+    // An action that wrote nothing (a save that refused) took its branch with what the windows held
+    // when the user was about to act.
+    if (r.escolhas.isEmpty())
+        r.escolhas = escolhasNaHora;
     if (!captura && !r.excecao.isEmpty())
         ADD_FAILURE() << caso.nome.toStdString() << ": " << r.excecao.toStdString() << " left the action";
     for (int i = 0; i < falhas.size(); ++i) {

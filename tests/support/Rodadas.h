@@ -142,7 +142,8 @@ struct Rodada {
     bool mudouNoComando = false;
     // A recorded run: what the loaded windows held in their properties (the values a dialog hands back
     // to its opener, an editor's mode) when the action sent its first write after the moment,
-    // "<form>.<property>" -> value; empty when it wrote nothing.
+    // "<form>.<property>" -> value; when it wrote nothing after it, what they held at the moment; empty
+    // when it never reached the moment.
     QMap<QString, QString> escolhas;
 };
 // The databases at the other workstation's moment of run `r`, less what the run itself had written
