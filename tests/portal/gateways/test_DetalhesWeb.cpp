@@ -1905,6 +1905,10 @@ TEST_F(DetalhesWeb, TheFirstReadingFollowsTheCurrentPoint)
             f->grid()->setRegistroAtual(linhas[i]);
             EXPECT_EQ(f->txtPrimeiraLeitura->text(), QLatin1String(esperadas[i])) << "row " << linhas[i];
         }
+        // A first reading that could not be read is told as such, never the day of the point before.
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("GRANDEZASDIARIAS")});
+        f->grid()->setRegistroAtual(1);
+        EXPECT_EQ(f->txtPrimeiraLeitura->text(), QString::fromUtf8("N.D. (não foi possível ler)"));
     });
 }
 
