@@ -312,6 +312,22 @@ TEST_F(HistFaturas, DoubleClickOpensTheRowsEditorAndTheListFollowsItsChanges)
         EXPECT_EQ(mensagens::pendingModals(), 0);
         f->unload();
     });
+
+    // A row of contract 0 is an invoice row all the same: the invoice editor opens it.
+    const long semContrato = fatura(idAcme, 0, 0, dataSQL(2024, 4, 10), 30, QStringLiteral("Avulsa"));
+    abre(idAcme, 0, 0, [&](frmHistFaturas* f) {
+        bool abriu = false;
+        mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+            abriu = true;
+            EXPECT_EQ(qobject_cast<frmFatContrato*>(d)->IDFatContrato, semContrato);
+            qobject_cast<Form*>(d)->unload();
+        });
+        ASSERT_EQ(f->arrHistFaturas().first().Descricao, QStringLiteral("Avulsa"));
+        f->GridEX1->setRegistroAtual(0);
+        f->GridEX1_DblClick();
+        EXPECT_TRUE(abriu);
+        f->unload();
+    });
 }
 
 TEST_F(HistFaturas, ExportWritesTheGridAsShown)
