@@ -443,9 +443,9 @@ TEST_F(HistFaturas, AskedForAgainFromInsideItTheOpenHistoryKeepsItsListAndStaysO
 TEST_F(HistFaturas, AnEditorAskedForAnotherRowFromInsideItKeepsItsRowAndStaysOpen)
 {
     const long fat1 = fatura(idAcme, 45, 7, dataSQL(2024, 3, 10), 100, QStringLiteral("Mensalidade"));
-    const long fat2 = fatura(idAcme, 45, 7, dataSQL(2024, 2, 10), 90, QStringLiteral("Mensalidade anterior"));
+    fatura(idAcme, 45, 7, dataSQL(2024, 2, 10), 90, QStringLiteral("Mensalidade anterior"));
     const long sat1 = ordem(idAcme, dataSQL(2024, 3, 1), 50, QStringLiteral("Visita"), QString());
-    const long sat2 = ordem(idAcme, dataSQL(2024, 1, 1), 40, QStringLiteral("Outra visita"), QString());
+    ordem(idAcme, dataSQL(2024, 1, 1), 40, QStringLiteral("Outra visita"), QString());
     struct Caso {
         const char* editor;
         const char* primeira;
@@ -482,8 +482,6 @@ TEST_F(HistFaturas, AnEditorAskedForAnotherRowFromInsideItKeepsItsRowAndStaysOpe
             h->unload();
         });
     }
-    (void)fat2;
-    (void)sat2;
 }
 
 } // namespace
