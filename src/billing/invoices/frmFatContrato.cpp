@@ -10,6 +10,7 @@
 #include "billing/invoices/modCodServicos.h"
 #include "billing/invoices/modCondPgto.h"
 #include "billing/invoices/modNotaFiscal.h"
+#include "contracts/monitoring/modCarregaContrato.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "core/app/DonosEntregues.h"
@@ -567,7 +568,18 @@ void frmFatContrato::lblContrato_DblClick()
     const long anexo = numeroInicialFC(txtNumAnexo->text());
     if (contrato <= 0)
         return;
-    AbreContrato(anexo > 0 ? tcAnexo : tcMonitoracao, contrato, anexo);
+    // The contract opens in the editor of its kind, as every other reference opens it: a
+    // special-services contract numbered under a franchise is no annex, and the annex editor's save
+    // would write one over it. One not stored opens nothing, as its loader would show nothing.
+    bool consultou = false;
+    const long tipo = BuscaTipoContrato(contrato, anexo, &consultou);
+    const long id = consultou ? BuscaIDContrato(contrato, anexo, &consultou) : 0;
+    if (!consultou) {
+        MsgBox(MsgContratoNaoLido(), vbExclamation);
+        return;
+    }
+    if (id > 0)
+        AbreContrato(int(tipo), contrato, anexo);
 }
 
 void frmFatContrato::cmdNotaFiscal_Click()

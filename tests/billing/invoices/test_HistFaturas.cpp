@@ -312,6 +312,22 @@ TEST_F(HistFaturas, DoubleClickOpensTheRowsEditorAndTheListFollowsItsChanges)
         EXPECT_EQ(mensagens::pendingModals(), 0);
         f->unload();
     });
+
+    // A row of contract 0 is an invoice row all the same: the invoice editor opens it.
+    const long semContrato = fatura(idAcme, 0, 0, dataSQL(2024, 4, 10), 30, QStringLiteral("Avulsa"));
+    abre(idAcme, 0, 0, [&](frmHistFaturas* f) {
+        bool abriu = false;
+        mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+            abriu = true;
+            EXPECT_EQ(qobject_cast<frmFatContrato*>(d)->IDFatContrato, semContrato);
+            qobject_cast<Form*>(d)->unload();
+        });
+        ASSERT_EQ(f->arrHistFaturas().first().Descricao, QStringLiteral("Avulsa"));
+        f->GridEX1->setRegistroAtual(0);
+        f->GridEX1_DblClick();
+        EXPECT_TRUE(abriu);
+        f->unload();
+    });
 }
 
 TEST_F(HistFaturas, ExportWritesTheGridAsShown)
@@ -427,9 +443,9 @@ TEST_F(HistFaturas, AskedForAgainFromInsideItTheOpenHistoryKeepsItsListAndStaysO
 TEST_F(HistFaturas, AnEditorAskedForAnotherRowFromInsideItKeepsItsRowAndStaysOpen)
 {
     const long fat1 = fatura(idAcme, 45, 7, dataSQL(2024, 3, 10), 100, QStringLiteral("Mensalidade"));
-    const long fat2 = fatura(idAcme, 45, 7, dataSQL(2024, 2, 10), 90, QStringLiteral("Mensalidade anterior"));
+    fatura(idAcme, 45, 7, dataSQL(2024, 2, 10), 90, QStringLiteral("Mensalidade anterior"));
     const long sat1 = ordem(idAcme, dataSQL(2024, 3, 1), 50, QStringLiteral("Visita"), QString());
-    const long sat2 = ordem(idAcme, dataSQL(2024, 1, 1), 40, QStringLiteral("Outra visita"), QString());
+    ordem(idAcme, dataSQL(2024, 1, 1), 40, QStringLiteral("Outra visita"), QString());
     struct Caso {
         const char* editor;
         const char* primeira;
@@ -466,8 +482,6 @@ TEST_F(HistFaturas, AnEditorAskedForAnotherRowFromInsideItKeepsItsRowAndStaysOpe
             h->unload();
         });
     }
-    (void)fat2;
-    (void)sat2;
 }
 
 } // namespace

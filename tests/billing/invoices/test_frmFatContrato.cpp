@@ -22,6 +22,7 @@
 #include "billing/invoices/modCondPgto.h"
 #include "billing/invoices/modFaturaContrato.h"
 #include "billing/invoices/modNotaFiscal.h"
+#include "contracts/monitoring/modCarregaContrato.h"
 #include "CelulasPlanilha.h"
 #include "core/files/IniFile.h"
 #include "core/forms/ControlesTag.h"
@@ -1045,6 +1046,70 @@ TEST_F(FatContrato, DeleteAndTheSalesOrderCode)
     mensagens::queueAnswer(vbYes);
     abre(id, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdExcluir, Qt::LeftButton); });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), 0);
+}
+
+// The "Contrato:" link opens the row's contract in the editor of its kind, as every other contract
+// reference does: an annex in the annex editor, a special-services contract numbered under a franchise
+// in its own editor (never in the annex editor, whose save would write an annex over it). A kind that
+// could not be read opens nothing and says so; a contract that is not stored opens nothing.
+TEST_F(FatContrato, TheContractLinkOpensTheContractInTheEditorOfItsKind)
+{
+    const QString datas = FormatDateSQL(rt::DataHora(QDate::currentDate().addYears(-1)), 2, true);
+    for (const auto& [anexo, tipo] : std::initializer_list<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}})
+        executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
+                               "ID_PESSOA_CONTATO, DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_BASE_REAJ, FATURA_EMPRESA_INST, "
+                               "DESCRICAO_CONT) VALUES (57, %1, %2, %3, %4, 0, %5, %5, %5, 0, 'Contrato 57')")
+                    .arg(anexo)
+                    .arg(tipo)
+                    .arg(idBeta)
+                    .arg(idAcme)
+                    .arg(datas));
+    const auto linha = [&](int anexo) {
+        const long id = fatura();
+        executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET NUM_CONTRATO=57, NUM_ANEXO=%1 WHERE ID_REG_FAT=%2").arg(anexo).arg(id));
+        return id;
+    };
+    struct Caso {
+        int anexo;
+        const char* editor; // nullptr: none opens
+    };
+    for (const Caso& c : {Caso{1, "frmContratoAnexo"}, Caso{2, "frmContratoServico"}, Caso{3, nullptr}}) {
+        SCOPED_TRACE(c.anexo);
+        const long id = linha(c.anexo);
+        QString aberto;
+        int caixas = 0;
+        abre(id, [&](frmFatContrato* f) {
+            EXPECT_EQ(f->lblContrato->cursor().shape(), Qt::WhatsThisCursor);
+            mensagens::clear();
+            for (const char* editor : {"frmContratoAnexo", "frmContratoServico", "frmContratoMonit"})
+                mensagens::onNextModal(QString::fromLatin1(editor), [&](QDialog* d) {
+                    aberto = d->objectName();
+                    qobject_cast<Form*>(d)->unload();
+                });
+            f->lblContrato_DblClick();
+            for (const mensagens::Shown& m : mensagens::shown())
+                caixas += m.kind == QLatin1String("MsgBox");
+            mensagens::clear();
+        });
+        EXPECT_EQ(aberto, c.editor ? QString::fromLatin1(c.editor) : QString());
+        EXPECT_EQ(caixas, 0);
+    }
+    // The kind refused: nothing opens, and the user hears why.
+    const long id = linha(2);
+    abre(id, [&](frmFatContrato* f) {
+        bool abriu = false;
+        mensagens::clear();
+        for (const char* editor : {"frmContratoAnexo", "frmContratoServico"})
+            mensagens::onNextModal(QString::fromLatin1(editor), [&](QDialog* d) {
+                abriu = true;
+                qobject_cast<Form*>(d)->unload();
+            });
+        LeituraNegadaNoComando negada(cnLocal, QStringLiteral("SELECT TIPO_CONTRATO FROM QVR_CONTRATOS"), {QStringLiteral("QVR_CONTRATOS")});
+        f->lblContrato_DblClick();
+        EXPECT_FALSE(abriu);
+        EXPECT_EQ(mensagens::last().prompt, MsgContratoNaoLido());
+        mensagens::clear();
+    });
 }
 
 TEST_F(FatContrato, InvoiceProgramGetsTheCompanyAndTheNumber)
