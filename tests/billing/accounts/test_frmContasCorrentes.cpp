@@ -856,6 +856,39 @@ TEST_F(Ledger, AMovementOpensWithItsDetailsAsStoredAndKeepsThemAroundWhatIsTyped
     EXPECT_EQ(campo(QStringLiteral("SELECT DETALHES FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(vizinha)).toString(), outros);
 }
 
+// A movement described at more length than the editor lets a person type (the fee of a contract's
+// billing) opens with its whole description, and a description corrected at its end is stored whole
+// with the correction; the company's other movement keeps its own.
+TEST_F(Ledger, AMovementOpensWithItsWholeDescriptionAndKeepsItWhole)
+{
+    const QString longa = QStringLiteral("Mensalidade do contrato 000123/001 - Acme Comércio de Energia Ltda - junho/2024");
+    ASSERT_GT(longa.size(), 50);
+    const long id = movimento(idAcme, hojeMenos(3), 123, 1, longa, 40, 0);
+    const long vizinha = movimento(idAcme, hojeMenos(4), 123, 2, longa, 30, 0);
+    auto* f = ledger(idAcme);
+    int linha = -1;
+    for (int i = 0; i < f->linhas().size(); ++i)
+        if (f->linhas()[i].IDMovimento == id)
+            linha = i;
+    ASSERT_GE(linha, 0);
+    QString mostrado;
+    mensagens::onNextModal(kEditorMov, [&](QDialog* d) {
+        auto* e = qobject_cast<frmNovaTransacao*>(d);
+        e->Form_Activate();
+        mostrado = e->txtDescricao->text();
+        e->txtDescricao->end(false);
+        QTest::keyClick(e->txtDescricao, Qt::Key_Backspace);
+        QTest::keyClicks(e->txtDescricao, QStringLiteral("5"));
+        e->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(kEditorMov));
+    });
+    emit f->GridEX1->abreLinha(linha);
+    EXPECT_EQ(mostrado, longa);
+    EXPECT_EQ(campo(QStringLiteral("SELECT DESCRICAO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(id)).toString(),
+              longa.chopped(1) + u'5');
+    EXPECT_EQ(campo(QStringLiteral("SELECT DESCRICAO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(vizinha)).toString(), longa);
+}
+
 TEST_F(Ledger, CompanyEditorOpensTheLedgerOfItsCompany)
 {
     movimento(idAcme, hojeMenos(3), 0, 0, QStringLiteral("Mensalidade"), 10, 0);
