@@ -165,7 +165,6 @@ void frmContasCorrentes::Form_Load()
         AvisaCondicoesNaoLidas({cboCondPgto});
     }
     m_contratoFatura = 0;
-    m_contratosFiltro.clear();
     cboFiltraContrato->clear();
     AdicionaItem(cboFiltraContrato, QStringLiteral("Todos"), 0);
     cboFiltraContrato->setCurrentIndex(-1);
@@ -565,7 +564,9 @@ void frmContasCorrentes::abreLinha(int registro)
         f->txtNumContrato->setText(rt::Format(double(l.NumContrato), u"#######0"));
         f->txtNumAnexo->setText(rt::Format(double(l.NumAnexo), u"000"));
         f->txtValor->setText(rt::Format(l.Valor, u"###,###,##0.00"));
-        f->txtDescricao->setText(l.Descricao);
+        // A movement another writer described at more length than the editor takes (a contract's fee) is
+        // shown whole, and a correction of its value keeps it whole.
+        DefineTextoGuardado(f->txtDescricao, l.Descricao);
         DefineTexto(f->txtDetalhes, l.Detalhes);
         f->cboTipo->setCurrentIndex(l.Tipo);
         f->exec();

@@ -215,6 +215,13 @@ void DefineTexto(QWidget* caixa, const QString& texto)
     caixa->setProperty(kTextoMostrado, textoDaCaixa(caixa));
 }
 
+void DefineTextoGuardado(QLineEdit* caixa, const QString& texto)
+{
+    if (texto.size() > caixa->maxLength())
+        caixa->setMaxLength(int(texto.size()));
+    DefineTexto(caixa, texto);
+}
+
 void LimitaTexto(QPlainTextEdit* caixa, int maximo)
 {
     QObject::connect(caixa, &QPlainTextEdit::textChanged, caixa, [caixa, maximo] {

@@ -27,6 +27,7 @@
 #include <QVariant>
 
 class QComboBox;
+class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
 
@@ -57,6 +58,9 @@ QWidget* Controle(const QWidget* form, const QString& nome, int indice = -1);
 // code stores from a multi-line box by other means (the ctest check "caixas_multilinha").
 QString Texto(const QWidget* caixa);
 void DefineTexto(QWidget* caixa, const QString& texto);
+// A stored text put into a one-line box: shown whole also when it is longer than the box takes as typed
+// (a wider column, a row another writer made); cut, an edit of the box would store it cut.
+void DefineTextoGuardado(QLineEdit* caixa, const QString& texto);
 // A multi-line box that takes at most `maximo` characters as Texto gives them (a line end counts two,
 // as the column stores it): what goes beyond is cut off as it comes in.
 void LimitaTexto(QPlainTextEdit* caixa, int maximo);

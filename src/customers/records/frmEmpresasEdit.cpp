@@ -486,11 +486,11 @@ void frmEmpresasEdit::BuscaEmpresaEdicao(long id)
             if (TipoDe(c) != TipoControle::CaixaTexto || !Tag(c).toUpper().startsWith(QLatin1String("EMP")))
                 continue;
             const QString valor = rs->field(Tag(c)).toString();
-            // A stored text longer than the box takes (an installation whose column is wider) is shown
-            // whole: cut here, an edit of the box would store it cut.
-            if (auto* linha = qobject_cast<QLineEdit*>(c); linha && valor.size() > linha->maxLength())
-                linha->setMaxLength(int(valor.size()));
-            DefineTexto(c, valor);
+            // A stored text longer than the box takes (an installation whose column is wider) is shown whole.
+            if (auto* linha = qobject_cast<QLineEdit*>(c))
+                DefineTextoGuardado(linha, valor);
+            else
+                DefineTexto(c, valor);
         }
 
         auto porId = [&](QComboBox* cbo, const QString& coluna) {

@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <sqlite3.h>
 
+#include <functional>
+
 namespace {
 
 const QString kLedger = QStringLiteral("frmContasCorrentes");
@@ -69,6 +71,32 @@ protected:
         e->txtDescricao->setText(QStringLiteral("Corrigida"));
         e->txtValor->setText(QStringLiteral("11,00"));
         e->cmdSalvar_Click();
+    }
+
+    // The ledger's row of a movement; -1 when it is not listed.
+    static int linhaDoMovimento(const frmContasCorrentes* f, long id)
+    {
+        for (int i = 0; i < f->linhas().size(); ++i)
+            if (f->linhas()[i].IDMovimento == id)
+                return i;
+        return -1;
+    }
+
+    // A movement of Acme's ledger opened by a double-click on its row: `edita` acts in the open editor,
+    // whose save then closes it.
+    void corrigeMovimento(long id, const std::function<void(frmNovaTransacao*)>& edita)
+    {
+        auto* f = ledger(idAcme);
+        const int linha = linhaDoMovimento(f, id);
+        ASSERT_GE(linha, 0);
+        mensagens::onNextModal(kEditorMov, [&](QDialog* d) {
+            auto* e = qobject_cast<frmNovaTransacao*>(d);
+            e->Form_Activate();
+            edita(e);
+            e->cmdSalvar_Click();
+            EXPECT_FALSE(Forms::isLoaded(kEditorMov));
+        });
+        emit f->GridEX1->abreLinha(linha);
     }
 
     QVariant campo(const QString& sql)
@@ -875,27 +903,38 @@ TEST_F(Ledger, AMovementOpensWithItsDetailsAsStoredAndKeepsThemAroundWhatIsTyped
                               QStringLiteral(", ") + SqlQuote(detalhes));
     const long vizinha = movimento(idAcme, hojeMenos(4), 5, 2, QStringLiteral("outro"), 30, 0, QStringLiteral(", DETALHES"),
                                    QStringLiteral(", ") + SqlQuote(outros));
-    auto* f = ledger(idAcme);
-    int linha = -1;
-    for (int i = 0; i < f->linhas().size(); ++i)
-        if (f->linhas()[i].IDMovimento == id)
-            linha = i;
-    ASSERT_GE(linha, 0);
     QString mostrado;
-    mensagens::onNextModal(kEditorMov, [&](QDialog* d) {
-        auto* e = qobject_cast<frmNovaTransacao*>(d);
-        e->Form_Activate();
+    corrigeMovimento(id, [&](frmNovaTransacao* e) {
         mostrado = Texto(e->txtDetalhes);
         e->txtDetalhes->moveCursor(QTextCursor::End);
         QTest::keyClicks(e->txtDetalhes, QStringLiteral(" visto"));
-        e->cmdSalvar_Click();
-        EXPECT_FALSE(Forms::isLoaded(kEditorMov));
     });
-    emit f->GridEX1->abreLinha(linha);
     EXPECT_EQ(mostrado, detalhes);
     EXPECT_EQ(campo(QStringLiteral("SELECT DETALHES FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(id)).toString(),
               detalhes + QStringLiteral(" visto"));
     EXPECT_EQ(campo(QStringLiteral("SELECT DETALHES FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(vizinha)).toString(), outros);
+}
+
+// A movement described at more length than the editor lets a person type (the fee of a contract's
+// billing) opens with its whole description, and a description corrected at its end is stored whole
+// with the correction; the company's other movement keeps its own.
+TEST_F(Ledger, AMovementOpensWithItsWholeDescriptionAndKeepsItWhole)
+{
+    const QString longa = QStringLiteral("Mensalidade do contrato 000123/001 - Acme Comércio de Energia Ltda - junho/2024");
+    ASSERT_GT(longa.size(), 50);
+    const long id = movimento(idAcme, hojeMenos(3), 123, 1, longa, 40, 0);
+    const long vizinha = movimento(idAcme, hojeMenos(4), 123, 2, longa, 30, 0);
+    QString mostrado;
+    corrigeMovimento(id, [&](frmNovaTransacao* e) {
+        mostrado = e->txtDescricao->text();
+        e->txtDescricao->end(false);
+        QTest::keyClick(e->txtDescricao, Qt::Key_Backspace);
+        QTest::keyClicks(e->txtDescricao, QStringLiteral("5"));
+    });
+    EXPECT_EQ(mostrado, longa);
+    EXPECT_EQ(campo(QStringLiteral("SELECT DESCRICAO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(id)).toString(),
+              longa.chopped(1) + u'5');
+    EXPECT_EQ(campo(QStringLiteral("SELECT DESCRICAO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(vizinha)).toString(), longa);
 }
 
 TEST_F(Ledger, CompanyEditorOpensTheLedgerOfItsCompany)
