@@ -15,7 +15,6 @@
 #include "production/modProdutos.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QHash>
 #include <QDateTime>
 #include <QDialog>
@@ -337,16 +336,25 @@ QMap<QString, Tabela> tabelasDoArquivo(const QFileInfo& arquivo)
 // What a database file holds is decided by its bytes and its write-ahead log's: the same bytes read
 // as the same tables. Most runs start from a copy of their seed and load without writing, so most
 // readings of a case are of bytes read before; those are taken from here instead of read again.
+// The bytes are told apart by two 64-bit hashes of differing seeds, chained over the file's blocks:
+// Qt's own hash of bytes is many times quicker than a cryptographic one, whose hashing of every
+// reading's files was about a twentieth of a run; a reading taken for another's would need both to
+// collide among the few hundred kept.
 QByteArray assinaturaDoArquivo(const QFileInfo& arquivo)
 {
-    QCryptographicHash h(QCryptographicHash::Sha1);
+    QByteArray r;
+    static thread_local QByteArray bloco(1 << 16, Qt::Uninitialized);
     for (const QString& caminho : {arquivo.filePath(), arquivo.filePath() + QStringLiteral("-wal")}) {
         QFile f(caminho);
-        h.addData(QByteArray::number(f.size()) + ':');
+        size_t a = 0x9e3779b97f4a7c15ULL, b = 0xc2b2ae3d27d4eb4fULL;
         if (f.open(QIODevice::ReadOnly))
-            h.addData(&f);
+            for (qint64 lidos; (lidos = f.read(bloco.data(), bloco.size())) > 0;) {
+                a = qHashBits(bloco.constData(), size_t(lidos), a);
+                b = qHashBits(bloco.constData(), size_t(lidos), b ^ 0x5bd1e995);
+            }
+        r += QByteArray::number(f.size()) + ':' + QByteArray::number(quint64(a), 16) + ':' + QByteArray::number(quint64(b), 16) + ';';
     }
-    return h.result();
+    return r;
 }
 
 QMap<QString, Tabela> tabelasLembradas(const QFileInfo& arquivo)
