@@ -1086,10 +1086,12 @@ QString caixasEmPalavras(const QStringList& caixas)
     return caixas.isEmpty() ? QStringLiteral("no box") : u'"' + caixas.join(QStringLiteral("\" / \"")) + u'"';
 }
 
-// A row of at least this many columns to try is shared out between the parts of a split entry by the
-// branches of its split at this depth (eight), not whole: one such row can make most of a case's runs.
-constexpr int kColunasPorRamos = 16;
-constexpr int kNivelDosRamos = 3;
+// A row of at least this many columns to try (a contract's) is shared out between the parts of a split
+// entry by the two halves of its split, not whole: one such row can make most of a case's runs. Every
+// part runs the first batch, of all its columns, to know whether to split it: deeper branches would
+// cost each part more of those than they share out.
+constexpr int kColunasPorRamos = 32;
+constexpr int kNivelDosRamos = 1;
 
 class JuizDaJanela {
 public:
