@@ -37,7 +37,6 @@ endforeach()
 
 string(REPLACE "," ";" _pastas "${PASTAS}")
 string(REPLACE "|" ";" _ambiente "${AMBIENTE}")
-string(REPLACE ";" "\\;" _ambiente "${_ambiente}")
 
 # The tests of the rules, by rule, with the group their entry is named after.
 string(REPLACE "\n" ";" _linhas "${_lista}")
@@ -135,7 +134,7 @@ foreach(_regra IN LISTS _regras)
         math(EXPR _parte_custo "${c} / ${_partes}")
         foreach(j RANGE ${_ultima})
           string(APPEND _saida "add_test([=[${_prefixo}_${_k}]=] \"${PROGRAMA}\" \"--gtest_filter=${t}\")\n"
-                 "set_tests_properties([=[${_prefixo}_${_k}]=] PROPERTIES ENVIRONMENT \"${_ambiente}\\;GX_REGRA_PARTE=${j}/${_partes}\" "
+                 "set_tests_properties([=[${_prefixo}_${_k}]=] PROPERTIES ENVIRONMENT \"${_ambiente};GX_REGRA_PARTE=${j}/${_partes}\" "
                  "TIMEOUT 900 COST ${_parte_custo})\n")
           math(EXPR _k "${_k} + 1")
         endforeach()
@@ -189,7 +188,9 @@ endforeach()
 
 # The entries written, read back: every test the program lists runs in exactly one entry, or in parts
 # 0 to n-1 of one split, each once; none is left out or run twice by the cut.
-string(REGEX MATCHALL "--gtest_filter=[^\"]*\"\\)\nset_tests_properties[^\n]*" _escritas "${_saida}")
+# (The environments' ";" read as "|", so that each entry is one item of the list.)
+string(REPLACE ";" "|" _lido "${_saida}")
+string(REGEX MATCHALL "--gtest_filter=[^\"]*\"\\)\nset_tests_properties[^\n]*" _escritas "${_lido}")
 foreach(e IN LISTS _escritas)
   string(REGEX MATCH "^--gtest_filter=([^\"]*)" _f "${e}")
   string(REPLACE ":" ";" _filtrados "${CMAKE_MATCH_1}")
