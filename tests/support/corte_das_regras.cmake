@@ -195,6 +195,11 @@ foreach(e IN LISTS _escritas)
   string(REGEX MATCH "^--gtest_filter=([^\"]*)" _f "${e}")
   string(REPLACE ":" ";" _filtrados "${CMAKE_MATCH_1}")
   if(e MATCHES "GX_REGRA_PARTE=([0-9]+)/([0-9]+)")
+    # A variable of its own in the entry's environment, not glued to the value before it by "\;".
+    if(NOT e MATCHES "ENVIRONMENT \"([^\"\\]*\\|)?GX_REGRA_PARTE=")
+      message(FATAL_ERROR "a split entry's part is no variable of its own: ${e}")
+    endif()
+    string(REGEX MATCH "GX_REGRA_PARTE=([0-9]+)/([0-9]+)" _parte "${e}") # its numbers, in CMAKE_MATCH_1 and _2 again
     list(LENGTH _filtrados _n)
     if(NOT _n EQUAL 1)
       message(FATAL_ERROR "a split entry runs ${_n} tests: ${e}")
