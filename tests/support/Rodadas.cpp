@@ -1087,11 +1087,12 @@ QString caixasEmPalavras(const QStringList& caixas)
 }
 
 // A row of at least this many columns to try (a contract's) is shared out between the parts of a split
-// entry by the two halves of its split, not whole: one such row can make most of a case's runs. Every
-// part runs the first batch, of all its columns, to know whether to split it: deeper branches would
-// cost each part more of those than they share out.
+// entry by the four quarters of its split, not whole: one such row can make most of a case's runs.
+// Every part runs the batches above them (of all its columns, of each half) to know whether to split
+// them: halves left too few branches to share out evenly, eighths made each part repeat more batches
+// than they shared out.
 constexpr int kColunasPorRamos = 32;
-constexpr int kNivelDosRamos = 1;
+constexpr int kNivelDosRamos = 2;
 
 class JuizDaJanela {
 public:
