@@ -6,6 +6,8 @@
 #include "Rodadas.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <functional>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -34,10 +36,17 @@ inline QString ondeNaLista(const regra::Falha& f)
     return onde.size() > 150 ? onde.left(150) : onde;
 }
 
-// Reports every failure not on the list of open ones (with the entry that would list it), and every
-// entry of the list for this case that found nothing.
-inline void confere(const QString& caso, const QList<regra::Falha>& falhas, const QList<Aberta>& abertas)
+// Runs a rule over a case (`regra`, its failures) and reports every failure not on the list of open ones
+// (with the entry that would list it), and every entry of the list for this case that found nothing.
+// A case with entries on the list is tried whole by the first part of an entry split by its runs
+// (regra::NestaParte), which alone can tell that an entry found nothing.
+inline void confere(const QString& caso, const std::function<QList<regra::Falha>()>& regra, const QList<Aberta>& abertas)
 {
+    const bool listado = std::any_of(abertas.cbegin(), abertas.cend(), [&](const Aberta& a) { return caso == QString::fromUtf8(a.caso); });
+    const regra::CasoInteiro inteiro(listado);
+    const QList<regra::Falha> falhas = regra();
+    if (listado && !regra::NestaParte(caso))
+        return;
     QSet<int> usadas;
     for (const regra::Falha& f : falhas) {
         bool esperada = false;

@@ -96,7 +96,7 @@ TEST_P(RegraLeituraNasJanelas, NothingShownAndToldOrTheSameEndAsUndisturbed)
     const regra::CasoDaRegra& caso = GetParam().caso;
     const regra::Referencia ref = regra::RodaReferencia(caso);
     ASSERT_TRUE(ref.valida);
-    confere(caso.nome, regra::LeituraRecusada(caso, ref, leiturasDeixadasNasJanelas()), kJanelasAbertas);
+    confere(caso.nome, [&] { return regra::LeituraRecusada(caso, ref, leiturasDeixadasNasJanelas()); }, kJanelasAbertas);
 }
 
 // Under each other kind of login whose window reaches its moment and reads otherwise than under the
@@ -123,7 +123,7 @@ TEST_P(RegraLeituraNasJanelasPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
         tentadas << sonda.leituras;
         const regra::Referencia ref = regra::RodaReferencia(variante, std::move(sonda.semente));
         ASSERT_TRUE(ref.valida) << variante.nome.toStdString();
-        confere(variante.nome, regra::LeituraRecusada(variante, ref, leiturasDeixadasNasJanelas()), kJanelasAbertas);
+        confere(variante.nome, [&] { return regra::LeituraRecusada(variante, ref, leiturasDeixadasNasJanelas()); }, kJanelasAbertas);
     }
 }
 

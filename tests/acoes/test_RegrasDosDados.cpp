@@ -267,7 +267,7 @@ TEST_P(RegraMudancaNaJanela, ARefusalToldOrTheSameEndAsAWindowOpenedAfterTheChan
         GTEST_SKIP() << casosForaDaJanela().value(caso.nome).toStdString();
     const regra::Referencia ref = regra::RodaReferencia(caso);
     ASSERT_TRUE(ref.valida);
-    confere(caso.nome, regra::MudancaNaJanelaAberta(caso, ref, mudancasDeixadas().value(caso.nome)), kJanelaAbertas);
+    confere(caso.nome, [&] { return regra::MudancaNaJanelaAberta(caso, ref, mudancasDeixadas().value(caso.nome)); }, kJanelaAbertas);
 }
 
 TEST_P(RegraLeituraRecusada, ARefusalToldWithNothingWrittenOrTheSameEndAsUndisturbed)
@@ -275,7 +275,7 @@ TEST_P(RegraLeituraRecusada, ARefusalToldWithNothingWrittenOrTheSameEndAsUndistu
     const regra::CasoDaRegra& caso = GetParam();
     const regra::Referencia ref = regra::RodaReferencia(caso);
     ASSERT_TRUE(ref.valida);
-    confere(caso.nome, regra::LeituraRecusada(caso, ref, leiturasDeixadas()), kLeiturasAbertas);
+    confere(caso.nome, [&] { return regra::LeituraRecusada(caso, ref, leiturasDeixadas()); }, kLeiturasAbertas);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanela, testing::ValuesIn(casosDasRegras()), nomeDoCaso);
@@ -330,7 +330,7 @@ void regraNaVariante(const regra::CasoDaRegra& variante, const QStringList& leit
         donos.insert(c.section(u':', 1).toUpper());
     const regra::Referencia ref = regra::RodaReferencia(variante, std::move(sonda.semente));
     ASSERT_TRUE(ref.valida) << variante.nome.toStdString();
-    confere(variante.nome, regra::MudancaNaJanelaAberta(variante, ref, mudancasDeixadas().value(base), soDe, donos), kJanelaAbertas);
+    confere(variante.nome, [&] { return regra::MudancaNaJanelaAberta(variante, ref, mudancasDeixadas().value(base), soDe, donos); }, kJanelaAbertas);
 }
 
 // The dimensions of the stale-window rule beyond the one case, each a suite of its own with one ctest
@@ -438,7 +438,7 @@ TEST_P(RegraMudancaNoMeioDaAcao, ARefusalToldOrTheSameEndAsAWindowOpenedAfterThe
     caso.nome += QStringLiteral(" [no meio da ação]");
     QMap<QString, QString> deixadas = mudancasDeixadas().value(base.nome);
     deixadas.insert(mudancasDeixadas().value(caso.nome));
-    confere(caso.nome, regra::MudancaNoMeioDaAcao(caso, ref, deixadas), kJanelaAbertas);
+    confere(caso.nome, [&] { return regra::MudancaNoMeioDaAcao(caso, ref, deixadas); }, kJanelaAbertas);
 }
 
 // The id columns some action of the program stores as 0 or NULL, drawn from the statements of every
@@ -1084,6 +1084,8 @@ TEST_P(RegraVinculoGateway, AGatewayAnotherContractHoldsIsTakenOnlyAfterTheQuest
     const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
     const QList<VinculoFeito> vinculos = vinculosDe(caso.rodada);
     for (const VinculoFeito& v : vinculos) {
+        if (!regra::NestaParte(base.nome + QStringLiteral("\nvínculo\n") + QString::number(v.contrato) + u'\n' + QString::number(v.gateway)))
+            continue;
         SCOPED_TRACE(base.nome.toStdString() + ", contract " + std::to_string(v.contrato) + " takes gateway " + std::to_string(v.gateway));
         // Another company's contract holds the gateway when the window opens.
         const DepoisDeSemear outroDono = [v](Mundo& m) {

@@ -15,7 +15,6 @@
 #include "production/modProdutos.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QHash>
 #include <QDateTime>
 #include <QDialog>
@@ -30,6 +29,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
@@ -336,16 +336,25 @@ QMap<QString, Tabela> tabelasDoArquivo(const QFileInfo& arquivo)
 // What a database file holds is decided by its bytes and its write-ahead log's: the same bytes read
 // as the same tables. Most runs start from a copy of their seed and load without writing, so most
 // readings of a case are of bytes read before; those are taken from here instead of read again.
+// The bytes are told apart by two 64-bit hashes of differing seeds, chained over the file's blocks:
+// Qt's own hash of bytes is many times quicker than a cryptographic one, whose hashing of every
+// reading's files was about a twentieth of a run; a reading taken for another's would need both to
+// collide among the few hundred kept.
 QByteArray assinaturaDoArquivo(const QFileInfo& arquivo)
 {
-    QCryptographicHash h(QCryptographicHash::Sha1);
+    QByteArray r;
+    static thread_local QByteArray bloco(1 << 16, Qt::Uninitialized);
     for (const QString& caminho : {arquivo.filePath(), arquivo.filePath() + QStringLiteral("-wal")}) {
         QFile f(caminho);
-        h.addData(QByteArray::number(f.size()) + ':');
+        size_t a = 0x9e3779b97f4a7c15ULL, b = 0xc2b2ae3d27d4eb4fULL;
         if (f.open(QIODevice::ReadOnly))
-            h.addData(&f);
+            for (qint64 lidos; (lidos = f.read(bloco.data(), bloco.size())) > 0;) {
+                a = qHashBits(bloco.constData(), size_t(lidos), a);
+                b = qHashBits(bloco.constData(), size_t(lidos), b ^ 0x5bd1e995);
+            }
+        r += QByteArray::number(f.size()) + ':' + QByteArray::number(quint64(a), 16) + ':' + QByteArray::number(quint64(b), 16) + ';';
     }
-    return h.result();
+    return r;
 }
 
 QMap<QString, Tabela> tabelasLembradas(const QFileInfo& arquivo)
@@ -504,6 +513,90 @@ private:
 
 } // namespace
 
+namespace {
+
+bool casoInteiro = false;
+
+// The part this process's entry runs: {k, n}; {0, 1} without one.
+std::pair<int, int> parteDaEntrada()
+{
+    static const std::pair<int, int> parte = [] {
+        const QByteArray texto = qgetenv("GX_REGRA_PARTE");
+        int k = 0, n = 1;
+        if (!texto.isEmpty() && !LeParte(texto, &k, &n)) {
+            // An entry that would try no unit, or units of no part, must not pass for one that tried them.
+            fprintf(stderr, "GX_REGRA_PARTE=%s names no part (k/n with 0 <= k < n)\n", texto.constData());
+            std::abort();
+        }
+        return std::pair{k, n};
+    }();
+    return parte;
+}
+
+// GX_REGRA_RODADAS=<folder>: every run of the rules noted, one line each (the test, the case, what
+// disturbed it), in a file of this process, so that two cuts of the rules can be compared run by run
+// and the cost of each test counted.
+void anotaRodada(const CasoDaRegra& caso, const Perturbacao& p, bool grava)
+{
+    static const QString pasta = qEnvironmentVariable("GX_REGRA_RODADAS");
+    if (pasta.isEmpty())
+        return;
+    static QFile arquivo(QDir(pasta).filePath(QStringLiteral("rodadas-%1.txt").arg(QCoreApplication::applicationPid())));
+    if (!arquivo.isOpen() && (!QDir().mkpath(pasta) || !arquivo.open(QIODevice::Append | QIODevice::Text)))
+        return;
+    const testing::TestInfo* teste = testing::UnitTest::GetInstance()->current_test_info();
+    QStringList mudancas;
+    for (const Mudanca& m : p.mudancas)
+        mudancas << m.descreve();
+    QStringList campos = {teste ? QString::fromUtf8(teste->test_suite_name()) + u'.' + QString::fromUtf8(teste->name()) : QString(),
+                                caso.nome,
+                                p.naHora ? QStringLiteral("na hora") : QStringLiteral("antes"),
+                                QString::number(p.noComando),
+                                grava ? QStringLiteral("gravada") : QString(),
+                                p.arquivoRecusado + u' ' + p.leituraRecusada,
+                                mudancas.join(QStringLiteral(" ; "))};
+    for (QString& c : campos)
+        c = c.simplified();
+    arquivo.write((campos.join(u'\t') + u'\n').toUtf8());
+    arquivo.flush();
+}
+
+} // namespace
+
+bool LeParte(const QByteArray& texto, int* k, int* n)
+{
+    const QList<QByteArray> partes = texto.split('/');
+    bool okK = false, okN = false;
+    if (partes.size() == 2) {
+        *k = partes[0].toInt(&okK);
+        *n = partes[1].toInt(&okN);
+    }
+    return okK && okN && *n >= 1 && *k >= 0 && *k < *n;
+}
+
+bool NaParte(const QString& unidade, int k, int n, int ramo)
+{
+    if (casoInteiro)
+        return k == 0;
+    // The unit's part by a hash of its name that is the same in every process (FNV-1a), whatever the
+    // order in which a part meets its units.
+    quint64 h = 14695981039346656037ULL;
+    for (const char c : unidade.toUtf8()) {
+        h ^= quint8(c);
+        h *= 1099511628211ULL;
+    }
+    return int((h + quint64(ramo)) % quint64(n)) == k;
+}
+
+bool NestaParte(const QString& unidade, int ramo)
+{
+    const auto [k, n] = parteDaEntrada();
+    return NaParte(unidade, k, n, ramo);
+}
+
+CasoInteiro::CasoInteiro(bool inteiro) : m_antes(casoInteiro) { casoInteiro = casoInteiro || inteiro; }
+CasoInteiro::~CasoInteiro() { casoInteiro = m_antes; }
+
 Semente::Semente(const CasoDaRegra& caso)
 {
     {
@@ -537,6 +630,7 @@ void Semente::esperaOutroSegundo() const
 Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& p, bool grava, bool captura)
 {
     Rodada r;
+    anotaRodada(caso, p, grava);
     const EstadoDaRodada estado;
     acoes::Mundo m;
     caso.semeia(m);
@@ -999,6 +1093,14 @@ QString caixasEmPalavras(const QStringList& caixas)
     return caixas.isEmpty() ? QStringLiteral("no box") : u'"' + caixas.join(QStringLiteral("\" / \"")) + u'"';
 }
 
+// A row of at least this many columns to try (a contract's) is shared out between the parts of a split
+// entry by the four quarters of its split, not whole: one such row can make most of a case's runs.
+// Every part runs the batches above them (of all its columns, of each half) to know whether to split
+// them: halves left too few branches to share out evenly, eighths made each part repeat more batches
+// than they shared out.
+constexpr int kColunasPorRamos = 32;
+constexpr int kNivelDosRamos = 2;
+
 class JuizDaJanela {
 public:
     JuizDaJanela(const CasoDaRegra& caso, const Referencia& ref) : m_caso(caso), m_ref(ref)
@@ -1019,8 +1121,12 @@ public:
 
     // A batch of changes of one row: accepted when A and B end the same and A wrote the rows the
     // undisturbed run wrote; otherwise split down to single changes.
-    void lote(const QList<Mudanca>& mudancas)
+    // `linha`, `nivel`, `ramo`: a row shared out by the branches of its split (linha()): the branch's
+    // depth and its place among the branches of that depth.
+    void lote(const QList<Mudanca>& mudancas, const QString& linha = {}, int nivel = 0, int ramo = 0)
     {
+        if (!linha.isEmpty() && nivel == kNivelDosRamos && !NestaParte(linha, ramo))
+            return;
         if (mudancas.size() == 1) {
             uma(mudancas.first(), false);
             return;
@@ -1037,8 +1143,8 @@ public:
         if (aceito)
             return;
         const qsizetype meio = mudancas.size() / 2;
-        lote(mudancas.mid(0, meio));
-        lote(mudancas.mid(meio));
+        lote(mudancas.mid(0, meio), linha, nivel + 1, ramo * 2);
+        lote(mudancas.mid(meio), linha, nivel + 1, ramo * 2 + 1);
     }
 
     // One change: A refused and told, or A and B end the same (where B could take the same input and
@@ -1106,15 +1212,23 @@ public:
     }
 
     // A row's changes but those left out (`deixadas`): its columns as a batch, then its deletion.
+    // Whether this part of the entries tries some change of the row (NestaParte): a row of many
+    // columns is shared out by the branches of its split, whose batches above them every part runs
+    // alike; a row of few, whole.
+    bool tenta(const LinhaVista& v, const QMap<QString, QString>& deixadas, const QString& como) const
+    {
+        return colunas(v, deixadas).size() >= kColunasPorRamos || NestaParte(unidade(v, como));
+    }
     void linha(const LinhaVista& v, const QMap<QString, QString>& deixadas)
     {
-        QList<Mudanca> colunas;
-        for (const Mudanca& m : v.colunas)
-            if (!deixadas.contains(m.tabela + u'.' + m.coluna))
-                colunas << m;
-        if (!colunas.isEmpty())
-            lote(colunas);
-        if (v.exclusaoVista && !deixadas.contains(v.tabela + QStringLiteral(" (row deleted)")))
+        const QString u = unidade(v, QStringLiteral("lida"));
+        const QList<Mudanca> cs = colunas(v, deixadas);
+        const bool porRamos = cs.size() >= kColunasPorRamos;
+        if (!porRamos && !NestaParte(u))
+            return;
+        if (!cs.isEmpty())
+            lote(cs, porRamos ? u : QString());
+        if (v.exclusaoVista && !deixadas.contains(v.tabela + QStringLiteral(" (row deleted)")) && (!porRamos || NestaParte(u + QStringLiteral("\nexcluída"))))
             uma(v.exclusao, escreveu(v));
     }
 
@@ -1124,14 +1238,32 @@ public:
     // with nothing written; the deletion too, or ending as the undisturbed run.
     void feita(const LinhaVista& v, const QMap<QString, QString>& deixadas)
     {
-        QList<Mudanca> colunas;
+        const QString u = unidade(v, QStringLiteral("feita"));
+        const QList<Mudanca> cs = colunas(v, deixadas);
+        const bool porRamos = cs.size() >= kColunasPorRamos;
+        if (!porRamos && !NestaParte(u))
+            return;
+        if (!cs.isEmpty())
+            loteFeito(cs, porRamos ? u : QString());
+        if (!deixadas.contains(v.tabela + QStringLiteral(" (row deleted)")) && (!porRamos || NestaParte(u + QStringLiteral("\nexcluída"))))
+            umaFeita(v.exclusao);
+    }
+
+    // The row's columns but those left out (`deixadas`).
+    static QList<Mudanca> colunas(const LinhaVista& v, const QMap<QString, QString>& deixadas)
+    {
+        QList<Mudanca> r;
         for (const Mudanca& m : v.colunas)
             if (!deixadas.contains(m.tabela + u'.' + m.coluna))
-                colunas << m;
-        if (!colunas.isEmpty())
-            loteFeito(colunas);
-        if (!deixadas.contains(v.tabela + QStringLiteral(" (row deleted)")))
-            umaFeita(v.exclusao);
+                r << m;
+        return r;
+    }
+
+    // A row's name as a unit of the case's runs (NestaParte), at the moment the changes are made.
+    QString unidade(const LinhaVista& v, const QString& como) const
+    {
+        return m_caso.nome + u'\n' + QString::number(m_noComando) + u'\n' + como + u'\n' + v.arquivo + u'.' + v.tabela + u'#'
+               + QString::number(v.rowid);
     }
 
     bool escreveu(const LinhaVista& v) const
@@ -1149,8 +1281,10 @@ private:
         const bool nada = a.agiu && Diferencas(NaHoraSemODesfeito(a), a.fim).isEmpty() && !a.arquivosNovos;
         return a.excecao.isEmpty() && !contadas.isEmpty() && !contemSucesso(a.caixas) && nada;
     }
-    void loteFeito(const QList<Mudanca>& mudancas)
+    void loteFeito(const QList<Mudanca>& mudancas, const QString& linha = {}, int nivel = 0, int ramo = 0)
     {
+        if (!linha.isEmpty() && nivel == kNivelDosRamos && !NestaParte(linha, ramo))
+            return;
         if (mudancas.size() == 1) {
             umaFeita(mudancas.first());
             return;
@@ -1162,8 +1296,8 @@ private:
         if (aceito)
             return;
         const qsizetype meio = mudancas.size() / 2;
-        loteFeito(mudancas.mid(0, meio));
-        loteFeito(mudancas.mid(meio));
+        loteFeito(mudancas.mid(0, meio), linha, nivel + 1, ramo * 2);
+        loteFeito(mudancas.mid(meio), linha, nivel + 1, ramo * 2 + 1);
     }
     void umaFeita(const Mudanca& m)
     {
@@ -1295,13 +1429,21 @@ QList<Falha> MudancaNoMeioDaAcao(const CasoDaRegra& caso, const Referencia& ref,
             if (c.indice >= momento.indice)
                 aindaUsa.insert(c.arquivo);
         diz(QStringLiteral(" before statement %1, after: %2").arg(momento.indice).arg(momento.depoisDe));
+        const QList<LinhaVista> todas = caso.soAsFeitas.isEmpty() ? MudancasVistas(*ref.semente, momento.leituras) : QList<LinhaVista>();
+        QList<LinhaVista> vistas;
+        for (const LinhaVista& v : todas)
+            if (juiz.tenta(v, deixadas, QStringLiteral("lida")))
+                vistas << v;
+        // A part of the entries that tries none of the moment's rows needs none of its runs.
+        if (vistas.isEmpty() && !todas.isEmpty())
+            continue;
         // The rows the action already wrote there are its own work: another workstation's change of
         // them is a later edit, whatever the window read.
         Perturbacao nada;
         nada.noComando = momento.indice;
         const Rodada ate = Roda(caso, *ref.semente, nada);
         const QStringList escritas = LinhasDiferentes(ate.inicio, ate.naHora);
-        for (const LinhaVista& v : caso.soAsFeitas.isEmpty() ? MudancasVistas(*ref.semente, momento.leituras) : QList<LinhaVista>()) {
+        for (const LinhaVista& v : vistas) {
             if (escritas.contains(v.arquivo + u'.' + v.tabela + QStringLiteral(" #") + QString::number(v.rowid)))
                 continue;
             // A row of a database the action neither writes nor reads again from here on (another
@@ -1428,7 +1570,7 @@ QList<Falha> LeituraRecusada(const CasoDaRegra& caso, const Referencia& ref, con
         bool deixada = false;
         for (auto it = deixadas.cbegin(); it != deixadas.cend(); ++it)
             deixada = deixada || l.texto.contains(it.key(), Qt::CaseInsensitive);
-        if (deixada)
+        if (deixada || !NestaParte(caso.nome + QStringLiteral("\nrecusada\n") + l.arquivo + u'\n' + l.texto))
             continue;
         if (!ref.leiturasDeNovo.contains(l.arquivo + u'\n' + l.texto)) {
             falhas << Falha{caso.nome, l.texto,

@@ -206,6 +206,31 @@ struct Sonda {
 // that only changes the session), run on instead of seeding again; the probe then keeps no seed.
 Sonda Sondar(const CasoDaRegra& caso, const Semente* semente = nullptr);
 
+// The rules' runs are shared out between ctest entries by their cost (tests/CMakeLists.txt): an entry
+// given GX_REGRA_PARTE="k/n" tries, of the case it runs, only the units whose name falls to part k of
+// n (a row's changes, a read refused, a link tried); the case's undisturbed runs, which every unit
+// compares against, run in every part. Every unit falls to exactly one part. Without it, every unit.
+// `ramo`: the branches of one unit (0, 1, 2, ...) fall to consecutive parts, so that they share out
+// evenly.
+bool NestaParte(const QString& unidade, int ramo = 0);
+// Whether the unit (its branch) falls to part k of n (0 <= k < n), as NestaParte decides in an entry
+// of that part.
+bool NaParte(const QString& unidade, int k, int n, int ramo = 0);
+// The part of an entry ("k/n") read as a number pair; false when it is no part (k outside [0, n)).
+bool LeParte(const QByteArray& texto, int* k, int* n);
+// While alive, every unit falls to the first part: a case whose failures are listed open tells whether
+// each still fails only where all of its units were tried in one process.
+class CasoInteiro {
+public:
+    explicit CasoInteiro(bool inteiro);
+    ~CasoInteiro();
+    CasoInteiro(const CasoInteiro&) = delete;
+    CasoInteiro& operator=(const CasoInteiro&) = delete;
+
+private:
+    bool m_antes;
+};
+
 // A failure of a rule, for the list of known open ones: the case, where ("TABELA.COLUNA", "TABELA
 // (row deleted)", or the read's text) and what happened.
 struct Falha {
