@@ -810,17 +810,88 @@ QList<std::pair<qsizetype, QString>> operandos(const QString& texto, const QStri
     return r;
 }
 
-// The choices each action of the table compares, by action id.
-QMap<QString, QList<Escolha>> escolhasDasAcoes()
+// The choices the code of one function (`corpo`, as fonte::codigoDe gives it) compares, by its class
+// and the condition's text.
+QMap<QString, Escolha> escolhasDaFuncao(const QString& corpo, const QMap<QString, QSet<QString>>& propriedades)
 {
-    const QMap<QString, QSet<QString>> propriedades = propriedadesDasJanelas();
-    const QString raiz = RaizFontes();
     static const QString operador = QStringLiteral(R"(\s*(==|!=|<=|>=|<(?!<)|>(?!>))\s*)");
     static const QRegularExpression comparacao(QStringLiteral(R"(^\s*(?:([\w\]\)]+)\s*(?:->|\.)\s*)?(\w+))") + operador
                                                    + QStringLiteral(R"((.+?)\s*$)"),
                                                QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression inteiro(QStringLiteral(R"(^-?\d+$)"));
     static const QRegularExpression retorno(QStringLiteral(R"(^\s*return\b)"));
+    QMap<QString, Escolha> escolhas;
+    // The class a member function belongs to, from its signature; its members by name, each with the
+    // property that exposes it.
+    const QString assinatura = corpo.left(corpo.indexOf(u'{'));
+    QString dona;
+    QMap<QString, QString> membros;
+    for (auto p = propriedades.cbegin(); p != propriedades.cend(); ++p)
+        for (const QString& membro : p.value())
+            if (assinatura.contains(membro.section(QStringLiteral("::"), 0, 0) + QStringLiteral("::"))) {
+                dona = membro.section(QStringLiteral("::"), 0, 0);
+                membros.insert(membro.section(QStringLiteral("::"), 1), p.key());
+            }
+    QStringList formas = {QStringLiteral(R"((?:->|\.)\s*(?:)") + QStringList(propriedades.keys()).join(u'|') + QStringLiteral(R"()\b)")
+                          + operador};
+    if (!membros.isEmpty())
+        formas << QStringLiteral(R"((?<![\w.>])\b(?:)") + QStringList(membros.keys()).join(u'|') + QStringLiteral(R"()\b)") + operador;
+    for (auto m = QRegularExpression(formas.join(u'|')).globalMatch(corpo); m.hasNext();) {
+        const qsizetype pos = m.next().capturedStart();
+        const auto [de, ate] = expressaoEm(corpo, pos);
+        QString texto = corpo.mid(de, ate - de);
+        qsizetype base = de;
+        if (const auto r = retorno.match(texto); r.hasMatch()) {
+            texto = texto.mid(r.capturedEnd());
+            base += r.capturedEnd();
+        }
+        // The chain that holds the comparison: a chain of && binds inside one of ||.
+        Escolha e;
+        auto partes = operandos(texto, QStringLiteral("||"));
+        e.ou = partes.size() > 1;
+        if (e.ou)
+            for (const auto& [inicio, parte] : partes)
+                if (operandos(parte, QStringLiteral("&&")).size() > 1 && base + inicio <= pos && pos < base + inicio + parte.size()) {
+                    texto = parte;
+                    base += inicio;
+                    e.ou = false;
+                    break;
+                }
+        if (!e.ou)
+            partes = operandos(texto, QStringLiteral("&&"));
+        for (const auto& [inicio, parte] : partes) {
+            const auto c = comparacao.match(parte);
+            if (!c.hasMatch())
+                continue;
+            Comparacao k;
+            if (c.captured(1).isEmpty() && membros.contains(c.captured(2))) {
+                k.propriedade = membros.value(c.captured(2));
+                k.janelas = {dona};
+            } else if (!c.captured(1).isEmpty() && propriedades.contains(c.captured(2))) {
+                k.propriedade = c.captured(2);
+                for (const QString& membro : propriedades.value(k.propriedade))
+                    k.janelas << membro.section(QStringLiteral("::"), 0, 0);
+                k.janelas.sort();
+            } else {
+                continue;
+            }
+            k.operador = c.captured(3);
+            if (inteiro.match(c.captured(4)).hasMatch())
+                k.numero = c.captured(4).toLongLong();
+            e.comparacoes << k;
+        }
+        e.texto = texto.simplified();
+        if (!e.comparacoes.isEmpty())
+            escolhas.insert(dona + u' ' + e.texto, e);
+    }
+    return escolhas;
+}
+
+// The choices each action of the table compares, by action id.
+QMap<QString, QList<Escolha>> escolhasDasAcoes()
+{
+    const QMap<QString, QSet<QString>> propriedades = propriedadesDasJanelas();
+    const QString raiz = RaizFontes();
     QMap<QString, QList<Escolha>> r;
     QMap<QString, QList<fonte::Funcao>> funcoes; // by file under src/
     for (const AcaoEscrita& a : AcoesDeEscrita()) {
@@ -835,73 +906,9 @@ QMap<QString, QList<Escolha>> escolhasDasAcoes()
             }
             // The place, and the functions of its file that run it (the handler that chooses the branch).
             const QRegularExpression chama(QStringLiteral("\\b") + nome + QStringLiteral("\\s*\\("));
-            for (const fonte::Funcao& f : funcoes.value(arquivo)) {
-                if (f.nome != nome && !chama.match(f.corpo.mid(f.corpo.indexOf(u'{'))).hasMatch())
-                    continue;
-                // The class a member function belongs to, from its signature; its members by name, each
-                // with the property that exposes it.
-                const QString assinatura = f.corpo.left(f.corpo.indexOf(u'{'));
-                QString dona;
-                QMap<QString, QString> membros;
-                for (auto p = propriedades.cbegin(); p != propriedades.cend(); ++p)
-                    for (const QString& membro : p.value())
-                        if (assinatura.contains(membro.section(QStringLiteral("::"), 0, 0) + QStringLiteral("::"))) {
-                            dona = membro.section(QStringLiteral("::"), 0, 0);
-                            membros.insert(membro.section(QStringLiteral("::"), 1), p.key());
-                        }
-                QStringList formas = {QStringLiteral(R"((?:->|\.)\s*(?:)") + QStringList(propriedades.keys()).join(u'|')
-                                      + QStringLiteral(R"()\b)") + operador};
-                if (!membros.isEmpty())
-                    formas << QStringLiteral(R"((?<![\w.>])\b(?:)") + QStringList(membros.keys()).join(u'|') + QStringLiteral(R"()\b)") + operador;
-                for (auto m = QRegularExpression(formas.join(u'|')).globalMatch(f.corpo); m.hasNext();) {
-                    const qsizetype pos = m.next().capturedStart();
-                    const auto [de, ate] = expressaoEm(f.corpo, pos);
-                    QString texto = f.corpo.mid(de, ate - de);
-                    qsizetype base = de;
-                    if (const auto r = retorno.match(texto); r.hasMatch()) {
-                        texto = texto.mid(r.capturedEnd());
-                        base += r.capturedEnd();
-                    }
-                    // The chain that holds the comparison: a chain of && binds inside one of ||.
-                    Escolha e;
-                    auto partes = operandos(texto, QStringLiteral("||"));
-                    e.ou = partes.size() > 1;
-                    if (e.ou)
-                        for (const auto& [inicio, parte] : partes)
-                            if (operandos(parte, QStringLiteral("&&")).size() > 1 && base + inicio <= pos && pos < base + inicio + parte.size()) {
-                                texto = parte;
-                                base += inicio;
-                                e.ou = false;
-                                break;
-                            }
-                    if (!e.ou)
-                        partes = operandos(texto, QStringLiteral("&&"));
-                    for (const auto& [inicio, parte] : partes) {
-                        const auto c = comparacao.match(parte);
-                        if (!c.hasMatch())
-                            continue;
-                        Comparacao k;
-                        if (c.captured(1).isEmpty() && membros.contains(c.captured(2))) {
-                            k.propriedade = membros.value(c.captured(2));
-                            k.janelas = {dona};
-                        } else if (!c.captured(1).isEmpty() && propriedades.contains(c.captured(2))) {
-                            k.propriedade = c.captured(2);
-                            for (const QString& membro : propriedades.value(k.propriedade))
-                                k.janelas << membro.section(QStringLiteral("::"), 0, 0);
-                            k.janelas.sort();
-                        } else {
-                            continue;
-                        }
-                        k.operador = c.captured(3);
-                        if (inteiro.match(c.captured(4)).hasMatch())
-                            k.numero = c.captured(4).toLongLong();
-                        e.comparacoes << k;
-                    }
-                    e.texto = texto.simplified();
-                    if (!e.comparacoes.isEmpty())
-                        escolhas.insert(dona + u' ' + e.texto, e);
-                }
-            }
+            for (const fonte::Funcao& f : funcoes.value(arquivo))
+                if (f.nome == nome || chama.match(f.corpo.mid(f.corpo.indexOf(u'{'))).hasMatch())
+                    escolhas.insert(escolhasDaFuncao(f.corpo, propriedades));
         }
         if (!escolhas.isEmpty())
             r.insert(a.id, escolhas.values());
@@ -940,12 +947,11 @@ struct Tomada {
         for (qsizetype i = 0; i < e.comparacoes.size(); ++i) {
             const Comparacao& k = e.comparacoes[i];
             QSet<bool> deste;
-            bool lido = false, numerico = bool(k.numero);
+            bool numerico = bool(k.numero);
             for (const QString& janela : k.janelas) {
                 const auto v = escolhas.constFind(janela + u'.' + k.propriedade);
                 if (v == escolhas.cend())
                     continue;
-                lido = true;
                 valores[i].insert(*v);
                 const std::optional<bool> c = k.numero ? comparado(*v, k.operador, *k.numero) : std::nullopt;
                 if (c)
@@ -955,8 +961,9 @@ struct Tomada {
             }
             resultados[i].unite(deste);
             // The next comparison is reached only past this one's outcome: true in a chain of &&,
-            // false in a chain of ||; not known, nothing after it is known to be reached.
-            if (!lido || !numerico || deste != QSet<bool>{!e.ou})
+            // false in a chain of ||; not known (not held, or no number), nothing after it is known
+            // to be reached.
+            if (!numerico || deste != QSet<bool>{!e.ou})
                 return;
         }
     }
@@ -980,6 +987,71 @@ const QMap<QString, QString>& escolhasAbertas()
                         "no case drives; the cases held 0 only in the offers list's own property of that name")},
     };
     return r;
+}
+
+// The drawing and the taking of choices over a function and runs of their own: a condition over two
+// properties is one choice whose second comparison is reached only past the first.
+TEST(RegrasDosDados, AChoiceIsAConditionAsTheCodeComparesItTakenBothWaysWhereReached)
+{
+    const QMap<QString, QSet<QString>> propriedades = {{QStringLiteral("lngA"), {QStringLiteral("frmX::lngA")}},
+                                                       {QStringLiteral("lngB"), {QStringLiteral("frmX::lngB"), QStringLiteral("frmY::lngB")}},
+                                                       {QStringLiteral("modo"), {QStringLiteral("frmX::m_modo")}},
+                                                       {QStringLiteral("flag"), {QStringLiteral("frmY::flag")}}};
+    const QString corpo = fonte::codigoDe(QStringLiteral("void frmX::salva()\n{\n"
+                                                         "    const bool ambos = d->lngA != 0 && d->lngB != 0;\n"
+                                                         "    if (d->lngA == 1 && flag > 0 && lista->total > 0) x();\n"
+                                                         "    if (outro == 1 || m_modo == aeNovo) y();\n"
+                                                         "    return lngB <= -2;\n"
+                                                         "}\n"));
+    const QMap<QString, Escolha> escolhas = escolhasDaFuncao(corpo, propriedades);
+    QStringList lidas;
+    for (const Escolha& e : escolhas) {
+        QStringList partes;
+        for (const Comparacao& k : e.comparacoes)
+            partes << k.propriedade + u'@' + k.janelas.join(u'/') + u' ' + k.operador + u' '
+                          + (k.numero ? QString::number(*k.numero) : QStringLiteral("..."));
+        lidas << e.texto + QStringLiteral(" -> ") + (e.ou ? QStringLiteral("ou: ") : QStringLiteral("e: ")) + partes.join(QStringLiteral("; "));
+    }
+    // A name of another window's property, bare, and a member that is no property, are no choice; the
+    // window's own member, bare, is its property.
+    EXPECT_EQ(lidas, (QStringList{QStringLiteral("d->lngA != 0 && d->lngB != 0 -> e: lngA@frmX != 0; lngB@frmX/frmY != 0"),
+                                  QStringLiteral("d->lngA == 1 && flag > 0 && lista->total > 0 -> e: lngA@frmX == 1"),
+                                  QStringLiteral("lngB <= -2 -> e: lngB@frmX <= -2"),
+                                  QStringLiteral("outro == 1 || m_modo == aeNovo -> ou: modo@frmX == ...")}));
+
+    // A property compared with a number, as compared; a flag as 1 and 0.
+    const struct {
+        const char* valor;
+        const char* op;
+        qlonglong numero;
+        std::optional<bool> resultado;
+    } comparacoes[] = {{"2", "<=", 2, true}, {"3", "<=", 2, false}, {"5", ">=", 5, true}, {"4", ">=", 5, false}, {"4", "<", 5, true},
+                       {"5", "<", 5, false}, {"-1", ">", -2, true}, {"5", ">", 5, false}, {"5", "!=", 5, false}, {"7", "==", 7, true},
+                       {"true", "==", 1, true}, {"false", "!=", 0, false}, {"x", "==", 0, std::nullopt}};
+    for (const auto& c : comparacoes)
+        EXPECT_EQ(comparado(QString::fromLatin1(c.valor), QString::fromLatin1(c.op), c.numero), c.resultado) << c.valor << ' ' << c.op << ' ' << c.numero;
+
+    // The cases of the condition over two properties: the second is taken both ways only by a case
+    // that passes the first.
+    const Escolha& ambos = escolhas.value(QStringLiteral("frmX d->lngA != 0 && d->lngB != 0"));
+    const auto janelas = [](const QString& a, const QString& b) {
+        return QMap<QString, QString>{{QStringLiteral("frmX.lngA"), a}, {QStringLiteral("frmX.lngB"), b}};
+    };
+    Tomada t(ambos);
+    t.caso(ambos, janelas(QStringLiteral("5"), QStringLiteral("7")));
+    t.caso(ambos, janelas(QStringLiteral("0"), QStringLiteral("0")));
+    t.caso(ambos, {}); // a case whose windows held neither
+    EXPECT_TRUE(t.ambos(ambos, 0));
+    EXPECT_FALSE(t.ambos(ambos, 1)) << "lngB was false only where lngA != 0 was false already";
+    t.caso(ambos, janelas(QStringLiteral("5"), QStringLiteral("0")));
+    EXPECT_TRUE(t.ambos(ambos, 1));
+    // A comparison with no number: two values held where it is reached.
+    const Escolha& modo = escolhas.value(QStringLiteral("frmX outro == 1 || m_modo == aeNovo"));
+    Tomada u(modo);
+    u.caso(modo, {{QStringLiteral("frmX.modo"), QStringLiteral("1")}, {QStringLiteral("frmY.modo"), QStringLiteral("2")}});
+    EXPECT_FALSE(u.ambos(modo, 0)) << "another window's property of that name is not the member's";
+    u.caso(modo, {{QStringLiteral("frmX.modo"), QStringLiteral("2")}});
+    EXPECT_TRUE(u.ambos(modo, 0));
 }
 
 TEST(RegrasDosDados, EveryChoiceAWindowReadsIsTakenBothWaysByTheCasesOfItsAction)
