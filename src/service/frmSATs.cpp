@@ -256,13 +256,13 @@ QString frmSATs::RetornaStatus(int codigo)
     }
 }
 
-QString frmSATs::MontaBuscaSATs(long numero, int evento, int status, long responsavel, long empresa)
+QString frmSATs::MontaBuscaSATs(double numero, int evento, int status, long responsavel, long empresa)
 {
     QString sql = QStringLiteral("SELECT ID_SAT, NUMERO, ID_EMPRESA, ") +
                   QStringLiteral(" DATA_EVENTO, TIPO_EVENTO, ID_PRODUTO, STATUS, ") +
                   QStringLiteral(" VALOR, PRIORIDADE FROM QVR_SERVICOS ");
     if (numero > 0) {
-        sql += QStringLiteral(" WHERE (NUMERO = ") + QString::number(numero) + QStringLiteral(") ");
+        sql += QStringLiteral(" WHERE (NUMERO = ") + FormatNumSQL(numero) + QStringLiteral(") ");
     } else {
         sql += evento < 0 ? QStringLiteral(" WHERE (TIPO_EVENTO > -1 ) ")
                           : QStringLiteral(" WHERE (TIPO_EVENTO = ") + QString::number(evento) + QStringLiteral(") ");
@@ -282,8 +282,11 @@ void frmSATs::BuscaSATs()
     if (m_buscando)
         return;
     m_buscando = true;
-    const double numeroDigitado = rt::Val(txtNumero->text());
-    const long numero = numeroDigitado >= 1 && numeroDigitado < 2147483648.0 ? long(numeroDigitado) : 0;
+    // The number as users write it ("1.500" groups thousands, "1,5" has decimals and is no order's
+    // number); a text that is no number searches by its leading digits ("12abc").
+    const std::optional<double> numeroLido = LeNumeroDigitado(txtNumero->text());
+    const double numeroDigitado = numeroLido ? *numeroLido : rt::Val(txtNumero->text());
+    const double numero = numeroDigitado >= 1 && numeroDigitado < 2147483648.0 ? numeroDigitado : 0;
     const int evento = cboEvento->currentIndex() == cboEvento->count() - 1 ? -1 : cboEvento->currentIndex();
     const int status = cboStatus->currentIndex() == cboStatus->count() - 1 ? -1 : cboStatus->currentIndex();
     long responsavel = 0;

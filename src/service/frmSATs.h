@@ -30,9 +30,10 @@ public:
 
     // Runs the search with the criteria shown and refills the grid.
     void BuscaSATs();
-    // The SELECT of a search (no widget involved): `numero` above 0 overrides every other criterion;
-    // `evento`/`status` -1 and `responsavel` 0 mean all; `empresa` above 0 is company mode.
-    static QString MontaBuscaSATs(long numero, int evento, int status, long responsavel, long empresa);
+    // The SELECT of a search (no widget involved): `numero` above 0 overrides every other criterion
+    // (one with decimals is no order's number and finds none); `evento`/`status` -1 and `responsavel`
+    // 0 mean all; `empresa` above 0 is company mode.
+    static QString MontaBuscaSATs(double numero, int evento, int status, long responsavel, long empresa);
 
     QuadroLista* quadro() const { return m_quadro; }
     QGroupBox* frmSelecao;

@@ -367,6 +367,34 @@ TEST_F(Servicos, ListSearchesAsOneTableOfCriteria)
     EXPECT_EQ(f->lblNomeEmpresa->text(), QStringLiteral("Alfa Ltda"));
 }
 
+// The number box finds the order whose number was typed, thousands grouped as users write them, and
+// never another one: a number with decimals is no order's number.
+TEST_F(Servicos, TheNumberTypedFindsThatOrderOnly)
+{
+    executa(QStringLiteral("INSERT INTO QVR_EMPRESAS (Emp_RazaoSocial, EMP_NOMEFANTASIA) VALUES ('Alfa Ltda', 'Alfa')"));
+    ordem(1, 1, D(2024, 1, 1), 0, 0, 0);      // id 1
+    ordem(1500, 1, D(2024, 1, 2), 0, 0, 0);   // id 2
+    ordem(12, 1, D(2024, 1, 3), 0, 0, 0);     // id 3
+    auto* f = Forms::get<frmSATs>(QStringLiteral("frmSATs"));
+    f->setProperty("lngIDEmpresa", QVariant::fromValue<long>(0));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    const struct {
+        const char* numero;
+        QList<long> ids;
+    } casos[] = {
+        {"1500", {2}}, {"1.500", {2}}, {" 1.500 ", {2}}, {"1", {1}}, {"12abc", {3}}, {"1.5", {}}, {"1,50", {}},
+    };
+    for (const auto& c : casos) {
+        f->txtNumero->setText(QString::fromUtf8(c.numero));
+        QTest::mouseClick(f->cmdBuscaSATs, Qt::LeftButton);
+        QList<long> ids;
+        for (const auto& l : f->linhas())
+            ids << l.ID_SAT;
+        EXPECT_EQ(ids, c.ids) << c.numero;
+    }
+}
+
 TEST_F(Servicos, DeleteReleasesTheGatewaysAndCommentsShowForTheRow)
 {
     ordem(20, 1, D(2024, 2, 1), 0, 0, 0);
