@@ -217,10 +217,11 @@ QString ProblemaLocalizacao(const LocalizacaoBanco& digitada, const LocalizacaoB
         temInstalacao = !rs->eof() && !rs->field(0).isNull() && rs->field(0).toLong() >= 0;
         rs->close();
     } catch (const db::DbError& e) {
-        GravaLog(QStringLiteral("ProblemaLocalizacao - Erro: ") + e.message());
+        // The engine's words go with the message, which the dialog logs.
         return QString::fromUtf8("O banco de dados em \"") + onde
             + QString::fromUtf8("\" não é um banco local deste programa (a tabela de configuração QVR_GESTRIX não pôde "
-                                "ser lida).");
+                                "ser lida: ")
+            + e.message() + QStringLiteral(").");
     }
     cn.close();
     if (!temInstalacao)

@@ -446,7 +446,10 @@ TEST_F(BancoDadosTest, ALocationIsSavedOnlyOnceItOpensAsThisInstallationsDatabas
         {"one wrong letter", digitada, dbs.folder(), "O banco local não foi encontrado", false},
         {"a folder without the database", vazia, dbs.folder(), "O banco local não foi encontrado", false},
         {"another installation", outraInstalacao, outraInstalacao, "é de outra instalação", false},
-        {"another program's database", alheio, dbs.folder(), "não é um banco local deste programa", false},
+        {"another program's database", alheio, dbs.folder(), "não é um banco local deste programa (a tabela de configuração "
+                                                              "QVR_GESTRIX não pôde ser lida: ", false},
+        // Nothing listens on port 1: the driver is refused at once, and its words are told.
+        {"a server that does not answer", QStringLiteral("127.0.0.1,1"), dbs.folder(), "Não foi possível abrir o banco local em \"127.0.0.1,1\": [", false},
         {"the portal with one wrong letter", dbs.folder(), digitada, "O banco remoto não foi encontrado", true},
     };
     const QByteArray antes = arquivo();
@@ -472,6 +475,7 @@ TEST_F(BancoDadosTest, ALocationIsSavedOnlyOnceItOpensAsThisInstallationsDatabas
         EXPECT_TRUE(texto.contains(QDir::toNativeSeparators(c.doPortal ? c.portal : c.local))) << texto.toStdString();
         EXPECT_TRUE(texto.endsWith(QString::fromUtf8("A localização não foi gravada: o arquivo de configuração continua com a anterior.")));
         EXPECT_EQ(mensagens::last().style, int(vbCritical));
+        EXPECT_FALSE(texto.contains(QStringLiteral("senhaLocal")));
         EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmBancoDados2.cmdSalvar_Click - Erro: ") + texto.section(u'\r', 0, 0)));
         Forms::unload(QStringLiteral("frmBancoDados2"));
     }
