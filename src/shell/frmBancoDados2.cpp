@@ -166,6 +166,22 @@ void frmBancoDados2::cmdSalvar_Click()
         txtBDqvr->setFocus();
         return;
     }
+    // A location is written only once it opens as this installation's databases: a folder typed with
+    // one wrong letter, or another installation's, would end every start of this workstation, and of
+    // any other that shares its settings, before this dialog could be offered again.
+    const LocalizacaoBanco local{txtBDqvr->text(), txtUSERqvr->text(), txtWORDqvr->text()};
+    const LocalizacaoBanco portal{txtBDweb->text(), txtUSERweb->text(), txtWORDweb->text()};
+    bool doPortal = false;
+    if (const QString problema =
+            ProblemaLocalizacao(local, m_linhaPortal && !TextoEmBranco(portal.servidor) ? &portal : nullptr, &doPortal);
+        !problema.isEmpty()) {
+        GravaLog(QStringLiteral("frmBancoDados2.cmdSalvar_Click - Erro: ") + problema);
+        MsgBox(problema + QStringLiteral("\r")
+                   + QString::fromUtf8("A localização não foi gravada: o arquivo de configuração continua com a anterior."),
+               vbCritical);
+        (doPortal ? txtBDweb : txtBDqvr)->setFocus();
+        return;
+    }
     // What the settings will name once this click has written: other databases end the session on
     // these first, while their connections still stand (every other window closes with its question,
     // and what was read from them is dropped). A portal box hidden, or left blank (refused below,

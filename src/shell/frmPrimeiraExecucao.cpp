@@ -59,6 +59,8 @@ db::ConnectionPtr abreEmbutido(const QString& banco, const QString& esquema, QSt
         return nullptr;
     }
     auto c = std::make_shared<db::Connection>();
+    // The one opening that makes its databases: a new installation.
+    c->setCreateIfMissing(true);
     const bool abriu = c->open(conexaoEmbutida(banco));
     for (const QString& aviso : c->notices())
         GravaLog(QStringLiteral("frmPrimeiraExecucao - Aviso: ") + aviso);

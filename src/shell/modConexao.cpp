@@ -11,6 +11,7 @@
 #include "core/forms/modAguarde.h"
 #include "core/files/modLog.h"
 #include "core/app/modRede.h"
+#include "core/text/modLiterais.h"
 #include "shell/frmBancoDados2.h"
 #include "shell/modINI.h"
 
@@ -142,7 +143,108 @@ bool Abre(db::Connection& cn, const QString& esquema, const QString& rotina)
     }
 }
 
+// The location's login: what was typed, or the settings' where the box was left blank.
+LocalizacaoBanco ComLoginGuardado(LocalizacaoBanco l, const char* chaveUsuario, const char* chaveSenha,
+                                  const char* usuarioPadrao)
+{
+    l.servidor = l.servidor.trimmed();
+    l.usuario = l.usuario.trimmed();
+    if (l.usuario.isEmpty())
+        l.usuario = LeSecaoSQL(chaveUsuario).trimmed();
+    if (l.usuario.isEmpty())
+        l.usuario = QString::fromLatin1(usuarioPadrao);
+    l.senha = l.senha.trimmed();
+    if (l.senha.isEmpty())
+        l.senha = LeSenhaSecaoSQL(chaveSenha);
+    return l;
+}
+
+// The database name the settings hold for a location, or its default, as OpenDB opens it.
+QString NomeBanco(const char* chave, const char* padrao)
+{
+    const QString nome = LeSecaoSQL(chave).trimmed();
+    return nome.isEmpty() ? QString::fromLatin1(padrao) : nome;
+}
+
+// Opens the database `banco` of a location only to look at it: a missing embedded file is not made
+// (the connection's default) and no table is added to an older one (the program's own opening does
+// that). Why it could not be opened, in the user's words, or "" with `cn` open.
+QString AbreParaConferir(db::Connection& cn, const LocalizacaoBanco& l, const QString& banco, int tempo,
+                         const QString& qual)
+{
+    cn.setConnectionString(MontaStringConexao(l.usuario, l.senha, banco, l.servidor));
+    cn.setConnectionTimeout(tempo);
+    const db::ConnectionString cs(cn.connectionString());
+    const QString onde = QDir::toNativeSeparators(l.servidor);
+    if (cs.isEmbedded()) {
+        const QFileInfo arquivo(cs.embeddedFile());
+        if (!arquivo.exists())
+            return QString::fromUtf8("O ") + qual + QString::fromUtf8(" não foi encontrado: a pasta \"") + onde
+                + QString::fromUtf8("\" não tem o arquivo ") + arquivo.fileName() + QStringLiteral(".");
+        if (const QString problema = ProblemaArquivoBanco(arquivo.filePath()); !problema.isEmpty())
+            return problema;
+    }
+    try {
+        if (cn.open())
+            return QString();
+    } catch (const std::exception& e) {
+        cn.addError(QString::fromUtf8(e.what()));
+    }
+    return QString::fromUtf8("Não foi possível abrir o ") + qual + QString::fromUtf8(" em \"") + onde + QStringLiteral("\": ")
+        + cn.errors().join(QStringLiteral(" | "));
+}
+
 } // namespace
+
+QString ProblemaLocalizacao(const LocalizacaoBanco& digitada, const LocalizacaoBanco* webDigitada, bool* doPortal)
+{
+    if (doPortal)
+        *doPortal = false;
+    const QString qualLocal = QStringLiteral("banco local");
+    const LocalizacaoBanco local = ComLoginGuardado(digitada, kChaveUserLocal, kChaveWordLocal, kPadraoUserLocal);
+    const QString onde = QDir::toNativeSeparators(local.servidor);
+    db::Connection cn;
+    if (QString problema = AbreParaConferir(cn, local, NomeBanco(kChaveBDTelvira, kPadraoBDTelvira),
+                                            kTempoConexaoLocal, qualLocal);
+        !problema.isEmpty())
+        return problema;
+    // The installation row, looked for as the start looks for it: without it (or with no configuration
+    // the start could take) every start would end.
+    const QString chave = LeIni(QString::fromLatin1(kSecaoUser), QString::fromLatin1(kChaveIDSistema), strArquivoINI);
+    bool temInstalacao = false;
+    try {
+        auto rs = cn.openRecordset(QStringLiteral("SELECT CONFIGURACAO FROM QVR_GESTRIX WHERE CHAVE_ACESSO=") + SqlQuote(chave));
+        temInstalacao = !rs->eof() && !rs->field(0).isNull() && rs->field(0).toLong() >= 0;
+        rs->close();
+    } catch (const db::DbError& e) {
+        // The engine's words go with the message, which the dialog logs.
+        return QString::fromUtf8("O banco de dados em \"") + onde
+            + QString::fromUtf8("\" não é um banco local deste programa (a tabela de configuração QVR_GESTRIX não pôde "
+                                "ser lida: ")
+            + e.message() + QStringLiteral(").");
+    }
+    cn.close();
+    if (!temInstalacao)
+        return QString::fromUtf8("O banco local em \"") + onde
+            + QString::fromUtf8("\" é de outra instalação: não tem a configuração desta estação (chave IDSistema da "
+                                "seção [USER] do arquivo ")
+            + QString::fromLatin1(kNomeArquivoINI) + QStringLiteral(").");
+
+    if (!webDigitada)
+        return QString();
+    const LocalizacaoBanco web = ComLoginGuardado(*webDigitada, kChaveUserWeb, kChaveWordWeb, kPadraoUserWeb);
+    const QString nomeWeb = NomeBanco(kChaveNomeBanco, kPadraoNomeBanco);
+    QString guardado = LeSecaoSQL(kChaveLocalizacao).trimmed();
+    if (guardado.isEmpty())
+        guardado = PadraoServidorBanco();
+    if (IdentidadeBanco(web.servidor, nomeWeb) == IdentidadeBanco(guardado, nomeWeb))
+        return QString();
+    db::Connection cnPortal;
+    const QString problema = AbreParaConferir(cnPortal, web, nomeWeb, kTempoConexaoWeb, QStringLiteral("banco remoto"));
+    if (doPortal)
+        *doPortal = !problema.isEmpty();
+    return problema;
+}
 
 QString IdentidadeBancos(const QString& servidorLocal, const QString& bancoLocal, const QString& servidorWeb,
                          const QString& bancoWeb)

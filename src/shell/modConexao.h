@@ -32,6 +32,22 @@ bool OpenDB();
 // written. OpenDB tells it and logs it instead of opening (and silently refilling) such a file.
 QString ProblemaArquivoBanco(const QString& arquivo);
 
+// One database as the location dialog names it: its server (a folder for the embedded engine) and the
+// login typed for it; a blank user or password stands for the one the settings hold, as the dialog
+// keeps it.
+struct LocalizacaoBanco {
+    QString servidor, usuario, senha;
+};
+// Why the databases a location names cannot be saved as this workstation's, in the words the user is
+// told ("" when they can). The business database must open as it stands (a folder without its file is
+// refused: nothing is made where nothing was) and hold the configuration row of this workstation's
+// installation (the key "IDSistema" of KPZ.ini, as the start reads it): a database of another
+// installation, or no database of this program, would end every start. The portal (null: not given)
+// is looked at only when it is not the one the settings name, and must open as it stands. Nothing is
+// written anywhere, nor added to the databases looked at. `doPortal` (when given) tells whether the
+// problem is the portal's.
+QString ProblemaLocalizacao(const LocalizacaoBanco& local, const LocalizacaoBanco* web, bool* doPortal = nullptr);
+
 // Opens the portal database from strConexaoWeb (OpenDB must have run) into cnWeb. On failure cnWeb
 // is left empty, bolConectadoWeb False, "CONEXAO_WEB" = "0" and one log line; nothing is shown.
 void OpenDB_Web();

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <string_view>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -66,6 +67,20 @@ protected:
         f.open(QIODevice::WriteOnly);
         return pasta.filePath(QStringLiteral("arquivo/Dados"));
     }
+    // The databases a first start lays down in `pasta`, with an installation row under the key these
+    // settings hold (none: the empty key). A location names databases that are there: OpenDB makes none.
+    static void instalaBancos(const QString& pasta = PadraoServidorBanco())
+    {
+        for (const auto& [banco, esquema] : {std::pair{"telvira", "business"}, std::pair{"kpz", "portal"}}) {
+            db::Connection c;
+            c.setCreateIfMissing(true);
+            ASSERT_TRUE(c.open(MontaStringConexao(QStringLiteral("sa"), QString(), QLatin1String(banco), pasta)))
+                << c.errors().join(u' ').toStdString();
+            ASSERT_TRUE(c.ensureSchema(QLatin1String(esquema)));
+            if (esquema == std::string_view("business"))
+                ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_GESTRIX (ID_GESTRIX, CHAVE_ACESSO, CONFIGURACAO) VALUES (1, '', 0)")));
+        }
+    }
     // The "person" at the location dialog: optionally types, then presses a button.
     void queueDialogo(std::function<void(frmBancoDados2*)> acao)
     {
@@ -82,6 +97,7 @@ protected:
 TEST_F(ConexaoTest, FirstRunWritesDefaultsOffersTheDialogAndOpensTheEmbeddedDatabase)
 {
     ASSERT_FALSE(QFile::exists(strArquivoINI));
+    instalaBancos();
     QString conexaoDuranteDialogo = QStringLiteral("?");
     QString servidorMostrado, usuarioMostrado, senhaMostrada, servidorWebMostrado;
     bool portalVisivel = false;
@@ -133,6 +149,7 @@ TEST_F(ConexaoTest, FirstRunWritesDefaultsOffersTheDialogAndOpensTheEmbeddedData
 
 TEST_F(ConexaoTest, EmbeddedDatabaseFilesAreTheOwnersOnly)
 {
+    instalaBancos();
     grava(kChaveWordLocal, Base64Encode(QStringLiteral("x")));
     ASSERT_TRUE(OpenDB());
     ASSERT_TRUE(cnLocal->execute(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('G')")));
@@ -238,6 +255,7 @@ TEST_F(ConexaoTest, ADatabaseFileThatCannotBeUsedIsToldByNameNotRefilled)
 // connection.
 TEST_F(ConexaoTest, AnIdentityReserveIsRebuiltOrToldByName)
 {
+    instalaBancos();
     grava(kChaveWordLocal, Base64Encode(QStringLiteral("x")));
     ASSERT_TRUE(OpenDB());
     ASSERT_TRUE(cnLocal->execute(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('G')")));
@@ -308,6 +326,7 @@ TEST(ConexaoFilho, DISABLED_AbreOBancoDaPastaDoPrograma)
 // then find damaged together), and another workstation's write (which putting a reserve aside waits for).
 TEST_F(ConexaoTest, TwoProgramsStartingTogetherBothOpen)
 {
+    instalaBancos();
     grava(kChaveWordLocal, Base64Encode(QStringLiteral("x")));
     ASSERT_TRUE(OpenDB());
     ASSERT_TRUE(cnLocal->execute(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('G')")));
@@ -401,6 +420,7 @@ TEST_F(ConexaoTest, ConnectionStringHasTheFixedProviderAndThePiecesInOrder)
 
 TEST_F(ConexaoTest, StoredPasswordsAreDecodedOrUsedAsRead)
 {
+    instalaBancos();
     const struct {
         const char* guardada;
         const char* usada;
@@ -429,6 +449,7 @@ TEST_F(ConexaoTest, FailedAttemptRecordsItOffersTheDialogAndRetriesWithTheSavedV
     grava(kChaveWordLocal, Base64Encode(QStringLiteral("segredo")));
     QString conexaoDuranteDialogo;
     const QString bom = pasta.filePath(QStringLiteral("Outra"));
+    instalaBancos(bom);
     queueDialogo([&](frmBancoDados2* f) {
         conexaoDuranteDialogo = ini(kChaveConexaoLocal);
         f->txtBDqvr->clear();
@@ -483,6 +504,7 @@ TEST_F(ConexaoTest, ServerNamesGoThroughOdbcAndThePasswordNeverReachesTheLog)
 
 TEST_F(ConexaoTest, PortalOpensIntoCnWebOrLeavesItEmpty)
 {
+    instalaBancos();
     grava(kChaveIPTelvira, pasta.filePath(QStringLiteral("Dados")));
     grava(kChaveWordLocal, Base64Encode(QStringLiteral("segredo")));
     grava(kChaveLocalizacao, pasta.filePath(QStringLiteral("Dados")));

@@ -10,6 +10,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
+#include "shell/frmBancoDados2.h"
 #include "shell/frmListaUsers.h"
 #include "shell/frmLoginUsuario.h"
 #include "shell/frmMenu.h"
@@ -325,6 +326,63 @@ TEST_F(MainTest, ConfigurationOrVersionMissingEndsTheProgram)
             QStringLiteral("UPDATE QVR_GESTRIX SET CHAVE_ACESSO='chave', CONFIGURACAO=0, VERSAO_GESTRIX=") +
             QString::number(kVersaoPrograma)));
     }
+}
+
+// KPZ.ini naming a folder typed with one wrong letter: the start makes nothing there and offers the
+// location dialog, which refuses another installation's databases (keeping the settings as they were)
+// and takes this installation's; the program then starts on them, as the next start will.
+TEST_F(MainTest, AMistypedLocationIsOfferedForMendingAndMakesNoDatabase)
+{
+    // Another installation's databases.
+    TestDatabases outra;
+    ASSERT_TRUE(outra.business().execute(QStringLiteral("INSERT INTO QVR_GESTRIX (ID_GESTRIX, CHAVE_ACESSO, CONFIGURACAO, "
+                                                        "VERSAO_GESTRIX) VALUES (1, 'outra', 0, ")
+                                         + QString::number(kVersaoPrograma) + u')'));
+    SetProgramFolder(dbs.folder());
+    cnLocal.reset();
+    cnWeb.reset();
+    QString errada = dbs.folder();
+    errada[errada.size() - 1] = errada.back() == u'z' ? u'y' : u'z';
+    secaoSQL(kChaveIPTelvira, errada);
+    const auto conteudo = [this] {
+        QFile f(ini);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    bool ofereceu = false;
+    mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [&](QDialog* d) {
+        ofereceu = true;
+        auto* b = qobject_cast<frmBancoDados2*>(d);
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(b));
+        EXPECT_EQ(b->txtBDqvr->text(), errada);
+        EXPECT_FALSE(QFileInfo::exists(errada));
+        const QByteArray antes = conteudo();
+        b->txtBDqvr->setText(outra.folder());
+        b->cmdSalvar->click();
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_FALSE(b->SalvouBDs);
+        EXPECT_EQ(conteudo(), antes);
+        EXPECT_TRUE(perguntou(QString::fromUtf8("O banco local em \"") + QDir::toNativeSeparators(outra.folder())
+                              + QString::fromUtf8("\" é de outra instalação")));
+        b->txtBDqvr->setText(dbs.folder());
+        b->cmdSalvar->click();
+        EXPECT_FALSE(b->isVisible());
+        EXPECT_TRUE(b->SalvouBDs);
+    });
+    ASSERT_TRUE(RodaMain(QStringLiteral("admin"), QStringLiteral("segredo")));
+    EXPECT_TRUE(ofereceu);
+    EXPECT_FALSE(ProgramaEncerrado());
+    ASSERT_NE(janelaPrincipal(), nullptr);
+    EXPECT_TRUE(janelaPrincipal()->isVisible());
+    EXPECT_EQ(lngIDUsuario, 1);
+    EXPECT_FALSE(perguntou(QString::fromUtf8("Erro na configuração do sistema !!!")));
+    EXPECT_FALSE(QFileInfo::exists(errada));
+    EXPECT_EQ(LeIni(QLatin1String(kSecaoSQL), QLatin1String(kChaveIPTelvira), ini), dbs.folder());
+    // The other installation's row is as it was.
+    auto rs = outra.business().openRecordsetWhole(QStringLiteral("SELECT CHAVE_ACESSO FROM QVR_GESTRIX"));
+    EXPECT_EQ(rs->field(0).toString(), QStringLiteral("outra"));
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
 }
 
 // A start-up read that fails, the others answering, is never taken for the installation's answer (no

@@ -38,6 +38,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -492,6 +494,77 @@ TEST_F(TrocaDeBanco, PointingAPortalThatCouldNotBeOpenedElsewhereKeepsTheSession
     EXPECT_TRUE(arquivoLocal().contains(antiga.folder()));
     EXPECT_TRUE(cnWeb && cnWeb->isOpen() && cnWeb->connectionString().contains(nova.folder()));
     confere(responde(), kAntiga, "the session kept");
+}
+
+// "Bancos de Dados" typed with one wrong letter, or pointed at another installation's databases: the
+// dialog says why and the settings file stays byte for byte, so the session, the window open on it and
+// whoever reads the shared settings next (this workstation's idle reconnection, another workstation's)
+// stay on this installation's databases. Nothing is made where the location pointed, nothing is
+// written into the other installation's databases.
+TEST_F(TrocaDeBanco, ALocationThatIsNotThisInstallationsIsRefusedAndLocksNobodyOut)
+{
+    executa(nova.business(), QStringLiteral("UPDATE QVR_GESTRIX SET CHAVE_ACESSO='outra'"));
+    const QString dadosOutra = despejo(nova.business());
+    menu->executa(QStringLiteral("mnuEmpresas"));
+    ASSERT_TRUE(Forms::isLoaded(QStringLiteral("frmListaEmps2")));
+    QString errada = antiga.folder();
+    errada[errada.size() - 1] = errada.back() == u'z' ? u'y' : u'z';
+    const auto conteudo = [this] {
+        QFile f(ini);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = conteudo();
+    const long deixadas = SessoesDeixadas();
+    mensagens::clear();
+    mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [&](QDialog* d) {
+        auto* b = qobject_cast<frmBancoDados2*>(d);
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(b));
+        for (const QString& local : {errada, nova.folder()}) {
+            b->txtBDqvr->setText(local);
+            b->txtBDweb->setText(local);
+            b->cmdSalvar->click();
+            EXPECT_TRUE(b->isVisible()) << local.toStdString();
+            EXPECT_FALSE(b->SalvouBDs);
+            // Refused before the session was left: the list stays open on the databases.
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmListaEmps2")));
+        }
+        b->cmdCancelar->click();
+    });
+    menu->executa(QStringLiteral("mnuBancos"));
+    const QStringList avisos = [] {
+        QStringList r;
+        for (const auto& m : mensagens::shown())
+            r << m.prompt.section(u'\r', 0, 0);
+        return r;
+    }();
+    EXPECT_EQ(avisos, (QStringList{QString::fromUtf8("O banco local não foi encontrado: a pasta \"") + QDir::toNativeSeparators(errada)
+                                        + QString::fromUtf8("\" não tem o arquivo business.db."),
+                                    QString::fromUtf8("O banco local em \"") + QDir::toNativeSeparators(nova.folder())
+                                        + QString::fromUtf8("\" é de outra instalação: não tem a configuração desta estação (chave "
+                                                            "IDSistema da seção [USER] do arquivo KPZ.ini).")}));
+    EXPECT_EQ(conteudo(), antes);
+    EXPECT_FALSE(QFileInfo::exists(errada));
+    EXPECT_EQ(despejo(nova.business()), dadosOutra);
+    const auto naMesmaSessao = [&](const char* onde) {
+        SCOPED_TRACE(onde);
+        EXPECT_EQ(SessoesDeixadas(), deixadas);
+        EXPECT_FALSE(ProgramaEncerrado());
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmListaEmps2")));
+        EXPECT_TRUE(arquivoLocal().contains(antiga.folder()));
+        confere(responde(), kAntiga, onde);
+    };
+    naMesmaSessao("after the refusals");
+
+    // The settings read again, as a workstation sharing them does at its idle reconnection.
+    mensagens::clear();
+    const db::ConnectionPtr local = cnLocal;
+    lngTempoOcioso = 900;
+    menu->tmrUpdate_Timer();
+    QApplication::processEvents();
+    EXPECT_NE(cnLocal, local) << "the idle reconnection did not run";
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    naMesmaSessao("after the idle reconnection");
 }
 
 // Settings changed outside the program (another program, an administrator) to name other databases: the

@@ -1,5 +1,6 @@
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
+#include "TestDatabases.h"
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
 #include "core/files/IniFile.h"
@@ -10,12 +11,17 @@
 #include "shell/modDireitos.h"
 #include "shell/modINI.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -28,10 +34,19 @@ protected:
         strArquivoINI = pasta.filePath(QStringLiteral("KPZ.ini"));
         bolConectadoLocal = false;
         lngConfiguracao = 0;
-        grava(kChaveIPTelvira, QStringLiteral("srv-local"));
+        // This workstation's installation in databases as a program lays them down: "Ok" saves only a
+        // location that opens as them.
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_GESTRIX (ID_GESTRIX, CHAVE_ACESSO, CONFIGURACAO, "
+                                                          "VERSAO_GESTRIX) VALUES (1, 'chave', 0, 1500)")));
+        dbs.fecha();
+        ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoUser), QLatin1String(kChaveIDSistema), QStringLiteral("chave"),
+                                              strArquivoINI));
+        grava(kChaveIPTelvira, dbs.folder());
+        grava(kChaveBDTelvira, QStringLiteral("business"));
         grava(kChaveUserLocal, QStringLiteral("usr_local"));
         grava(kChaveWordLocal, Base64Encode(QStringLiteral("senhaLocal")));
-        grava(kChaveLocalizacao, QStringLiteral("srv-web"));
+        grava(kChaveLocalizacao, dbs.folder());
+        grava(kChaveNomeBanco, QStringLiteral("portal"));
         grava(kChaveUserWeb, QStringLiteral("usr_web"));
         grava(kChaveWordWeb, Base64Encode(QStringLiteral("senhaWeb")));
     }
@@ -40,6 +55,15 @@ protected:
         Forms::unloadAll();
         bolConectadoLocal = false;
         PastaProgramaTest::TearDown();
+    }
+
+    // Another place of this installation's databases: theirs copied into `nome` (a path under a folder
+    // of the test's own).
+    QString copia(const QString& nome)
+    {
+        const QString destino = QDir(outras.path()).filePath(nome);
+        EXPECT_TRUE(CopiaPasta(dbs.folder(), destino)) << destino.toStdString();
+        return destino;
     }
 
     QString ini(const char* chave) const { return LeIni(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), strArquivoINI); }
@@ -72,6 +96,8 @@ protected:
         return qobject_cast<frmBancoDados2*>(Forms::find(QStringLiteral("frmBancoDados2")));
     }
 
+    TestDatabases dbs;
+    QTemporaryDir outras;
     GuardaEstado estado;
 };
 
@@ -79,9 +105,9 @@ protected:
 // cut would point the program at a new, empty database in a folder nobody chose.
 TEST_F(BancoDadosTest, ALongStoredFolderOrUserIsShownAndWrittenBackWhole)
 {
-    const QString pastaLonga = QStringLiteral("/srv/gestrix/dados compartilhados/empresa matriz/bancos de dados/producao 2024/hoje");
-    ASSERT_EQ(pastaLonga.size(), 83);
-    const QString pastaPortal = pastaLonga + QStringLiteral("/portal");
+    const QString pastaLonga = copia(QStringLiteral("gestrix/dados compartilhados/empresa matriz/bancos de dados/producao 2024/hoje"));
+    ASSERT_GT(pastaLonga.size(), 83);
+    const QString pastaPortal = copia(QStringLiteral("gestrix/dados compartilhados/empresa matriz/bancos de dados/producao 2024/hoje/portal"));
     const QString usuario = QStringLiteral("usuario_do_banco_com_um_nome_bem_comprido_para_a_caixa_antiga");
     ASSERT_GT(usuario.size(), 50);
     grava(kChaveIPTelvira, pastaLonga);
@@ -117,27 +143,31 @@ TEST_F(BancoDadosTest, ALongStoredFolderOrUserIsShownAndWrittenBackWhole)
     Forms::unloadAll();
 
     // A long folder typed key by key is taken whole too, up to what the settings file gives back.
-    const QString outra = pastaLonga + QStringLiteral("/nova");
+    const QString outra = copia(QStringLiteral("gestrix/dados compartilhados/empresa matriz/bancos de dados/producao 2024/hoje/nova"));
+    QString limite = QDir(outras.path()).filePath(QStringLiteral("p"));
+    limite += QString(kTamanhoValorIni - limite.size(), u'p');
+    ASSERT_EQ(copia(limite.mid(outras.path().size() + 1)), limite);
     mostra([&](frmBancoDados2* f) {
         troca(f->txtBDqvr, outra);
-        troca(f->txtBDweb, QString(kTamanhoValorIni + 10, u'p'));
-        EXPECT_EQ(f->txtBDweb->text(), QString(kTamanhoValorIni, u'p'));
+        troca(f->txtBDweb, limite + QStringLiteral("0123456789"));
+        EXPECT_EQ(f->txtBDweb->text(), limite);
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
     });
     EXPECT_EQ(ini(kChaveIPTelvira), outra);
-    EXPECT_EQ(ini(kChaveLocalizacao), QString(kTamanhoValorIni, u'p'));
+    EXPECT_EQ(ini(kChaveLocalizacao), limite);
     EXPECT_TRUE(mensagens::shown().isEmpty());
 }
 
 TEST_F(BancoDadosTest, ShowsTheFileButNeverAStoredPasswordAndSavesBothRows)
 {
+    const QString local = copia(QStringLiteral("local")), portal = copia(QStringLiteral("portal"));
     auto* f = mostra([&](frmBancoDados2* f) {
         EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Localização dos Bancos de Dados"));
-        EXPECT_EQ(f->txtBDqvr->text(), QStringLiteral("srv-local"));
+        EXPECT_EQ(f->txtBDqvr->text(), dbs.folder());
         EXPECT_EQ(f->txtUSERqvr->text(), QStringLiteral("usr_local"));
         EXPECT_EQ(f->txtWORDqvr->echoMode(), QLineEdit::Password);
         EXPECT_EQ(f->txtWORDweb->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(f->txtBDweb->text(), QStringLiteral("srv-web"));
+        EXPECT_EQ(f->txtBDweb->text(), dbs.folder());
         EXPECT_EQ(f->txtUSERweb->text(), QStringLiteral("usr_web"));
         // Stored passwords can only be replaced: the boxes say one is there and hold nothing.
         for (QLineEdit* senha : {f->txtWORDqvr, f->txtWORDweb}) {
@@ -147,10 +177,10 @@ TEST_F(BancoDadosTest, ShowsTheFileButNeverAStoredPasswordAndSavesBothRows)
         EXPECT_TRUE(f->txtWORDbaan->placeholderText().isEmpty()); // none stored
         EXPECT_TRUE(f->Label1->isVisible());
         EXPECT_EQ(f->txtWORDqvr->maxLength(), 50);
-        troca(f->txtBDqvr, QStringLiteral("  10.0.0.5  "));
+        troca(f->txtBDqvr, QStringLiteral("  ") + local + QStringLiteral("  "));
         troca(f->txtUSERqvr, QStringLiteral("novo"));
         troca(f->txtWORDqvr, QStringLiteral("  com brancos  "));
-        troca(f->txtBDweb, QStringLiteral("10.0.0.6"));
+        troca(f->txtBDweb, portal);
         troca(f->txtUSERweb, QStringLiteral("web2"));
         troca(f->txtWORDweb, QStringLiteral("outra"));
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
@@ -158,12 +188,12 @@ TEST_F(BancoDadosTest, ShowsTheFileButNeverAStoredPasswordAndSavesBothRows)
     });
     ASSERT_NE(f, nullptr); // hidden, not unloaded: the caller reads the flag and unloads it
     EXPECT_TRUE(f->SalvouBDs);
-    EXPECT_EQ(ini(kChaveIPTelvira), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(ini(kChaveIPTelvira), local);
     EXPECT_EQ(ini(kChaveUserQVR), QStringLiteral("novo"));
     EXPECT_EQ(ini(kChaveUserLocal), QStringLiteral("novo"));
     EXPECT_EQ(ini(kChaveWordLocal), Base64Encode(QStringLiteral("com brancos")));
     EXPECT_EQ(ini(kChaveWordQVR), Base64Encode(QStringLiteral("com brancos")));
-    EXPECT_EQ(ini(kChaveLocalizacao), QStringLiteral("10.0.0.6"));
+    EXPECT_EQ(ini(kChaveLocalizacao), portal);
     EXPECT_EQ(ini(kChaveUserWeb), QStringLiteral("web2"));
     EXPECT_EQ(ini(kChaveWordWeb), Base64Encode(QStringLiteral("outra")));
     // Passwords never lie in the file in clear.
@@ -209,8 +239,9 @@ TEST_F(BancoDadosTest, EmptyServerIsRefused)
 
     // Portal server empty: the local row is written, the portal row is not, the flag stays False.
     mensagens::clear();
+    const QString novoLocal = copia(QStringLiteral("novo-local"));
     f = mostra([&](frmBancoDados2* f) {
-        troca(f->txtBDqvr, QStringLiteral("novo-local"));
+        troca(f->txtBDqvr, novoLocal);
         f->txtBDweb->clear();
         troca(f->txtUSERweb, QStringLiteral("nao-vai"));
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
@@ -219,8 +250,8 @@ TEST_F(BancoDadosTest, EmptyServerIsRefused)
         f->hide();
     });
     EXPECT_FALSE(f->SalvouBDs);
-    EXPECT_EQ(ini(kChaveIPTelvira), QStringLiteral("novo-local"));
-    EXPECT_EQ(ini(kChaveLocalizacao), QStringLiteral("srv-web"));
+    EXPECT_EQ(ini(kChaveIPTelvira), novoLocal);
+    EXPECT_EQ(ini(kChaveLocalizacao), dbs.folder());
     EXPECT_EQ(ini(kChaveUserWeb), QStringLiteral("usr_web"));
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Localização inválida !!!"));
 }
@@ -246,13 +277,13 @@ TEST_F(BancoDadosTest, PortalRowFollowsTheConfigurationOnlyWhileTheBusinessDatab
             EXPECT_EQ(f->txtUSERweb->isVisible(), c.portal);
             EXPECT_EQ(f->txtWORDweb->isVisible(), c.portal);
             f->txtBDweb->clear();
-            troca(f->txtBDqvr, QStringLiteral("local-") + QString::number(c.configuracao));
+            troca(f->txtBDqvr, copia(QStringLiteral("local-") + QString::number(&c - casos)));
             QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
             f->hide();
         });
         // A hidden portal row is neither checked nor written.
         EXPECT_EQ(f->SalvouBDs, !c.portal) << c.conectado << c.configuracao;
-        EXPECT_EQ(ini(kChaveLocalizacao), QStringLiteral("srv-web"));
+        EXPECT_EQ(ini(kChaveLocalizacao), dbs.folder());
         Forms::unload(QStringLiteral("frmBancoDados2"));
         mensagens::clear();
     }
@@ -352,6 +383,127 @@ TEST_F(BancoDadosTest, ErpButtonSpeaksOnceAndLeavesTheDialogOpen)
         QString::fromUtf8("Não foi possível abrir conexão com o SAP (servidor \"127.0.0.1,1\").")));
     EXPECT_EQ(logDoDia().count(QStringLiteral("TestaConexaoBAAN - Erro: ")), 2);
     EXPECT_EQ(arquivo(), antes);
+}
+
+// The number of schema objects of an embedded database file, read without the program's engine (-1:
+// not readable).
+int objetosDoBanco(const QString& arquivo)
+{
+    sqlite3* h = nullptr;
+    int n = -1;
+    if (sqlite3_open_v2(arquivo.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return n;
+}
+
+// Every file under a folder (none when it does not exist).
+QStringList arquivosEm(const QString& pasta)
+{
+    QStringList r;
+    for (QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        r << it.next();
+    r.sort();
+    return r;
+}
+
+// "Ok" writes a location only once it opens as this installation's databases. Anything else is refused
+// with the reason, the settings file left byte for byte, and nothing made or added where the location
+// pointed: one wrong letter would otherwise have become a new, empty database, and any of these would
+// have ended every later start before the dialog could be offered again.
+TEST_F(BancoDadosTest, ALocationIsSavedOnlyOnceItOpensAsThisInstallationsDatabases)
+{
+    // Another installation: databases of this program under another key.
+    const QString outraInstalacao = copia(QStringLiteral("outra-instalacao"));
+    {
+        db::Connection c;
+        ASSERT_TRUE(c.openEmbedded(outraInstalacao + QStringLiteral("/business.db"), false));
+        ASSERT_TRUE(c.execute(QStringLiteral("UPDATE QVR_GESTRIX SET CHAVE_ACESSO='outra'")));
+    }
+    // A database of another program, under the same name.
+    const QString alheio = QDir(outras.path()).filePath(QStringLiteral("alheio"));
+    {
+        db::Connection c;
+        ASSERT_TRUE(c.openEmbedded(alheio + QStringLiteral("/business.db")));
+        ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE Notas (Texto varchar(10))")));
+    }
+    const QString vazia = QDir(outras.path()).filePath(QStringLiteral("vazia"));
+    ASSERT_TRUE(QDir().mkpath(vazia));
+    QString digitada = dbs.folder();
+    digitada[digitada.size() - 1] = digitada.back() == u'z' ? u'y' : u'z';
+    ASSERT_FALSE(QFileInfo::exists(digitada));
+
+    const struct {
+        const char* caso;
+        QString local, portal;
+        const char* motivo;
+        bool doPortal;
+    } casos[] = {
+        {"one wrong letter", digitada, dbs.folder(), "O banco local não foi encontrado", false},
+        {"a folder without the database", vazia, dbs.folder(), "O banco local não foi encontrado", false},
+        {"another installation", outraInstalacao, outraInstalacao, "é de outra instalação", false},
+        {"another program's database", alheio, dbs.folder(), "não é um banco local deste programa (a tabela de configuração "
+                                                              "QVR_GESTRIX não pôde ser lida: ", false},
+        // Nothing listens on port 1: the driver is refused at once, and its words are told.
+        {"a server that does not answer", QStringLiteral("127.0.0.1,1"), dbs.folder(), "Não foi possível abrir o banco local em \"127.0.0.1,1\": [", false},
+        {"the portal with one wrong letter", dbs.folder(), digitada, "O banco remoto não foi encontrado", true},
+    };
+    const QByteArray antes = arquivo();
+    const QStringList arquivosAntes = arquivosEm(outras.path()) + arquivosEm(dbs.folder());
+    const int objetosOutra = objetosDoBanco(outraInstalacao + QStringLiteral("/business.db"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        mensagens::clear();
+        auto* f = mostra([&](frmBancoDados2* f) {
+            troca(f->txtBDqvr, c.local);
+            troca(f->txtBDweb, c.portal);
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(f->focusWidget(), c.doPortal ? f->txtBDweb : f->txtBDqvr);
+            f->hide();
+        });
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(f->SalvouBDs);
+        EXPECT_EQ(arquivo(), antes);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        const QString texto = mensagens::last().prompt;
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QDir::toNativeSeparators(c.doPortal ? c.portal : c.local))) << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith(QString::fromUtf8("A localização não foi gravada: o arquivo de configuração continua com a anterior.")));
+        EXPECT_EQ(mensagens::last().style, int(vbCritical));
+        EXPECT_FALSE(texto.contains(QStringLiteral("senhaLocal")));
+        EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmBancoDados2.cmdSalvar_Click - Erro: ") + texto.section(u'\r', 0, 0)));
+        Forms::unload(QStringLiteral("frmBancoDados2"));
+    }
+    // Nothing made where the locations pointed, nothing added to the databases looked at.
+    EXPECT_FALSE(QFileInfo::exists(digitada));
+    QStringList arquivosDepois = arquivosEm(outras.path()) + arquivosEm(dbs.folder());
+    // The engine's companions of a database file it opened (the write-ahead log, its index, the
+    // identity reserve) are no database.
+    arquivosDepois.removeIf([&](const QString& a) {
+        return !arquivosAntes.contains(a) && (a.endsWith(u"-wal") || a.endsWith(u"-shm") || a.endsWith(u"-identity"));
+    });
+    EXPECT_EQ(arquivosDepois, arquivosAntes);
+    EXPECT_EQ(objetosDoBanco(alheio + QStringLiteral("/business.db")), 1);
+    EXPECT_EQ(objetosDoBanco(outraInstalacao + QStringLiteral("/business.db")), objetosOutra);
+
+    // This installation's databases elsewhere are taken.
+    const QString boa = copia(QStringLiteral("boa")), portalBom = copia(QStringLiteral("portal-bom"));
+    mensagens::clear();
+    auto* f = mostra([&](frmBancoDados2* f) {
+        troca(f->txtBDqvr, boa);
+        troca(f->txtBDweb, portalBom);
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_TRUE(f->SalvouBDs);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(ini(kChaveIPTelvira), boa);
+    EXPECT_EQ(ini(kChaveLocalizacao), portalBom);
 }
 
 } // namespace

@@ -35,6 +35,7 @@ QString ModeloDoBanco(const QString& catalog, const QString& schema)
     const QString destino = QDir(pasta.path()).filePath(QString::number(feitos.size()));
     QDir().mkpath(destino);
     db::Connection criador;
+    criador.setCreateIfMissing(true);
     if (!criador.open(conexaoEmbutida(destino, catalog)) || !criador.ensureSchema(schema)) {
         ADD_FAILURE() << "schema " << schema.toStdString() << ": " << criador.errors().join(u' ').toStdString();
         return QString();

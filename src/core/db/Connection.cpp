@@ -134,7 +134,7 @@ bool Connection::open(const QString& connectionString)
     m_notices.clear();
     const ConnectionString cs(m_connectionString);
     if (cs.isEmbedded())
-        return openEmbedded(cs.embeddedFile());
+        return openEmbedded(cs.embeddedFile(), m_createIfMissing);
     return openServer(cs.toOdbc(), false, cs.password());
 }
 
@@ -176,14 +176,14 @@ bool Connection::takeSessionSettings(Backend& backend)
     return true;
 }
 
-bool Connection::openEmbedded(const QString& filePath)
+bool Connection::openEmbedded(const QString& filePath, bool create)
 {
     close();
     m_errors.clear();
     m_notices.clear();
     auto backend = std::make_unique<SqliteBackend>(*this);
     QString error;
-    if (!backend->open(filePath, m_commandTimeout, error)) {
+    if (!backend->open(filePath, m_commandTimeout, error, create)) {
         m_errors.append(error);
         return false;
     }

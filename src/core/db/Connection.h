@@ -77,6 +77,9 @@ inline constexpr const char* kInvalidCursorState = "[FreeTDS][SQL Server]Invalid
 inline constexpr const char* kSessionSettings[] = {"SET LANGUAGE us_english", "SET DATEFORMAT mdy"};
 inline constexpr const char* kSessionRefused = "The server refused the date settings of the connection";
 
+// Why the opening of an embedded database that may not be made failed: its file is not there.
+inline constexpr const char* kDatabaseFileMissing = "the file does not exist";
+
 class Connection {
 public:
     Connection();
@@ -91,10 +94,16 @@ public:
     int commandTimeout() const { return m_commandTimeout; }
 
     // Opens with the stored (or given) connection string; a server connection then takes
-    // kSessionSettings. Failures land in errors(); returns errors().isEmpty().
+    // kSessionSettings. Failures land in errors(); returns errors().isEmpty(). An embedded database
+    // that is not there fails (kDatabaseFileMissing) unless setCreateIfMissing(true).
     bool open(const QString& connectionString = QString());
-    // Opens an embedded database file directly (":memory:" for a private in-memory database).
-    bool openEmbedded(const QString& filePath);
+    // Whether open() may make a missing embedded database (its file and folder). Only the making of a
+    // new installation does: any other location names a database that exists, and one typed wrong
+    // must fail rather than become a new, empty database.
+    void setCreateIfMissing(bool create) { m_createIfMissing = create; }
+    // Opens an embedded database file directly (":memory:" for a private in-memory database), made
+    // when missing unless `create` is false.
+    bool openEmbedded(const QString& filePath, bool create = true);
     // Opens an ODBC connection string as it stands, then takes kSessionSettings. translate: the
     // embedded engine's dialect translation in front of it (tests of the database layer over an
     // SQLite ODBC driver).
@@ -177,6 +186,7 @@ private:
     bool takeSessionSettings(Backend& backend);
 
     QString m_connectionString;
+    bool m_createIfMissing = false;
     int m_connectTimeout = 15;
     int m_commandTimeout = 30;
     QStringList m_errors;

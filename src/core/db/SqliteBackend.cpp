@@ -176,7 +176,7 @@ void SqliteBackend::schemaChanged()
 
 SqliteBackend::~SqliteBackend() { close(); }
 
-bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error)
+bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error, bool create)
 {
     close();
     pinLocalTimeZone();
@@ -184,12 +184,17 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
     bool novo = false;
     if (file != u":memory:" && !file.startsWith(u"file:")) {
         const QFileInfo fi(file);
-        QDir().mkpath(fi.absolutePath());
         novo = !fi.exists();
+        if (novo && !create) {
+            error = QStringLiteral("Cannot open the database file %1: %2").arg(path, QString::fromLatin1(kDatabaseFileMissing));
+            return false;
+        }
+        if (create)
+            QDir().mkpath(fi.absolutePath());
     }
     const QByteArray name = file.toUtf8();
     sqlite3* h = nullptr;
-    const int rc = sqlite3_open_v2(name.constData(), &h, kFlagsAbertura, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &h, create ? kFlagsAbertura : kFlagsAbertura & ~SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = QStringLiteral("Cannot open the database file %1: %2")
                     .arg(path, QString::fromUtf8(h ? sqlite3_errmsg(h) : sqlite3_errstr(rc)));

@@ -29,8 +29,10 @@ public:
     explicit SqliteBackend(Connection& owner);
     ~SqliteBackend() override;
 
-    // Opens (creating when missing) the file, or ":memory:". False with the reason in error.
-    bool open(const QString& path, int commandTimeout, QString& error);
+    // Opens the file, or ":memory:". A missing file (and its folder) is made only when `create`: a
+    // location opened by the program names a database that exists, and a mistyped one must fail, not
+    // become a new empty database. False with the reason in error.
+    bool open(const QString& path, int commandTimeout, QString& error, bool create = true);
 
     bool isEmbedded() const override { return true; }
     bool isOpen() const override { return m_db != nullptr; }

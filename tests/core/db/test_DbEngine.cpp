@@ -6,7 +6,9 @@
 #include "BancoDeTeste.h"
 #include "core/text/Runtime.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -458,6 +460,7 @@ TEST(DbEngineFiles, ConnectionStringOpensAFileThatKeepsItsRows)
                            .arg(dir.path());
     {
         Connection cn;
+        cn.setCreateIfMissing(true);
         ASSERT_TRUE(cn.open(cs)) << cn.errors().join(u' ').toStdString();
         EXPECT_TRUE(cn.isEmbedded());
         EXPECT_TRUE(cn.execute("CREATE TABLE T (A varchar(10)); INSERT INTO T VALUES ('kept')"));
@@ -477,6 +480,50 @@ TEST(DbEngineFiles, ConnectionStringOpensAFileThatKeepsItsRows)
     EXPECT_FALSE(bad.openEmbedded(junk.fileName()));
     EXPECT_EQ(bad.errors().size(), 1);
     EXPECT_FALSE(bad.isOpen());
+}
+
+// A location typed with one wrong letter must fail, not become a new, empty database: only an opening
+// told to make one (a new installation) makes its file and folder.
+TEST(DbEngineFiles, ALocationOpensOnlyADatabaseThatIsThereUnlessToldToMakeIt)
+{
+    QTemporaryDir dir;
+    const auto local = [&dir](const QString& pasta) {
+        return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=false;User ID=sa;Password=x;"
+                              "Initial Catalog=Teste;Data Source=")
+            + dir.filePath(pasta);
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("vazia")));
+    const struct {
+        const char* pasta;
+        bool cria;
+        bool abre;
+    } casos[] = {
+        {"vazia", false, false},       // the folder is there, its database is not
+        {"inexistente", false, false}, // neither is there: no folder is made either
+        {"nova", true, true},          // a new installation makes both
+        {"nova", false, true},         // and opens them again as they are
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.pasta) + (c.cria ? " (making)" : ""));
+        const QString pasta = QString::fromLatin1(c.pasta);
+        const bool pastaAntes = QDir(dir.filePath(pasta)).exists();
+        Connection cn;
+        cn.setCreateIfMissing(c.cria);
+        EXPECT_EQ(cn.open(local(pasta)), c.abre);
+        EXPECT_EQ(cn.isOpen(), c.abre);
+        EXPECT_EQ(QFile::exists(dir.filePath(pasta + QStringLiteral("/Teste.db"))), c.abre);
+        if (!c.abre) {
+            EXPECT_EQ(QDir(dir.filePath(pasta)).exists(), pastaAntes);
+            ASSERT_EQ(cn.errors().size(), 1);
+            EXPECT_TRUE(cn.errors().first().contains(QLatin1String(db::kDatabaseFileMissing))) << cn.errors().first().toStdString();
+            EXPECT_TRUE(cn.errors().first().contains(dir.filePath(pasta + QStringLiteral("/Teste.db"))));
+            EXPECT_EQ(QDir(dir.filePath(pasta)).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+    }
+    // A file opened directly (a test's, a memory database) is made as before.
+    Connection direto;
+    EXPECT_TRUE(direto.openEmbedded(dir.filePath(QStringLiteral("vazia/direto.db"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("vazia/direto.db"))));
 }
 
 TEST_F(DbEngine, TextThatLooksLikeADateStaysText)
