@@ -1001,6 +1001,7 @@ TEST(RegrasDosDados, AChoiceIsAConditionAsTheCodeComparesItTakenBothWaysWhereRea
                                                          "    const bool ambos = d->lngA != 0 && d->lngB != 0;\n"
                                                          "    if (d->lngA == 1 && flag > 0 && lista->total > 0) x();\n"
                                                          "    if (outro == 1 || m_modo == aeNovo) y();\n"
+                                                         "    if (d->lngB == 1 && d->lngA == 2) z();\n"
                                                          "    return lngB <= -2;\n"
                                                          "}\n"));
     const QMap<QString, Escolha> escolhas = escolhasDaFuncao(corpo, propriedades);
@@ -1016,6 +1017,7 @@ TEST(RegrasDosDados, AChoiceIsAConditionAsTheCodeComparesItTakenBothWaysWhereRea
     // window's own member, bare, is its property.
     EXPECT_EQ(lidas, (QStringList{QStringLiteral("d->lngA != 0 && d->lngB != 0 -> e: lngA@frmX != 0; lngB@frmX/frmY != 0"),
                                   QStringLiteral("d->lngA == 1 && flag > 0 && lista->total > 0 -> e: lngA@frmX == 1"),
+                                  QStringLiteral("d->lngB == 1 && d->lngA == 2 -> e: lngB@frmX/frmY == 1; lngA@frmX == 2"),
                                   QStringLiteral("lngB <= -2 -> e: lngB@frmX <= -2"),
                                   QStringLiteral("outro == 1 || m_modo == aeNovo -> ou: modo@frmX == ...")}));
 
@@ -1045,6 +1047,13 @@ TEST(RegrasDosDados, AChoiceIsAConditionAsTheCodeComparesItTakenBothWaysWhereRea
     EXPECT_FALSE(t.ambos(ambos, 1)) << "lngB was false only where lngA != 0 was false already";
     t.caso(ambos, janelas(QStringLiteral("5"), QStringLiteral("0")));
     EXPECT_TRUE(t.ambos(ambos, 1));
+    // A value that reads as no number leaves unknown whether the code went past it.
+    const Escolha& depois = escolhas.value(QStringLiteral("frmX d->lngB == 1 && d->lngA == 2"));
+    Tomada v(depois);
+    v.caso(depois, {{QStringLiteral("frmX.lngB"), QStringLiteral("1")}, {QStringLiteral("frmY.lngB"), QStringLiteral("x")},
+                    {QStringLiteral("frmX.lngA"), QStringLiteral("2")}});
+    v.caso(depois, {{QStringLiteral("frmX.lngB"), QStringLiteral("1")}, {QStringLiteral("frmX.lngA"), QStringLiteral("3")}});
+    EXPECT_FALSE(v.ambos(depois, 1));
     // A comparison with no number: two values held where it is reached.
     const Escolha& modo = escolhas.value(QStringLiteral("frmX outro == 1 || m_modo == aeNovo"));
     Tomada u(modo);
@@ -1052,6 +1061,26 @@ TEST(RegrasDosDados, AChoiceIsAConditionAsTheCodeComparesItTakenBothWaysWhereRea
     EXPECT_FALSE(u.ambos(modo, 0)) << "another window's property of that name is not the member's";
     u.caso(modo, {{QStringLiteral("frmX.modo"), QStringLiteral("2")}});
     EXPECT_TRUE(u.ambos(modo, 0));
+}
+
+// A save that refuses writes nothing: its run holds what its windows held at the moment.
+TEST(RegrasDosDados, ARunThatWritesNothingHoldsTheChoicesOfItsWindowsAtTheMoment)
+{
+    regra::CasoDaRegra caso;
+    caso.nome = QStringLiteral("Dimensoes: negociação sem contrato");
+    caso.semeia = [](Mundo&) { sessaoDosCasos(); };
+    caso.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmNegociaContrato>(QStringLiteral("frmNegociaContrato"));
+        ASSERT_NE(f, nullptr);
+        f->DefineContrato(0);
+        outra();
+        f->cmdSalvar_Click();
+    };
+    const regra::Semente semente(caso);
+    const regra::Rodada r = regra::Roda(caso, semente, {}, true);
+    EXPECT_TRUE(r.agiu);
+    EXPECT_TRUE(LinhasDiferentes(r.naHora, r.fim).isEmpty()) << "the save refused";
+    EXPECT_EQ(r.escolhas.value(QStringLiteral("frmNegociaContrato.lngIDContrato")), QStringLiteral("0"));
 }
 
 TEST(RegrasDosDados, EveryChoiceAWindowReadsIsTakenBothWaysByTheCasesOfItsAction)
