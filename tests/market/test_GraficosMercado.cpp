@@ -47,6 +47,9 @@ TEST(SemanaMAE, WeeksOfAMonthEndOnFridaysAndAtTheMonthsEnd)
         {2024, 3, {{1, 1}, {2, 8}, {9, 15}, {16, 22}, {23, 29}, {30, 31}}},
         {2024, 2, {{1, 2}, {3, 9}, {10, 16}, {17, 23}, {24, 29}}},
         {2023, 2, {{1, 3}, {4, 10}, {11, 17}, {18, 24}, {25, 28}}},
+        // Months holding Brazil's skipped midnights (15/10/2017, 04/11/2018): the weeks are of calendar days.
+        {2017, 10, {{1, 6}, {7, 13}, {14, 20}, {21, 27}, {28, 31}}},
+        {2018, 11, {{1, 2}, {3, 9}, {10, 16}, {17, 23}, {24, 30}}},
     };
     for (const auto& c : casos) {
         for (int k = 0; k < c.semanas.size(); ++k) {

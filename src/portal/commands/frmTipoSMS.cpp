@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 REGISTRA_FORM(frmTipoSMS);
 
 namespace {
@@ -28,13 +30,20 @@ const QString kNomeTipoSMS = QStringLiteral("frmTipoSMS");
 constexpr long kSmsRecebido = 127;
 constexpr long kSmsEnviado = 128;
 
-// A stored parameter as a whole number: Null, empty or text that is not a number (the program's own
-// rows carry a user name in P1) read as 0.
+// A stored parameter as a whole number, halves to the even one: Null, empty or text that is not a
+// number (the program's own rows carry a user name in P1) read as 0. The column holds the text the
+// database made of the server's number, with a decimal point ("120.5"): read so, never as a Brazilian
+// "120.5" whose point would be a thousands separator (1205); any other text as the user types it.
 long parametroSMS(const db::Field& f)
 {
     if (f.isNull())
         return 0;
-    return rt::CLng(f.value().toString().trimmed()).value_or(0);
+    const QString texto = f.value().toString().trimmed();
+    bool lido = false;
+    const double valor = texto.toDouble(&lido);
+    if (lido)
+        return std::isfinite(valor) ? rt::CLng(valor).value_or(0) : 0;
+    return rt::CLng(texto).value_or(0);
 }
 
 QString textoSMS(long codigo, long P1, long P2, long P3)

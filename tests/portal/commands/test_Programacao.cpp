@@ -347,6 +347,24 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
              return f->cmdSalvar_Click();
          },
          {"7697 1E11 0004 52C3 5A80 52C4 AC00"}},
+        // Across Brazil's skipped midnights the period is of calendar seconds, on every workstation's zone:
+        // 23:00 to 01:00 is two hours, and 23:00 to a 00:30 that the local clock never showed is 90 minutes.
+        {"mass memory across the night of 15/10/2017", nullptr,
+         [this] {
+             auto* f = abre<frmProgMemoriaMassa>("frmProgMemoriaMassa", 3000);
+             f->txtdataInicial->setText(QStringLiteral("14/10/2017 23:00"));
+             f->txtDataFinal->setText(QStringLiteral("15/10/2017 01:00"));
+             return f->cmdSalvar_Click();
+         },
+         {"7697 1E11 0004 4713 F0F0 4714 0D10"}},
+        {"mass memory into the midnight of 04/11/2018", nullptr,
+         [this] {
+             auto* f = abre<frmProgMemoriaMassa>("frmProgMemoriaMassa", 3000);
+             f->txtdataInicial->setText(QStringLiteral("03/11/2018 23:00"));
+             f->txtDataFinal->setText(QStringLiteral("04/11/2018 00:30"));
+             return f->cmdSalvar_Click();
+         },
+         {"7697 1E11 0004 490F 8270 490F 9788"}},
         {"mass-memory channels of points 3 and 17",
          [this] {
              portal("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (31, 3, 'Tres')");

@@ -145,6 +145,28 @@ TEST_F(TipoSMS, ListsTheGatewaysOwnOccurrencesInWords)
     });
 }
 
+// The portal keeps the parameters as the text of the number the server stored, with a decimal point:
+// each is shown rounded to a whole number (halves to the even one), never with the point dropped.
+TEST_F(TipoSMS, DecimalParametersAreShownRoundedAsStored)
+{
+    const struct {
+        const char *p1, *p2, *p3, *texto;
+    } casos[] = {
+        {"'15'", "'120.5'", "'40.4'", "Fim do intervalo 15 (120 kW - 40 kVAr)"},
+        {"'15'", "'121.5'", "'-3.6'", "Fim do intervalo 15 (122 kW - -4 kVAr)"},
+        {"'2.0'", "'1234.56'", "'0.5'", "Fim do intervalo 2 (1235 kW - 0 kVAr)"},
+        // A text the database never writes for a number still reads as the user would type it.
+        {"'15'", "'1.500,4'", "'40'", "Fim do intervalo 15 (1500 kW - 40 kVAr)"},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM OCORRENCIAS")));
+        ocorrencia(500, 3, "2024-03-01 14:00:00", QLatin1String(c.p1), QLatin1String(c.p2), QLatin1String(c.p3));
+        abre(500, QString(), [&](frmTipoSMS* f) {
+            EXPECT_EQ(linhas(f), QStringList{QStringLiteral("01/03/2024 14:00:00 | ") + QLatin1String(c.texto)}) << c.p2;
+        });
+    }
+}
+
 TEST_F(TipoSMS, SendingQueuesTheCommandForThePhonesDigits)
 {
     const QString digitos = QStringLiteral("0031003100390039003900390038003800380038");   // 1199998888
