@@ -762,7 +762,10 @@ void frmGrupoKPZ::mnuExibirRateio_Click()
     intTipoRelatorio = trRateio;
     const bool poll = tmrRateio->isActive();
     if (!poll) {
-        m_estadoRateio = TemRateioEmConstrucao(lngIDGrupo);
+        // The result shown is that of the group now chosen in the combo, so its own queue is asked, not
+        // the queue of the group shown before it.
+        const long escolhido = cboGrupo->currentIndex() > 0 ? long(cboGrupo->currentData().toLongLong()) : lngIDGrupo;
+        m_estadoRateio = TemRateioEmConstrucao(escolhido);
         bolRateioPronto = m_estadoRateio == EstadoRateio::Pronto;
     }
     switch (m_estadoRateio) {

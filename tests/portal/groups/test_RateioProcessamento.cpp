@@ -7,6 +7,7 @@
 #include "portal/groups/frmGrupoKPZ.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QToolButton>
 #include <QLabel>
@@ -285,6 +286,29 @@ TEST_F(RateioProcessamento, ResultadoComTotaisTituloEGrupoSemParticipantes)
     f->DefineGrupo(3);
     EXPECT_EQ(f->GridEX2->numeroRegistros(), 0);
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Não foi possível ler o resultado do rateio do grupo no portal."));
+}
+
+// "Exibir Resultado" (and "Ok" on its view) shows the group chosen in the combo: whether a run is pending
+// is asked of that group, not of the one shown before it.
+TEST_F(RateioProcessamento, ResultadoPerguntaPelaTarefaDoGrupoEscolhido)
+{
+    const struct {
+        long pendente;  // the group whose run another workstation queued
+        bool aguarda;   // group 2, chosen after group 1, waits for its run
+    } casos[] = {{2, true}, {1, false}};
+    for (const auto& c : casos) {
+        exec("DELETE FROM TAREFAS");
+        auto* f = abre(1);
+        exec(QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, STATUS) VALUES (33, %1, 10)").arg(c.pendente));
+        f->cboGrupo->setCurrentIndex(f->cboGrupo->findText(QStringLiteral("Tarifa")));
+        f->mnuExibirRateio->trigger();
+        EXPECT_EQ(f->lblRateio->isVisible(), c.aguarda) << c.pendente;
+        EXPECT_EQ(f->GridEX2->isVisible(), !c.aguarda) << c.pendente;
+        if (!c.aguarda)
+            EXPECT_EQ(coluna(f->GridEX2, 0), (QStringList{"GW A (Ponto 2)", "TOTAIS"}));
+        EXPECT_FALSE(f->tmrRateio->isActive());
+        Forms::unload(QStringLiteral("frmGrupoKPZ"));
+    }
 }
 
 // A point name of the result that could not be read is no nameless point: the result is not shown as
