@@ -763,9 +763,8 @@ void frmGrupoKPZ::mnuExibirRateio_Click()
     const bool poll = tmrRateio->isActive();
     if (!poll) {
         // The result shown is that of the group now chosen in the combo, so its own queue is asked, not
-        // the queue of the group shown before it.
-        const long escolhido = cboGrupo->currentIndex() > 0 ? long(cboGrupo->currentData().toLongLong()) : lngIDGrupo;
-        m_estadoRateio = TemRateioEmConstrucao(escolhido);
+        // the queue of the group shown before it; with no group chosen the dispatch says so.
+        m_estadoRateio = TemRateioEmConstrucao(long(cboGrupo->currentData().toLongLong()));
         bolRateioPronto = m_estadoRateio == EstadoRateio::Pronto;
     }
     switch (m_estadoRateio) {

@@ -293,19 +293,27 @@ TEST_F(RateioProcessamento, ResultadoComTotaisTituloEGrupoSemParticipantes)
 TEST_F(RateioProcessamento, ResultadoPerguntaPelaTarefaDoGrupoEscolhido)
 {
     const struct {
-        long pendente;  // the group whose run another workstation queued
-        bool aguarda;   // group 2, chosen after group 1, waits for its run
-    } casos[] = {{2, true}, {1, false}};
+        long pendente;        // the group whose run another workstation queued
+        const char* escolha;  // chosen in the combo after group 1 was shown
+        bool aguarda;
+        QStringList linhas;   // the result shown
+        const char* mensagem;
+    } casos[] = {
+        {2, "Tarifa", true, {}, ""},
+        {1, "Tarifa", false, {"GW A (Ponto 2)", "TOTAIS"}, ""},
+        {1, "-- Não definido --", false, {}, "Selecione um grupo para análise"},
+    };
     for (const auto& c : casos) {
         exec("DELETE FROM TAREFAS");
         auto* f = abre(1);
         exec(QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, STATUS) VALUES (33, %1, 10)").arg(c.pendente));
-        f->cboGrupo->setCurrentIndex(f->cboGrupo->findText(QStringLiteral("Tarifa")));
+        f->cboGrupo->setCurrentIndex(f->cboGrupo->findText(QString::fromUtf8(c.escolha)));
         f->mnuExibirRateio->trigger();
-        EXPECT_EQ(f->lblRateio->isVisible(), c.aguarda) << c.pendente;
-        EXPECT_EQ(f->GridEX2->isVisible(), !c.aguarda) << c.pendente;
-        if (!c.aguarda)
-            EXPECT_EQ(coluna(f->GridEX2, 0), (QStringList{"GW A (Ponto 2)", "TOTAIS"}));
+        EXPECT_EQ(f->lblRateio->isVisible(), c.aguarda) << c.escolha;
+        EXPECT_EQ(f->GridEX2->isVisible(), !c.linhas.isEmpty()) << c.escolha;
+        if (!c.linhas.isEmpty())
+            EXPECT_EQ(coluna(f->GridEX2, 0), c.linhas);
+        EXPECT_EQ(mensagens::shown().isEmpty() ? QString() : mensagens::last().prompt, QString::fromUtf8(c.mensagem));
         EXPECT_FALSE(f->tmrRateio->isActive());
         Forms::unload(QStringLiteral("frmGrupoKPZ"));
     }
