@@ -217,6 +217,29 @@ TEST_F(RateioProcessamento, EsperaOServidorEMostraONovoResultado)
     }
 }
 
+// The poll waits for the run it queued: another group shown meanwhile does not end the wait while that
+// run is still pending.
+TEST_F(RateioProcessamento, EsperaPeloGrupoCujoRateioFoiAgendado)
+{
+    auto* f = abre(1);
+    f->tmrRateio->setInterval(20);
+    mensagens::queueAnswer(vbYes);
+    f->mnuProcessarRateio->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->lblRateio->isVisible(); }, 5000));
+    f->cboGrupo->setCurrentIndex(f->cboGrupo->findText(QStringLiteral("Tarifa")));
+    f->mnuVespera->trigger();
+    QTest::qWait(300);  // many ticks, group 1's run still pending
+    EXPECT_TRUE(f->tmrRateio->isActive());
+    EXPECT_TRUE(f->lblRateio->isVisible());
+    EXPECT_FALSE(f->GridEX2->isVisible());
+
+    ServidorRateioTeste servidor(dbs.portal(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f->tmrRateio->isActive(); }, 5000));
+    EXPECT_EQ(servidor.tarefasFeitas, 1);
+    EXPECT_FALSE(f->lblRateio->isVisible());
+    EXPECT_TRUE(f->GridEX2->isVisible());
+}
+
 TEST_F(RateioProcessamento, ConsultaDaFilaQueFalhaDizQueNaoSabe)
 {
     auto* f = abre(1);
