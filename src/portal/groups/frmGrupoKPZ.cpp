@@ -731,6 +731,8 @@ void frmGrupoKPZ::mnuProcessarRateio_Click()
         }
         bolRateioPronto = false;
         m_estadoRateio = EstadoRateio::EmConstrucao;
+        // Another group shown meanwhile does not change whose run is awaited.
+        m_grupoRateioAguardado = lngIDGrupo;
         tmrRateio->start();
         // The trial stands; only the report to the main point's address is lost, and that is said.
         if (!leuEmail)
@@ -751,7 +753,7 @@ void frmGrupoKPZ::tmrRateio_Timer()
     const lacos::Tick tick(tmrRateio);
     if (!tick.podeAgir())
         return;
-    m_estadoRateio = TemRateioEmConstrucao(lngIDGrupo);
+    m_estadoRateio = TemRateioEmConstrucao(m_grupoRateioAguardado);
     bolRateioPronto = m_estadoRateio == EstadoRateio::Pronto;
     mnuExibirRateio_Click();
 }
@@ -762,7 +764,9 @@ void frmGrupoKPZ::mnuExibirRateio_Click()
     intTipoRelatorio = trRateio;
     const bool poll = tmrRateio->isActive();
     if (!poll) {
-        m_estadoRateio = TemRateioEmConstrucao(lngIDGrupo);
+        // The result shown is that of the group now chosen in the combo, so its own queue is asked, not
+        // the queue of the group shown before it; with no group chosen the dispatch says so.
+        m_estadoRateio = TemRateioEmConstrucao(long(cboGrupo->currentData().toLongLong()));
         bolRateioPronto = m_estadoRateio == EstadoRateio::Pronto;
     }
     switch (m_estadoRateio) {

@@ -191,6 +191,7 @@ private:
     QVector<RateioPontoGrupo> arrRateioGrupo;
     // What the last look at the queue found (set by the poll, read by "Exibir Resultado").
     EstadoRateio m_estadoRateio = EstadoRateio::Pronto;
+    long m_grupoRateioAguardado = 0;  // the group whose queued run the poll waits for
     bool bolRateioPronto = true;
     // The rows behind the loaded view ("grupo", "membros", "pontos", "gateways"), for the actions.
     LinhasCarregadas m_linhas;

@@ -7,6 +7,7 @@
 #include "portal/groups/frmGrupoKPZ.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QToolButton>
 #include <QLabel>
@@ -216,6 +217,29 @@ TEST_F(RateioProcessamento, EsperaOServidorEMostraONovoResultado)
     }
 }
 
+// The poll waits for the run it queued: another group shown meanwhile does not end the wait while that
+// run is still pending.
+TEST_F(RateioProcessamento, EsperaPeloGrupoCujoRateioFoiAgendado)
+{
+    auto* f = abre(1);
+    f->tmrRateio->setInterval(20);
+    mensagens::queueAnswer(vbYes);
+    f->mnuProcessarRateio->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->lblRateio->isVisible(); }, 5000));
+    f->cboGrupo->setCurrentIndex(f->cboGrupo->findText(QStringLiteral("Tarifa")));
+    f->mnuVespera->trigger();
+    QTest::qWait(300);  // many ticks, group 1's run still pending
+    EXPECT_TRUE(f->tmrRateio->isActive());
+    EXPECT_TRUE(f->lblRateio->isVisible());
+    EXPECT_FALSE(f->GridEX2->isVisible());
+
+    ServidorRateioTeste servidor(dbs.portal(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f->tmrRateio->isActive(); }, 5000));
+    EXPECT_EQ(servidor.tarefasFeitas, 1);
+    EXPECT_FALSE(f->lblRateio->isVisible());
+    EXPECT_TRUE(f->GridEX2->isVisible());
+}
+
 TEST_F(RateioProcessamento, ConsultaDaFilaQueFalhaDizQueNaoSabe)
 {
     auto* f = abre(1);
@@ -285,6 +309,37 @@ TEST_F(RateioProcessamento, ResultadoComTotaisTituloEGrupoSemParticipantes)
     f->DefineGrupo(3);
     EXPECT_EQ(f->GridEX2->numeroRegistros(), 0);
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Não foi possível ler o resultado do rateio do grupo no portal."));
+}
+
+// "Exibir Resultado" (and "Ok" on its view) shows the group chosen in the combo: whether a run is pending
+// is asked of that group, not of the one shown before it.
+TEST_F(RateioProcessamento, ResultadoPerguntaPelaTarefaDoGrupoEscolhido)
+{
+    const struct {
+        long pendente;        // the group whose run another workstation queued
+        const char* escolha;  // chosen in the combo after group 1 was shown
+        bool aguarda;
+        QStringList linhas;   // the result shown
+        const char* mensagem;
+    } casos[] = {
+        {2, "Tarifa", true, {}, ""},
+        {1, "Tarifa", false, {"GW A (Ponto 2)", "TOTAIS"}, ""},
+        {1, "-- Não definido --", false, {}, "Selecione um grupo para análise"},
+    };
+    for (const auto& c : casos) {
+        exec("DELETE FROM TAREFAS");
+        auto* f = abre(1);
+        exec(QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, STATUS) VALUES (33, %1, 10)").arg(c.pendente));
+        f->cboGrupo->setCurrentIndex(f->cboGrupo->findText(QString::fromUtf8(c.escolha)));
+        f->mnuExibirRateio->trigger();
+        EXPECT_EQ(f->lblRateio->isVisible(), c.aguarda) << c.escolha;
+        EXPECT_EQ(f->GridEX2->isVisible(), !c.linhas.isEmpty()) << c.escolha;
+        if (!c.linhas.isEmpty())
+            EXPECT_EQ(coluna(f->GridEX2, 0), c.linhas);
+        EXPECT_EQ(mensagens::shown().isEmpty() ? QString() : mensagens::last().prompt, QString::fromUtf8(c.mensagem));
+        EXPECT_FALSE(f->tmrRateio->isActive());
+        Forms::unload(QStringLiteral("frmGrupoKPZ"));
+    }
 }
 
 // A point name of the result that could not be read is no nameless point: the result is not shown as
