@@ -243,15 +243,25 @@ TEST_F(BaaNTest, InvoiceStatusOfAnErpNotThereIsFalseAndSilent)
     EXPECT_EQ(logDoDia().mid(antes.size()).count(QStringLiteral("RetornaStatusFaturaBaaN - Erro: ")), 1);
     EXPECT_FALSE(logDoDia().contains(QStringLiteral("SenhaDoErp")));
     EXPECT_TRUE(mensagens::shown().isEmpty());
-    // An embedded ERP database that is still empty gets its tables and answers "no invoice".
+    // A folder without the ERP database (its name typed wrong): nothing is made there, and nothing was
+    // asked - an empty database made on the spot would answer "no invoice" for every order.
     const QString vazio = QDir(dbs.folder()).filePath(QStringLiteral("novo"));
     QDir().mkpath(vazio);
     grava(kChaveIPBaaN, vazio);
     grava(kChaveBDBaaN, QStringLiteral("erp"));
+    consultou = true;
+    EXPECT_FALSE(RetornaStatusFaturaBaaN(25, ov, nf, data, vencto, status, mensagem, &consultou));
+    EXPECT_FALSE(consultou);
+    EXPECT_EQ(logDoDia().count(QStringLiteral("RetornaStatusFaturaBaaN - Erro: ")), 3);
+    EXPECT_FALSE(QFile::exists(vazio + QStringLiteral("/erp.db")));
+    // An embedded ERP database that is still empty gets its tables and answers "no invoice".
+    {
+        db::Connection vaziaAinda;
+        ASSERT_TRUE(vaziaAinda.openEmbedded(vazio + QStringLiteral("/erp.db")));
+    }
     EXPECT_FALSE(RetornaStatusFaturaBaaN(25, ov, nf, data, vencto, status, mensagem, &consultou));
     EXPECT_TRUE(consultou);
-    EXPECT_EQ(logDoDia().count(QStringLiteral("RetornaStatusFaturaBaaN - Erro: ")), 2);
-    EXPECT_TRUE(QFile::exists(vazio + QStringLiteral("/erp.db")));
+    EXPECT_EQ(logDoDia().count(QStringLiteral("RetornaStatusFaturaBaaN - Erro: ")), 3);
 }
 
 } // namespace
