@@ -450,7 +450,24 @@ void frmManutencao::mostraPainel(Painel p)
 
 void frmManutencao::mnuRenomeia_Click()
 {
-    txtNomePonto->setText(lblSubestacao->text());
+    // The box starts from the name as stored: the openers' point label adds the trade name, and some
+    // the gateway's name, which a save of the box would otherwise store as part of the point's name.
+    bool leu = true, achou = false;
+    QString nome;
+    {
+        CursorAmpulheta ampulheta;
+        nome = BuscaNomeGravadoPonto(SubstationId, &leu, &achou);
+    }
+    if (!leu) {
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal o nome do ponto de medição."), vbCritical);
+        return;
+    }
+    if (!achou) {
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído")), vbExclamation);
+        unload();
+        return;
+    }
+    txtNomePonto->setText(nome);
     mostraPainel(pnRenomeia);
     txtNomePonto->setFocus();
 }

@@ -48,6 +48,21 @@ void BuscaParametrosVirtuais(long IDSub, double& kW, double& kVAr, bool* consult
                           }));
 }
 
+QString BuscaNomeGravadoPonto(long IDSub, bool* consultou, bool* achou)
+{
+    QString nome;
+    bool linha = false;
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
+                          QStringLiteral("SELECT SUBSTATIONNAME FROM SUBSTATIONS WHERE SUBSTATIONID=") + digitosManutencao(IDSub),
+                          QStringLiteral("BuscaNomeGravadoPonto: "), [&](db::Recordset& rs) {
+                              linha = true;
+                              nome = rs.field(0).isNull() ? QString() : rs.field(0).toString();
+                          }));
+    if (achou)
+        *achou = linha;
+    return nome;
+}
+
 QList<ColunaRegistro> ColunasExportacaoPonto(bool exporta, const QString& banco, const QString& tabela)
 {
     return {{QStringLiteral("EXPORTA_DADOS"), exporta ? QStringLiteral("1") : QStringLiteral("0")},

@@ -15,6 +15,9 @@ void BuscaParametrosExportacao(long IDSub, bool& Exporta, QString& NomeBanco, QS
                                QString& UnidConsumidora, bool* consultou);
 // The kW and kVAr added to every interval of a virtual point (VIRT_KW, VIRT_KVAR); 0 when none.
 void BuscaParametrosVirtuais(long IDSub, double& kW, double& kVAr, bool* consultou);
+// The point's stored name (SUBSTATIONS.SUBSTATIONNAME, "" when Null), as the rename shows it; `achou`
+// false when the point has no row. A failed read writes one log line.
+QString BuscaNomeGravadoPonto(long IDSub, bool* consultou, bool* achou);
 
 // The columns of the point's row that the web-service and offsets panels write, as the panel says
 // them (the save writes those the user changed: RegravaRegistro). The export names are trimmed, the

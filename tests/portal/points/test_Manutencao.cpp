@@ -413,6 +413,58 @@ TEST_F(Manutencao, RenameAsksWithTheTypedNameAndStoresItTrimmed)
     EXPECT_EQ(coluna(QStringLiteral("SUBSTATIONNAME"), pontoId).toString(), QString::fromUtf8("D'Ávila"));
 }
 
+// Each opener labels the point its own way (the browser adds the trade name, the dated-parameter window
+// shows the gateway's name with it): the rename starts from the name as stored, so a rename saved as
+// it opened leaves the name as it was, and a changed one stores only what the user typed.
+TEST_F(Manutencao, RenameStartsFromTheStoredNameWhateverTheOpenerLabels)
+{
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET NOMEFANTASIA='Fantasia' WHERE SUBSTATIONID=") + QString::number(pontoId));
+    const QString vizinhoAntes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID<>") +
+                                                           QString::number(pontoId));
+    const struct {
+        const char* rotulo; // the point label as the opener sets it
+        const char* digitado; // nullptr: saved as it opened
+        const char* gravado;
+    } casos[] = {
+        {"Loja Centro (Fantasia)", nullptr, "Loja Centro"},          // the point browser
+        {"Gateway Um (Fantasia)", nullptr, "Loja Centro"},           // the dated-parameter window
+        {"Loja Centro (Fantasia)", "Loja Centro Sul", "Loja Centro Sul"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.rotulo);
+        portal(QStringLiteral("UPDATE SUBSTATIONS SET SUBSTATIONNAME='Loja Centro' WHERE SUBSTATIONID=") + QString::number(pontoId));
+        mensagens::clear();
+        abre(
+            pontoId,
+            [&](frmManutencao* m) {
+                m->entrada(QStringLiteral("mnuRenomeia"))->trigger();
+                EXPECT_EQ(m->txtNomePonto->text(), QStringLiteral("Loja Centro"));
+                if (c.digitado)
+                    m->txtNomePonto->setText(QString::fromUtf8(c.digitado));
+                mensagens::queueAnswer(vbYes);
+                m->cmdSalvar_Click();
+                EXPECT_FALSE(aberta());
+            },
+            QString::fromUtf8(c.rotulo));
+        EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados cadastrados com sucesso !!!"));
+        EXPECT_EQ(coluna(QStringLiteral("SUBSTATIONNAME"), pontoId).toString(), QString::fromUtf8(c.gravado));
+        EXPECT_EQ(coluna(QStringLiteral("NOMEFANTASIA"), pontoId).toString(), QStringLiteral("Fantasia"));
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID<>") + QString::number(pontoId)),
+                  vizinhoAntes);
+    }
+
+    // A point another workstation deleted since the window opened: told, and the window closes.
+    mensagens::clear();
+    abre(pontoId, [&](frmManutencao* m) {
+        portal(QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(pontoId));
+        m->entrada(QStringLiteral("mnuRenomeia"))->trigger();
+        EXPECT_FALSE(aberta());
+    });
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("Este ponto de medição foi excluído")));
+    EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS")), vizinhoAntes);
+}
+
 TEST_F(Manutencao, OffsetsFieldRuleAndSave)
 {
     const std::pair<const char*, const char*> casos[] = {
@@ -606,6 +658,7 @@ TEST_F(Manutencao, APanelOrAnOwnerThatCouldNotBeReadSavesNothing)
         {"mnuWebService", "SUBSTATIONS.EXPORTA_DADOS",
          "Não foi possível ler no portal a configuração de Web Service do ponto de medição."},
         {"mnuVirtuais", "SUBSTATIONS.VIRT_KW", "Não foi possível ler no portal os valores do ponto virtual."},
+        {"mnuRenomeia", "SUBSTATIONS.SUBSTATIONNAME", "Não foi possível ler no portal o nome do ponto de medição."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.entrada);
