@@ -54,14 +54,14 @@ struct Entrada {
 const QList<Entrada>& tabela()
 {
     static const QList<Entrada> r = {
-        {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::abreLinha", "RecebeIdMovCC, box cboTipo, box txtDataFatura, box txtDescricao, box txtNumAnexo, box txtNumContrato, box txtValor, member lngIDEmpresaTR, property lngIDSAT", kInstantaneo},
-        {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::cmdEmail_Click", "box txtAssunto, box txtDestinatario", kSemEscrita},
+        {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::abreLinha", "RecebeIdMovCC, box cboTipo, box txtDataFatura, box txtDescricao, box txtDetalhes, box txtNumAnexo, box txtNumContrato, box txtValor, member lngIDEmpresaTR, property lngIDSAT", kInstantaneo},
+        {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::cmdEmail_Click", "box txtAssunto, box txtDestinatario, box txtDetalhes", kSemEscrita},
         {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::cmdFechaConta_Click", "box txtDataFatura, box txtDescricao, box txtDetalhes, box txtNumAnexo, box txtNumContrato, box txtNumFatura, box txtPerFinal, box txtPerInicial, box txtValorFatura, box txtValorNominal, property IDEmpresaFC, property IDFatContrato", kChaves},
         {"billing/accounts/frmContasCorrentes.cpp:frmContasCorrentes::cmdIncluir_Click", "RecebeIdMovCC, box cboTipo, box txtDataFatura, box txtValor, member lngIDEmpresaTR", kNovo},
         {"billing/accounts/frmFaturaOP.cpp:REGISTRA_EDITOR", "DefineAcaoOP", kChaves},
         {"billing/accounts/frmFaturaOP.cpp:frmFaturaOP::cmdFaturar_Click", "RecebeDataRescisao", kSemEscrita},
         {"billing/accounts/modOVBaaN.cpp:GeraOVBaaN", "box cboCondPgto, box lblNumContrato, box txtContrato, box txtDataFatura, box txtNumContrato, box txtNumero, box txtOVL1, box txtOVL2, box txtOVL3, box txtPedidoCliente, box txtRefA, box txtRefB, box txtValor, box txtValorFatura, box txtVencto", kLeCaixas},
-        {"billing/invoices/frmFatContrato.cpp:frmFatContrato::enviaEmails", "box txtAssunto, box txtDestinatario", kSemEscrita},
+        {"billing/invoices/frmFatContrato.cpp:frmFatContrato::enviaEmails", "box txtAssunto, box txtDestinatario, box txtDetalhes", kSemEscrita},
         {"billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreFaturaOP", "RecebeIdEmpresaOP", kChaves},
         {"billing/invoices/frmFaturasEmit.cpp:frmFaturasEmit::AbreRegistro", "RecebeEmpresa, property bolFaturar, property lngIDSAT", kCaminho},
         {"billing/invoices/frmHistFaturas.cpp:ExibeFormHistFaturas", "RecebeContrato, RecebeEmpresa", kChaves},
@@ -89,7 +89,7 @@ const QList<Entrada>& tabela()
         {"contracts/registry/modTelaContrato.cpp:PedeEntregaGateway", "DefineEmpresa, box cboOperadora, box txtDataBaixa, box txtMacAddress, box txtNumSerie, box txtNumTelefone, box txtObs, box txtVersao, property lngIDContrato", kChaves},
         {"contracts/registry/modTelaContrato.cpp:PedeGatewayLivre", "RecebeFormOrigem, property TipoBusca", kSemEscrita},
         {"contracts/registry/modTelaContrato.cpp:PedeRescisaoContrato", "RecebeDataRescisao, box txtDataRescisao, box txtNumNF", kSemEscrita},
-        {"core/forms/frmDetalhesTabela.cpp:MostraDetalhesTabela", "box txtCondicao, box txtTabela", kSemEscrita},
+        {"core/forms/frmDetalhesTabela.cpp:MostraDetalhesTabela", "box txtCondicao, box txtDetalhes, box txtTabela", kSemEscrita},
         {"core/forms/modAguarde.cpp:MostraAndamento", "box lblAndamento", kSemEscrita},
         {"customers/lookup/frmListContatos.cpp:frmListContatos::abreEditor", "RecebeIdEmpresa", kChaves},
         {"customers/lookup/frmPesquisa.cpp:frmPesquisa::cmdBuscar_Click", "RecebeStrBusca", kSemEscrita},
@@ -138,7 +138,7 @@ const QList<Entrada>& tabela()
         {"production/frmProdutos.cpp:REGISTRA_EDITOR", "DefineAcaoProduto", kChaves},
         {"production/modCamposOP.cpp:EscolheProdutoOP", "RecebeFormOrigem", kSemEscrita},
         {"production/rptOrdemProducao.cpp:DadosFolhaDoForm", "box cboCondPgto, box cboFormaPagto, box cboProduto, box txtIPI, box txtISS, box txtLocalEntrega, box txtNumOP, box txtObs, box txtObs01, box txtPedido, box txtPrazo, box txtPrecoProd, box txtPrecoServ, box txtQtde, box txtVendedor", kLeCaixas},
-        {"sales/frmOfertas.cpp:frmOfertas::AbreOferta", "box cboAutor, box cboContato, box cboEnvio, box cboStatus, box cboTipo, box txtDataEmissao, box txtDataPedido, box txtDataUpdate, box txtNumero, box txtNumeroSO, box txtProjeto, box txtValorNegociado, box txtValorOferta, member lngIDEmpresa, member lngIDOferta", kInstantaneo},
+        {"sales/frmOfertas.cpp:frmOfertas::AbreOferta", "box cboAutor, box cboContato, box cboEnvio, box cboStatus, box cboTipo, box txtDataEmissao, box txtDataPedido, box txtDataUpdate, box txtNumero, box txtNumeroSO, box txtObs, box txtProjeto, box txtValorNegociado, box txtValorOferta, member lngIDEmpresa, member lngIDOferta", kInstantaneo},
         {"sales/frmOfertas.cpp:frmOfertas::cmdIncluir_Click", "box cboContato, member lngIDEmpresa, member lngIDOferta", kNovo},
         {"service/frmOrdemServico.cpp:frmOrdemServico::escolheGateway", "RecebeFormOrigem, RecebeNomeGW", kSemEscrita},
         {"service/frmSATs.cpp:frmSATs::AbreEditor", "property lngIDEmpresaSAT, property lngIDSAT", kChaves},
@@ -417,6 +417,7 @@ TEST(Abridores, TheScanFindsTheWindowAndWhatItIsHandedAndLeavesAWindowsOwnBoxesO
         "    f->RecebeIdRegistro(m_id);\n"
         "    f->setProperty(\"ValorLido\", m_valor);\n"
         "    f->txtNome->setText(m_nome);\n"
+        "    DefineTextoGuardado(f->txtNota, m_nota);\n"
         "    f->exec();\n"
         "}\n"
         "\n"
@@ -434,7 +435,8 @@ TEST(Abridores, TheScanFindsTheWindowAndWhatItIsHandedAndLeavesAWindowsOwnBoxesO
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].lugar, QStringLiteral("x.cpp:frmLista::abre"));
     EXPECT_EQ(r[0].janelas, QStringList{QStringLiteral("frmEditor")});
-    EXPECT_EQ(r[0].entrega, (QStringList{QStringLiteral("RecebeIdRegistro"), QStringLiteral("box txtNome"), QStringLiteral("property ValorLido")}));
+    EXPECT_EQ(r[0].entrega, (QStringList{QStringLiteral("RecebeIdRegistro"), QStringLiteral("box txtNome"), QStringLiteral("box txtNota"),
+                                   QStringLiteral("property ValorLido")}));
 }
 
 } // namespace

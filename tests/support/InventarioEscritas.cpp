@@ -246,9 +246,10 @@ QList<Abridor> AbridoresDoTexto(const QString& caminho, const QString& texto, co
     static const QRegularExpression janela(
         QStringLiteral(R"re("(frm\w+)"|Forms::(?:get<\w+>|load)\(\s*(?:QStringLiteral\(|QLatin1String\()?\s*"?(\w+)|\b(AbreEditorRegistro)\s*\()re"));
     // What it hands the window: a call of its Recebe*/Define* (straight, by name through the meta-object
-    // or a helper), a property, a member set straight, a box's text.
+    // or a helper), a property, a member set straight, a box's text (set on the box or through the
+    // routines that fill a box whole, DefineTexto*).
     static const QRegularExpression entrega(QStringLiteral(
-        R"re(->((?:Recebe|Define)\w*)\s*\(|"((?:Recebe|Define)\w*)"|setProperty\(\s*"(\w+)"|invokeMethod\(\s*\w+\s*,\s*"(\w+)"|defineTexto\(\s*\w+\s*,\s*"(\w+)"|->((?:txt|lbl|cbo|chk)\w+)->set\w+\(|"((?:txt|lbl|cbo|chk)[A-Z]\w*)"|->((?!txt|lbl|cbo|chk)[a-z]\w*)\s*=(?!=))re"));
+        R"re(->((?:Recebe|Define)\w*)\s*\(|"((?:Recebe|Define)\w*)"|setProperty\(\s*"(\w+)"|invokeMethod\(\s*\w+\s*,\s*"(\w+)"|defineTexto\(\s*\w+\s*,\s*"(\w+)"|->((?:txt|lbl|cbo|chk)\w+)->set\w+\(|"((?:txt|lbl|cbo|chk)[A-Z]\w*)"|->((?!txt|lbl|cbo|chk)[a-z]\w*)\s*=(?!=)|\bDefineTexto\w*\(\s*\w+->((?:txt|lbl|cbo|chk)\w+)\s*,)re"));
     const QStringList cruas = texto.split(u'\n');
     QList<Abridor> r;
     for (const Corpo& c : corposDe(soCodigo(texto).split(u'\n'))) {
@@ -268,8 +269,8 @@ QList<Abridor> AbridoresDoTexto(const QString& caminho, const QString& texto, co
         }
         for (auto it = entrega.globalMatch(corpo); it.hasNext();) {
             const auto m = it.next();
-            const QString prefixo = !m.captured(3).isEmpty() ? QStringLiteral("property ") : !m.captured(5).isEmpty() || !m.captured(6).isEmpty() || !m.captured(7).isEmpty() ? QStringLiteral("box ") : !m.captured(8).isEmpty() ? QStringLiteral("member ") : QString();
-            entregues << prefixo + m.captured(1) + m.captured(2) + m.captured(3) + m.captured(4) + m.captured(5) + m.captured(6) + m.captured(7) + m.captured(8);
+            const QString prefixo = !m.captured(3).isEmpty() ? QStringLiteral("property ") : !m.captured(5).isEmpty() || !m.captured(6).isEmpty() || !m.captured(7).isEmpty() || !m.captured(9).isEmpty() ? QStringLiteral("box ") : !m.captured(8).isEmpty() ? QStringLiteral("member ") : QString();
+            entregues << prefixo + m.captured(1) + m.captured(2) + m.captured(3) + m.captured(4) + m.captured(5) + m.captured(6) + m.captured(7) + m.captured(8) + m.captured(9);
         }
         if (janelas.isEmpty() || entregues.isEmpty())
             continue;
