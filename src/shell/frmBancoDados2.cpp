@@ -174,7 +174,7 @@ void frmBancoDados2::cmdSalvar_Click()
     bool doPortal = false;
     if (const QString problema =
             ProblemaLocalizacao(local, m_linhaPortal && !TextoEmBranco(portal.servidor) ? &portal : nullptr, &doPortal);
-        !problema.isEmpty()) {
+        !TextoEmBranco(problema)) {
         GravaLog(QStringLiteral("frmBancoDados2.cmdSalvar_Click - Erro: ") + problema);
         MsgBox(problema + QStringLiteral("\r")
                    + QString::fromUtf8("A localização não foi gravada: o arquivo de configuração continua com a anterior."),

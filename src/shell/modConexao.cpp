@@ -3,6 +3,7 @@
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
 #include "core/app/LidosDoBanco.h"
+#include "core/app/modConsulta.h"
 #include "core/files/IniFile.h"
 #include "core/forms/LacosDeEventos.h"
 #include "core/forms/Mensagens.h"
@@ -194,6 +195,23 @@ QString AbreParaConferir(db::Connection& cn, const LocalizacaoBanco& l, const QS
         + cn.errors().join(QStringLiteral(" | "));
 }
 
+// Whether the database tried holds this installation's row with a configuration a start could take.
+// A read that fails says so through `consultou`, with the engine's words in `erro`.
+bool TemConfiguracaoDaInstalacao(db::Connection& cn, const QString& chave, bool* consultou, QString* erro)
+{
+    bool tem = false;
+    try {
+        auto rs = cn.openRecordset(QStringLiteral("SELECT CONFIGURACAO FROM QVR_GESTRIX WHERE CHAVE_ACESSO=") + SqlQuote(chave));
+        tem = !rs->eof() && !rs->field(0).isNull() && rs->field(0).toLong() >= 0;
+        rs->close();
+        Consultou(consultou, true);
+    } catch (const db::DbError& e) {
+        *erro = e.message();
+        Consultou(consultou, false);
+    }
+    return tem;
+}
+
 } // namespace
 
 QString ProblemaLocalizacao(const LocalizacaoBanco& digitada, const LocalizacaoBanco* webDigitada, bool* doPortal)
@@ -211,18 +229,15 @@ QString ProblemaLocalizacao(const LocalizacaoBanco& digitada, const LocalizacaoB
     // The installation row, looked for as the start looks for it: without it (or with no configuration
     // the start could take) every start would end.
     const QString chave = LeIni(QString::fromLatin1(kSecaoUser), QString::fromLatin1(kChaveIDSistema), strArquivoINI);
-    bool temInstalacao = false;
-    try {
-        auto rs = cn.openRecordset(QStringLiteral("SELECT CONFIGURACAO FROM QVR_GESTRIX WHERE CHAVE_ACESSO=") + SqlQuote(chave));
-        temInstalacao = !rs->eof() && !rs->field(0).isNull() && rs->field(0).toLong() >= 0;
-        rs->close();
-    } catch (const db::DbError& e) {
+    bool leu = false;
+    QString erro;
+    const bool temInstalacao = TemConfiguracaoDaInstalacao(cn, chave, &leu, &erro);
+    if (!leu)
         // The engine's words go with the message, which the dialog logs.
         return QString::fromUtf8("O banco de dados em \"") + onde
             + QString::fromUtf8("\" não é um banco local deste programa (a tabela de configuração QVR_GESTRIX não pôde "
                                 "ser lida: ")
-            + e.message() + QStringLiteral(").");
-    }
+            + erro + QStringLiteral(").");
     cn.close();
     if (!temInstalacao)
         return QString::fromUtf8("O banco local em \"") + onde
