@@ -89,9 +89,11 @@ void frmSemanaMAE::Form_Load()
 {
     ConfiguraGridEXPontosMed();
     m_quadro->GridEX1->setNumeroRegistros(0);
-    const QDateTime agora = rt::Now();
+    // The entries name months counted from the moment the list was made; a reading takes its month from
+    // that same moment, so a window left open past a month's end reads the month its entry names.
+    m_listaFeita = rt::Now();
     for (int j = 0; j < 6; ++j)
-        AdicionaItem(cboMes, RetornaMesAno(rt::DateAdd(u"m", -j, agora)));
+        AdicionaItem(cboMes, RetornaMesAno(rt::DateAdd(u"m", -j, m_listaFeita)));
     m_mesLido = -1;
     m_quadro->ajustaJanela(8490, 3420);
 }
@@ -135,7 +137,7 @@ void frmSemanaMAE::BuscaDados()
     if (indice < 0 || indice == m_mesLido)
         return;
     m_mesLido = indice;
-    const QDateTime referencia = rt::DateAdd(u"m", -indice, rt::Now());
+    const QDateTime referencia = rt::DateAdd(u"m", -indice, m_listaFeita);
     const QDateTime inicio = rt::DataHora(QDate(referencia.date().year(), referencia.date().month(), 1));
     const QDateTime fim = inicio.addMonths(1);
     const QString sql = QStringLiteral("SELECT DATA_MED, CONSUMO_LEVE, CONSUMO_MEDIA, ") +

@@ -42,4 +42,5 @@ private:
     QVector<SemanaConsumo> m_linhas;
     long m_idPonto = 0;
     int m_mesLido = -1;
+    QDateTime m_listaFeita;
 };

@@ -406,6 +406,39 @@ TEST_F(Grafico, WeeklyConsumptionOfTheChosenMonth)
     EXPECT_EQ(f->quadro()->GridEX1->numeroColunas(), 5);
 }
 
+// A window left open past a month's end: the entries keep the months they named when the list was
+// made, and choosing one reads that month, not the month as many before the new today.
+TEST_F(Grafico, AMonthChosenAfterTheMonthsEndReadsTheMonthItsEntryNames)
+{
+    struct RelogioDeVolta {
+        ~RelogioDeVolta() { rt::DeslocaRelogio(0); }
+    } relogioDeVolta;
+    const auto relogioEm = [](const QDateTime& momento) {
+        rt::DeslocaRelogio(0);
+        rt::DeslocaRelogio(rt::Now().secsTo(momento));
+    };
+    relogioEm(rt::DataHora(QDate(2026, 11, 30), QTime(23, 59)));
+    for (const auto& [dia, leve] : {std::pair{QDate(2026, 10, 5), 111}, std::pair{QDate(2026, 11, 5), 222}})
+        ASSERT_TRUE(dbs.portal().execute(
+            QStringLiteral("INSERT INTO GrandezasSemanaisCCEE (SUBSTATIONID, DATA_MED, CONSUMO_LEVE, CONSUMO_MEDIA, "
+                           "CONSUMO_PESADA) VALUES (7, ") +
+            FormatDateSQL(rt::DataHora(dia), 2) + QStringLiteral(", %1, 0, 0)").arg(leve)));
+
+    auto* f = Forms::get<frmSemanaMAE>(QStringLiteral("frmSemanaMAE"));
+    f->PassaParametros(7, QStringLiteral("GW 1 - Ponto A"));
+    ListaGridModel* m = f->quadro()->GridEX1->modelo();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("222"));
+
+    relogioEm(rt::DataHora(QDate(2026, 12, 1), QTime(0, 1)));
+    ASSERT_EQ(rt::Now().date(), QDate(2026, 12, 1));
+    EXPECT_EQ(f->cboMes->itemText(1), QString::fromUtf8("outubro/2026"));
+    f->cboMes->setCurrentIndex(1);
+    f->cmdOK->click();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("111"));
+}
+
 } // namespace
 
 // The wait pointer of a prices read is put away whatever the read gave: the box of a failed read is

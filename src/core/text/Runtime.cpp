@@ -1,4 +1,5 @@
 #include "core/text/Runtime.h"
+#include <atomic>
 
 #include <QVarLengthArray>
 
@@ -926,16 +927,25 @@ QDateTime DataHora(const QDate& data, const QTime& hora)
     return QDateTime(data, hora, Qt::UTC);
 }
 
+namespace {
+std::atomic<qint64> deslocamentoDoRelogio{0};
+} // namespace
+
+void DeslocaRelogio(qint64 segundos)
+{
+    deslocamentoDoRelogio = segundos;
+}
+
 QDateTime Now()
 {
     // The one reading of the local clock: its date and time fields, kept without the zone.
     const QDateTime agora = QDateTime::currentDateTime();
-    return DataHora(agora.date(), agora.time());
+    return DataHora(agora.date(), agora.time()).addSecs(deslocamentoDoRelogio);
 }
 
 QDateTime Date()
 {
-    return DataHora(QDate::currentDate());
+    return DataHora(Now().date());
 }
 
 QDateTime DataZero()

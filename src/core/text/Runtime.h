@@ -69,6 +69,9 @@ QDateTime DataHora(const QDate& data, const QTime& hora = QTime(0, 0));
 // The machine's wall clock now (Now) and today at 00:00 (Date), as such values.
 QDateTime Now();
 QDateTime Date();
+// Moves the clock Now and Date read by the given seconds (0 gives the machine's clock back), so that a
+// test reaches a moment (a month's last minute, a skipped midnight) and lets the clock pass it.
+void DeslocaRelogio(qint64 segundos);
 
 // Date 0 of the run time (30/12/1899 00:00), the value of a date that was never set.
 QDateTime DataZero();
