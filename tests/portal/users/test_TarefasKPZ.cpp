@@ -199,6 +199,24 @@ TEST_F(TarefasKPZ, UmPontoEstadosEDatas)
     EXPECT_EQ(f->FiltroPonto(), 876);
 }
 
+// A point typed as users write numbers ("1.500") lists that point's tasks, never those of the point its
+// first digits round to; the other point's tasks stay out of the list.
+TEST_F(TarefasKPZ, APointTypedWithThousandsGroupedListsThatPoint)
+{
+    exec("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES "
+         "(1500, 1, 'Ponto 1500', 0), (2, 1, 'Ponto 2', 0)");
+    tarefa(12, 1500, 10, "mil e quinhentos");
+    tarefa(12, 2, 10, "dois");
+    auto* f = abre(QStringLiteral("1500"));
+    ASSERT_NE(f, nullptr);
+    for (const char* digitado : {"1.500", " 1.500 ", "1.500,00"}) {
+        f->txtSubID->setText(QString::fromUtf8(digitado));
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(coluna(f->GridEX1, 1), QStringList{QStringLiteral("mil e quinhentos")}) << digitado;
+        EXPECT_EQ(f->Label8->text(), QStringLiteral("Número de Tarefas para o Ponto = 1")) << digitado;
+    }
+}
+
 TEST_F(TarefasKPZ, ApagaATarefaEscolhidaSoEnquantoPendente)
 {
     tarefa(12, 875, 10, "a", -1, -3);
