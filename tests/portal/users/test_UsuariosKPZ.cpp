@@ -384,6 +384,21 @@ TEST_F(UsuariosKPZ, ALimitTypedWrongIsRefusedNeverStoredAsNoLimit)
     }
 }
 
+// A limit and a last access on days whose midnight the clocks skipped show as stored, to the minute,
+// and the editor saved untouched leaves them as they are.
+TEST_F(UsuariosKPZ, DatesOnSkippedMidnightsShowAsStored)
+{
+    exec("UPDATE Usuarios SET UsersTemporario=1, UsersDataSenha='2018-11-04 00:00:00', UsersLastDate='2017-10-15 00:30:00' WHERE UsersID=2");
+    const QVariantList antes = usuario(2, "*");
+    edita(2, [](frmUsuariosKPZ* f) {
+        EXPECT_EQ(f->txtDataSenha->text(), QStringLiteral("04/11/2018"));
+        EXPECT_TRUE(f->chkTempUser->isChecked());
+        EXPECT_EQ(f->lblUltAcesso->text(), QStringLiteral("15/10/2017 00:30"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    EXPECT_EQ(usuario(2, "*"), antes);
+}
+
 TEST_F(UsuariosKPZ, GravacaoQueFalhaAvisaEMantemOEditor)
 {
     edita(1, [this](frmUsuariosKPZ* f) {
