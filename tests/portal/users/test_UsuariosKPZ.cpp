@@ -654,6 +654,29 @@ TEST_F(UsuariosKPZ, ListaPorNomeOnLineDonoEGrupo)
     }
 }
 
+// A portal user the portal stored without a name, a password digest or a type is one more user: the
+// list shows him among the others (the digest and the type are never shown), and the editor opens one
+// without a digest with an empty password box; saved untouched, his row stays as it was.
+TEST_F(UsuariosKPZ, AUserStoredWithoutDigestOrTypeIsListedAndOpens)
+{
+    exec(QStringLiteral("INSERT INTO Usuarios (UsersID, UsersName, UsersPWDMD5, UsersType, UsersLastDate, CODIGODONO) "
+                        "VALUES (5, 'dora', NULL, NULL, '%1', 0), (6, NULL, 'x', 4, '%1', 0)")
+             .arg(rt::Now().addSecs(-60).toString(u"yyyy-MM-dd HH:mm:ss")));
+    auto* f = lista();
+    EXPECT_EQ(coluna(f->GridEX1, 1), (QStringList{"", "ana", "Bruno", "dora"}));
+    EXPECT_EQ(f->Label8->text(), QStringLiteral("Usuários Web: 4"));
+    const QVariantList antes = usuario(5, "*");
+    mensagens::clear();
+    EXPECT_TRUE(edita(5, [](frmUsuariosKPZ* e) {
+        EXPECT_EQ(e->txtNomeUsuario->text(), QStringLiteral("dora"));
+        EXPECT_EQ(e->txtSenhaUsuario->text(), QString());
+        EXPECT_EQ(e->cboTipoUser->currentText(), QStringLiteral("Usuário Comum"));
+        QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+    }));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(usuario(5, "*"), antes);
+}
+
 TEST_F(UsuariosKPZ, ExcluiOUsuarioEscolhidoPelaChaveDepoisDeOutraBusca)
 {
     auto* f = lista();
