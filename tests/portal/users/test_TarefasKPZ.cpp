@@ -217,6 +217,21 @@ TEST_F(TarefasKPZ, APointTypedWithThousandsGroupedListsThatPoint)
     }
 }
 
+// Dates on days whose midnight the clocks skipped show as stored, to the minute: when the task was
+// queued, and when a pending one is due or a carried-out one was sent.
+TEST_F(TarefasKPZ, DatesOnSkippedMidnightsShowAsStored)
+{
+    exec("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, DATAINTRODUCAO, DATAENVIO, STATUS, PRIORIDADE) "
+         "VALUES (12, 875, 'pendente', '2018-11-04 00:15:00', '2017-10-15 00:30:00', NULL, 10, 0), "
+         "(12, 875, 'enviada', '2017-10-14 23:00:00', '2017-10-14 22:00:00', '2018-11-04 00:45:00', 0, 0)");
+    auto* f = abre(QStringLiteral("875"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(coluna(f->GridEX1, 1), (QStringList{"pendente", "enviada"}));
+    EXPECT_EQ(coluna(f->GridEX1, 3), (QStringList{"15/10/2017 00:30", "14/10/2017 22:00"}));
+    EXPECT_EQ(coluna(f->GridEX1, 4), (QStringList{"04/11/2018 00:15", "04/11/2018 00:45"}));
+    EXPECT_EQ(coluna(f->GridEX1, 5), (QStringList{"Pendente", "OK"}));
+}
+
 TEST_F(TarefasKPZ, ApagaATarefaEscolhidaSoEnquantoPendente)
 {
     tarefa(12, 875, 10, "a", -1, -3);
