@@ -675,6 +675,11 @@ TEST_F(UsuariosKPZ, AUserStoredWithoutDigestOrTypeIsListedAndOpens)
     }));
     EXPECT_TRUE(mensagens::shown().isEmpty());
     EXPECT_EQ(usuario(5, "*"), antes);
+    // One without a login name is listed, but cannot be told apart in an editor: none opens, and the
+    // user is told.
+    EXPECT_FALSE(edita(6, [](frmUsuariosKPZ*) {}));
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler o usuário do portal no banco de dados: o cadastro não foi aberto."));
 }
 
 TEST_F(UsuariosKPZ, ExcluiOUsuarioEscolhidoPelaChaveDepoisDeOutraBusca)
