@@ -180,13 +180,14 @@ void frmListaUsersKPZ::BuscaUsuarios()
     const bool lido = m_quadro->recarrega(
         cnWeb.get(), sql, arrUsuariosKPZ,
         [](db::Recordset& rs) {
-            if (rs.value(1).isNull() || rs.value(2).isNull())
-                throw ErroConversao(QStringLiteral("nome ou senha nulos"));
+            // A user the portal stored without a name, a digest or a type is a user all the same: he is
+            // listed (with no name; the digest and the type are never shown), so that no such row keeps
+            // the others from the list.
             UsuarioPortal u;
             u.CodigoUsuario = CampoLong(rs.field(0));
             u.NomeUsuario = rt::Trim(rs.value(1).toString());
             u.SenhaMD5 = rt::Trim(rs.value(2).toString());
-            u.TipoUsuario = CampoLong(rs.field(3));
+            u.TipoUsuario = rs.value(3).isNull() ? 0 : CampoLong(rs.field(3));
             return u;
         },
         Name() + QStringLiteral(".BuscaUsuarios - Erro: "));

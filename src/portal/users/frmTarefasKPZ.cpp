@@ -7,6 +7,7 @@
 #include "core/forms/BotaoFigura.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/modAguarde.h"
@@ -170,6 +171,10 @@ void frmTarefasKPZ::ConfiguraGridEXPontosMed()
 
 long frmTarefasKPZ::FiltroPonto() const
 {
+    // A point's id as users write numbers ("1.500" is point 1500, not 1.5 rounded to point 2); any
+    // other text by the number it begins with, none when it begins with a letter.
+    if (const std::optional<long> id = InteiroDigitado(txtSubID->text()))
+        return *id;
     const double v = rt::Val(txtSubID->text());
     const auto n = rt::CLng(v);
     return n ? long(*n) : 0;

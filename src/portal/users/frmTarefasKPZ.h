@@ -35,7 +35,8 @@ public:
     const QVector<Tarefa>& Tarefas() const { return arrTarefas; }
     // The statement of the list for a point filter (0: all points) at a moment of the workstation's clock.
     static QString SqlTarefas(long filtro, const QDateTime& agora);
-    // The point filter typed in the box (its leading number, rounded; 0 when it has none).
+    // The point filter typed in the box: the whole number it reads as ("1.500" is 1500), else its
+    // leading number, rounded; 0 when it has none.
     long FiltroPonto() const;
 
     // "Refresh" button: the list alone, without the summary.

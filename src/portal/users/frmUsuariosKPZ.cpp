@@ -217,13 +217,16 @@ void frmUsuariosKPZ::MostraUsuario(const db::Recordset& rs)
 {
     const db::Field nome = rs.field(QStringLiteral("UsersName"));
     const db::Field senha = rs.field(QStringLiteral("UsersPWDMD5"));
-    if (nome.isNull() || senha.isNull())
-        throw ErroConversao(QStringLiteral("nome ou senha nulos no usuário"));
+    // A user without a login name cannot be told apart; one without a digest has no password yet, and
+    // opens with an empty password box.
+    if (nome.isNull())
+        throw ErroConversao(QStringLiteral("nome nulo no usuário"));
     DefineIDUser(CampoLong(rs.field(QStringLiteral("UsersID"))));
     m_nomeLido = rt::Trim(nome.toString());
     txtNomeUsuario->setText(m_nomeLido);
     txtEmail->setText(TextoUsuarioKPZ(rs, "UsersEMail"));
-    // Only as many asterisks as the stored digest has characters: the digest never reaches the box.
+    // Only as many asterisks as the stored digest has characters (none without one): the digest never
+    // reaches the box.
     txtSenhaUsuario->setText(QString(rt::Trim(senha.toString()).size(), u'*'));
     const db::Field tipo = rs.field(QStringLiteral("UsersType"));
     DefineTipoUsuario(tipo.isNull() ? 0 : long(tipo.toLong()));

@@ -136,11 +136,16 @@ TEST_F(AgendaTarefa, ReportChecksOfThePointMaintenance)
         const char* lista;
         const char* evento;
         const char* mensagem;  // "" : accepted
+        const char* sabado;    // the event date handed back when accepted
     } casos[] = {
-        {"amanhã", "a@x.com", "15/03/2023", "Data Inválida."},
-        {"10/03/2023 08:00", "a@x.com; b@x.com", "15/03/2023", "Email Inválido."},
-        {"10/03/2023 08:00", "a@x.com", "31/02/2023", "Data Inválida."},
-        {"10/03/2023 08:00", "a@x.com,b@x.com", "15/03/2023", ""},
+        {"amanhã", "a@x.com", "15/03/2023", "Data Inválida.", ""},
+        {"10/03/2023 08:00", "a@x.com; b@x.com", "15/03/2023", "Email Inválido.", ""},
+        {"10/03/2023 08:00", "a@x.com", "31/02/2023", "Data Inválida.", ""},
+        {"10/03/2023 08:00", "a@x.com,b@x.com", "15/03/2023", "", "18/03/2023"},
+        // Days whose midnight the clocks skipped, typed for the sending and for the event.
+        {"15/10/2017 00:00", "a@x.com", "15/10/2017", "", "21/10/2017"},
+        {"04/11/2018", "a@x.com", "04/11/2018", "", "10/11/2018"},
+        {"03/11/2018 23:30", "a@x.com", "03/11/2018", "", "03/11/2018"},
     };
     for (const auto& c : casos) {
         mensagens::clear();
@@ -155,7 +160,7 @@ TEST_F(AgendaTarefa, ReportChecksOfThePointMaintenance)
             if (!aceito)
                 EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.mensagem));
             else
-                EXPECT_EQ(d->txtDataEvento->text(), QStringLiteral("18/03/2023"));  // the Saturday of its week
+                EXPECT_EQ(d->txtDataEvento->text(), QString::fromUtf8(c.sabado));  // the Saturday of its week
         });
     }
 }

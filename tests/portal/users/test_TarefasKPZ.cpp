@@ -199,6 +199,39 @@ TEST_F(TarefasKPZ, UmPontoEstadosEDatas)
     EXPECT_EQ(f->FiltroPonto(), 876);
 }
 
+// A point typed as users write numbers ("1.500") lists that point's tasks, never those of the point its
+// first digits round to; the other point's tasks stay out of the list.
+TEST_F(TarefasKPZ, APointTypedWithThousandsGroupedListsThatPoint)
+{
+    exec("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES "
+         "(1500, 1, 'Ponto 1500', 0), (2, 1, 'Ponto 2', 0)");
+    tarefa(12, 1500, 10, "mil e quinhentos");
+    tarefa(12, 2, 10, "dois");
+    auto* f = abre(QStringLiteral("1500"));
+    ASSERT_NE(f, nullptr);
+    for (const char* digitado : {"1.500", " 1.500 ", "1.500,00"}) {
+        f->txtSubID->setText(QString::fromUtf8(digitado));
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(coluna(f->GridEX1, 1), QStringList{QStringLiteral("mil e quinhentos")}) << digitado;
+        EXPECT_EQ(f->Label8->text(), QStringLiteral("Número de Tarefas para o Ponto = 1")) << digitado;
+    }
+}
+
+// Dates on days whose midnight the clocks skipped show as stored, to the minute: when the task was
+// queued, and when a pending one is due or a carried-out one was sent.
+TEST_F(TarefasKPZ, DatesOnSkippedMidnightsShowAsStored)
+{
+    exec("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, DATAINTRODUCAO, DATAENVIO, STATUS, PRIORIDADE) "
+         "VALUES (12, 875, 'pendente', '2018-11-04 00:15:00', '2017-10-15 00:30:00', NULL, 10, 0), "
+         "(12, 875, 'enviada', '2017-10-14 23:00:00', '2017-10-14 22:00:00', '2018-11-04 00:45:00', 0, 0)");
+    auto* f = abre(QStringLiteral("875"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(coluna(f->GridEX1, 1), (QStringList{"pendente", "enviada"}));
+    EXPECT_EQ(coluna(f->GridEX1, 3), (QStringList{"15/10/2017 00:30", "14/10/2017 22:00"}));
+    EXPECT_EQ(coluna(f->GridEX1, 4), (QStringList{"04/11/2018 00:15", "04/11/2018 00:45"}));
+    EXPECT_EQ(coluna(f->GridEX1, 5), (QStringList{"Pendente", "OK"}));
+}
+
 TEST_F(TarefasKPZ, ApagaATarefaEscolhidaSoEnquantoPendente)
 {
     tarefa(12, 875, 10, "a", -1, -3);

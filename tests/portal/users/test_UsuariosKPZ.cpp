@@ -384,6 +384,21 @@ TEST_F(UsuariosKPZ, ALimitTypedWrongIsRefusedNeverStoredAsNoLimit)
     }
 }
 
+// A limit and a last access on days whose midnight the clocks skipped show as stored, to the minute,
+// and the editor saved untouched leaves them as they are.
+TEST_F(UsuariosKPZ, DatesOnSkippedMidnightsShowAsStored)
+{
+    exec("UPDATE Usuarios SET UsersTemporario=1, UsersDataSenha='2018-11-04 00:00:00', UsersLastDate='2017-10-15 00:30:00' WHERE UsersID=2");
+    const QVariantList antes = usuario(2, "*");
+    edita(2, [](frmUsuariosKPZ* f) {
+        EXPECT_EQ(f->txtDataSenha->text(), QStringLiteral("04/11/2018"));
+        EXPECT_TRUE(f->chkTempUser->isChecked());
+        EXPECT_EQ(f->lblUltAcesso->text(), QStringLiteral("15/10/2017 00:30"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    EXPECT_EQ(usuario(2, "*"), antes);
+}
+
 TEST_F(UsuariosKPZ, GravacaoQueFalhaAvisaEMantemOEditor)
 {
     edita(1, [this](frmUsuariosKPZ* f) {
@@ -637,6 +652,34 @@ TEST_F(UsuariosKPZ, ListaPorNomeOnLineDonoEGrupo)
         EXPECT_EQ(f->Label8->text(), c.nomes.isEmpty() ? QStringLiteral("Usuários Zentrova")
                                                         : QStringLiteral("Usuários Web: %1").arg(c.nomes.size()));
     }
+}
+
+// A portal user the portal stored without a name, a password digest or a type is one more user: the
+// list shows him among the others (the digest and the type are never shown), and the editor opens one
+// without a digest with an empty password box; saved untouched, his row stays as it was.
+TEST_F(UsuariosKPZ, AUserStoredWithoutDigestOrTypeIsListedAndOpens)
+{
+    exec(QStringLiteral("INSERT INTO Usuarios (UsersID, UsersName, UsersPWDMD5, UsersType, UsersLastDate, CODIGODONO) "
+                        "VALUES (5, 'dora', NULL, NULL, '%1', 0), (6, NULL, 'x', 4, '%1', 0)")
+             .arg(rt::Now().addSecs(-60).toString(u"yyyy-MM-dd HH:mm:ss")));
+    auto* f = lista();
+    EXPECT_EQ(coluna(f->GridEX1, 1), (QStringList{"", "ana", "Bruno", "dora"}));
+    EXPECT_EQ(f->Label8->text(), QStringLiteral("Usuários Web: 4"));
+    const QVariantList antes = usuario(5, "*");
+    mensagens::clear();
+    EXPECT_TRUE(edita(5, [](frmUsuariosKPZ* e) {
+        EXPECT_EQ(e->txtNomeUsuario->text(), QStringLiteral("dora"));
+        EXPECT_EQ(e->txtSenhaUsuario->text(), QString());
+        EXPECT_EQ(e->cboTipoUser->currentText(), QStringLiteral("Usuário Comum"));
+        QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+    }));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(usuario(5, "*"), antes);
+    // One without a login name is listed, but cannot be told apart in an editor: none opens, and the
+    // user is told.
+    EXPECT_FALSE(edita(6, [](frmUsuariosKPZ*) {}));
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler o usuário do portal no banco de dados: o cadastro não foi aberto."));
 }
 
 TEST_F(UsuariosKPZ, ExcluiOUsuarioEscolhidoPelaChaveDepoisDeOutraBusca)
