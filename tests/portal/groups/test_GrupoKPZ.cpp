@@ -142,6 +142,35 @@ TEST_F(GrupoKPZ, CadaAgrupamentoDaSeusRegistrosComRotulosETotais)
     EXPECT_DOUBLE_EQ(cidade[0].CustoUnitUltFatura, 750);
 }
 
+// A city or a state written in another letter case or with a blank after it is the same place: one
+// row with the sums of all its points, however the database orders such ties.
+TEST_F(GrupoKPZ, UmLugarEscritoDeOutroJeitoEUmaLinhaSo)
+{
+    exec(dbs.portal(), "UPDATE CONTROLLERS SET Cidade_Instalacao='CURITIBA ' WHERE CONTROLLERID=2");
+    exec(dbs.portal(), "UPDATE CONTROLLERS SET Estado_Instalacao='pr' WHERE CONTROLLERID=3");
+    const struct {
+        int agrupamento;
+        QStringList nomes;
+        QVector<double> consumoVespera;
+    } casos[] = {
+        {agCidade, {"Curitiba", "Londrina", "TOTAIS"}, {30, 30, 60}},
+        {agEstado, {"PR", "TOTAIS"}, {60, 60}},
+    };
+    for (const auto& c : casos) {
+        QVector<GrandezasPontoGrupo> r;
+        ASSERT_EQ(GrandezasOnLineDoGrupo(cnWeb, 1, c.agrupamento, r), c.nomes.size()) << c.agrupamento;
+        for (int i = 0; i < r.size(); ++i) {
+            EXPECT_EQ(r[i].Nome.compare(c.nomes[i], Qt::CaseInsensitive), 0) << c.agrupamento << " " << i;
+            EXPECT_DOUBLE_EQ(r[i].ConsumoFPVespera, c.consumoVespera[i]) << c.agrupamento << " " << i;
+        }
+    }
+    // Curitiba's unit cost comes from the sums of both its points.
+    QVector<GrandezasPontoGrupo> cidade;
+    GrandezasOnLineDoGrupo(cnWeb, 1, agCidade, cidade);
+    EXPECT_DOUBLE_EQ(cidade[0].ValorUltFatura, 1500);
+    EXPECT_DOUBLE_EQ(cidade[0].CustoUnitUltFatura, 750);
+}
+
 TEST_F(GrupoKPZ, CustoUnitarioDoPortalEDataDaUltimaFatura)
 {
     QVector<GrandezasPontoGrupo> r;
