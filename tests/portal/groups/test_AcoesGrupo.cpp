@@ -476,6 +476,35 @@ TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)
     EXPECT_EQ(mensagens::last().title, QStringLiteral("E-mail incompleto"));
 }
 
+// A point's label is its gateway's and its own names together, which can pass the 100 characters the
+// task's name column holds: the label goes cut to them, so the server takes every point's task.
+TEST_F(AcoesGrupo, ALabelLongerThanTheTaskNameColumnIsCutToIt)
+{
+    const QString gateway(50, u'G'), ponto(50, u'P');
+    exec(QStringLiteral("UPDATE CONTROLLERS SET NOMEALTERNATIVO='%1' WHERE CONTROLLERID=1").arg(gateway));
+    exec(QStringLiteral("UPDATE SUBSTATIONS SET NOMEFANTASIA='%1' WHERE SUBSTATIONID=1").arg(ponto));
+    const QString rotulo = (gateway + QStringLiteral(" (") + ponto + u')').left(100);
+    auto* f = grupo(1);
+    ASSERT_EQ(f->Grandezas().first().Nome.size(), 103);
+    const std::string esperado = ("1|" + rotulo + QStringLiteral("\n2|GW B (Ponto 2)\n3|GW C (Ponto 3)")).toStdString();
+    const auto nomes = [this] {
+        return linhas(QStringLiteral("SELECT SUBSTATIONID, SUBSTATIONNAME FROM TAREFAS ORDER BY IDTAREFA")).join(u'\n').toStdString();
+    };
+
+    analiseDeFevereiro(f);
+    EXPECT_EQ(nomes(), esperado);
+
+    exec("DELETE FROM TAREFAS");
+    naJanela(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
+        auto* a = static_cast<frmAgendaTarefa*>(d);
+        a->cboTarefa->setCurrentIndex(1);
+        a->txtDataEnvio->setText(QStringLiteral("10/03/2023 08:00"));
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+    });
+    f->mnuAgendaTarefas->trigger();
+    EXPECT_EQ(nomes(), esperado);
+}
+
 // A point another workstation deleted after the view loaded gets no task: the analysis counts only the
 // tasks really queued, and both actions name the points left out.
 TEST_F(AcoesGrupo, APointDeletedAfterTheViewLoadedGetsNoTask)
