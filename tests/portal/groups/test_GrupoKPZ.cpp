@@ -312,6 +312,18 @@ TEST_F(GrupoKPZ, PrevisaoDeConsumoDatasPercentualEOrdemNumerica)
     EXPECT_EQ(coluna(g, 0)[1], QStringLiteral("TOTAIS"));
 }
 
+// The bill date is the portal's wall clock: on the days Brazil's clocks skipped midnight it shows that
+// midnight, in any zone the workstation runs in.
+TEST_F(GrupoKPZ, DataDaUltimaFaturaNosDiasSemMeiaNoite)
+{
+    exec(dbs.portal(), "UPDATE GrandezasOnLine SET Valor=9355680 WHERE IDSubstation=1 AND IDGrandeza=2040");  // 15/10/2017 00:00
+    exec(dbs.portal(), "UPDATE GrandezasOnLine SET Valor=9910086 WHERE IDSubstation=2 AND IDGrandeza=2040");  // 04/11/2018 00:06
+    exec(dbs.portal(), "UPDATE GrandezasOnLine SET Valor=12716047 WHERE IDSubstation=3 AND IDGrandeza=2040"); // 05/03/2024 14:07
+    auto* f = abre(1);
+    f->ExibeVista(trPrevisaoConsumo);
+    EXPECT_EQ(coluna(f->GridEX1, 1), (QStringList{"15/10/2017 00:00", "04/11/2018 00:00", "05/03/2024 14:15", ""}));
+}
+
 TEST_F(GrupoKPZ, TrocarDeVistaNaoLeDeNovoMudarOAgrupamentoLe)
 {
     auto* f = abre(1);
