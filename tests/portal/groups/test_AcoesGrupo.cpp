@@ -149,6 +149,18 @@ protected:
         });
         f->mnuAnaliseMedicoes->trigger();
     }
+    // "Recalcular Metas de Consumo" scheduled for the group's points, to `destino` when one is given.
+    void recalculaMetas(frmGrupoKPZ* f, const QString& destino = QString())
+    {
+        naJanela(QStringLiteral("frmAgendaTarefa"), [destino](QDialog* d) {
+            auto* a = static_cast<frmAgendaTarefa*>(d);
+            a->cboTarefa->setCurrentIndex(1);
+            if (!destino.isEmpty())
+                a->txtEmailXLS->setText(destino);
+            QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+        });
+        f->mnuAgendaTarefas->trigger();
+    }
     void recuperaMM(frmGrupoKPZ* f)
     {
         naJanela(QStringLiteral("frmCmdRecuperaMM"), [](QDialog* d) {
@@ -495,13 +507,7 @@ TEST_F(AcoesGrupo, ALabelLongerThanTheTaskNameColumnIsCutToIt)
     EXPECT_EQ(nomes(), esperado);
 
     exec("DELETE FROM TAREFAS");
-    naJanela(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
-        auto* a = static_cast<frmAgendaTarefa*>(d);
-        a->cboTarefa->setCurrentIndex(1);
-        a->txtDataEnvio->setText(QStringLiteral("10/03/2023 08:00"));
-        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
-    });
-    f->mnuAgendaTarefas->trigger();
+    recalculaMetas(f);
     EXPECT_EQ(nomes(), esperado);
 }
 
@@ -520,13 +526,7 @@ TEST_F(AcoesGrupo, APointDeletedAfterTheViewLoadedGetsNoTask)
                   + aviso);
 
     exec("DELETE FROM TAREFAS");
-    naJanela(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
-        auto* a = static_cast<frmAgendaTarefa*>(d);
-        a->cboTarefa->setCurrentIndex(1);
-        a->txtEmailXLS->setText(QStringLiteral("a@b.com"));
-        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
-    });
-    f->mnuAgendaTarefas->trigger();
+    recalculaMetas(f, QStringLiteral("a@b.com"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONID FROM TAREFAS ORDER BY IDTAREFA")), QStringList({"1", "3"}));
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Tarefa(s) agendada(s) com sucesso\r\n") + aviso);
 
@@ -559,12 +559,7 @@ TEST_F(AcoesGrupo, TheActionsWorkOnTheGroupAsItStandsWhenTheyWrite)
     const auto age = [this](frmGrupoKPZ* f, Acao acao) {
         switch (acao) {
         case Tarefas:
-            naJanela(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
-                auto* a = static_cast<frmAgendaTarefa*>(d);
-                a->cboTarefa->setCurrentIndex(1);
-                QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
-            });
-            f->mnuAgendaTarefas->trigger();
+            recalculaMetas(f);
             break;
         case Analise:
             analiseDeFevereiro(f);
