@@ -1193,7 +1193,7 @@ void frmGrupoKPZ::mnuAnaliseMedicoes_Click()
                 ExecutaOuFalha(web, QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, "
                                                    "EMAIL, STATUS, DATAINTRODUCAO) ") +
                                         QStringLiteral(" SELECT 54,") + QString::number(p.id) +
-                                        QStringLiteral(", ") + SqlQuote(LimpaTextoSQL(p.nome)) + u',' +
+                                        QStringLiteral(", ") + SqlQuote(LimpaTextoSQL(p.nome).left(kTamanhoNomeTarefa)) + u',' +
                                         FormatDateSQL(di, intTipoBanco, true) + QStringLiteral(", ") + SqlQuote(destino) +
                                         QStringLiteral(",10,") + FormatDateSQL(df, intTipoBanco, true) +
                                         QStringLiteral(" FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(p.id),

@@ -652,15 +652,20 @@ QList<ColunaRegistro> frmRateioConfig::colunasGrupo() const
     };
     QList<ColunaRegistro> r = {{base[0], QString::number(qMax(0, cboGrandeza->currentIndex()))},
                                {base[1], QString::number(qMax(0, cboCriterioRateio->currentIndex()))}};
-    // A box that is not a number never gets here: the save refuses it first.
-    const auto numero = [](QLineEdit* caixa) { return NumeroDaCaixaRateio(caixa).value_or(0); };
+    // A box that is not a number never gets here: the save refuses it first. A box that still shows the
+    // stored value, which it rounds to the cent, keeps the value as stored.
+    const auto numero = [](QLineEdit* caixa, double gravado) {
+        if (caixa->text() == NumeroParametroRateio(gravado))
+            return gravado;
+        return NumeroDaCaixaRateio(caixa).value_or(0);
+    };
     if (visivel(txtTarifaConsumo))
-        r << parametro("RAT_P1", numero(txtTarifaConsumo));
+        r << parametro("RAT_P1", numero(txtTarifaConsumo, m_config.RAT_P1));
     else if (visivel(txtValorARatear))
-        r << parametro("RAT_P1", numero(txtValorARatear));
+        r << parametro("RAT_P1", numero(txtValorARatear, m_config.RAT_P1));
     else if (visivel(cboPontoPrincipal) && cboPontoPrincipal->currentIndex() >= 0)
         r << parametro("RAT_P1", double(cboPontoPrincipal->currentData().toLongLong()));
-    r << parametro("RAT_P2", visivel(txtTaxaAdm) ? numero(txtTaxaAdm) : 0);
+    r << parametro("RAT_P2", visivel(txtTaxaAdm) ? numero(txtTaxaAdm, m_config.RAT_P2) : 0);
     r << marca(chkDemCoincidente, "RAT_P3") << marca(chkReativos, "RAT_P4") << marca(chkICMS, "RAT_P5")
       << marca(chkDivideProp, "RAT_P6");
     return r;

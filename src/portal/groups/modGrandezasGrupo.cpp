@@ -8,6 +8,8 @@
 #include "portal/services/modCombosPortal.h"
 #include "portal/services/modGateways.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -96,6 +98,10 @@ long LongDe(const QVariant& v)
 }
 
 QString TextoDe(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// A city or a state as the database tells one from another: blanks around it and letter case do not
+// count, accents do.
+QString ChaveDeLugar(const QString& texto) { return rt::Trim(texto).toCaseFolded(); }
 
 // A label that could not be read is no empty label: the load fails and says which.
 void exigeRotulo(bool leu, const char* oQue, long id)
@@ -241,31 +247,30 @@ int GrandezasOnLineDoGrupo(const db::ConnectionPtr& conexao, long idGrupo, int a
             linhas = rs->getRows();
             rs->close();
         }
-        QString chaveAnterior;
-        bool primeira = true;
+        // A record per key: a city or a state typed in another letter case or with blanks around it is
+        // the same place, as the database compares it (it orders such rows as ties, in no set order), so
+        // its rows all go to the record the key first opened.
+        QHash<QString, int> registroDaChave;
         for (const QVector<QVariant>& linha : linhas) {
             if (TipoForaDoRelatorio(LongDe(linha.value(6))))
                 continue;
             const long ponto = LongDe(linha.value(0));
             QString chave;
             switch (agrupamento) {
-            case agCidade: chave = TextoDe(linha.value(7)); break;
-            case agEstado: chave = TextoDe(linha.value(8)); break;
+            case agCidade: chave = ChaveDeLugar(TextoDe(linha.value(7))); break;
+            case agEstado: chave = ChaveDeLugar(TextoDe(linha.value(8))); break;
             case agRamoAtividade: chave = Zeros8(LongDe(linha.value(9))); break;
             case agConcessionaria: chave = Zeros8(LongDe(linha.value(10))); break;
             case agModalidadeTarifaria: chave = Zeros8(LongDe(linha.value(11))); break;
             default: chave = Zeros8(ponto); break;
             }
-            if (primeira || chave != chaveAnterior) {
-                if (!novos.isEmpty())
-                    CompletaLinhaGrupo(novos.last());
-                primeira = false;
-                chaveAnterior = chave;
+            auto registro = registroDaChave.constFind(chave);
+            if (registro == registroDaChave.cend()) {
                 GrandezasPontoGrupo r;
                 LimpaGrandezasPonto(r);
                 switch (agrupamento) {
-                case agCidade: r.Nome = rt::Trim(chave); break;
-                case agEstado: r.Nome = rt::Trim(chave); break;
+                case agCidade: r.Nome = rt::Trim(TextoDe(linha.value(7))); break;
+                case agEstado: r.Nome = rt::Trim(TextoDe(linha.value(8))); break;
                 case agRamoAtividade: {
                     bool leu = true;
                     const long ramo = LongDe(linha.value(9));
@@ -287,11 +292,13 @@ int GrandezasOnLineDoGrupo(const db::ConnectionPtr& conexao, long idGrupo, int a
                     break;
                 }
                 novos.append(std::move(r));
+                registro = registroDaChave.insert(chave, int(novos.size()) - 1);
             }
-            AplicaGrandeza(novos.last(), LongDe(linha.value(4)), linha.value(5), agrupamento);
+            AplicaGrandeza(novos[*registro], LongDe(linha.value(4)), linha.value(5), agrupamento);
         }
-        if (!novos.isEmpty())
-            CompletaLinhaGrupo(novos.last());
+        // The unit costs come from each record's sums, once all its rows are in.
+        for (GrandezasPontoGrupo& r : novos)
+            CompletaLinhaGrupo(r);
         TotalizaGrupo(novos);
     } catch (const std::exception& e) {
         const QString descricao = DescricaoErro(e);

@@ -74,7 +74,8 @@ void CompletaLinhaGrupo(GrandezasPontoGrupo& registro);
 void TotalizaGrupo(QVector<GrandezasPontoGrupo>& registros);
 
 // Loads the group: the records (with "TOTAIS" last) replace `registros`, and the count is returned
-// (0 when the group gave no record). On any failure (portal absent or unreadable, a value that does
+// (0 when the group gave no record). A city or a state is one record whatever its letter case and the
+// blanks around it, labelled as its first row writes it. On any failure (portal absent or unreadable, a value that does
 // not convert, a line of business or utility whose name could not be read) nothing is kept: `registros` is left empty, one log line "frmGrupoKPZ.
 // GrandezasOnLineDoGrupo - Erro: ..." is written, `erro` gets the description and -1 is returned, so
 // the caller never shows a partial report as if it were complete.

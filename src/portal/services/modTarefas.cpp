@@ -15,13 +15,13 @@
 namespace {
 
 // The portal connection, or a raised failure when there is none to write on.
-// The names the task server reads carry no apostrophes and no commas.
+// The names the task server reads carry no apostrophes and no commas, and no more than their columns hold.
 QString limpaNome(const QString& nome)
 {
     QString r = nome;
     r.remove(u'\'');
     r.replace(u',', u'.');
-    return r;
+    return r.left(kTamanhoNomeTarefa);
 }
 
 // Runs one write on the portal and gives the rows it changed; a statement the server refuses is a

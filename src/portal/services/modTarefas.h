@@ -95,6 +95,11 @@ enum class ResultadoTarefa {
 // True for the alarm events, whose tasks are merged within twelve hours (1, 2, 3 and 14 to 21).
 bool EventoAlarme(int evento);
 
+// Characters a task's point and gateway names hold (SUBSTATIONNAME, CONTROLLERNAME): a longer label, a
+// gateway's and a point's names together, is cut to them, since a server refuses a text longer than its
+// column and the task with it. MarcaTarefa cuts the names it is given.
+inline constexpr int kTamanhoNomeTarefa = 100;
+
 // `soPontoExistente`: the task is written only while the measurement point SubstationId is there (in
 // the same statement), so a point another workstation deleted gets none.
 [[nodiscard]] ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, const QDateTime& DataEvento,

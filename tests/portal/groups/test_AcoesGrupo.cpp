@@ -149,6 +149,18 @@ protected:
         });
         f->mnuAnaliseMedicoes->trigger();
     }
+    // "Recalcular Metas de Consumo" scheduled for the group's points, to `destino` when one is given.
+    void recalculaMetas(frmGrupoKPZ* f, const QString& destino = QString())
+    {
+        naJanela(QStringLiteral("frmAgendaTarefa"), [destino](QDialog* d) {
+            auto* a = static_cast<frmAgendaTarefa*>(d);
+            a->cboTarefa->setCurrentIndex(1);
+            if (!destino.isEmpty())
+                a->txtEmailXLS->setText(destino);
+            QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+        });
+        f->mnuAgendaTarefas->trigger();
+    }
     void recuperaMM(frmGrupoKPZ* f)
     {
         naJanela(QStringLiteral("frmCmdRecuperaMM"), [](QDialog* d) {
@@ -476,6 +488,29 @@ TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)
     EXPECT_EQ(mensagens::last().title, QStringLiteral("E-mail incompleto"));
 }
 
+// A point's label is its gateway's and its own names together, which can pass the 100 characters the
+// task's name column holds: the label goes cut to them, so the server takes every point's task.
+TEST_F(AcoesGrupo, ALabelLongerThanTheTaskNameColumnIsCutToIt)
+{
+    const QString gateway(50, u'G'), ponto(50, u'P');
+    exec(QStringLiteral("UPDATE CONTROLLERS SET NOMEALTERNATIVO='%1' WHERE CONTROLLERID=1").arg(gateway));
+    exec(QStringLiteral("UPDATE SUBSTATIONS SET NOMEFANTASIA='%1' WHERE SUBSTATIONID=1").arg(ponto));
+    const QString rotulo = (gateway + QStringLiteral(" (") + ponto + u')').left(100);
+    auto* f = grupo(1);
+    ASSERT_EQ(f->Grandezas().first().Nome.size(), 103);
+    const std::string esperado = ("1|" + rotulo + QStringLiteral("\n2|GW B (Ponto 2)\n3|GW C (Ponto 3)")).toStdString();
+    const auto nomes = [this] {
+        return linhas(QStringLiteral("SELECT SUBSTATIONID, SUBSTATIONNAME FROM TAREFAS ORDER BY IDTAREFA")).join(u'\n').toStdString();
+    };
+
+    analiseDeFevereiro(f);
+    EXPECT_EQ(nomes(), esperado);
+
+    exec("DELETE FROM TAREFAS");
+    recalculaMetas(f);
+    EXPECT_EQ(nomes(), esperado);
+}
+
 // A point another workstation deleted after the view loaded gets no task: the analysis counts only the
 // tasks really queued, and both actions name the points left out.
 TEST_F(AcoesGrupo, APointDeletedAfterTheViewLoadedGetsNoTask)
@@ -491,13 +526,7 @@ TEST_F(AcoesGrupo, APointDeletedAfterTheViewLoadedGetsNoTask)
                   + aviso);
 
     exec("DELETE FROM TAREFAS");
-    naJanela(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
-        auto* a = static_cast<frmAgendaTarefa*>(d);
-        a->cboTarefa->setCurrentIndex(1);
-        a->txtEmailXLS->setText(QStringLiteral("a@b.com"));
-        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
-    });
-    f->mnuAgendaTarefas->trigger();
+    recalculaMetas(f, QStringLiteral("a@b.com"));
     EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONID FROM TAREFAS ORDER BY IDTAREFA")), QStringList({"1", "3"}));
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Tarefa(s) agendada(s) com sucesso\r\n") + aviso);
 
@@ -530,12 +559,7 @@ TEST_F(AcoesGrupo, TheActionsWorkOnTheGroupAsItStandsWhenTheyWrite)
     const auto age = [this](frmGrupoKPZ* f, Acao acao) {
         switch (acao) {
         case Tarefas:
-            naJanela(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
-                auto* a = static_cast<frmAgendaTarefa*>(d);
-                a->cboTarefa->setCurrentIndex(1);
-                QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
-            });
-            f->mnuAgendaTarefas->trigger();
+            recalculaMetas(f);
             break;
         case Analise:
             analiseDeFevereiro(f);

@@ -142,6 +142,35 @@ TEST_F(GrupoKPZ, CadaAgrupamentoDaSeusRegistrosComRotulosETotais)
     EXPECT_DOUBLE_EQ(cidade[0].CustoUnitUltFatura, 750);
 }
 
+// A city or a state written in another letter case or with a blank after it is the same place: one
+// row with the sums of all its points, however the database orders such ties.
+TEST_F(GrupoKPZ, UmLugarEscritoDeOutroJeitoEUmaLinhaSo)
+{
+    exec(dbs.portal(), "UPDATE CONTROLLERS SET Cidade_Instalacao='CURITIBA ' WHERE CONTROLLERID=2");
+    exec(dbs.portal(), "UPDATE CONTROLLERS SET Estado_Instalacao='pr' WHERE CONTROLLERID=3");
+    const struct {
+        int agrupamento;
+        QStringList nomes;
+        QVector<double> consumoVespera;
+    } casos[] = {
+        {agCidade, {"Curitiba", "Londrina", "TOTAIS"}, {30, 30, 60}},
+        {agEstado, {"PR", "TOTAIS"}, {60, 60}},
+    };
+    for (const auto& c : casos) {
+        QVector<GrandezasPontoGrupo> r;
+        ASSERT_EQ(GrandezasOnLineDoGrupo(cnWeb, 1, c.agrupamento, r), c.nomes.size()) << c.agrupamento;
+        for (int i = 0; i < r.size(); ++i) {
+            EXPECT_EQ(r[i].Nome.compare(c.nomes[i], Qt::CaseInsensitive), 0) << c.agrupamento << " " << i;
+            EXPECT_DOUBLE_EQ(r[i].ConsumoFPVespera, c.consumoVespera[i]) << c.agrupamento << " " << i;
+        }
+    }
+    // Curitiba's unit cost comes from the sums of both its points.
+    QVector<GrandezasPontoGrupo> cidade;
+    GrandezasOnLineDoGrupo(cnWeb, 1, agCidade, cidade);
+    EXPECT_DOUBLE_EQ(cidade[0].ValorUltFatura, 1500);
+    EXPECT_DOUBLE_EQ(cidade[0].CustoUnitUltFatura, 750);
+}
+
 TEST_F(GrupoKPZ, CustoUnitarioDoPortalEDataDaUltimaFatura)
 {
     QVector<GrandezasPontoGrupo> r;
@@ -281,6 +310,18 @@ TEST_F(GrupoKPZ, PrevisaoDeConsumoDatasPercentualEOrdemNumerica)
     EXPECT_EQ(coluna(g, 3).first(), QStringLiteral("100,00 %"));
     // "TOTAIS" moves with its values.
     EXPECT_EQ(coluna(g, 0)[1], QStringLiteral("TOTAIS"));
+}
+
+// The bill date is the portal's wall clock: on the days Brazil's clocks skipped midnight it shows that
+// midnight, in any zone the workstation runs in.
+TEST_F(GrupoKPZ, DataDaUltimaFaturaNosDiasSemMeiaNoite)
+{
+    exec(dbs.portal(), "UPDATE GrandezasOnLine SET Valor=9355680 WHERE IDSubstation=1 AND IDGrandeza=2040");  // 15/10/2017 00:00
+    exec(dbs.portal(), "UPDATE GrandezasOnLine SET Valor=9910086 WHERE IDSubstation=2 AND IDGrandeza=2040");  // 04/11/2018 00:06
+    exec(dbs.portal(), "UPDATE GrandezasOnLine SET Valor=12716047 WHERE IDSubstation=3 AND IDGrandeza=2040"); // 05/03/2024 14:07
+    auto* f = abre(1);
+    f->ExibeVista(trPrevisaoConsumo);
+    EXPECT_EQ(coluna(f->GridEX1, 1), (QStringList{"15/10/2017 00:00", "04/11/2018 00:00", "05/03/2024 14:15", ""}));
 }
 
 TEST_F(GrupoKPZ, TrocarDeVistaNaoLeDeNovoMudarOAgrupamentoLe)

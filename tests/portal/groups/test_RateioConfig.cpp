@@ -165,6 +165,41 @@ TEST_F(RateioConfig, CriterioGravaSeusParametros)
     EXPECT_EQ(parametros(2), outroGrupo);   // the other group keeps its configuration
 }
 
+// The boxes show a parameter to the cent: one stored with more decimals and left alone is saved as
+// stored, not rounded; one the user changes is saved as typed.
+TEST_F(RateioConfig, ParametroComMaisCasasDeixadoComoEstaFicaComoGravado)
+{
+    const struct {
+        int criterio;
+        double p1, p2;
+        const char* mostrado;   // the box of the parameter, as the window shows it
+        QVector<double> esperado;
+    } casos[] = {
+        {1, 312.456, 0, "312,46", {4, 1, 312.456, 0, 0, 0, 0, 0}},   // tariff
+        {3, 100.126, 0, "100,13", {4, 3, 100.126, 0, 0, 0, 0, 0}}, // value to share
+        {2, 2, 2.126, "2,13", {4, 2, 2, 2.126, 0, 0, 1, 0}},           // administration fee
+    };
+    const QVector<double> outroGrupo = parametros(2);
+    for (const auto& c : casos) {
+        guardaConfig(4, c.criterio, c.p1, c.p2, 0, 0, 1, 0);
+        EXPECT_FALSE(configura(1, [&](frmRateioConfig* f) {
+            QLineEdit* caixa = c.criterio == 1 ? f->txtTarifaConsumo : c.criterio == 3 ? f->txtValorARatear : f->txtTaxaAdm;
+            EXPECT_EQ(caixa->text(), QString::fromUtf8(c.mostrado));
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        }));
+        EXPECT_EQ(parametros(), c.esperado) << c.criterio;
+    }
+    // Typed, the same text is what the user asked for.
+    guardaConfig(4, 1, 312.456, 0, 0, 0, 0, 0);
+    configura(1, [](frmRateioConfig* f) {
+        f->txtTarifaConsumo->setText(QStringLiteral("312,45"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    EXPECT_EQ(parametros(), (QVector<double>{4, 1, 312.45, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(parametros(2), outroGrupo);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
 TEST_F(RateioConfig, ParametrosMostradosVemDoGravadoEPontoPrincipal)
 {
     guardaConfig(4, 1, 2.5, 0, 0, 0, 0, 0);
