@@ -872,8 +872,11 @@ void frmGrupoKPZ::BuscaRateio(long idGrupo)
         totais.ConsumoFP += r.ConsumoFP;
         totais.ConsumoP += r.ConsumoP;
         totais.ValorRateio = ArredondaCentavos(totais.ValorRateio + r.ValorRateio);
-        totais.DemandaFP += r.DemandaFP;
-        totais.DemandaP += r.DemandaP;
+        // A demand below 0 stands for none measured and is shown empty; the total is of what is shown.
+        if (r.DemandaFP >= 0)
+            totais.DemandaFP += r.DemandaFP;
+        if (r.DemandaP >= 0)
+            totais.DemandaP += r.DemandaP;
     }
     const RateioPontoGrupo ultimo = linhas.constLast();
     linhas.append(totais);

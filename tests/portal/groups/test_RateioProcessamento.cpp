@@ -311,6 +311,17 @@ TEST_F(RateioProcessamento, ResultadoComTotaisTituloEGrupoSemParticipantes)
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Não foi possível ler o resultado do rateio do grupo no portal."));
 }
 
+// A point processed without a measured demand holds -1 there: its cell is empty and the totals add only
+// the demands shown.
+TEST_F(RateioProcessamento, UmaDemandaNaoMedidaFicaVaziaEForaDosTotais)
+{
+    exec("UPDATE GRUPO SET RAT_DemandaFP=-1, RAT_DemandaP=-1 WHERE GroupID=1 AND SUBSTATIONID=3");
+    auto* f = abre(1);
+    f->mnuExibirRateio->trigger();
+    EXPECT_EQ(coluna(f->GridEX2, 1), (QStringList{"10,0", "20,0", "", "30,0"}));
+    EXPECT_EQ(coluna(f->GridEX2, 2), (QStringList{"5,0", "6,0", "", "11,0"}));
+}
+
 // "Exibir Resultado" (and "Ok" on its view) shows the group chosen in the combo: whether a run is pending
 // is asked of that group, not of the one shown before it.
 TEST_F(RateioProcessamento, ResultadoPerguntaPelaTarefaDoGrupoEscolhido)
