@@ -184,6 +184,23 @@ QString TextoMotivo(const LinhaIgnorada& linha, QChar separador)
     return QString();
 }
 
+Existencia PontoDoArquivoExiste(long ponto)
+{
+    if (lngCodigoDonoSessao <= 2)
+        return ExistePontoMedicao(ponto);
+    const QString sql = QStringLiteral("SELECT COUNT(SUBSTATIONID) AS NUMSUBS FROM SUBSTATIONS WHERE SUBSTATIONID=")
+                        + QString::number(ponto) + QStringLiteral(" AND CODIGODONO=") + QString::number(lngCodigoDonoSessao);
+    Existencia r = Existencia::Nao;
+    const bool ok = ConsultaPrimeiraLinha(
+        cnWeb, sql, QStringLiteral("frmImportaHistoricoDemandasXLS.PontoDoArquivoExiste - Erro: "),
+        [&](db::Recordset& rs) {
+            if (CampoLong(rs[QStringLiteral("NUMSUBS")]) >= 1)
+                r = Existencia::Sim;
+        },
+        QStringLiteral(" - ") + sql);
+    return ok ? r : Existencia::Desconhecida;
+}
+
 bool LeArquivoHistorico(const QString& caminho, QByteArray& bytes, QString& erro)
 {
     QFile f(caminho);
