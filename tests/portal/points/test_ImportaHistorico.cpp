@@ -551,6 +551,18 @@ TEST_F(ImportaHistoricoTeste, AFranchiseImportsOnlyIntoItsOwnPoints)
               QString::fromUtf8("Ponto de medição não existe.\rCorrija a planilha e repita o processo !!!"));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmImportaHistoricoDemandasXLS")));
     EXPECT_TRUE(importadas().isEmpty());
+
+    // Its own point, passed to another owner by another workstation before "Importar Dados": told,
+    // nothing stored.
+    const CargaHistorico proprio = CarregaHistorico(linha("01/05/2010 00:15", 30, ponto, "5"), u';');
+    ASSERT_EQ(proprio.ponto, ponto);
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET CODIGODONO=5 WHERE SUBSTATIONID=%1").arg(ponto));
+    int n = 0;
+    QString erro;
+    EXPECT_FALSE(ImportaHistorico(proprio, n, erro));
+    EXPECT_EQ(erro, QString::fromUtf8("O dono deste ponto de medição foi alterado por outro usuário: nada foi gravado."));
+    EXPECT_TRUE(importadas().isEmpty());
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS")), 0);
 }
 
 // A file saved as UTF-8 with a byte-order mark and no title line: its first line is data like the
