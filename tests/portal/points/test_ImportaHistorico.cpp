@@ -563,6 +563,10 @@ TEST_F(ImportaHistoricoTeste, AFranchiseImportsOnlyIntoItsOwnPoints)
     EXPECT_EQ(erro, QString::fromUtf8("O dono deste ponto de medição foi alterado por outro usuário: nada foi gravado."));
     EXPECT_TRUE(importadas().isEmpty());
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS")), 0);
+    // A head-office login imports into any owner's point.
+    lngCodigoDonoSessao = 2;
+    ASSERT_TRUE(ImportaHistorico(proprio, n, erro)) << erro.toStdString();
+    EXPECT_EQ(importadas().size(), 1);
 }
 
 // A file saved as UTF-8 with a byte-order mark and no title line: its first line is data like the

@@ -743,6 +743,9 @@ TEST_F(Parametros, KeyAndCodeNoneSaveAndAKeyDeletedMeanwhileStoresNothing)
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(mensagens::last().prompt,
               QString::fromUtf8("O tipo, o parâmetro ou a chave deste parâmetro foi excluído por outro usuário: nada foi gravado."));
+    // Back to the list, as after a save.
+    EXPECT_FALSE(f->quadro()->painelAberto());
+    EXPECT_TRUE(f->cboChaveBusca->isEnabled());
     EXPECT_EQ(PortalTest::conta(c, QStringLiteral("SELECT COUNT(*) FROM PARAMETROS")), antes);
     EXPECT_EQ(valorDe(daLuz), 2.0);
 }
