@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -143,7 +144,19 @@ TEST_F(GwOffLine, JanelaListaConsultaEExporta)
     f->btnSearch->click();
     mensagens::queueAnswer(vbYes);
     f->quadro()->exporta();
-    EXPECT_EQ(QDir(dbs.folder()).entryList({QStringLiteral("GWOFF_*.csv")}).size(), 1);
+    const QStringList arquivos = QDir(dbs.folder()).entryList({QStringLiteral("GWOFF_*.csv")});
+    ASSERT_EQ(arquivos.size(), 1);
+    // The file holds the captions and the rows the grid shows, in the procedure's order.
+    {
+        QFile csv(QDir(dbs.folder()).filePath(arquivos.first()));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromLatin1(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(linhas.size(), 13);
+        EXPECT_EQ(linhas[0], QStringLiteral("Id. Controller;Nome Controlador"));
+        for (int l = 0; l < 12; ++l)
+            EXPECT_EQ(linhas[l + 1], g->modelo()->index(l, 0).data().toString() + u';' + g->modelo()->index(l, 1).data().toString()) << l;
+        EXPECT_EQ(linhas[1], QString::number(esperados.first()) + QStringLiteral(";GW00"));
+    }
     // The connection's own time-out is back after the call.
     EXPECT_EQ(dbs.portal().commandTimeout(), 30);
 
