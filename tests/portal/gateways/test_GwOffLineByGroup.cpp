@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -144,13 +143,9 @@ TEST_F(GwOffLine, JanelaListaConsultaEExporta)
     f->btnSearch->click();
     mensagens::queueAnswer(vbYes);
     f->quadro()->exporta();
-    const QStringList arquivos = QDir(dbs.folder()).entryList({QStringLiteral("GWOFF_*.csv")});
-    ASSERT_EQ(arquivos.size(), 1);
     // The file holds the captions and the rows the grid shows, in the procedure's order.
     {
-        QFile csv(QDir(dbs.folder()).filePath(arquivos.first()));
-        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-        const QStringList linhas = QString::fromLatin1(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList linhas = linhasDoCSV(QStringLiteral("GWOFF"));
         ASSERT_EQ(linhas.size(), 13);
         EXPECT_EQ(linhas[0], QStringLiteral("Id. Controller;Nome Controlador"));
         for (int l = 0; l < 12; ++l)

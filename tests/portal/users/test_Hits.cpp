@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,13 +154,9 @@ TEST_F(Hits, DiasTotaisELinhaTotal)
 
     mensagens::queueAnswer(vbYes);
     f->quadro()->exporta();
-    const QStringList arquivos = QDir(dbs.folder()).entryList({QStringLiteral("HIT_*.csv")});
-    ASSERT_EQ(arquivos.size(), 1);
     // The file holds what the grid shows, in its order: the day captions, the counts (a 0 empty) and
     // the totals.
-    QFile csv(QDir(dbs.folder()).filePath(arquivos.first()));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QStringList linhas = QString::fromLatin1(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList linhas = linhasDoCSV(QStringLiteral("HIT"));
     ASSERT_EQ(linhas.size(), 6);
     QStringList cabecalho{QString::fromUtf8("Usuário")};
     for (int c = 1; c <= 30; ++c)
