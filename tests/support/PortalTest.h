@@ -9,6 +9,7 @@
 #include "TestDatabases.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,18 @@ protected:
         QFile f(dbs.folder() + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
                 + u'_' + ExecutableName() + QStringLiteral(".log"));
         return f.open(QIODevice::ReadOnly) ? FromAnsi(f.readAll()) : QString();
+    }
+
+    // The lines of the one CSV export in the program folder whose name starts with `prefixo`, read as
+    // the program writes them (Windows code page, CR LF); none when there is not exactly one such file.
+    QStringList linhasDoCSV(const QString& prefixo) const
+    {
+        const QStringList arquivos = QDir(dbs.folder()).entryList({prefixo + QStringLiteral("_*.csv")});
+        if (arquivos.size() != 1)
+            return {};
+        QFile f(QDir(dbs.folder()).filePath(arquivos.first()));
+        return f.open(QIODevice::ReadOnly) ? FromAnsi(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+                                           : QStringList();
     }
 
     TestDatabases dbs;

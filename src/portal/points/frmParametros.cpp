@@ -106,6 +106,21 @@ ListaChaves listaChaves(int posicao, long codigoDono)
     }
 }
 
+// What a row is filed under still as the lists offered it: its type, its parameter (code 0 of a type
+// that names none is the frame's "-- Não definido --") and its key (`chaveOferecida`; empty: none to check).
+QString CondicaoArquivamento(const QString& tipo, const QString& codigo, const QString& chaveOferecida)
+{
+    QString r = QStringLiteral("EXISTS (SELECT 1 FROM PARAMETROS_TIPOS WHERE IDTIPOPAR=") + tipo +
+                QStringLiteral(") AND (EXISTS (SELECT 1 FROM PARAMETROS_LISTA WHERE TIPOPARAMETRO=") + tipo +
+                QStringLiteral(" AND CODIGOPARAMETRO=") + codigo + u')';
+    if (codigo == u"0")
+        r += QStringLiteral(" OR NOT EXISTS (SELECT 1 FROM PARAMETROS_LISTA WHERE TIPOPARAMETRO=") + tipo + u')';
+    r += u')';
+    if (!chaveOferecida.isEmpty())
+        r += QStringLiteral(" AND ") + chaveOferecida;
+    return r;
+}
+
 } // namespace
 
 QString MontaBuscaChaves(int posicao, long codigoDono)
@@ -120,7 +135,8 @@ QString MontaBuscaChaves(int posicao, long codigoDono)
 QString CondicaoChaveOferecida(int posicao, long chave, long codigoDono)
 {
     const ListaChaves l = listaChaves(posicao, codigoDono);
-    if (l.colunas.isEmpty())
+    // "-- N.D. --" (key 0) heads every key list: it names no row that another workstation could take away.
+    if (l.colunas.isEmpty() || chave == 0)
         return {};
     return QStringLiteral("EXISTS (SELECT 1 FROM ") + l.tabelas + QStringLiteral(" WHERE ") +
            (l.condicao.isEmpty() ? QString() : l.condicao + QStringLiteral(" AND ")) + l.chave + u'=' + QString::number(chave) + u')';
@@ -547,15 +563,11 @@ void frmParametros::cmdSalvar_Click()
             if (!m_conexao || !m_conexao->isOpen())
                 throw db::DbError(QString::fromUtf8("Sem conexão com o banco de dados"), db::errObjectClosed);
             const QString onde = QStringLiteral("ID_GERAL=") + QString::number(m_idEditado);
-            QString guarda =
+            // Nor is a parameter whose key (a utility, a gateway, a group...) is no longer offered.
+            const QString guarda =
                 QStringLiteral(" AND PAR_Tipo=") + QString::number(m_editado.tipo) + QStringLiteral(" AND PAR_Codigo=") +
                 QString::number(m_editado.codigo) + QStringLiteral(" AND ISNULL(PAR_Chave,0)=") + QString::number(m_editado.chave) +
-                QStringLiteral(" AND EXISTS (SELECT 1 FROM PARAMETROS_TIPOS WHERE IDTIPOPAR=") + tipo +
-                QStringLiteral(") AND EXISTS (SELECT 1 FROM PARAMETROS_LISTA WHERE TIPOPARAMETRO=") + tipo +
-                QStringLiteral(" AND CODIGOPARAMETRO=") + codigo + u')';
-            // Nor is a parameter whose key (a utility, a gateway, a group...) is no longer offered.
-            if (!m_chaveOferecida.isEmpty())
-                guarda += QStringLiteral(" AND ") + m_chaveOferecida;
+                QStringLiteral(" AND ") + CondicaoArquivamento(tipo, codigo, m_chaveOferecida);
             if (RegravaRegistro(*m_conexao, QStringLiteral("PARAMETROS"), colunasDoQuadro(agora), onde, &m_instantaneo, false,
                                 guarda)
                 == Regravacao::SemLinha) {
@@ -582,13 +594,24 @@ void frmParametros::cmdSalvar_Click()
         const long chave = cboChaveBusca->isHidden() || cboChaveBusca->currentIndex() < 0
                                ? 0
                                : long(cboChaveBusca->currentData().toLongLong());
+        // A type, parameter or key another workstation deleted since the lists were read files nothing.
+        const QString chaveOferecida = cboChaveBusca->isHidden() || m_conexao.get() == cnLocal.get()
+                                           ? QString()
+                                           : CondicaoChaveOferecida(cboTipoPar->currentIndex(), chave, lngCodigoDonoSessao);
         sql = QStringLiteral(" INSERT INTO PARAMETROS  (PAR_DTIntroducao, PAR_Chave, PAR_Codigo, PAR_Valor, PAR_DTValidade, "
-                             "PAR_Tipo, PAR_Texto, PAR_Email) VALUES (") +
+                             "PAR_Tipo, PAR_Texto, PAR_Email) SELECT ") +
               agora + QStringLiteral(", ") + QString::number(chave) + QStringLiteral(", ") + codigo + QStringLiteral(", ") +
               valor + QStringLiteral(", ") + validade + QStringLiteral(", ") + tipo + QStringLiteral(", ") + texto +
-              QStringLiteral(", ") + email + QStringLiteral(") ");
+              QStringLiteral(", ") + email + QStringLiteral(" WHERE ") + CondicaoArquivamento(tipo, codigo, chaveOferecida);
     }
-    const QString erro = executa(sql);
+    long long inseridas = 0;
+    const QString erro = executa(sql, &inseridas);
+    if (erro.isEmpty() && inseridas == 0) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("O tipo, o parâmetro ou a chave deste parâmetro foi excluído")),
+               vbExclamation | vbOKOnly, QString::fromUtf8("Parâmetros"));
+        Navegacao();
+        return;
+    }
     if (!erro.isEmpty()) {
         GravaLog(kNomeParametros + QStringLiteral(".cmdSalvar_Click - Erro: ") + erro + QStringLiteral(" - ") + sql);
         MsgBox(QString::fromUtf8("Não foi possível gravar o parâmetro.\n") + erro, vbCritical | vbOKOnly,
@@ -598,13 +621,13 @@ void frmParametros::cmdSalvar_Click()
     Navegacao();
 }
 
-QString frmParametros::executa(const QString& sql)
+QString frmParametros::executa(const QString& sql, long long* linhas)
 {
     try {
         if (!m_conexao || !m_conexao->isOpen())
             throw db::DbError(QString::fromUtf8("Sem conexão com o banco de dados"), db::errObjectClosed);
         m_conexao->clearErrors();
-        if (!m_conexao->execute(sql))
+        if (!m_conexao->execute(sql, linhas))
             return m_conexao->errors().isEmpty() ? sql : m_conexao->errors().constLast();
     } catch (const std::exception& e) {
         return quadro::Descricao(e);

@@ -87,8 +87,9 @@ private:
     // toolbar by right 14, the key list and the filter enabled.
     void Navegacao();
     void abreQuadro();
-    // Runs one statement on the window's connection: "" when it ran, else the reason.
-    QString executa(const QString& sql);
+    // Runs one statement on the window's connection: "" when it ran (the rows it wrote in `linhas`),
+    // else the reason.
+    QString executa(const QString& sql, long long* linhas = nullptr);
 
     QuadroLista* m_quadro;
     db::ConnectionPtr m_conexao;

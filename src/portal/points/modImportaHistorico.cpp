@@ -184,6 +184,33 @@ QString TextoMotivo(const LinhaIgnorada& linha, QChar separador)
     return QString();
 }
 
+namespace {
+
+// The point as this login may write it: for a franchise's login, one of its own.
+QString condicaoPontoDoLogin(long ponto)
+{
+    return QStringLiteral("SUBSTATIONID=") + QString::number(ponto) + QStringLiteral(" AND CODIGODONO=")
+           + QString::number(lngCodigoDonoSessao);
+}
+
+} // namespace
+
+Existencia PontoDoArquivoExiste(long ponto)
+{
+    if (lngCodigoDonoSessao <= 2)
+        return ExistePontoMedicao(ponto);
+    const QString sql = QStringLiteral("SELECT COUNT(SUBSTATIONID) AS NUMSUBS FROM SUBSTATIONS WHERE ") + condicaoPontoDoLogin(ponto);
+    Existencia r = Existencia::Nao;
+    const bool ok = ConsultaPrimeiraLinha(
+        cnWeb, sql, QStringLiteral("frmImportaHistoricoDemandasXLS.PontoDoArquivoExiste - Erro: "),
+        [&](db::Recordset& rs) {
+            if (CampoLong(rs[QStringLiteral("NUMSUBS")]) >= 1)
+                r = Existencia::Sim;
+        },
+        QStringLiteral(" - ") + sql);
+    return ok ? r : Existencia::Desconhecida;
+}
+
 bool LeArquivoHistorico(const QString& caminho, QByteArray& bytes, QString& erro)
 {
     QFile f(caminho);
@@ -484,6 +511,14 @@ bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& err
     try {
         db::Connection& c = ConexaoAberta(cnWeb);
         db::Transaction t(c);
+        // A point that passed to another owner since the load is no longer this franchise's to write into.
+        if (lngCodigoDonoSessao > 2 && !RegistroExiste(c, QStringLiteral("SUBSTATIONS"), condicaoPontoDoLogin(carga.ponto))) {
+            erro = RegistroExiste(c, QStringLiteral("SUBSTATIONS"), QStringLiteral("SUBSTATIONID=") + QString::number(carga.ponto))
+                       ? AvisoOutroUsuario(QString::fromUtf8("O dono deste ponto de medição foi alterado"))
+                       : AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído"));
+            GravaLog(QStringLiteral("frmImportaHistoricoDemandasXLS - ") + erro);
+            return false;
+        }
         // One statement compiled once and run per row: a million rows cost what the database's
         // own writes cost, not the building and reading of a million statements' text.
         const auto insere = db::prepare(c, QStringLiteral("INSERT INTO HISTORICODEMANDASUP (IDSUBSTATION, IDGRANDEZA, ")

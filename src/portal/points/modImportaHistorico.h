@@ -72,13 +72,16 @@ struct CargaHistorico {
     bool pulsosAltos = false;
 };
 
+// Whether the file's point is one this login may import into: a point of the portal and, for a
+// franchise's login (owner code above 2), one of its own; another owner's point is, for it, none.
+Existencia PontoDoArquivoExiste(long ponto);
 // Reads a file's bytes (Windows code page, or UTF-8 with its byte-order mark dropped; CR dropped, cut
 // at LF). `existe` tells whether a point
-// exists in the portal (ExistePontoMedicao by default); a point that cannot be checked stops the load.
+// exists for this login (PontoDoArquivoExiste by default); a point that cannot be checked stops the load.
 CargaHistorico CarregaHistorico(const QByteArray& bytes, QChar separador,
-                                const std::function<Existencia(long)>& existe = ExistePontoMedicao);
+                                const std::function<Existencia(long)>& existe = PontoDoArquivoExiste);
 CargaHistorico CarregaHistorico(const QString& texto, QChar separador,
-                                const std::function<Existencia(long)>& existe = ExistePontoMedicao);
+                                const std::function<Existencia(long)>& existe = PontoDoArquivoExiste);
 // The file read whole; false when it cannot be read (the reason in `erro`).
 bool LeArquivoHistorico(const QString& caminho, QByteArray& bytes, QString& erro);
 

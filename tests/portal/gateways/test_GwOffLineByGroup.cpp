@@ -143,7 +143,15 @@ TEST_F(GwOffLine, JanelaListaConsultaEExporta)
     f->btnSearch->click();
     mensagens::queueAnswer(vbYes);
     f->quadro()->exporta();
-    EXPECT_EQ(QDir(dbs.folder()).entryList({QStringLiteral("GWOFF_*.csv")}).size(), 1);
+    // The file holds the captions and the rows the grid shows, in the procedure's order.
+    {
+        const QStringList linhas = linhasDoCSV(QStringLiteral("GWOFF"));
+        ASSERT_EQ(linhas.size(), 13);
+        EXPECT_EQ(linhas[0], QStringLiteral("Id. Controller;Nome Controlador"));
+        for (int l = 0; l < 12; ++l)
+            EXPECT_EQ(linhas[l + 1], g->modelo()->index(l, 0).data().toString() + u';' + g->modelo()->index(l, 1).data().toString()) << l;
+        EXPECT_EQ(linhas[1], QString::number(esperados.first()) + QStringLiteral(";GW00"));
+    }
     // The connection's own time-out is back after the call.
     EXPECT_EQ(dbs.portal().commandTimeout(), 30);
 

@@ -523,6 +523,52 @@ TEST_F(ImportaHistoricoTeste, DaysTheClocksWentForwardImportAndCountAsWritten)
     EXPECT_EQ(rt::Format(rs->value(0).toDateTime(), u"dd/mm/yyyy hh:nn"), QStringLiteral("16/10/2010 21:00"));
 }
 
+// A franchise's login (owner code above 2) sees and writes only its own points: a file naming another
+// owner's point stops as a point that does not exist, and the window shows nothing of it; head-office
+// logins (1 and 2) import into any point.
+TEST_F(ImportaHistoricoTeste, AFranchiseImportsOnlyIntoItsOwnPoints)
+{
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET CODIGODONO=7 WHERE SUBSTATIONID=%1").arg(ponto));
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET CODIGODONO=5 WHERE SUBSTATIONID=%1").arg(outro));
+    const struct {
+        long dono;
+        long pontoArquivo;
+        bool carrega;
+    } casos[] = {{7, ponto, true}, {7, outro, false}, {1, outro, true}, {2, ponto, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.dono << " " << c.pontoArquivo);
+        lngCodigoDonoSessao = c.dono;
+        const CargaHistorico r = CarregaHistorico(linha("01/05/2010 00:15", 30, c.pontoArquivo, "5"), u';');
+        EXPECT_EQ(r.estado, c.carrega ? CargaHistorico::Carregada : CargaHistorico::Parada);
+        EXPECT_EQ(r.ponto, c.carrega ? c.pontoArquivo : 0);
+        EXPECT_EQ(r.mensagem, c.carrega ? QString() : QString::fromUtf8("Ponto de medição não existe."));
+    }
+    lngCodigoDonoSessao = 7;
+    const QString caminho = arquivo(linha("01/05/2010 00:15", 30, outro, "5") + u'\n');
+    auto* f = Forms::get<frmImportaHistoricoDemandasXLS>(QStringLiteral("frmImportaHistoricoDemandasXLS"));
+    EXPECT_FALSE(f->CarregaXLSGrid(caminho, u';'));
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Ponto de medição não existe.\rCorrija a planilha e repita o processo !!!"));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmImportaHistoricoDemandasXLS")));
+    EXPECT_TRUE(importadas().isEmpty());
+
+    // Its own point, passed to another owner by another workstation before "Importar Dados": told,
+    // nothing stored.
+    const CargaHistorico proprio = CarregaHistorico(linha("01/05/2010 00:15", 30, ponto, "5"), u';');
+    ASSERT_EQ(proprio.ponto, ponto);
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET CODIGODONO=5 WHERE SUBSTATIONID=%1").arg(ponto));
+    int n = 0;
+    QString erro;
+    EXPECT_FALSE(ImportaHistorico(proprio, n, erro));
+    EXPECT_EQ(erro, QString::fromUtf8("O dono deste ponto de medição foi alterado por outro usuário: nada foi gravado."));
+    EXPECT_TRUE(importadas().isEmpty());
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS")), 0);
+    // A head-office login imports into any owner's point.
+    lngCodigoDonoSessao = 2;
+    ASSERT_TRUE(ImportaHistorico(proprio, n, erro)) << erro.toStdString();
+    EXPECT_EQ(importadas().size(), 1);
+}
+
 // A file saved as UTF-8 with a byte-order mark and no title line: its first line is data like the
 // others, and nothing is counted as a title.
 TEST_F(ImportaHistoricoTeste, AByteOrderMarkIsNotPartOfTheFirstLine)

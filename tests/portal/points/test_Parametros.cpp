@@ -687,6 +687,69 @@ TEST_F(Parametros, RotuloQueNaoPodeSerLidoImpedeAExclusaoDoPonto)
     }
 }
 
+// Rows under "-- N.D. --" (key 0) and rows of a type that names no parameter (code 0, the frame's
+// "-- Não definido --") are what the lists offer: an edit of one is saved like any other, and the row of
+// the same parameter under a utility stays as it was. A new row whose key another workstation deleted
+// after the list was read is told and not stored.
+TEST_F(Parametros, KeyAndCodeNoneSaveAndAKeyDeletedMeanwhileStoresNothing)
+{
+    db::Connection& c = dbs.portal();
+    tipos(c);
+    portal(QStringLiteral("INSERT INTO Concessionarias (Id_Concessionaria, Name_Conces) VALUES (9, 'Luz')"));
+    const long semChave = parametro(c, 1, 4, 0, QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("1"), QStringLiteral("'nd'"));
+    const long daLuz = parametro(c, 1, 4, 9, QStringLiteral("2024-02-01 00:00:00"), QStringLiteral("2"), QStringLiteral("'luz'"));
+    const long geral = parametro(c, 0, 0, 0, QStringLiteral("2024-03-01 00:00:00"), QStringLiteral("3"), QStringLiteral("'geral'"));
+    const auto valorDe = [&](long id) {
+        return PortalTest::valor(c, QStringLiteral("SELECT PAR_Valor FROM PARAMETROS WHERE ID_GERAL=%1").arg(id)).toDouble();
+    };
+    auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
+    struct Caso {
+        const char* nome;
+        int tipo;
+        long id;
+    };
+    const Caso casos[] = {{"key -- N.D. --", 1, semChave}, {"type without parameters", 0, geral}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        escolheTipo(f, k.tipo == 0 ? 1 : 0);
+        escolheTipo(f, k.tipo);
+        ASSERT_EQ(f->registros().size(), 1);
+        ASSERT_EQ(f->registros()[0].id, k.id);
+        emit f->quadro()->GridEX1->abreLinha(0);
+        ASSERT_TRUE(f->editando());
+        if (f->cboParConc->currentIndex() < 0)
+            f->cboParConc->setCurrentIndex(0);
+        f->txtValorDado->setText(QStringLiteral("8"));
+        mensagens::clear();
+        mensagens::setScripted(true);
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(valorDe(k.id), 8.0);
+    }
+    EXPECT_EQ(valorDe(daLuz), 2.0);
+
+    // "Luz" chosen, then deleted by another workstation before "Ok".
+    escolheTipo(f, 1);
+    f->cboChaveBusca->setCurrentIndex(f->cboChaveBusca->findData(9));
+    f->BuscaListaParametros();
+    f->quadro()->ButtonBar1->botao(QStringLiteral("NOVOFER"))->trigger();
+    f->txtDataDado->setText(QStringLiteral("05/03/2024"));
+    f->txtValorDado->setText(QStringLiteral("3"));
+    portal(QStringLiteral("DELETE FROM Concessionarias WHERE Id_Concessionaria=9"));
+    const long long antes = PortalTest::conta(c, QStringLiteral("SELECT COUNT(*) FROM PARAMETROS"));
+    mensagens::clear();
+    mensagens::setScripted(true);
+    f->cmdSalvar_Click();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("O tipo, o parâmetro ou a chave deste parâmetro foi excluído por outro usuário: nada foi gravado."));
+    // Back to the list, as after a save.
+    EXPECT_FALSE(f->quadro()->painelAberto());
+    EXPECT_TRUE(f->cboChaveBusca->isEnabled());
+    EXPECT_EQ(PortalTest::conta(c, QStringLiteral("SELECT COUNT(*) FROM PARAMETROS")), antes);
+    EXPECT_EQ(valorDe(daLuz), 2.0);
+}
+
 TEST_F(Parametros, ListaDeAnaliseOcupaAJanelaEFicaVazia)
 {
     auto* f = Forms::get<frmLogBuraco>(QStringLiteral("frmLogBuraco"));

@@ -154,7 +154,19 @@ TEST_F(Hits, DiasTotaisELinhaTotal)
 
     mensagens::queueAnswer(vbYes);
     f->quadro()->exporta();
-    EXPECT_EQ(QDir(dbs.folder()).entryList({QStringLiteral("HIT_*.csv")}).size(), 1);
+    // The file holds what the grid shows, in its order: the day captions, the counts (a 0 empty) and
+    // the totals.
+    const QStringList linhas = linhasDoCSV(QStringLiteral("HIT"));
+    ASSERT_EQ(linhas.size(), 6);
+    QStringList cabecalho{QString::fromUtf8("Usuário")};
+    for (int c = 1; c <= 30; ++c)
+        cabecalho << g->caption(c);
+    cabecalho << QStringLiteral("Total");
+    EXPECT_EQ(linhas[0], cabecalho.join(u';'));
+    for (int l = 0; l < 5; ++l)
+        EXPECT_EQ(linhas[l + 1], linha(g, l).join(u';')) << l;
+    EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("TOTAL;18;2;"))) << linhas[1].toStdString();
+    EXPECT_TRUE(linhas[1].endsWith(QStringLiteral(";32;484"))) << linhas[1].toStdString();
 }
 
 TEST_F(Hits, DonoRecargaEFalha)
