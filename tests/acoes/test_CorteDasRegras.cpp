@@ -116,6 +116,7 @@ TEST(CorteDasRegras, EachVariantFallsToPartsOfItsOwnThatShareItsUnitsOutAndThePa
         int n;
     } casos[] = {
         {{1236}, 7},                                  // one variant: every part
+        {{287, 287, 279, 1, 1, 1, 1}, 6},             // a few costly ones and some barely tried
         {{300, 300, 300, 300}, 2},                    // more variants than parts: whole ones
         {{900, 60, 60, 40, 30, 20, 20, 10}, 6},       // one costlier than a part's share
         {{150, 140, 130, 120, 110, 100, 90, 80, 70}, 4},
@@ -135,8 +136,8 @@ TEST(CorteDasRegras, EachVariantFallsToPartsOfItsOwnThatShareItsUnitsOutAndThePa
             ASSERT_FALSE(p.isEmpty());
             EXPECT_EQ(QSet<int>(p.cbegin(), p.cend()).size(), p.size()) << "a part twice";
             EXPECT_TRUE(std::all_of(p.cbegin(), p.cend(), [&](int k) { return k >= 0 && k < c.n; }));
-            // As many parts as its cost takes, at a part's share each.
-            EXPECT_EQ(p.size(), std::clamp<qint64>((std::max<qint64>(c.custos[v], 1) * c.n + total - 1) / total, 1, c.n));
+            // As many parts as its cost takes, at half a part's share each.
+            EXPECT_EQ(p.size(), std::clamp<qint64>((2 * std::max<qint64>(c.custos[v], 1) * c.n + total - 1) / total, 1, c.n));
             for (const int k : p)
                 carga[k] += double(std::max<qint64>(c.custos[v], 1)) / p.size();
             // Each of its units, and each branch of them, in exactly one of the entry's parts, one of its own.

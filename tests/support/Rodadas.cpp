@@ -616,9 +616,10 @@ QList<QList<int>> PartesDasVariantes(const QList<qint64>& custos, int n)
     qint64 total = 0;
     for (const qint64 c : custos)
         total += std::max<qint64>(c, 1);
-    // A variant that costs more than a part's share is cut into as many pieces as it takes to fit one
-    // (never more than there are parts, each piece in a part of its own); the pieces, costliest first,
-    // each go to the part holding least so far that holds no other piece of their variant.
+    // A variant is cut into as many pieces as it takes for each to cost at most half a part's share
+    // (never more than there are parts, each piece in a part of its own: small pieces come out even,
+    // and a variant in few parts makes its undisturbed runs in few); the pieces, costliest first, each
+    // go to the part holding least so far that holds no other piece of their variant.
     struct Peca {
         qint64 custo;
         int variante;
@@ -626,7 +627,7 @@ QList<QList<int>> PartesDasVariantes(const QList<qint64>& custos, int n)
     QList<Peca> pecas;
     for (int i = 0; i < custos.size(); ++i) {
         const qint64 c = std::max<qint64>(custos[i], 1);
-        const int q = int(std::clamp<qint64>((c * n + total - 1) / total, 1, n));
+        const int q = int(std::clamp<qint64>((2 * c * n + total - 1) / total, 1, n));
         for (int j = 0; j < q; ++j)
             pecas.append({c / q + (j < c % q ? 1 : 0), i});
     }

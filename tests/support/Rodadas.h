@@ -221,8 +221,8 @@ bool LeParte(const QByteArray& texto, int* k, int* n);
 // A test whose variants of a case (the case under another login, role or stored id) each have undisturbed
 // runs of their own shares its parts out by variant: each variant falls to some of the entry's parts,
 // those alone make its undisturbed runs, and its units are shared out among them. The parts of each
-// variant, by the variants' costs (the runs each made): a variant costing more than a part's share
-// falls to as many parts as it takes; the parts come out even. With one part, every variant has it.
+// variant, by the variants' costs (the runs each made): a variant falls to as many parts as it takes
+// for each to hold at most half a part's share of it; the parts come out even. With one part, every variant has it.
 QList<QList<int>> PartesDasVariantes(const QList<qint64>& custos, int n);
 // The same for the variants (their names) of the test running, in this entry's parts, by the costs
 // last noted in the file GX_REGRA_CUSTOS_VARIANTES names ("<runs>\t<suite>.<test>\t<variant>" lines,
