@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QDirIterator>
 #include <optional>
+#include <vector>
 
 #include "core/app/LinhasCarregadas.h"
 
@@ -281,13 +282,6 @@ TEST_P(RegraLeituraRecusada, ARefusalToldWithNothingWrittenOrTheSameEndAsUndistu
 INSTANTIATE_TEST_SUITE_P(Casos, RegraMudancaNaJanela, testing::ValuesIn(casosDasRegras()), nomeDoCaso);
 INSTANTIATE_TEST_SUITE_P(Casos, RegraLeituraRecusada, testing::ValuesIn(casosDasRegras()), nomeDoCaso);
 
-// The stale-window rule over a variant of a case, once the variant is worth it: its undisturbed run
-// reaches the moment and writes (a run that writes nothing leaves nothing for a change to make stale)
-// and, for a login, reads otherwise than the case itself (the same reads of the same rows draw the same
-// changes; a role or a stored value changes the rows, not the reads' text). Why a variant was
-// not tried is printed with GX_REGRA_DIZ=1.
-// `leiturasDoCaso` empty: a variant of the same reads with other values stored, tried whatever it reads.
-// `tentadas`: the reads of the variants tried already (a login reading as one of them is not tried again).
 // Whether two seeds hold the same rows in every table.
 bool mesmasLinhas(const regra::Foto& a, const regra::Foto& b)
 {
@@ -299,11 +293,26 @@ bool mesmasLinhas(const regra::Foto& a, const regra::Foto& b)
     return true;
 }
 
+// A variant probed and worth its rule: what its rule runs on.
+struct VarianteTentada {
+    regra::CasoDaRegra caso;
+    regra::Sonda sonda;
+    QSet<QString> soDe; // the reads its changes are drawn from (empty: every read)
+};
+
+// The stale-window rule over a variant of a case, once the variant is worth it: its undisturbed run
+// reaches the moment and writes (a run that writes nothing leaves nothing for a change to make stale)
+// and, for a login, reads otherwise than the case itself (the same reads of the same rows draw the same
+// changes; a role or a stored value changes the rows, not the reads' text). Why a variant was
+// not tried is printed with GX_REGRA_DIZ=1.
+// `leiturasDoCaso` empty: a variant of the same reads with other values stored, tried whatever it reads.
+// `tentadas`: the reads of the variants tried already (a login reading as one of them is not tried again).
 // `sementeDoCaso`: the seed of the case the variant changes; a variant seeded the same (its change
-// found no row to change) is the case itself, which its own rule tries.
-void regraNaVariante(const regra::CasoDaRegra& variante, const QStringList& leiturasDoCaso, const QString& base,
-                     const regra::Semente* mesmaSemente = nullptr, QList<QStringList>* tentadas = nullptr,
-                     const regra::Semente* sementeDoCaso = nullptr)
+// found no row to change) is the case itself, which its own rule tries. Appends the variant to
+// `aTentar` when it is worth its rule.
+void sondaVariante(const regra::CasoDaRegra& variante, const QStringList& leiturasDoCaso, std::vector<VarianteTentada>& aTentar,
+                   const regra::Semente* mesmaSemente = nullptr, QList<QStringList>* tentadas = nullptr,
+                   const regra::Semente* sementeDoCaso = nullptr)
 {
     regra::Sonda sonda = regra::Sondar(variante, mesmaSemente);
     const char* porque = !sonda.age ? "does not reach the moment (the window refuses that login or finds no row)"
@@ -322,15 +331,39 @@ void regraNaVariante(const regra::CasoDaRegra& variante, const QStringList& leit
     }
     // A login's changes are drawn from the reads it sends and the case does not, less those the case's
     // reads see (the case tried them), but the owner columns: whose rows a login may touch.
-    QSet<QString> soDe, donos;
+    QSet<QString> soDe;
     for (const QString& l : sonda.leituras)
         if (!leiturasDoCaso.isEmpty() && !leiturasDoCaso.contains(l))
             soDe.insert(l);
+    aTentar.push_back({variante, std::move(sonda), soDe});
+}
+
+void regraNaVariante(VarianteTentada& v, const QString& base)
+{
+    QSet<QString> donos;
     for (const QString& c : logins::ColunasDeDono())
         donos.insert(c.section(u':', 1).toUpper());
-    const regra::Referencia ref = regra::RodaReferencia(variante, std::move(sonda.semente));
-    ASSERT_TRUE(ref.valida) << variante.nome.toStdString();
-    confere(variante.nome, [&] { return regra::MudancaNaJanelaAberta(variante, ref, mudancasDeixadas().value(base), soDe, donos); }, kJanelaAbertas);
+    const regra::Referencia ref = regra::RodaReferencia(v.caso, std::move(v.sonda.semente));
+    ASSERT_TRUE(ref.valida) << v.caso.nome.toStdString();
+    confere(v.caso.nome, [&] { return regra::MudancaNaJanelaAberta(v.caso, ref, mudancasDeixadas().value(base), v.soDe, donos); }, kJanelaAbertas);
+}
+
+// The stale-window rule over the variants worth it, each in the parts of a split entry it falls to
+// (regra::PartesDasVariantesDaEntrada): its undisturbed runs made there alone, its units shared out
+// among them.
+void regraNasVariantes(std::vector<VarianteTentada>& aTentar, const QString& base)
+{
+    QStringList nomes;
+    for (const VarianteTentada& v : aTentar)
+        nomes << v.caso.nome;
+    const QList<QList<int>> partes = regra::PartesDasVariantesDaEntrada(nomes);
+    for (size_t i = 0; i < aTentar.size(); ++i) {
+        const regra::NasPartes nasPartes(partes[qsizetype(i)]);
+        if (nasPartes.nestaEntrada())
+            regraNaVariante(aTentar[i], base);
+        // A seed no part of this entry runs on is given back at once.
+        aTentar[i].sonda.semente.reset();
+    }
 }
 
 // The dimensions of the stale-window rule beyond the one case, each a suite of its own with one ctest
@@ -369,8 +402,10 @@ TEST_P(RegraMudancaNaJanelaPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
     // A login that moves no row and writes no KPZ.ini seeds the same databases: probed on the case's seed.
     // Logins that read alike draw the same changes: the first of them is tried.
     QList<QStringList> tentadas = {caso.leituras};
+    std::vector<VarianteTentada> aTentar;
     for (const VarianteDaRegra& v : variantesPorLogin(base, caso.semente.get()))
-        regraNaVariante(v.caso, caso.leituras, base.nome, v.mesmaSemente, &tentadas);
+        sondaVariante(v.caso, caso.leituras, aTentar, v.mesmaSemente, &tentadas);
+    regraNasVariantes(aTentar, base.nome);
 }
 
 // The company ids the reads look for in each role column of the contract rows ("IDEMPRESA_INST=12").
@@ -421,10 +456,12 @@ TEST_P(RegraMudancaNaJanelaPorPapel, WithTheCompanyInEachRoleItsReadsNameAlone)
     QSet<long> empresas;
     for (const QSet<long>& ids : papeis)
         empresas.unite(ids);
+    std::vector<VarianteTentada> aTentar;
     for (const logins::PapelEmpresa& p : logins::PapeisDeEmpresa())
         if (papeis.contains(p.coluna))
-            regraNaVariante(base.variante(logins::TiposDeLogin().first(), soNoPapel(p.coluna, empresas), QStringLiteral("papel ") + p.nome),
-                            {}, base.nome);
+            sondaVariante(base.variante(logins::TiposDeLogin().first(), soNoPapel(p.coluna, empresas), QStringLiteral("papel ") + p.nome), {},
+                          aTentar);
+    regraNasVariantes(aTentar, base.nome);
 }
 
 TEST_P(RegraMudancaNoMeioDaAcao, ARefusalToldOrTheSameEndAsAWindowOpenedAfterTheChange)
@@ -543,8 +580,10 @@ TEST_P(RegraMudancaNaJanelaComIdGuardado, WithEachIdAnActionStoresAs0OrNullStore
         GTEST_SKIP() << casosForaDaJanela().value(base.nome).toStdString();
     const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
     ASSERT_TRUE(caso.age) << base.nome.toStdString();
+    std::vector<VarianteTentada> aTentar;
     for (const regra::CasoDaRegra& v : variantesComIdGuardado(base, caso.leituras))
-        regraNaVariante(v, {}, base.nome, nullptr, nullptr, caso.semente.get());
+        sondaVariante(v, {}, aTentar, nullptr, nullptr, caso.semente.get());
+    regraNasVariantes(aTentar, base.nome);
 }
 
 // Drawn from the statements of every case's undisturbed run.

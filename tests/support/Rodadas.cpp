@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -516,6 +517,8 @@ private:
 namespace {
 
 bool casoInteiro = false;
+// The parts of the entry the variant being tried falls to (NasPartes); none: the entry's.
+const QList<int>* partesDaVariante = nullptr;
 
 // The part this process's entry runs: {k, n}; {0, 1} without one.
 std::pair<int, int> parteDaEntrada()
@@ -588,11 +591,105 @@ bool NaParte(const QString& unidade, int k, int n, int ramo)
     return int((h + quint64(ramo)) % quint64(n)) == k;
 }
 
+bool NaParteEntre(const QString& unidade, int k, const QList<int>& partes, int ramo)
+{
+    const int i = int(partes.indexOf(k));
+    return i >= 0 && NaParte(unidade, i, int(partes.size()), ramo);
+}
+
 bool NestaParte(const QString& unidade, int ramo)
 {
     const auto [k, n] = parteDaEntrada();
+    if (partesDaVariante)
+        return NaParteEntre(unidade, k, *partesDaVariante, ramo);
     return NaParte(unidade, k, n, ramo);
 }
+
+QList<QList<int>> PartesDasVariantes(const QList<qint64>& custos, int n)
+{
+    QList<QList<int>> r(custos.size());
+    if (n <= 1) {
+        for (QList<int>& p : r)
+            p = {0};
+        return r;
+    }
+    qint64 total = 0;
+    for (const qint64 c : custos)
+        total += std::max<qint64>(c, 1);
+    // A variant is cut into as many pieces as it takes for each to cost at most half a part's share
+    // (never more than there are parts, each piece in a part of its own: small pieces come out even,
+    // and a variant in few parts makes its undisturbed runs in few); the pieces, costliest first, each
+    // go to the part holding least so far that holds no other piece of their variant.
+    struct Peca {
+        qint64 custo;
+        int variante;
+    };
+    QList<Peca> pecas;
+    for (int i = 0; i < custos.size(); ++i) {
+        const qint64 c = std::max<qint64>(custos[i], 1);
+        const int q = int(std::clamp<qint64>((2 * c * n + total - 1) / total, 1, n));
+        for (int j = 0; j < q; ++j)
+            pecas.append({c / q + (j < c % q ? 1 : 0), i});
+    }
+    std::stable_sort(pecas.begin(), pecas.end(), [](const Peca& a, const Peca& b) { return a.custo > b.custo; });
+    QList<qint64> carga(n, 0);
+    for (const Peca& p : pecas) {
+        int melhor = -1;
+        for (int k = 0; k < n; ++k)
+            if (!r[p.variante].contains(k) && (melhor < 0 || carga[k] < carga[melhor]))
+                melhor = k;
+        carga[melhor] += p.custo;
+        r[p.variante].append(melhor);
+    }
+    for (QList<int>& p : r)
+        std::sort(p.begin(), p.end());
+    return r;
+}
+
+QList<QList<int>> PartesDasVariantesDaEntrada(const QStringList& variantes)
+{
+    // The runs each variant made, as last noted: "<runs>\t<suite>.<test>\t<variant>" lines.
+    static const QHash<QString, qint64> custos = [] {
+        QHash<QString, qint64> r;
+        QFile arquivo(qEnvironmentVariable("GX_REGRA_CUSTOS_VARIANTES"));
+        if (arquivo.fileName().isEmpty() || !arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+            return r;
+        while (!arquivo.atEnd()) {
+            const QString linha = QString::fromUtf8(arquivo.readLine()).chopped(1);
+            const QStringList campos = linha.split(u'\t');
+            bool ok = false;
+            const qint64 runs = campos.value(0).toLongLong(&ok);
+            if (!linha.startsWith(u'#') && campos.size() == 3 && ok)
+                r.insert(campos[1] + u'\t' + campos[2], runs);
+        }
+        return r;
+    }();
+    const testing::TestInfo* teste = testing::UnitTest::GetInstance()->current_test_info();
+    const QString prefixo = teste ? QString::fromUtf8(teste->test_suite_name()) + u'.' + QString::fromUtf8(teste->name()) + u'\t' : QString();
+    const int n = parteDaEntrada().second;
+    QList<qint64> lidos;
+    for (const QString& v : variantes) {
+        // The notes hold the names simplified.
+        const qint64 c = custos.value(prefixo + v.simplified(), -1);
+        if (c < 0) {
+            // A variant not noted yet could cost any share: every variant falls to every part, as the
+            // units of one case do, so that no part holds more than its share.
+            QList<int> todas;
+            for (int k = 0; k < n; ++k)
+                todas << k;
+            return QList<QList<int>>(variantes.size(), todas);
+        }
+        lidos << c;
+    }
+    return PartesDasVariantes(lidos, n);
+}
+
+NasPartes::NasPartes(const QList<int>& partes) : m_antes(partesDaVariante), m_partes(partes)
+{
+    partesDaVariante = &m_partes;
+}
+NasPartes::~NasPartes() { partesDaVariante = m_antes; }
+bool NasPartes::nestaEntrada() const { return m_partes.contains(parteDaEntrada().first); }
 
 CasoInteiro::CasoInteiro(bool inteiro) : m_antes(casoInteiro) { casoInteiro = casoInteiro || inteiro; }
 CasoInteiro::~CasoInteiro() { casoInteiro = m_antes; }

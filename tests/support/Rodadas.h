@@ -218,6 +218,32 @@ bool NestaParte(const QString& unidade, int ramo = 0);
 bool NaParte(const QString& unidade, int k, int n, int ramo = 0);
 // The part of an entry ("k/n") read as a number pair; false when it is no part (k outside [0, n)).
 bool LeParte(const QByteArray& texto, int* k, int* n);
+// A test whose variants of a case (the case under another login, role or stored id) each have undisturbed
+// runs of their own shares its parts out by variant: each variant falls to some of the entry's parts,
+// those alone make its undisturbed runs, and its units are shared out among them. The parts of each
+// variant, by the variants' costs (the runs each made): a variant falls to as many parts as it takes
+// for each to hold at most half a part's share of it; the parts come out even. With one part, every variant has it.
+QList<QList<int>> PartesDasVariantes(const QList<qint64>& custos, int n);
+// The same for the variants (their names) of the test running, in this entry's parts, by the costs
+// last noted in the file GX_REGRA_CUSTOS_VARIANTES names ("<runs>\t<suite>.<test>\t<variant>" lines,
+// scripts/custos-das-regras.sh); while it does not name one of them, every variant falls to every part.
+QList<QList<int>> PartesDasVariantesDaEntrada(const QStringList& variantes);
+// Whether the unit (its branch) falls to entry part k when the units are shared out among `partes`.
+bool NaParteEntre(const QString& unidade, int k, const QList<int>& partes, int ramo = 0);
+// While alive, NestaParte shares the units out among `partes` (a variant's), as NaParteEntre does.
+class NasPartes {
+public:
+    explicit NasPartes(const QList<int>& partes);
+    ~NasPartes();
+    NasPartes(const NasPartes&) = delete;
+    NasPartes& operator=(const NasPartes&) = delete;
+    // Whether this entry's part is one of them: else the variant is none of its business.
+    bool nestaEntrada() const;
+
+private:
+    const QList<int>* m_antes;
+    QList<int> m_partes;
+};
 // While alive, every unit falls to the first part: a case whose failures are listed open tells whether
 // each still fails only where all of its units were tried in one process.
 class CasoInteiro {

@@ -1,11 +1,13 @@
 # The ctest entries of the rules drawn from the data, cut by what their tests cost (run after the test
 # program links, as GoogleTest's discovery does): every test of the rules' suites that the program lists
 # is placed in exactly one entry, or, when it alone costs more than an entry may, split into parts that
-# each try a share of its units (GX_REGRA_PARTE=k/n, tests/support/Rodadas.h) and run its undisturbed
-# runs again. An entry holds the tests of one rule and one file of cases (or source folder of windows),
+# each try a share of its units (GX_REGRA_PARTE=k/n, tests/support/Rodadas.h) and run the undisturbed
+# runs those units compare against (a test over variants of a case gives each variant to some of the
+# parts, by the variants' costs, so that its undisturbed runs are made there alone). An entry holds the tests of one rule and one file of cases (or source folder of windows),
 # so that its name says what it runs.
 #
 #   -DPROGRAMA=<test program> -DCUSTOS=<costs file> -DSAIDA=<ctest file written> -DORCAMENTO=<runs>
+#   -DCUSTOS_VARIANTES=<costs of the variants, by which a split test shares its parts out among them>
 #   -DPASTAS=<source folders of windows, comma-separated> -DAMBIENTE=<entries' environment, '|'-separated>
 #
 # The costs file holds, per test, the runs it makes ("<suite>.<test> <runs>", as the runs' notes count
@@ -134,7 +136,7 @@ foreach(_regra IN LISTS _regras)
         math(EXPR _parte_custo "${c} / ${_partes}")
         foreach(j RANGE ${_ultima})
           string(APPEND _saida "add_test([=[${_prefixo}_${_k}]=] \"${PROGRAMA}\" \"--gtest_filter=${t}\")\n"
-                 "set_tests_properties([=[${_prefixo}_${_k}]=] PROPERTIES ENVIRONMENT \"${_ambiente};GX_REGRA_PARTE=${j}/${_partes}\" "
+                 "set_tests_properties([=[${_prefixo}_${_k}]=] PROPERTIES ENVIRONMENT \"${_ambiente};GX_REGRA_PARTE=${j}/${_partes};GX_REGRA_CUSTOS_VARIANTES=${CUSTOS_VARIANTES}\" "
                  "TIMEOUT 900 COST ${_parte_custo})\n")
           math(EXPR _k "${_k} + 1")
         endforeach()
