@@ -49,7 +49,9 @@ QString MontaBuscaFranquias(long idModelo, const QDateTime& agora)
            QStringLiteral(" AND (QVR_CONTRATOS.DATA_INICIO_CONT<=") + FormatDateSQL(agora, intTipoBanco, true) +
            QStringLiteral(") ") + QStringLiteral(" AND (QVR_CONTRATOS.DATA_RESCISAO_CONT>") +
            FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(") ") +
-           QStringLiteral(" ORDER BY QVR_CONTRATOS.IDEMPRESA_CONT ");
+           // A company's contracts come together, its oldest first: the line shows that one.
+           QStringLiteral(" ORDER BY QVR_CONTRATOS.IDEMPRESA_CONT, QVR_CONTRATOS.DATA_INICIO_CONT, ") +
+           QStringLiteral("QVR_CONTRATOS.NUM_CONTRATO_CONT ");
     return sql;
 }
 
@@ -231,10 +233,12 @@ void frmFranquias::BuscaFranquias()
                 }
                 l.nome = r.value(1).isNull() ? QString() : r.value(1).toString();
                 l.cidadeEstado = CidadeEstado(r.value(2), r.value(3));
-                if (l.numContrato == 0)
+                // The number and the start shown are of one contract, never one's number beside
+                // another's start.
+                if (l.numContrato == 0) {
                     l.numContrato = numero;
-                if (!r.value(6).isNull())
-                    l.inicio = r.value(6).toDateTime();
+                    l.inicio = r.value(6).isNull() ? QDateTime() : r.value(6).toDateTime();
+                }
                 if (gravaEmails)
                     SalvaEmails(descricao, empresa);
             }

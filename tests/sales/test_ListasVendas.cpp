@@ -253,7 +253,7 @@ TEST_F(Franquias, ActiveFranchiseContractsOneLinePerCompanyWithTheirAnnexesAndTh
     EXPECT_EQ(f->cboModContrato->currentText(), QStringLiteral("---- Não definido ----"));
     EXPECT_EQ(linhasGrid(f->quadro()->GridEX1),
               (QStringList{"0040|Beta|Recife|" + agora.addDays(-5).toString("dd/MM/yyyy") + "|1|500,00",
-                           "0012|Alfa|Campinas/SP|" + agora.addDays(-10).toString("dd/MM/yyyy") + "|4|185,00"}));
+                           "0012|Alfa|Campinas/SP|" + agora.addDays(-100).toString("dd/MM/yyyy") + "|4|185,00"}));
     EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Franquias e Parceiros = 2"));
     EXPECT_EQ(f->linhas().at(f->quadro()->GridEX1->registroAtual()).idEmpresa, 2);
     // The blank choice writes no file.
@@ -300,6 +300,27 @@ TEST_F(Franquias, ActiveFranchiseContractsOneLinePerCompanyWithTheirAnnexesAndTh
     });
     emit f->quadro()->duploClique(1);
     EXPECT_EQ(aberturas, 1);
+}
+
+// A company with several active contracts is one line: the number and the start shown are those of
+// one contract, its oldest, whatever order the database returns the contracts in; its neighbour with
+// one contract is listed as it is.
+TEST_F(Franquias, ALineShowsTheNumberAndTheStartOfOneContractItsOldest)
+{
+    const QDateTime agora = rt::Now();
+    const QDateTime aberta = rt::DataHora(QDate(2030, 1, 1));
+    empresa(1, QStringLiteral("Alfa"), QStringLiteral("Campinas"), QStringLiteral("SP"));
+    empresa(2, QStringLiteral("Beta"), QStringLiteral("Recife"), QStringLiteral("PE"));
+    contrato(1, 15, 0, 1, 0, agora.addDays(-20), aberta, 0);
+    contrato(1, 15, 1, 2, 0, agora.addDays(-20), aberta, 30);
+    contrato(2, 40, 0, 1, 0, agora.addDays(-5), aberta, 500);
+    contrato(1, 12, 0, 1, 0, agora.addDays(-100), aberta, 0);
+    contrato(1, 12, 1, 2, 0, agora.addDays(-100), aberta, 70);
+    auto* f = Forms::get<frmFranquias>(QStringLiteral("frmFranquias"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(linhasGrid(f->quadro()->GridEX1),
+              (QStringList{"0040|Beta|Recife/PE|" + agora.addDays(-5).toString("dd/MM/yyyy") + "|1|500,00",
+                           "0012|Alfa|Campinas/SP|" + agora.addDays(-100).toString("dd/MM/yyyy") + "|2|100,00"}));
 }
 
 // The model's contacts file is written from the search's reads: a read that fails halfway (the second
