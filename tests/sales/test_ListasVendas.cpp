@@ -323,6 +323,29 @@ TEST_F(Franquias, ALineShowsTheNumberAndTheStartOfOneContractItsOldest)
                            "0012|Alfa|Campinas/SP|" + agora.addDays(-100).toString("dd/MM/yyyy") + "|2|100,00"}));
 }
 
+// A franchise contract whose rescission date was never filled (Null, or the empty date) has no
+// rescission: its company is listed beside the one whose contract runs to the open date, while a
+// contract rescinded a second ago is not.
+TEST_F(Franquias, AContractWithoutARescissionDateIsInForce)
+{
+    const QDateTime agora = rt::Now();
+    empresa(1, QStringLiteral("Alfa"), QStringLiteral("Campinas"), QStringLiteral("SP"));
+    empresa(2, QStringLiteral("Beta"), QStringLiteral("Recife"), QStringLiteral("PE"));
+    empresa(3, QStringLiteral("Gama"), QStringLiteral("Natal"), QStringLiteral("RN"));
+    empresa(4, QStringLiteral("Delta"), QStringLiteral("Rio"), QStringLiteral("RJ"));
+    contrato(1, 12, 0, 1, 0, agora.addDays(-10), rt::DataHora(QDate(2030, 1, 1)), 100);
+    contrato(2, 40, 0, 1, 0, agora.addDays(-10), rt::DataHora(QDate(2030, 1, 1)), 200);
+    contrato(3, 50, 0, 1, 0, agora.addDays(-10), rt::DataHora(QDate(1900, 1, 1)), 300);
+    contrato(4, 60, 0, 1, 0, agora.addDays(-10), agora.addSecs(-1), 400);
+    executa(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=NULL WHERE NUM_CONTRATO_CONT=40"));
+    auto* f = Forms::get<frmFranquias>(QStringLiteral("frmFranquias"));
+    ASSERT_NE(f, nullptr);
+    QStringList empresas;
+    for (const auto& l : f->linhas())
+        empresas << QString::number(l.idEmpresa);
+    EXPECT_EQ(empresas, (QStringList{"1", "2", "3"}));
+}
+
 // The model's contacts file is written from the search's reads: a read that fails halfway (the second
 // company's contacts) leaves the file as it was, whole, and the user is told; read whole, it replaces it.
 TEST_F(Franquias, AContactsReadThatFailsLeavesTheModelsFileAsItWasAndIsTold)
