@@ -229,12 +229,13 @@ TEST_F(Indicadores, TheSpreadsheetHoldsTheChartedPeriodsDaysWithAValue)
 }
 
 // The period ends yesterday: yesterday's row is charted and exported whatever hour the job stamped it
-// with, as the other days' rows are; a row of today is not.
+// with, as the other days' rows are; a row of today, or of a day before the period, is not.
 TEST_F(Indicadores, YesterdaysRowIsReadWhateverTheHourItCarries)
 {
     dia(1, {"ID_Vendas"}, {7}, 8 * 3600);
     dia(0, {"ID_Vendas"}, {9}, 8 * 3600);
     dia(-1, {"ID_Vendas"}, {11});
+    dia(45, {"ID_Vendas"}, {13});
     auto* f = abre(0);
     escolhe(f, 0);
     EXPECT_EQ(desenhados(f), (std::map<int, double>{{1, 7}, {0, 9}}));
