@@ -1,5 +1,6 @@
 #include "sales/frmFranquias.h"
 
+#include "contracts/registry/modContratos.h"
 #include "contracts/registry/modModelosContrato.h"
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
@@ -47,9 +48,12 @@ QString MontaBuscaFranquias(long idModelo, const QDateTime& agora)
     sql += QStringLiteral(" AND (QVR_CONTRATOS.NUM_ANEXO_CONT=0) ") +
            QStringLiteral(" AND (QVR_EMPRESAS.IDEMPRESA=QVR_CONTRATOS.IDEMPRESA_CONT) ") +
            QStringLiteral(" AND (QVR_CONTRATOS.DATA_INICIO_CONT<=") + FormatDateSQL(agora, intTipoBanco, true) +
-           QStringLiteral(") ") + QStringLiteral(" AND (QVR_CONTRATOS.DATA_RESCISAO_CONT>") +
-           FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(") ") +
-           QStringLiteral(" ORDER BY QVR_CONTRATOS.IDEMPRESA_CONT ");
+           QStringLiteral(") ") +
+           // A contract whose rescission was never filled in (Null, or the empty date) has none.
+           QStringLiteral(" AND ") + CondicaoContratoEmVigor(agora) + QStringLiteral(" ") +
+           // A company's contracts come together, its oldest first: the line shows that one.
+           QStringLiteral(" ORDER BY QVR_CONTRATOS.IDEMPRESA_CONT, QVR_CONTRATOS.DATA_INICIO_CONT, ") +
+           QStringLiteral("QVR_CONTRATOS.NUM_CONTRATO_CONT ");
     return sql;
 }
 
@@ -231,10 +235,12 @@ void frmFranquias::BuscaFranquias()
                 }
                 l.nome = r.value(1).isNull() ? QString() : r.value(1).toString();
                 l.cidadeEstado = CidadeEstado(r.value(2), r.value(3));
-                if (l.numContrato == 0)
+                // The number and the start shown are of one contract, never one's number beside
+                // another's start.
+                if (l.numContrato == 0) {
                     l.numContrato = numero;
-                if (!r.value(6).isNull())
-                    l.inicio = r.value(6).toDateTime();
+                    l.inicio = r.value(6).isNull() ? QDateTime() : r.value(6).toDateTime();
+                }
                 if (gravaEmails)
                     SalvaEmails(descricao, empresa);
             }

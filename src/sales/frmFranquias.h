@@ -15,7 +15,8 @@ class QPushButton;
 class QuadroLista;
 
 // The list statement: model 0 lists franchise and partner contracts (type 1), another model the
-// contracts of that model; only contracts themselves (annex 0) started at `agora` and not rescinded by then.
+// contracts of that model; only contracts themselves (annex 0) started at `agora` and not rescinded by then,
+// a company's contracts together and its oldest first.
 QString MontaBuscaFranquias(long idModelo, const QDateTime& agora);
 // Sum of the readjusted monthly totals of a contract number (contract and annexes) and, in
 // `anexos`, how many of its rows have a non-zero total. Raises what the database raises.

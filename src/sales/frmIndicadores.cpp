@@ -206,9 +206,11 @@ void frmIndicadores::BuscaIndicadores(const QDateTime& inicio, const QDateTime& 
         QString sql = QStringLiteral("SELECT ID_Data");
         for (const char* c : kColunasIndicadores)
             sql += QStringLiteral(", ") + QLatin1String(c);
+        // Every day of the period is read whole, whatever hour its row carries: the last day too, so
+        // the bound is the midnight after it.
         sql += QStringLiteral(" FROM QVR_INDICADORES ") + QStringLiteral(" WHERE ID_Data>=") +
-               FormatDateSQL(inicio, intTipoBanco, true) + QStringLiteral(" AND ID_Data<=") +
-               FormatDateSQL(fim, intTipoBanco, true);
+               FormatDateSQL(inicio, intTipoBanco, true) + QStringLiteral(" AND ID_Data<") +
+               FormatDateSQL(rt::DateAdd(u"d", 1, SoData(fim)), intTipoBanco, true);
         if (!cnLocal || !cnLocal->isOpen())
             throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
         auto rs = cnLocal->openRecordset(sql);

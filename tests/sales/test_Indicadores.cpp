@@ -228,6 +228,22 @@ TEST_F(Indicadores, TheSpreadsheetHoldsTheChartedPeriodsDaysWithAValue)
     EXPECT_TRUE(mensagens::shown().isEmpty());
 }
 
+// The period ends yesterday: yesterday's row is charted and exported whatever hour the job stamped it
+// with, as the other days' rows are; a row of today, or of a day before the period, is not.
+TEST_F(Indicadores, YesterdaysRowIsReadWhateverTheHourItCarries)
+{
+    dia(1, {"ID_Vendas"}, {7}, 8 * 3600);
+    dia(0, {"ID_Vendas"}, {9}, 8 * 3600);
+    dia(-1, {"ID_Vendas"}, {11});
+    dia(45, {"ID_Vendas"}, {13});
+    auto* f = abre(0);
+    escolhe(f, 0);
+    EXPECT_EQ(desenhados(f), (std::map<int, double>{{1, 7}, {0, 9}}));
+    const QString d1 = ontem.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
+    const QString d0 = ontem.toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(exporta(f, 0), (QStringList{"Data=Valor", d1 + "=7", d0 + "=9"}));
+}
+
 // Amounts are held as stored: the spreadsheet of "Vendas" or "Valor de Ofertas no mês" keeps the cents
 // (in single precision 2.345.678,90 was written 2345679 and 12.345,67 as 12345.669921875), and so do the
 // totals of amounts.

@@ -253,7 +253,7 @@ TEST_F(Franquias, ActiveFranchiseContractsOneLinePerCompanyWithTheirAnnexesAndTh
     EXPECT_EQ(f->cboModContrato->currentText(), QStringLiteral("---- Não definido ----"));
     EXPECT_EQ(linhasGrid(f->quadro()->GridEX1),
               (QStringList{"0040|Beta|Recife|" + agora.addDays(-5).toString("dd/MM/yyyy") + "|1|500,00",
-                           "0012|Alfa|Campinas/SP|" + agora.addDays(-10).toString("dd/MM/yyyy") + "|4|185,00"}));
+                           "0012|Alfa|Campinas/SP|" + agora.addDays(-100).toString("dd/MM/yyyy") + "|4|185,00"}));
     EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Franquias e Parceiros = 2"));
     EXPECT_EQ(f->linhas().at(f->quadro()->GridEX1->registroAtual()).idEmpresa, 2);
     // The blank choice writes no file.
@@ -300,6 +300,50 @@ TEST_F(Franquias, ActiveFranchiseContractsOneLinePerCompanyWithTheirAnnexesAndTh
     });
     emit f->quadro()->duploClique(1);
     EXPECT_EQ(aberturas, 1);
+}
+
+// A company with several active contracts is one line: the number and the start shown are those of
+// one contract, its oldest, whatever order the database returns the contracts in; its neighbour with
+// one contract is listed as it is.
+TEST_F(Franquias, ALineShowsTheNumberAndTheStartOfOneContractItsOldest)
+{
+    const QDateTime agora = rt::Now();
+    const QDateTime aberta = rt::DataHora(QDate(2030, 1, 1));
+    empresa(1, QStringLiteral("Alfa"), QStringLiteral("Campinas"), QStringLiteral("SP"));
+    empresa(2, QStringLiteral("Beta"), QStringLiteral("Recife"), QStringLiteral("PE"));
+    contrato(1, 15, 0, 1, 0, agora.addDays(-20), aberta, 0);
+    contrato(1, 15, 1, 2, 0, agora.addDays(-20), aberta, 30);
+    contrato(2, 40, 0, 1, 0, agora.addDays(-5), aberta, 500);
+    contrato(1, 12, 0, 1, 0, agora.addDays(-100), aberta, 0);
+    contrato(1, 12, 1, 2, 0, agora.addDays(-100), aberta, 70);
+    auto* f = Forms::get<frmFranquias>(QStringLiteral("frmFranquias"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(linhasGrid(f->quadro()->GridEX1),
+              (QStringList{"0040|Beta|Recife/PE|" + agora.addDays(-5).toString("dd/MM/yyyy") + "|1|500,00",
+                           "0012|Alfa|Campinas/SP|" + agora.addDays(-100).toString("dd/MM/yyyy") + "|2|100,00"}));
+}
+
+// A franchise contract whose rescission date was never filled (Null, or the empty date) has no
+// rescission: its company is listed beside the one whose contract runs to the open date, while a
+// contract rescinded a second ago is not.
+TEST_F(Franquias, AContractWithoutARescissionDateIsInForce)
+{
+    const QDateTime agora = rt::Now();
+    empresa(1, QStringLiteral("Alfa"), QStringLiteral("Campinas"), QStringLiteral("SP"));
+    empresa(2, QStringLiteral("Beta"), QStringLiteral("Recife"), QStringLiteral("PE"));
+    empresa(3, QStringLiteral("Gama"), QStringLiteral("Natal"), QStringLiteral("RN"));
+    empresa(4, QStringLiteral("Delta"), QStringLiteral("Rio"), QStringLiteral("RJ"));
+    contrato(1, 12, 0, 1, 0, agora.addDays(-10), rt::DataHora(QDate(2030, 1, 1)), 100);
+    contrato(2, 40, 0, 1, 0, agora.addDays(-10), rt::DataHora(QDate(2030, 1, 1)), 200);
+    contrato(3, 50, 0, 1, 0, agora.addDays(-10), rt::DataHora(QDate(1900, 1, 1)), 300);
+    contrato(4, 60, 0, 1, 0, agora.addDays(-10), agora.addSecs(-1), 400);
+    executa(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=NULL WHERE NUM_CONTRATO_CONT=40"));
+    auto* f = Forms::get<frmFranquias>(QStringLiteral("frmFranquias"));
+    ASSERT_NE(f, nullptr);
+    QStringList empresas;
+    for (const auto& l : f->linhas())
+        empresas << QString::number(l.idEmpresa);
+    EXPECT_EQ(empresas, (QStringList{"1", "2", "3"}));
 }
 
 // The model's contacts file is written from the search's reads: a read that fails halfway (the second

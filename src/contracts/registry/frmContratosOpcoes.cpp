@@ -1,5 +1,6 @@
 #include "contracts/registry/frmContratosOpcoes.h"
 
+#include "contracts/registry/modContratos.h"
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
@@ -104,13 +105,16 @@ void frmContratosOpcoes::BuscaContratosDisponiveis(long idEmpresa)
 {
     if (idEmpresa <= 0)
         return;
-    const QString agora = FormatDateSQL(rt::Now(), intTipoBanco, true);
+    const QDateTime momento = rt::Now();
+    const QString agora = FormatDateSQL(momento, intTipoBanco, true);
     try {
         auto rs = ConexaoAberta(cnLocal).openRecordset(
             QStringLiteral("SELECT NUM_CONTRATO_CONT, DATA_INICIO_CONT, ") + QStringLiteral(" DESCRICAO_CONT, INDICE_REAJUSTE_CONT, ")
             + QStringLiteral(" FREQUENCIA_REAJUSTE_CONT, MODELO_CONTRATO ") + QStringLiteral(" FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT>0 ")
             + QStringLiteral(" AND NUM_ANEXO_CONT=0 AND TIPO_CONTRATO=1") + QStringLiteral(" AND DATA_INICIO_CONT<") + agora
-            + QStringLiteral(" AND DATA_RESCISAO_CONT>") + agora + QStringLiteral(" AND IDEMPRESA_CONT=") + QString::number(idEmpresa));
+            // A franchise whose rescission was never filled in (Null, or the empty date) has none.
+            + QStringLiteral(" AND ") + CondicaoContratoEmVigor(momento) + QStringLiteral(" AND IDEMPRESA_CONT=")
+            + QString::number(idEmpresa));
         auto linhas = rs->getRows();
         rs->close();
         if (!linhas.isEmpty()) {

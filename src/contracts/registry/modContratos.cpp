@@ -40,10 +40,12 @@ QString CondicaoLinhaContrato(long idContrato, long numContrato, long numAnexo)
            + QString::number(numAnexo);
 }
 
-QString CondicaoContratoEmVigor()
+QString CondicaoContratoEmVigor() { return CondicaoContratoEmVigor(rt::Date()); }
+
+QString CondicaoContratoEmVigor(const QDateTime& momento)
 {
     return QStringLiteral("(DATA_RESCISAO_CONT IS NULL OR DATA_RESCISAO_CONT<=") + FormatDateSQL(DataNaoDefinida(), intTipoBanco, true)
-           + QStringLiteral(" OR DATA_RESCISAO_CONT>") + FormatDateSQL(rt::Date(), intTipoBanco, true) + u')';
+           + QStringLiteral(" OR DATA_RESCISAO_CONT>") + FormatDateSQL(momento, intTipoBanco, true) + u')';
 }
 
 QString OrdemContratoEmVigor()

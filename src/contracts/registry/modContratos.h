@@ -32,6 +32,8 @@ QString CondicaoLinhaContrato(long idContrato, long numContrato, long numAnexo);
 // one after today's midnight, by the program's clock. Where several rows of a gateway or a company
 // can answer, the row in force is the one meant, never a contract rescinded before.
 QString CondicaoContratoEmVigor();
+// The same, with the rescission after `momento` (a list of the contracts in force at this moment).
+QString CondicaoContratoEmVigor(const QDateTime& momento);
 // An ORDER BY key that puts the rows in force before the rescinded ones.
 QString OrdemContratoEmVigor();
 

@@ -1,4 +1,5 @@
 #include "customers/records/frmContatos.h"
+#include "contracts/registry/modContratos.h"
 #include "core/app/modRegravacao.h"
 #include "core/app/DonosEntregues.h"
 
@@ -50,11 +51,6 @@ const QStringList kColunasCopiadas = {QStringLiteral("CONT_NOME"),     QStringLi
                                       QStringLiteral("CONT_TELEFONE"), QStringLiteral("CONT_CELULAR"),     QStringLiteral("CONT_APELIDO"),
                                       QStringLiteral("CONT_OUTROS"),   QStringLiteral("CONT_TELEFONERES"), QStringLiteral("CONT_DTNASCIMENTO")};
 
-QString hojeSQL()
-{
-    return FormatDateSQL(rt::Date(), intTipoBanco, true);
-}
-
 // The last message the database gave, for the log line ("" when the failure left none).
 QString ultimoErro()
 {
@@ -94,7 +90,8 @@ bool AplicaContatoPrincipalEmpresa(long idEmpresa, long idContato, bool aplica)
         return true;
     const QString sql = QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" ID_PESSOA_CONTATO=")
                         + QString::number(idContato) + QStringLiteral(" WHERE IDEMPRESA_CONT=")
-                        + QString::number(idEmpresa) + QStringLiteral(" AND DATA_RESCISAO_CONT>") + hojeSQL();
+                        // A contract whose rescission was never filled in (Null, or the empty date) has none.
+                        + QString::number(idEmpresa) + QStringLiteral(" AND ") + CondicaoContratoEmVigor();
     if (executaContatos(sql))
         return true;
     GravaLog(QStringLiteral("AplicaContatoPrincipalEmpresa - Erro: ") + ultimoErro());

@@ -768,6 +768,27 @@ TEST_F(AcoesContratos, ChooserListsCurrentFranchisesAndACancelledChoiceIsNone)
     EXPECT_TRUE(abriuEditor);
 }
 
+// A franchise whose rescission date was never filled in is current: the window counts it, and the
+// chooser offers it beside the other.
+TEST_F(AcoesContratos, TheChooserOffersAFranchiseWithoutARescissionDate)
+{
+    const QDateTime agora = rt::Now();
+    const QString a = n(acme);
+    insere({{"NUM_CONTRATO_CONT", "130"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", a}, {"DATA_INICIO_CONT", sqlData(agora.addYears(-1))},
+            {"DATA_RESCISAO_CONT", sqlData(agora.addYears(2))}});
+    insere({{"NUM_CONTRATO_CONT", "140"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", a}, {"DATA_INICIO_CONT", sqlData(agora.addYears(-1))},
+            {"DATA_RESCISAO_CONT", "NULL"}});
+    frmContratos* f = abre(acme);
+    EXPECT_EQ(f->contagemFranquias(), 3);
+    int listados = -1;
+    mensagens::onNextModal(QStringLiteral("frmContratosOpcoes"), [&](QDialog* d) {
+        listados = qobject_cast<frmContratosOpcoes*>(d)->grid()->numeroRegistros();
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    f->cmdContAnexos_Click();
+    EXPECT_EQ(listados, 3);   // 120, 130 and 140
+}
+
 // After a new services contract under a franchise chosen among several, the list is built again: it
 // shows the row the editor stored, and a deletion afterwards takes the row off the list.
 TEST_F(AcoesContratos, TheListIsBuiltAgainAfterAServicesContractUnderAChosenFranchise)

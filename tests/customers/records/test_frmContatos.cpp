@@ -142,6 +142,29 @@ TEST_F(EditorContatos, NewPrincipalContactFromTheCompanyEditorTakesTheContractsI
     EXPECT_EQ(auditorias(QStringLiteral("INSERT"), QStringLiteral("QVR_CONTATOS")), 1);
 }
 
+// A contract whose rescission date was never filled in (Null) has no rescission: it is in force and
+// takes the new principal contact as contract 1 does; the rescinded one does not.
+TEST_F(EditorContatos, ANewPrincipalContactTakesAContractWithoutARescissionDate)
+{
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, DATA_RESCISAO_CONT) VALUES (%1, %1, NULL)")
+                .arg(idAcme));
+    const qlonglong semRescisao = valor(QStringLiteral("SELECT MAX(ID_CONTRATO) FROM QVR_CONTRATOS")).toLongLong();
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        novoContato(f, [&](frmContatos* c) {
+            digita(c->txtNome, QStringLiteral("Maria"));
+            c->chkPrincipal->setChecked(true);
+            mensagens::queueAnswer(vbYes);
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+        });
+    });
+    const qlonglong idMaria = valor(QStringLiteral("SELECT IDContato FROM QVR_CONTATOS WHERE Cont_Nome='Maria'")).toLongLong();
+    ASSERT_GT(idMaria, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID_PESSOA_CONTATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=1")).toLongLong(), idMaria);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID_PESSOA_CONTATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(semRescisao)).toLongLong(),
+              idMaria);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT ID_PESSOA_CONTATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=4")).isNull());
+}
+
 TEST_F(EditorContatos, RefusedAndFailedSavesKeepTheEditorOpenWithTheInput)
 {
     abre(idAcme, [&](frmEmpresasEdit* f) {
