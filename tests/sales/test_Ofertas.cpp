@@ -237,12 +237,20 @@ TEST_F(Ofertas, ReferenceCombosCarryIdsAndTheCopiesServeNamesAndRecipients)
     EXPECT_EQ(RetornaEmailFilial(3), QStringLiteral("sul@quorvane.com"));
     EXPECT_EQ(RetornaEmailFilial(0), QString());
 
-    // Every branch deactivated: the combo loses them, the copy keeps the last rows read.
+    // Every branch and product type deactivated: the combos lose them, and so do the copies: their offers
+    // show no name and no notice goes to them.
     executa(QStringLiteral("UPDATE QVR_FILIAIS SET ATIVA=0"));
+    executa(QStringLiteral("UPDATE QVR_TIPO_PRODUTOS SET ATIVO=0"));
     CarregaVetorFiliais(arrFiliais, ConsultaFeita());
+    CarregaVetorTiposProduto(arrTiposProduto, ConsultaFeita());
     PreencheCboFilial(&form, ConsultaFeita());
     EXPECT_EQ(filial->count(), 1);
-    EXPECT_EQ(RetornaNomeFilial(7), QStringLiteral("Norte"));
+    EXPECT_EQ(RetornaNomeFilial(7), QString());
+    EXPECT_EQ(RetornaEmailFilial(7), QString());
+    EXPECT_EQ(RetornaNomeTipoProduto(4), QString());
+    BuscaEmailTipoProduto(4, lista, avisa);
+    EXPECT_EQ(lista, QString());
+    EXPECT_FALSE(avisa);
 }
 
 // ---------------------------------------------------------------------------------------------------
