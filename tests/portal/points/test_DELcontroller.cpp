@@ -126,6 +126,14 @@ TEST_F(DELcontroller, AFranchisesLoginAsksOnlyForItsOwnItems)
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM DEL_ASSET WHERE ASSET_ID=4242 AND DEL_STATUS=1")), 1);
     ASSERT_EQ(f->GridEX1->numeroRegistros(), 3);
     EXPECT_EQ(celula(f, 0, 0), QString::number(meuPonto));
+
+    // The head office's logins (codes 1 and 2) queue any id, as typed.
+    lngCodigoDonoSessao = 2;
+    f->txtControllerId->setText(QStringLiteral("9999"));
+    f->cmbAssetType->setCurrentIndex(2);
+    mensagens::queueAnswer(vbYes);
+    f->cmd_salvar->click();
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM DEL_ASSET WHERE ASSET_ID=9999 AND ASSET_TYPE=2 AND DEL_STATUS=3")), 1);
 }
 
 TEST_F(DELcontroller, ListShowsTheLast500WithTheirStates)
