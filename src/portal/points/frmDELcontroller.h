@@ -45,6 +45,6 @@ protected:
 
 private:
     void SettingGridEx1();
-    bool InserirItem(long id, long tipo);
+    void InserirItem(long id, long tipo);
     QVector<Pedido> m_pedidos;
 };

@@ -88,6 +88,8 @@ TEST_F(DELcontroller, AFranchisesLoginAsksOnlyForItsOwnItems)
     const long meuGw = gateway(QStringLiteral("CONTROLLERNAME, CODIGODONO"), QStringLiteral("'Meu', 7"));
     const long outroGw = gateway(QStringLiteral("CONTROLLERNAME, CODIGODONO"), QStringLiteral("'Outro', 8"));
     const long sedeGw = gateway(QStringLiteral("CONTROLLERNAME, CODIGODONO"), QStringLiteral("'Sede', 1"));
+    // A point of another owner first, so that no meter shares its id with a gateway of the same owner.
+    ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, CODIGODONO"), QString::number(outroGw) + QStringLiteral(", 'R', 8"));
     const long meuPonto = ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, CODIGODONO"), QString::number(meuGw) + QStringLiteral(", 'P', 7"));
     const long outroPonto = ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, CODIGODONO"), QString::number(outroGw) + QStringLiteral(", 'Q', 8"));
     portal(QStringLiteral("INSERT INTO DEL_ASSET (ASSET_ID, ASSET_TYPE, CREATED_ON, DEL_STATUS) VALUES (4242, 1, '2024-03-15 10:30', 1)"));
