@@ -113,10 +113,9 @@ void frmContratosOpcoes::BuscaContratosDisponiveis(long idEmpresa)
             + QStringLiteral(" AND DATA_RESCISAO_CONT>") + agora + QStringLiteral(" AND IDEMPRESA_CONT=") + QString::number(idEmpresa));
         auto linhas = rs->getRows();
         rs->close();
-        if (!linhas.isEmpty()) {
-            m_linhas = std::move(linhas);
-            GridEX1->setNumeroRegistros(int(m_linhas.size()));
-        }
+        // No current franchise is an answer: the ones listed before are no choice any more.
+        m_linhas = std::move(linhas);
+        GridEX1->setNumeroRegistros(int(m_linhas.size()));
         GridEX1->recarrega();
     } catch (const std::exception& e) {
         m_linhas.clear();
