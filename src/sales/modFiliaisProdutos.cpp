@@ -69,8 +69,8 @@ void carregaTabela(QVector<Linha>& tabela, const QString& sql, const QString& te
         QVector<Linha> lidas;
         for (; !rs->eof(); rs->moveNext())
             lidas.append(le(*rs));
-        if (!lidas.isEmpty())
-            tabela = std::move(lidas);
+        // No active row is an answer: a branch or product type deactivated is named and told of no offer.
+        tabela = std::move(lidas);
     } catch (const std::exception& e) {
         GravaLog(textoLog + DescricaoErro(e));
         Consultou(consultou, false);

@@ -28,8 +28,8 @@ struct LinhaTipoProduto {
 };
 
 // The copies, in the database's row order; empty until the offers list is first loaded, and again when
-// the program leaves its databases for others (core/app/LidosDoBanco.h). A reload that finds no active
-// row keeps what they held.
+// the program leaves its databases for others (core/app/LidosDoBanco.h). A reload that reads no active
+// row empties them; one that fails keeps what they held.
 extern QVector<LinhaFilial> arrFiliais;
 extern QVector<LinhaTipoProduto> arrTiposProduto;
 
@@ -39,7 +39,7 @@ extern QVector<LinhaTipoProduto> arrTiposProduto;
 void PreencheCboFilial(QWidget* form, bool* consultou);
 void PreencheCboTipoProduto(QWidget* form, bool* consultou);
 
-// Replace the copies with the active rows when there is at least one; a failed read is logged and
+// Replace the copies with the active rows (none when none is active); a failed read is logged and
 // keeps them (`consultou` says so).
 void CarregaVetorFiliais(QVector<LinhaFilial>& tabela, bool* consultou);
 void CarregaVetorTiposProduto(QVector<LinhaTipoProduto>& tabela, bool* consultou);

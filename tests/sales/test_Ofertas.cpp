@@ -237,12 +237,49 @@ TEST_F(Ofertas, ReferenceCombosCarryIdsAndTheCopiesServeNamesAndRecipients)
     EXPECT_EQ(RetornaEmailFilial(3), QStringLiteral("sul@quorvane.com"));
     EXPECT_EQ(RetornaEmailFilial(0), QString());
 
-    // Every branch deactivated: the combo loses them, the copy keeps the last rows read.
+    // Every branch and product type deactivated: the combos lose them, and so do the copies: their offers
+    // show no name and no notice goes to them.
     executa(QStringLiteral("UPDATE QVR_FILIAIS SET ATIVA=0"));
+    executa(QStringLiteral("UPDATE QVR_TIPO_PRODUTOS SET ATIVO=0"));
     CarregaVetorFiliais(arrFiliais, ConsultaFeita());
+    CarregaVetorTiposProduto(arrTiposProduto, ConsultaFeita());
     PreencheCboFilial(&form, ConsultaFeita());
     EXPECT_EQ(filial->count(), 1);
-    EXPECT_EQ(RetornaNomeFilial(7), QStringLiteral("Norte"));
+    EXPECT_EQ(RetornaNomeFilial(7), QString());
+    EXPECT_EQ(RetornaEmailFilial(7), QString());
+    EXPECT_EQ(RetornaNomeTipoProduto(4), QString());
+    BuscaEmailTipoProduto(4, lista, avisa);
+    EXPECT_EQ(lista, QString());
+    EXPECT_FALSE(avisa);
+}
+
+// An offer of a branch and a product type deactivated since: the list shows neither name, the editor
+// offers neither, and a save of another field keeps both as stored.
+TEST_F(Ofertas, AnOfferKeepsTheBranchAndProductTypeDeactivatedSinceWhenSaved)
+{
+    cenario();
+    oferta("M3.09.24.01.0001", 1, soNaoEnviada, 4000, D(2023, 5, 6, 7, 8), D(1900, 1, 1), D(1900, 1, 1), 1, 5, 6);
+    oferta("M3.09.24.01.0002", 1, soNaoEnviada, 4000, D(2023, 5, 6, 7, 8), D(1900, 1, 1), D(1900, 1, 1), 1, 3, 4);
+    executa(QStringLiteral("UPDATE QVR_TIPO_PRODUTOS SET ATIVO=0 WHERE ID_TipoProduto=6"));
+    auto* f = listaPorNumero(QStringLiteral("M3.09.24.01.0001"));
+    ASSERT_EQ(f->linhas().size(), 1);
+    const auto* modelo = f->quadro()->GridEX1->modelo();
+    EXPECT_EQ(modelo->index(0, 3).data().toString(), QString());   // "Produto"
+    EXPECT_EQ(modelo->index(0, 6).data().toString(), QString());   // "Filial"
+    bool salvou = false;
+    quandoEditorPronto([&](frmOferta* o) {
+        EXPECT_EQ(o->cboFilial->findData(5), -1);
+        EXPECT_EQ(o->cboProduto->findData(6), -1);
+        o->txtProjeto->setText(QStringLiteral("Projeto novo"));
+        QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+        salvou = !o->isVisible();
+    });
+    emit f->quadro()->duploClique(0);
+    EXPECT_TRUE(salvou);
+    EXPECT_EQ(texto(QStringLiteral("SELECT NomeProjeto FROM QVR_OFERTAS WHERE NumOferta='M3.09.24.01.0001'")), QStringLiteral("Projeto novo"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT Filial FROM QVR_OFERTAS WHERE NumOferta='M3.09.24.01.0001'")), 5);
+    EXPECT_EQ(conta(QStringLiteral("SELECT TipoProduto FROM QVR_OFERTAS WHERE NumOferta='M3.09.24.01.0001'")), 6);
+    EXPECT_EQ(texto(QStringLiteral("SELECT NomeProjeto FROM QVR_OFERTAS WHERE NumOferta='M3.09.24.01.0002'")), QStringLiteral("Projeto"));
 }
 
 // ---------------------------------------------------------------------------------------------------

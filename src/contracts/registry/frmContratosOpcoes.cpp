@@ -117,10 +117,9 @@ void frmContratosOpcoes::BuscaContratosDisponiveis(long idEmpresa)
             + QString::number(idEmpresa));
         auto linhas = rs->getRows();
         rs->close();
-        if (!linhas.isEmpty()) {
-            m_linhas = std::move(linhas);
-            GridEX1->setNumeroRegistros(int(m_linhas.size()));
-        }
+        // No current franchise is an answer: the ones listed before are no choice any more.
+        m_linhas = std::move(linhas);
+        GridEX1->setNumeroRegistros(int(m_linhas.size()));
         GridEX1->recarrega();
     } catch (const std::exception& e) {
         m_linhas.clear();

@@ -90,6 +90,9 @@ QString MontaBuscaCaveira(const QDate& dia)
            QStringLiteral(" WHERE CONTROLLERS.CONTROLLERID IN (SELECT CONTROLLERID FROM GWDIAG WHERE EMALARME>0") +
            QStringLiteral(" AND ts>=") + hoje + QStringLiteral(" and ts < ") + amanha + QStringLiteral(" )") +
            QStringLiteral(" AND GWDIAG.CONTROLLERID=CONTROLLERS.CONTROLLERID") +
+           // The counters shown are the day's: a gateway's rows of other days would put their events
+           // under this date.
+           QStringLiteral(" AND GWDIAG.TS>=") + hoje + QStringLiteral(" AND GWDIAG.TS < ") + amanha +
            QStringLiteral(" ORDER BY GWDIAG.EMALARME DESC");
 }
 

@@ -1,5 +1,6 @@
 #include "portal/points/frmDELcontroller.h"
 
+#include "core/app/Direitos.h"
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -160,19 +161,33 @@ bool frmDELcontroller::BuscarGW()
         QStringLiteral(" frmDELcontroller :: BuscarGW - "));
 }
 
-bool frmDELcontroller::InserirItem(long id, long tipo)
+// Tells the user itself why a request was not queued.
+void frmDELcontroller::InserirItem(long id, long tipo)
 {
     try {
-        ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("INSERT INTO dbo.DEL_ASSET(ASSET_ID, ASSET_TYPE, CREATED_ON, "
-                                                             "DEL_STATUS) VALUES (")
-                                                 + QString::number(id) + QStringLiteral(", ") + QString::number(tipo)
-                                                 + QStringLiteral(" , GETDATE(), 3 ) "));
-        return true;
+        const QString insercao = QStringLiteral("INSERT INTO dbo.DEL_ASSET(ASSET_ID, ASSET_TYPE, CREATED_ON, DEL_STATUS) ");
+        if (lngCodigoDonoSessao <= 2) {
+            ExecutaOuFalha(ConexaoAberta(cnWeb), insercao + QStringLiteral("VALUES (") + QString::number(id) + QStringLiteral(", ")
+                                                     + QString::number(tipo) + QStringLiteral(" , GETDATE(), 3 ) "));
+            return;
+        }
+        // A franchise's login asks only for the deletion of its own gateways and meters: the item is
+        // looked for among its rows in the same statement, so one of another owner, or one moved to
+        // another meanwhile, is never queued.
+        const QString item = tipo == 1 ? QStringLiteral("CONTROLLERS WHERE CONTROLLERID=") : QStringLiteral("SUBSTATIONS WHERE SUBSTATIONID=");
+        long long linhas = 0;
+        ExecutaOuFalha(ConexaoAberta(cnWeb),
+                       insercao + QStringLiteral("SELECT ") + QString::number(id) + QStringLiteral(", ") + QString::number(tipo)
+                           + QStringLiteral(", GETDATE(), 3 FROM ") + item + QString::number(id) + RestricaoDonoSessao(QStringLiteral("CODIGODONO")),
+                       &linhas);
+        if (linhas == 0) {
+            MsgBox(QString::fromUtf8("Este item não existe ou não pertence à sua empresa: o pedido de exclusão não foi registrado."),
+                   vbExclamation, QStringLiteral("Marcar item para Exclusão"));
+        }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral(" frmDELcontroller :: InserirItem - ") + DescricaoErro(e));
         MsgBox(QStringLiteral("Erro ao adionar registro.") + QStringLiteral("\r") + DescricaoErro(e), vbCritical,
                QStringLiteral("Error"));
-        return false;
     }
 }
 

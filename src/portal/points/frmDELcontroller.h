@@ -1,7 +1,8 @@
 #pragma once
 // "Apagar Item (GW/Medidor)": queues requests to delete a gateway or a meter with its data (portal
 // table DEL_ASSET, worked off by the portal's side) and lists the last 500 requests with their state.
-// A request needs right 2 ("Apagar Dados de Medição").
+// A request needs right 2 ("Apagar Dados de Medição"); a franchise's login may ask only for its own
+// gateways and meters (CODIGODONO).
 #include "core/forms/Form.h"
 
 #include <QString>
@@ -44,6 +45,6 @@ protected:
 
 private:
     void SettingGridEx1();
-    bool InserirItem(long id, long tipo);
+    void InserirItem(long id, long tipo);
     QVector<Pedido> m_pedidos;
 };

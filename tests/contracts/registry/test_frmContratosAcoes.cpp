@@ -789,6 +789,34 @@ TEST_F(AcoesContratos, TheChooserOffersAFranchiseWithoutARescissionDate)
     EXPECT_EQ(listados, 3);   // 120, 130 and 140
 }
 
+// The chooser read again when no franchise of the company is current any more (another workstation
+// rescinded them meanwhile) lists none, never those it listed before.
+TEST_F(AcoesContratos, TheChooserReadAgainWithNoCurrentFranchiseListsNone)
+{
+    const QDateTime agora = rt::Now();
+    insere({{"NUM_CONTRATO_CONT", "130"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", n(acme)}, {"DATA_INICIO_CONT", sqlData(agora.addYears(-1))},
+            {"DATA_RESCISAO_CONT", sqlData(agora.addYears(2))}});
+    frmContratos* f = abre(acme);
+    bool abriu = false;
+    mensagens::onNextModal(QStringLiteral("frmContratosOpcoes"), [&](QDialog* d) {
+        abriu = true;
+        auto* c = qobject_cast<frmContratosOpcoes*>(d);
+        ASSERT_EQ(c->grid()->numeroRegistros(), 2);   // 120 and 130
+        auto& cn = dbs.business();
+        ASSERT_TRUE(cn.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + sqlData(agora.addDays(-1))
+                               + QStringLiteral(" WHERE TIPO_CONTRATO=1 AND IDEMPRESA_CONT=") + n(acme)));
+        // Another window active in between, then the chooser again.
+        QEvent outra(QEvent::WindowActivate);
+        QApplication::sendEvent(f, &outra);
+        QEvent deNovo(QEvent::WindowActivate);
+        QApplication::sendEvent(d, &deNovo);
+        EXPECT_EQ(c->grid()->numeroRegistros(), 0);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    f->cmdContAnexos_Click();
+    EXPECT_TRUE(abriu);
+}
+
 // After a new services contract under a franchise chosen among several, the list is built again: it
 // shows the row the editor stored, and a deletion afterwards takes the row off the list.
 TEST_F(AcoesContratos, TheListIsBuiltAgainAfterAServicesContractUnderAChosenFranchise)

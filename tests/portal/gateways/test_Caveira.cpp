@@ -113,12 +113,10 @@ TEST_F(Caveira, ContadoresDoGatewayClicado)
     diag(gw, hoje.addDays(-1), 1, 9, 9, 9);
     auto* f = Forms::get<frmCaveira>(QStringLiteral("frmCaveira"));
     ListaGrid* g = f->quadro()->GridEX1;
-    // The day selects the gateways; the join lists each of the gateway's stored days, and the
-    // counters are those of the day shown whichever of its rows is clicked.
-    ASSERT_EQ(g->numeroLinhas(), 2);
+    // The gateway is listed with the events of the day shown, never with those of its other days.
+    ASSERT_EQ(g->numeroLinhas(), 1);
     EXPECT_EQ(celula(g, 0, 1), QStringLiteral("7"));
-    EXPECT_EQ(celula(g, 1, 1), QStringLiteral("1"));
-    g->setLinhaAtual(1);
+    g->setLinhaAtual(0);
     f->GridEX1_Click();
     EXPECT_EQ(f->txtInt->text(), QStringLiteral("3"));
     EXPECT_EQ(f->txtPower->text(), QStringLiteral("2"));
@@ -135,6 +133,31 @@ TEST_F(Caveira, ContadoresDoGatewayClicado)
     f->GridEX1_Click();
     EXPECT_TRUE(f->txtTotal->text().isEmpty());
     EXPECT_TRUE(f->txtInt->text().isEmpty());
+}
+
+// A day lists its gateways with that day's events: the gateway's rows of the evening before and of the
+// day after are not listed under it, also on the days whose midnight Brazil's clocks skipped.
+TEST_F(Caveira, ADaysListShowsThatDaysEventsOnly)
+{
+    const long gw = gateway(QStringLiteral("CONTROLLERNAME"), QStringLiteral("'Alfa'"));
+    auto* f = Forms::get<frmCaveira>(QStringLiteral("frmCaveira"));
+    ListaGrid* g = f->quadro()->GridEX1;
+    for (const QDate dia : {QDate(2024, 3, 12), QDate(2017, 10, 15), QDate(2018, 11, 4)}) {
+        SCOPED_TRACE(dia.toString(Qt::ISODate).toStdString());
+        const auto diag = [&](const QDate& d, const char* hora, int alarmes) {
+            portal(QStringLiteral("INSERT INTO GWDIAG (CONTROLLERID, TS, EMALARME, TIMEOUT, POWERON, AUT) VALUES (%1, '%2 %3', %4, 0, 0, 0)")
+                       .arg(gw)
+                       .arg(d.toString(Qt::ISODate), QLatin1String(hora))
+                       .arg(alarmes));
+        };
+        diag(dia.addDays(-1), "23:30:00", 40);
+        diag(dia, "00:30:00", 7);
+        diag(dia.addDays(1), "00:00:00", 90);
+        f->RefreshGrid(rt::DataHora(dia));
+        EXPECT_EQ(f->lblData->text(), QStringLiteral("Data: ") + dia.toString(QStringLiteral("dd/MM/yyyy")));
+        ASSERT_EQ(g->numeroLinhas(), 1);
+        EXPECT_EQ(celula(g, 0, 1), QStringLiteral("7"));
+    }
 }
 
 // The counters shown are the clicked gateway's of the day shown: another gateway's of that day and the
@@ -220,7 +243,7 @@ TEST_F(Caveira, UmDiaQueNaoPodeSerLidoNaoMostraOutroDia)
     diag(gw, hoje.addDays(-1), 3);
     mensagens::setScripted(true);
     auto* f = Forms::get<frmCaveira>(QStringLiteral("frmCaveira"));
-    ASSERT_EQ(f->quadro()->GridEX1->numeroLinhas(), 2);
+    ASSERT_EQ(f->quadro()->GridEX1->numeroLinhas(), 1);
     EXPECT_TRUE(mensagens::shown().isEmpty());
     {
         LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("GWDIAG"), {QStringLiteral("GWDIAG")});
@@ -236,10 +259,11 @@ TEST_F(Caveira, UmDiaQueNaoPodeSerLidoNaoMostraOutroDia)
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(mensagens::last().prompt,
               QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
-    // Read again, the day shows its gateway (a row per stored day of it, as the join gives them).
+    // Read again, the day shows its gateway with that day's events.
     f->imgRefresh->click();
-    ASSERT_EQ(f->quadro()->GridEX1->numeroLinhas(), 2);
+    ASSERT_EQ(f->quadro()->GridEX1->numeroLinhas(), 1);
     EXPECT_TRUE(celula(f->quadro()->GridEX1, 0, 0).startsWith(QStringLiteral("Alfa")));
+    EXPECT_EQ(celula(f->quadro()->GridEX1, 0, 1), QStringLiteral("3"));
     // Without the portal at all, the same.
     tiraPortal(Queda::Fechada);
     f->pctAnterior->click();

@@ -81,6 +81,63 @@ TEST_F(DELcontroller, ARequestNeedsAWholeIdATypeAndTheRight)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral(" frmDELcontroller :: InserirItem - ")));
 }
 
+// A franchise's login asks for the deletion of its own gateways and meters only: another owner's item,
+// the head office's, or an id that names nothing is refused and told, and nothing is queued.
+TEST_F(DELcontroller, AFranchisesLoginAsksOnlyForItsOwnItems)
+{
+    const long meuGw = gateway(QStringLiteral("CONTROLLERNAME, CODIGODONO"), QStringLiteral("'Meu', 7"));
+    const long outroGw = gateway(QStringLiteral("CONTROLLERNAME, CODIGODONO"), QStringLiteral("'Outro', 8"));
+    const long sedeGw = gateway(QStringLiteral("CONTROLLERNAME, CODIGODONO"), QStringLiteral("'Sede', 1"));
+    // A point of another owner first, so that no meter shares its id with a gateway of the same owner.
+    ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, CODIGODONO"), QString::number(outroGw) + QStringLiteral(", 'R', 8"));
+    const long meuPonto = ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, CODIGODONO"), QString::number(meuGw) + QStringLiteral(", 'P', 7"));
+    const long outroPonto = ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, CODIGODONO"), QString::number(outroGw) + QStringLiteral(", 'Q', 8"));
+    portal(QStringLiteral("INSERT INTO DEL_ASSET (ASSET_ID, ASSET_TYPE, CREATED_ON, DEL_STATUS) VALUES (4242, 1, '2024-03-15 10:30', 1)"));
+    lngCodigoDonoSessao = 7;
+    const QString recusa = QString::fromUtf8("Este item não existe ou não pertence à sua empresa: o pedido de exclusão não foi registrado.");
+    struct Caso {
+        const char* nome;
+        long id;
+        int tipo;
+        bool pede;
+    };
+    const Caso casos[] = {
+        {"own gateway", meuGw, 1, true},
+        {"own meter", meuPonto, 2, true},
+        {"another franchise's gateway", outroGw, 1, false},
+        {"another franchise's meter", outroPonto, 2, false},
+        {"the head office's gateway", sedeGw, 1, false},
+        {"an id that names nothing", 9999, 2, false},
+    };
+    auto* f = abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens::clear();
+        const long antes = conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM DEL_ASSET"));
+        f->txtControllerId->setText(QString::number(c.id));
+        f->cmbAssetType->setCurrentIndex(c.tipo);
+        mensagens::queueAnswer(vbYes);
+        f->cmd_salvar->click();
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM DEL_ASSET WHERE ASSET_ID=%1 AND ASSET_TYPE=%2 AND DEL_STATUS=3")
+                                          .arg(c.id)
+                                          .arg(c.tipo)),
+                  c.pede ? 1 : 0);
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM DEL_ASSET")), antes + (c.pede ? 1 : 0));
+        EXPECT_EQ(mensagens::last().prompt == recusa, !c.pede) << mensagens::last().prompt.toStdString();
+    }
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM DEL_ASSET WHERE ASSET_ID=4242 AND DEL_STATUS=1")), 1);
+    ASSERT_EQ(f->GridEX1->numeroRegistros(), 3);
+    EXPECT_EQ(celula(f, 0, 0), QString::number(meuPonto));
+
+    // The head office's logins (codes 1 and 2) queue any id, as typed.
+    lngCodigoDonoSessao = 2;
+    f->txtControllerId->setText(QStringLiteral("9999"));
+    f->cmbAssetType->setCurrentIndex(2);
+    mensagens::queueAnswer(vbYes);
+    f->cmd_salvar->click();
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM DEL_ASSET WHERE ASSET_ID=9999 AND ASSET_TYPE=2 AND DEL_STATUS=3")), 1);
+}
+
 TEST_F(DELcontroller, ListShowsTheLast500WithTheirStates)
 {
     struct Caso {
