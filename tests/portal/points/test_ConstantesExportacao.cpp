@@ -63,6 +63,8 @@ TEST_F(Constantes, RegisteredValueAtAnInstant)
     BuscaDadoCadastral(pontoId, 2, instante(2024, 1, 1), d);
     EXPECT_EQ(d.ValorDado, 2);
     EXPECT_EQ(d.FimValidade, dezAnos());
+    BuscaDadoCadastral(pontoId, 2, instante(2020, 6, 1), d);   // only the one of 1900 before the instant
+    EXPECT_EQ(d.ValorDado, 2);
     // No registration and a Null column: unknown.
     portal(QStringLiteral("DELETE FROM DADOSCADASTRAIS WHERE DC_GrandezaID=3"));
     BuscaDadoCadastral(pontoId, 3, instante(2024, 1, 1), d);
