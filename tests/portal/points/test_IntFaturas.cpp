@@ -171,6 +171,12 @@ TEST_F(IntFaturas, PointTariffData)
     portal(QStringLiteral("UPDATE CONTROLLERS SET NOMEALTERNATIVO='Apelido'"));
     ASSERT_TRUE(RetornaDadosPtoMedicao(pontoId, nome, fantasia, tarifa, concessionaria, gateway, foraPonta, ponta));
     EXPECT_EQ(gateway, QStringLiteral("Apelido"));
+    // The point's name alone is data; a gateway without a name and a point without one is none.
+    portal(QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERNAME=NULL, NOMEALTERNATIVO=NULL"));
+    EXPECT_TRUE(RetornaDadosPtoMedicao(pontoId, nome, fantasia, tarifa, concessionaria, gateway, foraPonta, ponta));
+    EXPECT_TRUE(gateway.isEmpty());
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET SUBSTATIONNAME=NULL"));
+    EXPECT_FALSE(RetornaDadosPtoMedicao(pontoId, nome, fantasia, tarifa, concessionaria, gateway, foraPonta, ponta));
     // Without supply details: no data.
     const long semDetalhes = pontoEmGateway(QStringLiteral("'G2'"), QStringLiteral("'P2'"), QStringLiteral("5"));
     EXPECT_FALSE(RetornaDadosPtoMedicao(semDetalhes, nome, fantasia, tarifa, concessionaria, gateway, foraPonta, ponta));
