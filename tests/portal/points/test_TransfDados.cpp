@@ -479,6 +479,7 @@ TEST_F(TransfDados, SearchTextsAndOwner)
         {"d'a", 1, {apostrofo}},
         {"x') OR 1=1 --", 1, {}},
         {"", 3, {novo}},
+        {"", 2, {antigo, novo, apostrofo}},   // only a code above 2 narrows the list
         {"nada", 1, {}},
     };
     for (const Caso& c : casos) {
