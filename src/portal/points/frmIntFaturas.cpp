@@ -286,6 +286,11 @@ void frmIntFaturas::cmdGravar_Click()
         db::Transaction t(web);
         QString nome, fantasia, controlador;
         long long linhas = 0;
+        // A utility or a demand another workstation cleared since the opening is none now, not the
+        // figure the window found then.
+        m_idConcessionaria = 0;
+        m_demandaForaPonta = 0;
+        m_demandaPonta = 0;
         if (!RetornaDadosPtoMedicao(lngSubstationId, nome, fantasia, m_tipoTarifa, m_idConcessionaria, controlador, m_demandaForaPonta,
                                     m_demandaPonta)) {
             // Told as a point deleted only when the database said so; a check that failed too is a read that failed.

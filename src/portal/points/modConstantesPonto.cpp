@@ -59,10 +59,14 @@ void BuscaDadoCadastral(long substationId, long codigo, const QDateTime& instant
     const QString sql = QStringLiteral("SELECT DC_Valor, DC_DTValidade FROM DADOSCADASTRAIS ") +
                         QStringLiteral(" WHERE (SubstationID=") + digitosConstante(substationId) + QStringLiteral(")") +
                         QStringLiteral(" AND (DC_GrandezaID=") + digitosConstante(codigo) + QStringLiteral(")") +
-                        QStringLiteral(" ORDER BY DC_DTValidade DESC");
+                        // Of two registrations on one date the one entered last corrects the other.
+                        QStringLiteral(" ORDER BY DC_DTValidade DESC, DC_ID DESC");
     const bool leu = ConsultaPrimeiraLinha(cnWeb, sql, QStringLiteral("BuscaDadoCadastral: "), [&](db::Recordset& rs) {
         // Newest first: a registration after the instant ends the validity of the one that holds.
         for (; !rs.eof(); rs.moveNext()) {
+            // A registration without a date starts no validity: passed over like one of 1900.
+            if (rs.field(1).isNull())
+                continue;
             const QDateTime validade = CampoData(rs.field(1));
             if (validade > instante) {
                 limite = validade;

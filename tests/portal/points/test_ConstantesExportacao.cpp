@@ -63,10 +63,37 @@ TEST_F(Constantes, RegisteredValueAtAnInstant)
     BuscaDadoCadastral(pontoId, 2, instante(2024, 1, 1), d);
     EXPECT_EQ(d.ValorDado, 2);
     EXPECT_EQ(d.FimValidade, dezAnos());
+    BuscaDadoCadastral(pontoId, 2, instante(2020, 6, 1), d);   // only the one of 1900 before the instant
+    EXPECT_EQ(d.ValorDado, 2);
     // No registration and a Null column: unknown.
     portal(QStringLiteral("DELETE FROM DADOSCADASTRAIS WHERE DC_GrandezaID=3"));
     BuscaDadoCadastral(pontoId, 3, instante(2024, 1, 1), d);
     EXPECT_EQ(d.ValorDado, -1);
+}
+
+// A registration the portal holds without a date starts no validity: it is passed over like one of
+// 1900, and the point's column stands, instead of leaving the constant unknown.
+TEST_F(Constantes, ARegistrationWithoutADateIsPassedOver)
+{
+    portal(QStringLiteral("INSERT INTO DADOSCADASTRAIS (SubstationID, DC_GrandezaID, DC_Valor, DC_DTValidade) VALUES (") +
+           QString::number(pontoId) + QStringLiteral(", 1, 60, NULL)"));
+    DadoCadastral d;
+    BuscaDadoCadastral(pontoId, 1, instante(2022, 6, 1), d);
+    EXPECT_EQ(d.ValorDado, 7);
+    EXPECT_EQ(d.InicioValidade, rt::DataHora(QDate(1900, 1, 1)));
+    BuscaDadoCadastral(pontoId, 1, instante(2024, 3, 15), d);
+    EXPECT_EQ(d.ValorDado, 40);
+}
+
+// Two registrations of one quantity on the same date: the one entered last corrects the other and holds,
+// whatever order the database hands them in.
+TEST_F(Constantes, OfTwoRegistrationsOnOneDateTheLastEnteredHolds)
+{
+    registra(1, 45, instante(2023, 1, 1));
+    DadoCadastral d;
+    BuscaDadoCadastral(pontoId, 1, instante(2024, 3, 15), d);
+    EXPECT_EQ(d.ValorDado, 45);
+    EXPECT_EQ(d.FimValidade, instante(2024, 6, 1));
 }
 
 TEST_F(Constantes, ConstantIsTheProductOrUnknown)

@@ -171,6 +171,12 @@ TEST_F(IntFaturas, PointTariffData)
     portal(QStringLiteral("UPDATE CONTROLLERS SET NOMEALTERNATIVO='Apelido'"));
     ASSERT_TRUE(RetornaDadosPtoMedicao(pontoId, nome, fantasia, tarifa, concessionaria, gateway, foraPonta, ponta));
     EXPECT_EQ(gateway, QStringLiteral("Apelido"));
+    // The point's name alone is data; a gateway without a name and a point without one is none.
+    portal(QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERNAME=NULL, NOMEALTERNATIVO=NULL"));
+    EXPECT_TRUE(RetornaDadosPtoMedicao(pontoId, nome, fantasia, tarifa, concessionaria, gateway, foraPonta, ponta));
+    EXPECT_TRUE(gateway.isEmpty());
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET SUBSTATIONNAME=NULL"));
+    EXPECT_FALSE(RetornaDadosPtoMedicao(pontoId, nome, fantasia, tarifa, concessionaria, gateway, foraPonta, ponta));
     // Without supply details: no data.
     const long semDetalhes = pontoEmGateway(QStringLiteral("'G2'"), QStringLiteral("'P2'"), QStringLiteral("5"));
     EXPECT_FALSE(RetornaDadosPtoMedicao(semDetalhes, nome, fantasia, tarifa, concessionaria, gateway, foraPonta, ponta));
@@ -402,6 +408,35 @@ TEST_F(JanelaFaturas, APointDeletedMeanwhileGetsNoBill)
         EXPECT_EQ(f->txtReais[13]->text(), QStringLiteral("123,45"));
     });
     EXPECT_EQ(faturas(), 0);
+}
+
+// Another workstation clears the point's utility and contracted peak demand after the window read them:
+// the bill is worked out as the point stands when stored (no utility: 10 percent; no demand: 0), not
+// from the figures of the opening; another point's bill stays as it was.
+TEST_F(JanelaFaturas, FiguresClearedMeanwhileAreNotTakenFromTheOpening)
+{
+    dataCinco(30, dataTexto(rt::Now().addDays(-1)), dia(2020, 1, 1));
+    const long outro = pontoEmGateway(QStringLiteral("'G2'"), QStringLiteral("'P2'"), QStringLiteral("1000"));
+    portal(QStringLiteral("INSERT INTO FATURAS_MENSAIS (SUBSTATIONID, DATAFATURA, VALORFATURA) VALUES (") +
+           QString::number(outro) + QStringLiteral(", '2025-04-10', 77.5)"));
+    abre(pontoId, [&](frmIntFaturas* f) {
+        f->txtData->setText(QStringLiteral("10/04/2025"));
+        digita(f, f->txtGrandeza[0], QStringLiteral("210"));
+        portal(QStringLiteral("UPDATE DETALHESPONTOMEDICAO SET ID_Concessionaria=NULL, DEMCONTRATADAPONTA=NULL"));
+        mensagens::queueAnswer(vbNo);
+        f->cmdGravar_Click();
+    });
+    const QString deste = QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(pontoId);
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT DEMANDACONTRATADAPONTA FROM FATURAS_MENSAIS") + deste).toDouble(), 0);
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT DEMANDACONTRATADAFORAPONTA FROM FATURAS_MENSAIS") + deste).toDouble(),
+              400);
+    EXPECT_DOUBLE_EQ(valor(dbs.portal(), QStringLiteral("SELECT CONTRATOIDEALPONTAMIN FROM FATURAS_MENSAIS") + deste).toDouble(),
+                     200);
+    EXPECT_DOUBLE_EQ(valor(dbs.portal(), QStringLiteral("SELECT CONTRATOIDEALPONTAMAX FROM FATURAS_MENSAIS") + deste).toDouble(),
+                     220);
+    const QString doOutro = QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(outro);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM FATURAS_MENSAIS") + doOutro), 1);
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT VALORFATURA FROM FATURAS_MENSAIS") + doOutro).toDouble(), 77.5);
 }
 
 // The main window's tick inside the question "Já existe uma fatura ... Deseja gravar mais uma ?" (and in

@@ -346,6 +346,31 @@ TEST_F(TransfDados, APointDeletedAfterBothWereChosenRefusesTheRun)
     outra.close();
 }
 
+// A copy period typed from and to the midnights Brazil's clocks skipped clears the new point's rows
+// after the start and up to the end as typed, and reconsolidates from the start as typed.
+TEST_F(TransfDados, ACopyPeriodFromAndToSkippedMidnights)
+{
+    for (const char* h : {"2017-10-15 00:00:00", "2017-10-15 00:15:00", "2018-11-04 00:00:00", "2018-11-04 00:15:00"})
+        portal(QStringLiteral("INSERT INTO HISTORICODEMANDAS (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR) VALUES (%1, 30, '%2', 1)")
+                   .arg(novo)
+                   .arg(QLatin1String(h)));
+    abre([&](frmTransfDados* t) {
+        escolhe(t, 0, QStringLiteral("alfa"), [](frmLocalizaSub* s) { s->Escolhe(0); });
+        escolhe(t, 1, QStringLiteral("beta"), [](frmLocalizaSub* s) { s->Escolhe(0); });
+        t->cboTranfDados->setCurrentIndex(mtCopia);
+        t->txtDtInicial->setText(QStringLiteral("15/10/2017 00:00:00"));
+        t->txtDtFinal->setText(QStringLiteral("04/11/2018 00:00:00"));
+        mensagens::queueAnswer(vbYes);
+        t->cmdSalvar->click();
+    });
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Operação concluida com sucesso !!!"));
+    EXPECT_EQ(horarios("HISTORICODEMANDAS", novo), QStringList({"15 00:00", "04 00:15"}));
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT CONTROLLERNAME FROM TAREFAS WHERE EVENTO=26")).toString(),
+              QStringLiteral("15/10/2017 00:00:00-04/11/2018 00:00:00"));
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT DATAEVENTO FROM TAREFAS WHERE EVENTO=56")).toDateTime(),
+              rt::DataHora(QDate(2017, 10, 15)));
+}
+
 TEST_F(TransfDados, ChoosingThePointsInTheSearchDialog)
 {
     abre([&](frmTransfDados* t) {
@@ -454,6 +479,7 @@ TEST_F(TransfDados, SearchTextsAndOwner)
         {"d'a", 1, {apostrofo}},
         {"x') OR 1=1 --", 1, {}},
         {"", 3, {novo}},
+        {"", 2, {antigo, novo, apostrofo}},   // only a code above 2 narrows the list
         {"nada", 1, {}},
     };
     for (const Caso& c : casos) {
