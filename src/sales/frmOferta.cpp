@@ -556,6 +556,7 @@ void frmOferta::CarregaEmpresa(long idEmpresa)
 {
     bool leu = true;
     CarregaDadosEmpresaAnexo(idEmpresa, this, &leu);
+    m_nomeEmpresa = txtInstEmpresa->text();
     MarcaLeituraIncompleta(txtInstEmpresa, !leu, QStringLiteral("a empresa da oferta"));
 }
 
@@ -846,7 +847,8 @@ bool frmOferta::salva(QString& erro)
     DadosAvisosOferta d;
     d.numero = txtNumero->text();
     d.agora = rt::Now();
-    d.empresa = txtInstEmpresa->text();
+    // The company the offer is stored for, not a text typed into its box and never searched.
+    d.empresa = m_nomeEmpresa;
     d.cidade = txtInstCidade->text();
     d.contato = cboContato->currentText();
     d.valorTexto = txtValorOferta->text();

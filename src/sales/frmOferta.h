@@ -130,6 +130,7 @@ private:
     int m_statusAbertura = 0;
     long m_responsavelAbertura = -1;
     QString m_numero;
+    QString m_nomeEmpresa;   // the company's name as its boxes were last filled: the offer's notices name it
     QString m_nomeAutorNovo;
     long m_idAutorNovo = 0;
     QString m_pdfs;

@@ -492,6 +492,7 @@ void frmOrdemServico::ativacao()
             // The company block goes into the hand-over and billing notices of the save.
             bool leuEmpresa = true;
             CarregaDadosEmpresaAnexo(long(lngIDEmpresaSAT), this, &leuEmpresa);
+            m_nomeEmpresa = txtInstEmpresa->text();
             MarcaLeituraIncompleta(txtInstEmpresa, !leuEmpresa, kLeituraEmpresa);
             defineBotaoPadrao(cmdSalvar);
             if (lngIDEmpresaSAT != 0)
@@ -897,6 +898,7 @@ void frmOrdemServico::cmdBusca_Click()
         // The company block goes into the hand-over and billing notices of the save.
         bool leuEmpresa = true;
         CarregaDadosEmpresaAnexo(long(lngIDEmpresaSAT), this, &leuEmpresa);
+        m_nomeEmpresa = txtInstEmpresa->text();
         MarcaLeituraIncompleta(txtInstEmpresa, !leuEmpresa, kLeituraEmpresa);
         if (TextoEmBranco(txtInstEmpresa->text()))
             txtInstEmpresa->setFocus();
@@ -1498,7 +1500,8 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
                     }
                     d.numero = long(depois.valor(QStringLiteral("NUMERO")).toLongLong());
                     d.agora = rt::Now();
-                    d.cliente = txtInstEmpresa->text();
+                    // The company the order is stored for, not a text typed into its box and never searched.
+                    d.cliente = m_nomeEmpresa;
                     d.valor = rt::Format(depois.valor(QStringLiteral("VALOR")).toDouble(), kMascaraValorOS);
                     d.providencia = textoLido(depois, "PROVIDENCIA");
                     d.problema = textoLido(depois, "OBSERVACOES");
@@ -1644,7 +1647,7 @@ int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP, const LinhasLidas
     // A notice without the company's name is not queued: it counts as refused, and is told.
     bool leuNome = true;
     d.nomeFantasia = RetornaNomeFantasia(m_idEmpresaOV, &leuNome);
-    d.localInstalacao = txtInstEmpresa->text();
+    d.localInstalacao = m_nomeEmpresa;
     d.cidade = txtInstCidade->text();
     d.valor = ordem.valor(QStringLiteral("VALOR")).toDouble();
     d.descricao = textoLido(ordem, "PROVIDENCIA");

@@ -337,6 +337,7 @@ private:
     QString m_notaFiscalOS;
     long m_idRespAnterior = -1;
     QString m_respAnterior;
+    QString m_nomeEmpresa;   // the company's name as its boxes were last filled: the order's notices name it
     long m_idAutorNovo = 0;
     QString m_autorNovo;
     int m_statusCarregado = -1;

@@ -1524,6 +1524,32 @@ TEST_F(Ofertas, StoredOfferOpensSavesDelegatesAndKeepsInputWhenTheSaveFails)
     EXPECT_FALSE(mensagensMostradas().join(u'\n').contains(QStringLiteral("ATENÇÃO")));
 }
 
+// A name typed into the company box and saved without "Busca" leaves the offer with its company: its
+// notices name that company, not the text left in the box.
+TEST_F(Ofertas, NoticesNameTheOffersCompanyNotTextLeftInTheCompanyBox)
+{
+    cenario();
+    oferta("M3.09.24.01.0001", 1, 0, 4000, SoData(rt::Now()).addSecs(60), D(1900, 1, 1), D(1900, 1, 1), 1, 3, 4);
+    executa(QStringLiteral("UPDATE QVR_OFERTAS SET ID_Pessoa_Contato=2"));
+    auto* f = listaBuscada();
+    ASSERT_EQ(f->linhas().size(), 1);
+    bool aberto = false;
+    quandoEditorPronto([&](frmOferta* o) {
+        aberto = true;
+        o->cboStatus->setCurrentIndex(soEmAnalise);
+        o->txtInstEmpresa->setText(QStringLiteral("Beta"));
+        QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(o->isVisible());
+    });
+    emit f->quadro()->duploClique(0);
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(conta(QStringLiteral("SELECT IDEmpresa FROM QVR_OFERTAS")), 1);
+    EXPECT_EQ(emails(), QStringList{QStringLiteral("prod@quorvane.com; outro@quorvane.com; sul@quorvane.com; gerente@grupo.com | "
+                                                   "Gerada oferta M3.09.24.01.0001 - Alfa Ltda")});
+    EXPECT_TRUE(texto(QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS"))
+                    .contains(QStringLiteral("Cliente    : Alfa LtdavbCrLf")));
+}
+
 // An offer another workstation deleted while the editor had it open: the save re-creates nothing,
 // records no delegation and queues no notice; the user is told and the editor keeps what was typed.
 TEST_F(Ofertas, AnOfferDeletedMeanwhileGetsNothingWrittenAndTheEditorKeepsWhatWasTyped)

@@ -602,6 +602,22 @@ TEST_F(OrdemServico, AHandOverWhoseAddressCouldNotBeReadStandsAndSaysTheNoticeWa
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaEmailAutor - Erro: ")));
 }
 
+// A name typed into the company box and saved without "Busca" leaves the order with its company: the
+// hand-over notice names that company, not the text left in the box.
+TEST_F(OrdemServico, AHandOverNoticeNamesTheOrdersCompanyNotTextLeftInTheCompanyBox)
+{
+    ordemGuardada(soPendenciaQuorvane);
+    auto* f = abre(1, 0);
+    f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("BETO")));
+    f->txtInstEmpresa->setText(QStringLiteral("Outra"));
+    f->cmdSalvar_Click();
+    ASSERT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(emails(), 1);
+    const QString corpo = valor(dbs.business(), QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS")).toString();
+    EXPECT_TRUE(corpo.contains(QStringLiteral("Cliente    : Padaria Sol LtdavbCrLf"))) << corpo.toStdString();
+}
+
 TEST_F(OrdemServico, StoredOrderUpdateTiesItsGatewaysHandsOverAndReleasesWhenSolved)
 {
     ordemGuardada(soPendenciaQuorvane, QStringLiteral(", PEDIDO_CLIENTE, TIPO_SERVICO"), QStringLiteral(", 'PC-1', 2"));

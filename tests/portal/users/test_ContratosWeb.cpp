@@ -535,6 +535,37 @@ TEST_F(ContratosWeb, ExportWritesTheListOrTellsThereAreNoRows)
     EXPECT_TRUE(linhas[1].contains(QStringLiteral("GW TRES")));
 }
 
+// The file holds every cell as the list shows it: a demonstration of 0 days is "-", a start date is
+// its day, whatever time it was stored with.
+TEST_F(ContratosWeb, ExportWritesEveryCellAsTheListShowsIt)
+{
+    semeia();
+    exec(QStringLiteral("UPDATE CONTROLLERS SET CT_DataInicio=") + Dia(-10).replace(QStringLiteral("00:00:00"), QStringLiteral("14:30:00")) +
+         QStringLiteral(", CT_DiasDemo=15 WHERE CONTROLLERID=3"));
+    auto* f = abre();
+    ASSERT_TRUE(f);
+    busca(f, 3, 0, 0);
+    const QDir pasta(ProgramFolder());
+    mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(f->imgExcel, Qt::LeftButton);
+    const QStringList arquivos = pasta.entryList({QStringLiteral("CONTRATOS_WEB_*.csv")}, QDir::Files);
+    ASSERT_EQ(arquivos.size(), 1);
+    QFile csv(pasta.filePath(arquivos.constFirst()));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList linhas = FromAnsi(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const ListaGridModel& m = *f->GridEX1->modelo();
+    const QList<int> registros = m.registrosEmOrdem();
+    ASSERT_EQ(linhas.size(), registros.size() + 1);
+    for (int i = 0; i < registros.size(); ++i) {
+        QStringList mostradas;
+        for (int c = 0; c < m.numeroColunas(); ++c)
+            mostradas << m.texto(registros.at(i), c);
+        EXPECT_EQ(linhas.at(i + 1).toStdString(), mostradas.join(u';').toStdString());
+    }
+    EXPECT_TRUE(coluna(f->GridEX1, 5).contains(QStringLiteral("-")));
+    EXPECT_TRUE(coluna(f->GridEX1, 5).contains(QStringLiteral("15")));
+}
+
 } // namespace
 
 namespace {
