@@ -11,7 +11,10 @@ export QT_QPA_PLATFORM=offscreen
 registro=build/Testing/ultima-execucao.log
 mkdir -p build/Testing
 set +e
-(cd build && ctest --output-on-failure --parallel "$(nproc)") 2>&1 | tee "$registro"
+# Three entries per core: the entries that drive windows spend most of their time in the windows' event
+# loops waiting for a state (one a run's world refuses is waited out to its limit), so one entry per core
+# leaves the cores mostly idle.
+(cd build && ctest --output-on-failure --parallel "$(( $(nproc) * 3 ))") 2>&1 | tee "$registro"
 resultado=${PIPESTATUS[0]}
 set -e
 fim=$(date +%s)
