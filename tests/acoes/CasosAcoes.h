@@ -5,6 +5,7 @@
 // opens it, the moment another workstation may act while it is up, then the user's input. The cases
 // are written once, in one file per subsystem (tests/acoes/Casos*.cpp), each registering its own with
 // REGISTRA_CASOS_ACOES; every rule runs over `CasosDeAcoes()`.
+#include "EsperaPeloLaco.h"
 #include "AuxiliaresDeTeste.h"
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
@@ -208,7 +209,7 @@ inline void naJanelaDeDetalhes(long gw, long contrato, const std::function<void(
             f->RecebeIDContrato(contrato);
         },
         [&](frmDetalhesGW* e) {
-            ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+            ASSERT_TRUE(EsperaPeloLaco([e] { return e->carregado(); }));
             acao(e);
         });
 }
@@ -221,7 +222,7 @@ inline void naJanelaDeDetalhesWeb(long gw, const std::function<void(frmDetalhesW
         QStringLiteral("frmDetalhesWeb"),
         [&](QDialog* d) {
             auto* e = qobject_cast<frmDetalhesWeb*>(d);
-            ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+            ASSERT_TRUE(EsperaPeloLaco([e] { return e->carregado(); }));
             acao(e);
         },
         [gw] { ExibeFormDetalhesWeb(gw, QString(), 0); });

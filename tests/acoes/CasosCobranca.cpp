@@ -1,6 +1,7 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): billing: current-account movements,
 // a delivery posted to the account, and the contract invoice's sales order, deletion, move into the
 // account and closing of the ledger's movements.
+#include "EsperaPeloLaco.h"
 #include "AoEnviar.h"
 #include "CasosAcoes.h"
 #include "FechaModaisAlheios.h"
@@ -503,7 +504,7 @@ CasoAcao sapPeloConsole()
         auto* console = Forms::get<frmFaturasEmit>(QStringLiteral("frmFaturasEmit"));
         ASSERT_NE(console, nullptr);
         console->show();
-        ASSERT_TRUE(QTest::qWaitFor([console] { return console->cargas() >= 1; }));
+        ASSERT_TRUE(EsperaPeloLaco([console] { return console->cargas() >= 1; }));
         int registro = -1;
         for (int i = 0; i < console->itens().size(); ++i)
             if (console->itens()[i].IDItem == m.id[QStringLiteral("fat")])

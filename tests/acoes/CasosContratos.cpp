@@ -1,4 +1,5 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): contracts: the list's steps and deletion, negotiation, models, the pro-rata charge.
+#include "EsperaPeloLaco.h"
 #include "CasosAcoes.h"
 #include "ConsultaFeita.h"
 
@@ -578,7 +579,7 @@ void escolheGatewayLivre(QDialog* p, long gw)
     auto* picker = static_cast<frmLocalizaController*>(p);
     picker->findChild<QLineEdit*>(QStringLiteral("txtNomeGW"))->setText(QStringLiteral("Centro"));
     picker->findChild<QPushButton*>(QStringLiteral("cmdBuscaContrato"))->click();
-    EXPECT_TRUE(QTest::qWaitFor([picker, gw] {
+    EXPECT_TRUE(EsperaPeloLaco([picker, gw] {
         return std::any_of(picker->linhas().cbegin(), picker->linhas().cend(),
                            [gw](const frmLocalizaController::LinhaPicker& l) { return l.idController == gw; });
     }));

@@ -1,5 +1,6 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): portal gateways, their programming,
 // and the portal's users, tasks and e-mail places.
+#include "EsperaPeloLaco.h"
 #include "AoEnviar.h"
 #include "CasosAcoes.h"
 #include "ConsultaFeita.h"
@@ -85,7 +86,7 @@ CasoAcao datasDoGateway()
                 f->RecebeIDContrato(m.id[QStringLiteral("contrato")]);
             },
             [&](frmDetalhesGW* e) {
-                ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+                ASSERT_TRUE(EsperaPeloLaco([e] { return e->carregado(); }));
                 EXPECT_EQ(e->txtDataUltFatura->text(), QStringLiteral("31/03/2024"));
                 outra();
                 e->txtDataEntrega->setText(QStringLiteral("15/03/2024"));
@@ -145,7 +146,7 @@ CasoAcao datasDoGatewayPeloEditor()
                 QStringLiteral("frmDetalhesGW"),
                 [&](QDialog* g) {
                     auto* e = qobject_cast<frmDetalhesGW*>(g);
-                    ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+                    ASSERT_TRUE(EsperaPeloLaco([e] { return e->carregado(); }));
                     e->txtDataEntrega->setText(QStringLiteral("15/03/2024"));
                     e->txtSIMM->setText(QStringLiteral("8955101234"));
                     e->cmdSalvar_Click();
@@ -166,7 +167,7 @@ void detalhesPeloAbridor(const std::function<void()>& outra, const std::function
         QStringLiteral("frmDetalhesGW"),
         [&](QDialog* d) {
             auto* e = qobject_cast<frmDetalhesGW*>(d);
-            ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+            ASSERT_TRUE(EsperaPeloLaco([e] { return e->carregado(); }));
             e->txtDataEntrega->setText(QStringLiteral("15/03/2024"));
             e->txtSIMM->setText(QStringLiteral("8955101234"));
             e->cmdSalvar_Click();
@@ -312,7 +313,7 @@ CasoAcao exclusaoDoGateway()
                 f->RecebeIDContrato(m.id[QStringLiteral("contratogw")]);
             },
             [&](frmDetalhesGW* e) {
-                ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+                ASSERT_TRUE(EsperaPeloLaco([e] { return e->carregado(); }));
                 naPergunta(QStringLiteral("Tem certeza que deseja excluir este gateway ?"), outra);
                 mensagens::queueAnswer(vbYes);
                 e->cmdExcluir_Click();
@@ -330,7 +331,7 @@ CasoAcao exclusaoDoGateway()
 // exchange; the other workstation acts while the confirmation is up.
 void trocaOPar(Mundo& m, frmTrocaCadastroGW* t, const std::function<void()>& outra)
 {
-    ASSERT_TRUE(QTest::qWaitFor([t] { return !t->contratos().isEmpty(); }));
+    ASSERT_TRUE(EsperaPeloLaco([t] { return !t->contratos().isEmpty(); }));
     for (const char* c : {"c1", "c2"})
         for (int i = 0; i < t->contratos().size(); ++i)
             if (t->contratos()[i].IdContrato == m.id[QLatin1String(c)])
@@ -564,7 +565,7 @@ CasoAcao defeitosDoGateway()
                 h->RecebeSerialNumber(900);
             },
             [&](frmHistoricoGW* f) {
-                ASSERT_TRUE(QTest::qWaitFor([f] { return !f->txtSerialNumber->text().isEmpty(); }));
+                ASSERT_TRUE(EsperaPeloLaco([f] { return !f->txtSerialNumber->text().isEmpty(); }));
                 outra();
                 f->chkDefeito[3]->setChecked(true);
                 f->cmdSalvar_Click();
@@ -595,7 +596,7 @@ void noHistorico(bool perda, const std::function<void()>& abre)
         QStringLiteral("frmHistoricoGW"),
         [&](QDialog* d) {
             auto* f = qobject_cast<frmHistoricoGW*>(d);
-            ASSERT_TRUE(QTest::qWaitFor([f] { return !f->txtSerialNumber->text().isEmpty(); }));
+            ASSERT_TRUE(EsperaPeloLaco([f] { return !f->txtSerialNumber->text().isEmpty(); }));
             f->chkDefeito[3]->setChecked(perda);
             f->cmdSalvar_Click();
         },
@@ -789,7 +790,7 @@ CasoAcao trocaAvulsa()
         const auto escolhe = [](long id) {
             mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [id](QDialog* d) {
                 auto* p = static_cast<frmLocalizaController*>(d);
-                EXPECT_TRUE(QTest::qWaitFor([p] { return !p->linhas().isEmpty(); }));
+                EXPECT_TRUE(EsperaPeloLaco([p] { return !p->linhas().isEmpty(); }));
                 for (int i = 0; i < p->linhas().size(); ++i)
                     if (p->linhas()[i].idController == id)
                         p->Escolhe(i);
@@ -880,7 +881,7 @@ CasoAcao exclusaoDeTarefa()
         // The row the user clicks, by its key, once the list shows it.
         const long id = m.id[QStringLiteral("tarefa")];
         int registro = -1;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(EsperaPeloLaco([&] {
             for (int i = 0; i < f->Tarefas().size(); ++i)
                 if (f->Tarefas()[i].IdTarefa == id)
                     registro = i;
@@ -960,7 +961,7 @@ CasoAcao comandoSMS()
                 f->RecebeNumTelefone(QStringLiteral("(11) 9999-8888"));
             },
             [&](frmTipoSMS* f) {
-                EXPECT_TRUE(QTest::qWaitFor([f] { return f->GridEX1->numeroRegistros() == 1; }));
+                EXPECT_TRUE(EsperaPeloLaco([f] { return f->GridEX1->numeroRegistros() == 1; }));
                 outra();
                 f->cboTipoSMS->setCurrentIndex(1);
                 f->cmdEnviar_Click();

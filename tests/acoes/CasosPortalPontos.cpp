@@ -1,4 +1,5 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): portal measurement points and groups.
+#include "EsperaPeloLaco.h"
 #include "CasosAcoes.h"
 
 #include "EditoresNoMundo.h"
@@ -215,7 +216,7 @@ CasoAcao rateioDoGrupo()
         naJanelaModal<frmRateioConfig>(
             QStringLiteral("frmRateioConfig"), [](frmRateioConfig* f) { f->RecebeGrupo(1); },
             [&](frmRateioConfig* r) {
-                ASSERT_TRUE(QTest::qWaitFor([r] { return r->Pontos().size() == 3; }));
+                ASSERT_TRUE(EsperaPeloLaco([r] { return r->Pontos().size() == 3; }));
                 ASSERT_EQ(r->cboPontoPrincipal->currentData().toLongLong(), 3);
                 outra();
                 configuraRateio(r);
@@ -239,7 +240,7 @@ CasoAcao rateioPeloGrupo()
             QStringLiteral("frmRateioConfig"),
             [&](QDialog* d) {
                 auto* r = static_cast<frmRateioConfig*>(d);
-                ASSERT_TRUE(QTest::qWaitFor([r] { return r->Pontos().size() == 3; }));
+                ASSERT_TRUE(EsperaPeloLaco([r] { return r->Pontos().size() == 3; }));
                 ASSERT_EQ(r->cboPontoPrincipal->currentData().toLongLong(), 3);
                 outra();
                 configuraRateio(r);
@@ -297,12 +298,12 @@ CasoAcao gatewayDoPonto()
                 f->lblSubestacao->setText(QStringLiteral("Loja Centro"));
             },
             [&](frmManutencao* j) {
-                ASSERT_TRUE(QTest::qWaitFor([j] { return j->ativado(); }));
+                ASSERT_TRUE(EsperaPeloLaco([j] { return j->ativado(); }));
                 noModal(
                     QStringLiteral("frmLocalizaController"),
                     [&](QDialog* p) {
                         auto* picker = static_cast<frmLocalizaController*>(p);
-                        ASSERT_TRUE(QTest::qWaitFor([picker] { return picker->windowTitle().startsWith(QStringLiteral("Total")); }));
+                        ASSERT_TRUE(EsperaPeloLaco([picker] { return picker->windowTitle().startsWith(QStringLiteral("Total")); }));
                         int registro = -1;
                         for (int i = 0; i < picker->linhas().size(); ++i)
                             if (picker->linhas()[i].idController == m.id[QStringLiteral("novo")])
@@ -423,7 +424,7 @@ void naManutencao(Mundo& m, const std::function<void(frmManutencao*)>& acao)
             f->lblSubestacao->setText(QStringLiteral("Loja Centro"));
         },
         [&](frmManutencao* j) {
-            ASSERT_TRUE(QTest::qWaitFor([j] { return j->ativado(); }));
+            ASSERT_TRUE(EsperaPeloLaco([j] { return j->ativado(); }));
             acao(j);
             if (Forms::isLoaded(QStringLiteral("frmManutencao")))
                 j->unload();
@@ -576,7 +577,7 @@ CasoAcao tarefaPelosDetalhes()
                 QStringLiteral("frmManutencao"),
                 [](QDialog* j) {
                     auto* f = static_cast<frmManutencao*>(j);
-                    if (!QTest::qWaitFor([f] { return f->ativado(); }))
+                    if (!EsperaPeloLaco([f] { return f->ativado(); }))
                         return;
                     agendaRecalculoDeMetas([f] { f->entrada(QStringLiteral("mnuAgendaTarefa"))->trigger(); });
                     if (Forms::isLoaded(QStringLiteral("frmManutencao")))
@@ -835,7 +836,7 @@ CasoAcao faturaDoPonto()
         naJanelaModal<frmIntFaturas>(
             QStringLiteral("frmIntFaturas"), [&](frmIntFaturas* f) { f->lngSubstationId = m.id[QStringLiteral("ponto")]; },
             [&](frmIntFaturas* f) {
-                ASSERT_TRUE(QTest::qWaitFor([f] { return f->pontoLido() || !Forms::isLoaded(QStringLiteral("frmIntFaturas")); }));
+                ASSERT_TRUE(EsperaPeloLaco([f] { return f->pontoLido() || !Forms::isLoaded(QStringLiteral("frmIntFaturas")); }));
                 ASSERT_TRUE(Forms::isLoaded(QStringLiteral("frmIntFaturas")));
                 outra();
                 digitaFatura(f);
@@ -866,7 +867,7 @@ CasoAcao faturaPelaManutencao()
                 [](QDialog* d) {
                     auto* f = static_cast<frmIntFaturas*>(d);
                     // A point the window could not find closes it, told.
-                    if (!QTest::qWaitFor([f] { return f->pontoLido() || !Forms::isLoaded(QStringLiteral("frmIntFaturas")); }))
+                    if (!EsperaPeloLaco([f] { return f->pontoLido() || !Forms::isLoaded(QStringLiteral("frmIntFaturas")); }))
                         return;
                     if (Forms::isLoaded(QStringLiteral("frmIntFaturas")))
                         digitaFatura(f);

@@ -1,4 +1,5 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): service orders.
+#include "EsperaPeloLaco.h"
 #include "CasosAcoes.h"
 
 #include "portal/gateways/frmLocalizaController.h"
@@ -265,7 +266,7 @@ CasoAcao lancamentoDaOSNova()
             QStringLiteral("frmOrdemServico"),
             [&](QDialog* d) {
                 auto* f = qobject_cast<frmOrdemServico*>(d);
-                ASSERT_TRUE(QTest::qWaitFor([f] { return f->ativado(); }));
+                ASSERT_TRUE(EsperaPeloLaco([f] { return f->ativado(); }));
                 // The editor of a new order reads only its lists: the other workstation acts while it is up.
                 outra();
                 if (f->cboAutor->currentIndex() < 0)

@@ -1,4 +1,5 @@
 #include "JanelasDaRegra.h"
+#include "EsperaPeloLaco.h"
 
 #include "FechaModaisAlheios.h"
 #include "InventarioEscritas.h"
@@ -113,7 +114,7 @@ std::function<void(Mundo&, const std::function<void(QDialog*)>&)> doMenu(const Q
         } else {
             ExibeForm(*f, false);
             // It may close itself while it activates; one that never activates is read as it stands.
-            (void)QTest::qWaitFor([&vivo] { return !vivo || vivo->isActiveWindow(); }, 5000);
+            (void)EsperaPeloLaco([&vivo] { return !vivo || vivo->isActiveWindow(); }, 5000);
             age(f);
         }
     };
@@ -458,7 +459,7 @@ QList<Janela> JanelasDaRegra()
           {relatorio(lugar("customers/lookup/frmEtiqueta.cpp:frmEtiqueta::cmdImprime_Click"), "cmdImprime")});
     modal("frmContratosOpcoes", [=](Mundo& m, Form* f) { invoca(f, "RecebeEmpresa", empresa(m)); });
     janela("frmDetalhesGW", porFuncao(QStringLiteral("frmDetalhesGW"), [](Mundo& m) { ExibeFormDetalhesGW(m.id.value(QStringLiteral("gw.norte"))); },
-                                      [](Mundo&, Form* f) { (void)QTest::qWaitFor([f] { return qobject_cast<frmDetalhesGW*>(f)->carregado(); }, 5000); }));
+                                      [](Mundo&, Form* f) { (void)EsperaPeloLaco([f] { return qobject_cast<frmDetalhesGW*>(f)->carregado(); }, 5000); }));
     modal("frmHistoricoGW", [](Mundo& m, Form* f) {
         auto* h = qobject_cast<frmHistoricoGW*>(f);
         h->RecebeControllerID(m.id.value(QStringLiteral("gw.queimado")));
@@ -471,7 +472,7 @@ QList<Janela> JanelasDaRegra()
         j->lblSubestacao->setText(QStringLiteral("Medidor"));
     });
     modal("frmIntFaturas", [=](Mundo& m, Form* f) { qobject_cast<frmIntFaturas*>(f)->lngSubstationId = ponto(m, "gw.norte"); },
-          [](Mundo&, Form* f) { (void)QTest::qWaitFor([f] { return qobject_cast<frmIntFaturas*>(f)->pontoLido(); }, 5000); });
+          [](Mundo&, Form* f) { (void)EsperaPeloLaco([f] { return qobject_cast<frmIntFaturas*>(f)->pontoLido(); }, 5000); });
     modal("frmSemanaMAE", [=](Mundo& m, Form* f) {
         EXPECT_TRUE(QMetaObject::invokeMethod(f, "PassaParametros", Qt::DirectConnection, Q_ARG(long, ponto(m, "gw.norte")),
                                               Q_ARG(QString, QStringLiteral("Medidor"))));

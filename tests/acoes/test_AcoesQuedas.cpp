@@ -8,6 +8,7 @@
 // action whose writes a kill can split - drawn from the source (AcoesQueUmaQuedaDivide) - has its case
 // here, and no reason in the table stands in for one; any other action has a case or says in the table
 // (`quedas`) why it has none.
+#include "EsperaPeloLaco.h"
 #include "ArquivoBanco.h"
 #include "CasosAcoes.h"
 #include "EditoresNoMundo.h"
@@ -1080,7 +1081,7 @@ CasoQueda donoDoGateway()
             QStringLiteral("frmDetalhesWeb"), [&](Form* f) { qobject_cast<frmDetalhesWeb*>(f)->RecebeIdController(m.id[QStringLiteral("gw")]); },
             [](QDialog* d) {
                 auto* e = qobject_cast<frmDetalhesWeb*>(d);
-                ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+                ASSERT_TRUE(EsperaPeloLaco([e] { return e->carregado(); }));
                 e->cboDona->setCurrentIndex(e->cboDona->findText(QStringLiteral("Norte")));
                 e->txtDeltaTempo->setText(QStringLiteral("-180"));
                 mensagens::queueAnswer(vbYes);

@@ -1,4 +1,5 @@
 #include "EditoresNoMundo.h"
+#include "EsperaPeloLaco.h"
 #include "portal/gateways/modExibeGateways.h"
 
 #include <QPointer>
@@ -379,7 +380,7 @@ QList<CasoEditor> EditoresNoMundo::casos()
             mensagens::onNextModal(QStringLiteral("frmDetalhesWeb"), [&](QDialog* d) {
                 rodou = true;
                 auto* e = qobject_cast<frmDetalhesWeb*>(d);
-                ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+                ASSERT_TRUE(EsperaPeloLaco([e] { return e->carregado(); }));
                 acao(d);
             });
             ExibeFormDetalhesWeb(id, QString(), 0);
@@ -432,7 +433,7 @@ frmListaUsers* NaLinhaDoUsuario(long id, bool duplo)
     // A login without all rights has the list close itself as it activates.
     const QPointer<frmListaUsers> aberta = lista;
     lista->show();
-    (void)QTest::qWaitFor([&] { return !aberta || !Forms::isLoaded(QStringLiteral("frmListaUsers")) || aberta->isActiveWindow(); }, 5000);
+    (void)EsperaPeloLaco([&] { return !aberta || !Forms::isLoaded(QStringLiteral("frmListaUsers")) || aberta->isActiveWindow(); }, 5000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!aberta || !Forms::isLoaded(QStringLiteral("frmListaUsers"))) {
         ADD_FAILURE() << "the user list closed itself: this login may not use it";
