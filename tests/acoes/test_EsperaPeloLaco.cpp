@@ -1,0 +1,33 @@
+#include "EsperaPeloLaco.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A state the event loop brings comes, whether through a chain of posted events or a timer due within
+// the quiet spell; a state nothing will bring is answered as not come, well before the limit would pass.
+TEST(EsperaPeloLaco, AStateTheLoopBringsComesAndOneNothingBringsIsNotAwaited)
+{
+    int passos = 0;
+    QTimer::singleShot(0, [&] { QTimer::singleShot(0, [&] { QTimer::singleShot(0, [&] { passos = 3; }); }); });
+    EXPECT_TRUE(EsperaPeloLaco([&] { return passos == 3; }));
+
+    bool tocou = false;
+    QTimer::singleShot(100, [&] { tocou = true; });
+    EXPECT_TRUE(EsperaPeloLaco([&] { return tocou; }));
+
+    // A state already there is answered without a pass of the loop.
+    bool processou = false;
+    QTimer::singleShot(0, [&] { processou = true; });
+    EXPECT_TRUE(EsperaPeloLaco([] { return true; }));
+    EXPECT_FALSE(processou);
+
+    // Nothing will bring it: not come, and the limit (an hour) is not what ended the wait.
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_FALSE(EsperaPeloLaco([] { return false; }, 3600 * 1000));
+    EXPECT_LT(relogio.elapsed(), 3600 * 1000);
+}
+
+} // namespace
