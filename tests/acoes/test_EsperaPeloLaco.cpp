@@ -1,5 +1,6 @@
 #include "EsperaPeloLaco.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,20 @@ TEST(EsperaPeloLaco, AStateTheLoopBringsComesAndOneNothingBringsIsNotAwaited)
     bool tocou = false;
     QTimer::singleShot(100, [&] { tocou = true; });
     EXPECT_TRUE(EsperaPeloLaco([&] { return tocou; }));
+
+    // A state many events away, each soon after the one before, comes however long the whole chain.
+    int batidas = 0;
+    QTimer ritmo;
+    ritmo.setInterval(50);
+    QObject::connect(&ritmo, &QTimer::timeout, [&] { ++batidas; });
+    ritmo.start();
+    EXPECT_TRUE(EsperaPeloLaco([&] { return batidas >= 10; }));
+    ritmo.stop();
+
+    // An object handed to the loop for deletion is gone.
+    QPointer<QObject> objeto(new QObject);
+    objeto->deleteLater();
+    EXPECT_TRUE(EsperaPeloLaco([&] { return objeto.isNull(); }));
 
     // A state already there is answered without a pass of the loop.
     bool processou = false;
