@@ -17,6 +17,7 @@
 #include "Mundo.h"
 #include "OrdemDeProducaoNaJanela.h"
 #include "PontosDeQueda.h"
+#include "Rodadas.h"
 #include "TestDatabases.h"
 
 #include "billing/accounts/modFaturaOP.h"
@@ -1352,6 +1353,9 @@ TEST_F(AcoesQuedas, DISABLED_NoFilho)
 TEST_F(AcoesQuedas, KilledAtAnyWriteEachActionIsWholeOrOwedToTheReplay)
 {
     for (const CasoQueda& k : casosDeQueda()) {
+        // An entry given a part of the cases (GX_REGRA_PARTE) kills only the actions that fall to it.
+        if (!regra::NestaParte(nomeDoCaso(k)))
+            continue;
         SCOPED_TRACE(nomeDoCaso(k).toStdString());
         // The neighbours as seeded, and the state before the action.
         QString vizinhosAntes, antes;
