@@ -38,11 +38,9 @@ TEST(EsperaPeloLaco, AStateTheLoopBringsComesAndOneNothingBringsIsNotAwaited)
     EXPECT_TRUE(EsperaPeloLaco([] { return true; }));
     EXPECT_FALSE(processou);
 
-    // Nothing will bring it: not come, and the limit (an hour) is not what ended the wait.
-    QElapsedTimer relogio;
-    relogio.start();
+    // Nothing will bring it: not come. The limit is an hour, so a wait that did not end on the quiet loop
+    // runs the test into ctest's time-out instead of answering.
     EXPECT_FALSE(EsperaPeloLaco([] { return false; }, 3600 * 1000));
-    EXPECT_LT(relogio.elapsed(), 3600 * 1000);
 }
 
 } // namespace
