@@ -250,7 +250,6 @@ void SemeiaMundo(Mundo& m)
     const long beta = m.id[QStringLiteral("editores.vizinha")];
     const long ana = m.id[QStringLiteral("editores.ana")];
     const QString hoje = FormatDateSQL(rt::Date(), 2, true);
-    const QString agora = FormatDateSQL(rt::Now(), 2, true);
     const QString mesPassado = FormatDateSQL(rt::DataHora(QDate::currentDate().addMonths(-1)), 2, true);
     m.contato(acme, QStringLiteral("Ana Principal"), true);
     m.contato(acme, QStringLiteral("Bruno"));
@@ -285,10 +284,11 @@ void SemeiaMundo(Mundo& m)
                                     + QStringLiteral("', ") + n(codigo) + u')');
         m.portal(QStringLiteral("INSERT INTO GRUPO (GroupID, SUBSTATIONID) SELECT ") + n(grupo)
                  + QStringLiteral(", SUBSTATIONID FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw));
+        // Last seen today at midnight, not at the clock's time: the user's editor shows it to the minute.
         m.portal(QStringLiteral("INSERT INTO Usuarios (UsersName, UsersPWDMD5, UsersType, UsersEMail, UsersDataSenha, UsersLastDate, CODIGODONO) "
                                 "VALUES ('usuario.")
                  + QString::fromLatin1(nome).toLower() + QStringLiteral("', 'abc', 0, 'u@x.com', ") + acoes::data(1900, 1, 1) + QStringLiteral(", ")
-                 + agora + QStringLiteral(", ") + n(codigo) + u')');
+                 + hoje + QStringLiteral(", ") + n(codigo) + u')');
         m.portal(QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, STATUS, DATAINTRODUCAO, CONTROLLERNAME) "
                                 "SELECT 4, SUBSTATIONID, SUBSTATIONNAME, ")
                  + hoje + QStringLiteral(", 10, ") + hoje + QStringLiteral(", 'GW ") + QLatin1String(nome)

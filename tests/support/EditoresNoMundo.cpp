@@ -229,12 +229,14 @@ QList<CasoEditor> EditoresNoMundo::casos()
     }
     {
         CasoEditor k{"frmOferta", Banco::Negocio, "QVR_OFERTAS", "IDOferta"};
+        // Asked today at midnight, not at the clock's time: the editor shows the stamp to the minute, and
+        // a stamp of the seeding's minute reads as the clock to the runs of that minute only.
         k.semeia = [this] {
             return negocio(QStringLiteral("INSERT INTO QVR_OFERTAS (NumOferta, TipoOferta, IDEmpresa, IDClienteFinal, RamoAtividade, "
                                           "CanalVenda, Estado, NomeProjeto, DataPedido, DataEmissao, ValorOferta, TipoEnvio, IDAutor, "
                                           "Status, DataUpdate, ValorNegociado, Observacao, NumeroSO, Filial, TipoProduto, "
                                           "ID_Pessoa_Contato, IDCriadaPor) VALUES ('M77', 0, ")
-                           + n(idEmpresa) + QStringLiteral(", 0, 0, 0, 'SP', 'Projeto', ") + FormatDateSQL(rt::Now(), 2, true)
+                           + n(idEmpresa) + QStringLiteral(", 0, 0, 0, 'SP', 'Projeto', ") + FormatDateSQL(rt::Date(), 2, true)
                            + QStringLiteral(", ") + data(1900, 1, 1) + QStringLiteral(", 1000, 1, ") + n(idAna) + QStringLiteral(", 0, ")
                            + data(1900, 1, 1) + QStringLiteral(", 0, 'obs', '', 0, 0, 0, 1)"));
         };

@@ -69,36 +69,49 @@ bool dentro(const QTime& t, const QTime& de, const QTime& ate)
 
 QString Relogio::mascara(const QString& entrada) const
 {
+    // Midnight of a day the run did not run on is a date, whatever minute the run ran in.
+    const auto diaDaMeiaNoite = [this](const QTime& t, const QList<QDate>& datas) {
+        if (t != QTime(0, 0) || !dia.isValid())
+            return true;
+        return std::any_of(datas.cbegin(), datas.cend(), [this](const QDate& d) { return d == dia || d == dia.addDays(1); });
+    };
     // A stamp written without separators, as the names of exported files carry it ("20250610143321"),
     // to the second within the run.
-    static const QRegularExpression compacto(QStringLiteral(R"((?<!\d)\d{8}(\d{2})(\d{2})(\d{2})(?!\d))"));
+    static const QRegularExpression compacto(QStringLiteral(R"((?<!\d)(\d{4})(\d{2})(\d{2})(\d{2})(\d{2})(\d{2})(?!\d))"));
     QString texto = entrada;
     for (auto it = compacto.globalMatch(entrada); it.hasNext();) {
         const auto m = it.next();
-        const QTime t(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        if (t.isValid() && dentro(t, de, ate))
+        const QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (t.isValid() && dentro(t, de, ate) && diaDaMeiaNoite(t, {d}))
             texto.replace(m.captured(0), QStringLiteral("<relógio>"));
     }
     // A stamp as the engine stores it ("2025-06-10 14:33:21"), as the program writes it in a text or a
     // file ("10/06/2025 14:33:21", "10/06/2025 14:33"), and as a date literal ("06/10/2025 14:33:21").
     static const QRegularExpression carimbo(
-        QStringLiteral(R"((?:(\d{4})-\d{2}-\d{2}|\d{2}/\d{2}/(\d{4}))[ T](\d{2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?)"));
+        QStringLiteral(R"((?:(\d{4})-(\d{2})-(\d{2})|(\d{2})/(\d{2})/(\d{4}))[ T](\d{2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?)"));
     if (!texto.contains(u':'))
         return texto;
     QString r;
     qsizetype desde = 0;
     for (auto it = carimbo.globalMatch(texto); it.hasNext();) {
         const auto m = it.next();
-        const int anoDoValor = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
-        const bool comSegundos = !m.captured(5).isEmpty();
-        const QTime t(m.captured(3).toInt(), m.captured(4).toInt(), comSegundos ? m.captured(5).toInt() : 0);
+        const bool iso = !m.captured(1).isEmpty();
+        const int anoDoValor = (iso ? m.captured(1) : m.captured(6)).toInt();
+        // Day and month of a slashed date in either order: the program writes them day first, a date
+        // literal month first.
+        const QList<QDate> datas = iso ? QList<QDate>{QDate(anoDoValor, m.captured(2).toInt(), m.captured(3).toInt())}
+                                       : QList<QDate>{QDate(anoDoValor, m.captured(5).toInt(), m.captured(4).toInt()),
+                                                      QDate(anoDoValor, m.captured(4).toInt(), m.captured(5).toInt())};
+        const bool comSegundos = !m.captured(9).isEmpty();
+        const QTime t(m.captured(7).toInt(), m.captured(8).toInt(), comSegundos ? m.captured(9).toInt() : 0);
         // A stamp written to the minute is stored with seconds 00: it is compared to the minute too.
         const bool aoSegundo = comSegundos && t.second() != 0;
         const QTime inicio = aoSegundo ? de : QTime(de.hour(), de.minute());
         const QTime fim = aoSegundo ? ate : QTime(ate.hour(), ate.minute(), 59);
         // Minutes and seconds as a time of day of hour 0: the clock moved by whole hours or days.
         const auto naHora = [](const QTime& h) { return QTime(0, h.minute(), h.second()); };
-        const bool doRelogio = dentro(t, inicio, fim)
+        const bool doRelogio = (dentro(t, inicio, fim) && diaDaMeiaNoite(t, datas))
                                || (t != QTime(0, 0) && qAbs(anoDoValor - ano) <= 1 && dentro(naHora(t), naHora(inicio), naHora(fim)));
         if (!doRelogio)
             continue;
@@ -712,7 +725,7 @@ Semente::Semente(const CasoDaRegra& caso)
     const QDateTime agora = QDateTime::currentDateTime();
     const QTime segundo(agora.time().hour(), agora.time().minute(), agora.time().second());
     Foto mascarada = m_foto;
-    mascara(mascarada, Relogio{segundo, segundo.addMSecs(999), agora.date().year()});
+    mascara(mascarada, Relogio{segundo, segundo.addMSecs(999), agora.date().year(), agora.date()});
     for (auto it = m_foto.cbegin(); it != m_foto.cend() && m_segundo == 0; ++it)
         if (mascarada.value(it.key()).linhas != it->linhas)
             m_segundo = agora.toSecsSinceEpoch();
@@ -744,7 +757,8 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
     semente.esperaOutroSegundo();
     const QString pasta = m.dbs.folder();
     const QList<const db::Connection*> alheias = {&m.outra, &m.outraPortal};
-    Relogio relogio{QTime::currentTime(), {}, QDate::currentDate().year()};
+    const QDateTime inicioDaRodada = QDateTime::currentDateTime();
+    Relogio relogio{inicioDaRodada.time(), {}, inicioDaRodada.date().year(), inicioDaRodada.date()};
     if (!p.naHora && p.noComando < 0)
         aplica(pasta, p.mudancas);
     r.inicio = FotoDe(pasta);
@@ -783,7 +797,7 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
     std::optional<LeituraNegadaExata> recusa;
     if (!p.leituraRecusada.isEmpty())
         recusa.emplace(p.arquivoRecusado, p.leituraRecusada, alheias, [&relogio](const QString& sql) {
-            return Relogio{relogio.de, QTime::currentTime(), relogio.ano}.mascara(sql);
+            return Relogio{relogio.de, QTime::currentTime(), relogio.ano, relogio.dia}.mascara(sql);
         });
 
     QMap<QString, QString> escolhasNaHora;

@@ -72,10 +72,12 @@ using Foto = QMap<QString, Tabela>;
 
 // The run's own clock: values it wrote from it are stamps, masked in what the run ends with. A stamp is
 // a date and time whose time of day lies within the run, or (the clock moved by whole hours or days,
-// within a year) whose minutes and seconds do, midnight aside.
+// within a year) whose minutes and seconds do, midnight aside. Midnight is also what a date stored
+// without its time holds: a stamp of 00:00 is the clock's only on the day the run began or the next.
 struct Relogio {
     QTime de, ate; // time of day at which the run began and ended
     int ano = 0;   // the year it ran in
+    QDate dia;     // the day it began on
     QString mascara(const QString& texto) const;
 };
 
