@@ -308,6 +308,66 @@ CasoAcao negociacaoPeloEditor()
     return k;
 }
 
+// A negotiation asked for on a contract not stored yet: a new monitoring contract of the company in its
+// editor, the monthly total double-clicked before "&Salvar". The negotiation belongs to a stored
+// contract, so its save refuses and tells; the editor is left unsaved and nothing is written, whatever
+// another workstation changed meanwhile.
+CasoAcao negociacaoDeContratoNovo()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("contrato.negocia");
+    k.caminho = QStringLiteral("contracts/registry/modTelaContrato.cpp:NegociaValorContrato");
+    k.entrada = QStringLiteral("contrato ainda não gravado");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Bia"), true);
+        m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_Email, AUT_STATUS) VALUES ('ANA', 'ana@q.com', 1)"));
+        m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+        BuscaTiposServicos(ConsultaFeita());
+        m.id[QStringLiteral("contrato")] = contratoMonitorado(m, 78, m.id[QStringLiteral("acme")], QStringLiteral("VALOR_NEGOCIADO, DATABASE_NEGOCIADA"),
+                                                              QStringLiteral("500, ") + data(2024, 6, 1));
+    };
+    const auto empresa = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]); };
+    k.muda = [empresa](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_TELEFONE='(19) 1234-5678'") + empresa(m)); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(m.id[QStringLiteral("contrato")])),
+                  QStringLiteral("0"));
+        EXPECT_TRUE(avisado(U("Salve o contrato antes de registrar uma negociação."))) << mensagensMostradas().toStdString();
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+        ASSERT_NE(janela, nullptr);
+        janela->RecebeIdEmpresaContratos(m.id[QStringLiteral("acme")]);
+        janela->Form_Activate();
+        noModal(
+            QStringLiteral("frmContratoMonit"),
+            [&](QDialog* d) {
+                auto* f = qobject_cast<frmContratoMonit*>(d);
+                f->Form_Activate();
+                noModal(
+                    QStringLiteral("frmNegociaContrato"),
+                    [&](QDialog* n) {
+                        auto* g = qobject_cast<frmNegociaContrato*>(n);
+                        // The negotiation is up on the editor's contract: the other workstation acts.
+                        outra();
+                        g->cboAutor->setCurrentIndex(0);
+                        g->txtValorNegociado->setText(QStringLiteral("950,00"));
+                        g->txtObs->setPlainText(QStringLiteral("acordo"));
+                        g->cmdSalvar_Click();
+                        if (n->isVisible())
+                            n->reject();
+                    },
+                    [&] { f->TotalMensal_DblClick(); });
+                if (d->isVisible())
+                    d->reject();
+            },
+            [&] { QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdContMonitoracao")), Qt::LeftButton); });
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS"), QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme}")};
+    return k;
+}
+
 // Three service types, and two models ("Vizinho", "Parceiro") pricing the first two of them.
 void semeiaModelos(Mundo& m)
 {
@@ -919,7 +979,7 @@ CasoAcao anexoDaFranquiaNova()
 
 QList<CasoAcao> casosContratos()
 {
-    return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(),
+    return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(), negociacaoDeContratoNovo(),
             negociacaoPeloEditor(), modeloDeContrato(), modeloNovo(), anexoPelaLista(false), anexoPelaLista(true),
             contratoNovoDaEmpresa(false), contratoNovoDaEmpresa(true), primeiroGateway(false), primeiroGateway(true),
             trocaDeGateway(false), trocaDeGateway(true), anexoDaFranquiaNova()};

@@ -205,7 +205,51 @@ CasoAcao ofertaNovaDaEmpresa()
     return k;
 }
 
-QList<CasoAcao> casosVendas() { return {comentarioDaOferta(), ofertaExcluida(), ofertaNovaDaEmpresa()}; }
+// A new offer from the offers list opened from the menu, with no company: the user fills the project and
+// saves without choosing a company. The save refuses and tells ("Cadastre a empresa !!!"); no offer is
+// stored and no number kept for it, whatever another workstation changed meanwhile.
+CasoAcao ofertaNovaSemEmpresa()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("oferta.salvar");
+    k.caminho = QStringLiteral("sales/frmOfertas.cpp:frmOfertas::cmdIncluir_Click");
+    k.entrada = QStringLiteral("nova oferta sem empresa");
+    k.semeia = [](Mundo& m) {
+        semeiaOfertas(m);
+        m.id[QStringLiteral("acme")] = m.le(Banco::Negocio, QStringLiteral("SELECT IDEMPRESA FROM QVR_EMPRESAS WHERE EMP_NomeFantasia='Acme'")).toLong();
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_TELEFONE='(19) 1234-5678' WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, U("SELECT COUNT(*) FROM QVR_OFERTAS WHERE NomeProjeto='Medição Sem Empresa'")), QStringLiteral("0"));
+        EXPECT_TRUE(avisado(QStringLiteral("Cadastre a empresa !!!"))) << mensagensMostradas().toStdString();
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+        ASSERT_NE(f, nullptr);
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        naFrente(
+            QStringLiteral("frmOferta"),
+            [&](QDialog* d) {
+                auto* o = qobject_cast<frmOferta*>(d);
+                outra();
+                o->cboAutor->setCurrentIndex(0);
+                o->txtProjeto->setText(U("Medição Sem Empresa"));
+                o->txtValorOferta->setText(QStringLiteral("2.500,00"));
+                QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+                if (Forms::isLoaded(QStringLiteral("frmOferta")))
+                    o->unload();
+            },
+            [&] { QTest::mouseClick(f->cmdIncluir, Qt::LeftButton); });
+        Forms::unload(QStringLiteral("frmOfertas"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_OFERTAS"), QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme}")};
+    return k;
+}
+
+QList<CasoAcao> casosVendas() { return {comentarioDaOferta(), ofertaExcluida(), ofertaNovaDaEmpresa(), ofertaNovaSemEmpresa()}; }
 
 } // namespace
 

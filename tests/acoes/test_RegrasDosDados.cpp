@@ -1012,20 +1012,31 @@ struct Tomada {
     }
 };
 
-// What the rule still finds: the choices of an action its cases do not take both ways yet
-// ("<action id> <condition>"), each with the case it still lacks. An entry fails once the choice is
-// taken both ways.
-const QMap<QString, QString>& escolhasAbertas()
+// The run's clock takes a stamp of 00:00 for its own only on the day the run began or the next: at
+// midnight a date stored without its time (a seeded date, 01/01/1900) is no stamp of the run.
+TEST(RegrasDosDados, TheClockTakesMidnightForItsOwnOnlyOnTheDaysTheRunRanOn)
 {
-    static const QMap<QString, QString> r = {
-        {QStringLiteral("contrato.negocia lngIDContrato == 0"),
-         QStringLiteral("the negotiation saved for a contract not stored yet (the dialog handed contract 0): the save refuses "
-                        "and tells, which no case drives")},
-        {QStringLiteral("oferta.salvar lngIDEmpresa == 0"),
-         QStringLiteral("the offer saved with no company chosen: the save refuses and tells (\"Cadastre a empresa !!!\"), which "
-                        "no case drives; the cases held 0 only in the offers list's own property of that name")},
+    const regra::Relogio meiaNoite{QTime(0, 0, 0, 300), QTime(0, 0, 4), 2026, QDate(2026, 12, 18)};
+    const regra::Relogio virada{QTime(23, 59, 58), QTime(0, 0, 3), 2026, QDate(2026, 12, 17)};
+    const regra::Relogio tarde{QTime(14, 33, 20), QTime(14, 33, 25), 2026, QDate(2026, 12, 17)};
+    const struct {
+        const regra::Relogio& relogio;
+        const char* valor;
+        bool doRelogio;
+    } casos[] = {
+        {meiaNoite, "2026-12-18 00:00:00", true},   {meiaNoite, "18/12/2026 00:00", true},     {meiaNoite, "12/18/2026 00:00:00", true},
+        {meiaNoite, "20261218000000", true},        {meiaNoite, "2026-12-17 00:00:00", false}, {meiaNoite, "1900-01-01 00:00:00", false},
+        {meiaNoite, "02/01/2024 00:00", false},     {meiaNoite, "20240102000000", false},      {meiaNoite, "2026-12-18 00:00:03", true},
+        {virada, "2026-12-18 00:00:00", true},      {virada, "2026-12-17 23:59:59", true},     {virada, "2026-12-16 00:00:00", false},
+        {tarde, "2026-12-17 14:33:21", true},       {tarde, "10/06/2025 14:33", true},         {tarde, "2026-12-17 14:34:00", false},
+        {tarde, "2026-12-17 00:00:00", false},
     };
-    return r;
+    for (const auto& c : casos) {
+        const QString valor = QString::fromLatin1(c.valor);
+        EXPECT_EQ(c.relogio.mascara(QStringLiteral("x ") + valor + QStringLiteral(" y")),
+                  c.doRelogio ? QStringLiteral("x <relógio> y") : QStringLiteral("x ") + valor + QStringLiteral(" y"))
+            << c.valor << " in a run from " << c.relogio.de.toString().toStdString() << " on " << c.relogio.dia.toString(Qt::ISODate).toStdString();
+    }
 }
 
 // The drawing and the taking of choices over a function and runs of their own: a condition over two
@@ -1140,7 +1151,6 @@ TEST(RegrasDosDados, EveryChoiceAWindowReadsIsTakenBothWaysByTheCasesOfItsAction
     EXPECT_TRUE(compara(QStringLiteral("producao.entregar"), {QStringLiteral("lngIDContrato"), QStringLiteral("lngIdController")}));
     EXPECT_TRUE(compara(QStringLiteral("producao.entregar"), {QStringLiteral("lngIDContrato")}));
     EXPECT_TRUE(compara(QStringLiteral("producao.salvar"), {QStringLiteral("lngAcaoOP")}));
-    QSet<QString> vistas;
     const QList<CasoAcao> todos = CasosDeAcoes();
     for (auto it = escolhas.cbegin(); it != escolhas.cend(); ++it) {
         QList<QMap<QString, QString>> rodadas;
@@ -1155,7 +1165,6 @@ TEST(RegrasDosDados, EveryChoiceAWindowReadsIsTakenBothWaysByTheCasesOfItsAction
         }
         for (const Escolha& e : it.value()) {
             const QString chave = it.key() + u' ' + e.texto;
-            vistas.insert(chave);
             Tomada t(e);
             for (const QMap<QString, QString>& r : rodadas)
                 t.caso(e, r);
@@ -1170,18 +1179,10 @@ TEST(RegrasDosDados, EveryChoiceAWindowReadsIsTakenBothWaysByTheCasesOfItsAction
                                   + QStringLiteral(" (held {") + QStringList(t.valores[i].cbegin(), t.valores[i].cend()).join(QStringLiteral(", "))
                                   + QStringLiteral("}, taken {") + tomou.join(QStringLiteral(", ")) + QStringLiteral("} where reached)");
                 }
-            if (escolhasAbertas().contains(chave)) {
-                EXPECT_FALSE(faltam.isEmpty()) << chave.toStdString() << " is taken both ways now: take it off escolhasAbertas()";
-                continue;
-            }
             EXPECT_TRUE(faltam.isEmpty()) << it.key().toStdString() << " (" << rodadas.size() << " cases) compares \"" << e.texto.toStdString()
                                           << "\", which its cases do not take both ways: " << faltam.join(QStringLiteral("; ")).toStdString()
                                           << ": give the action a case for each branch (CasoAcao::entrada)";
         }
-    }
-    for (auto it = escolhasAbertas().cbegin(); it != escolhasAbertas().cend(); ++it) {
-        EXPECT_TRUE(vistas.contains(it.key())) << it.key().toStdString() << " is no choice of an action any more: take it off";
-        EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString();
     }
 }
 
