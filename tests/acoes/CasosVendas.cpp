@@ -134,6 +134,37 @@ void naFrente(const QString& nome, const std::function<void(QDialog*)>& acao, co
     EXPECT_TRUE(rodou) << nome.toStdString();
 }
 
+// "Incluir" of the offers list of `empresa` (0: the list opened from the menu, of no company): once the
+// new offer's editor is up, the other workstation acts while the user picks the responsible, types the
+// project and a value, does what `preenche` adds and saves.
+void novaOferta(long empresa, const std::function<void()>& outra, const QString& projeto, const std::function<void(frmOferta*)>& preenche)
+{
+    auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+    ASSERT_NE(f, nullptr);
+    if (empresa != 0)
+        f->setProperty("lngIDEmpresa", QVariant::fromValue<qlonglong>(empresa));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    naFrente(
+        QStringLiteral("frmOferta"),
+        [&](QDialog* d) {
+            auto* o = qobject_cast<frmOferta*>(d);
+            // The editor has read the company and its contacts: the other workstation acts while the
+            // user fills the offer in.
+            outra();
+            o->cboAutor->setCurrentIndex(0);
+            if (preenche)
+                preenche(o);
+            o->txtProjeto->setText(projeto);
+            o->txtValorOferta->setText(QStringLiteral("2.500,00"));
+            QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+            if (Forms::isLoaded(QStringLiteral("frmOferta")))
+                o->unload();
+        },
+        [&] { QTest::mouseClick(f->cmdIncluir, Qt::LeftButton); });
+    Forms::unload(QStringLiteral("frmOfertas"));
+}
+
 // A new offer from the offers list of a company ("Incluir" of the list its company editor opens): the
 // list hands the editor its company, whose block and contacts the editor reads as it opens; the user
 // picks the responsible and one of the company's contacts and saves. The offer is stored for the
@@ -176,28 +207,9 @@ CasoAcao ofertaNovaDaEmpresa()
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         // The company's offers, handed the company as its editor hands it.
-        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
-        ASSERT_NE(f, nullptr);
-        f->setProperty("lngIDEmpresa", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("acme")]));
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-        naFrente(
-            QStringLiteral("frmOferta"),
-            [&](QDialog* d) {
-                auto* o = qobject_cast<frmOferta*>(d);
-                // The editor has read the company and its contacts: the other workstation acts while
-                // the user fills the offer in.
-                outra();
-                o->cboAutor->setCurrentIndex(0);
-                o->cboContato->setCurrentIndex(RetornaContatoIndex(o, m.id[QStringLiteral("contato")]));
-                o->txtProjeto->setText(U("Medição Loja Nova"));
-                o->txtValorOferta->setText(QStringLiteral("2.500,00"));
-                QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
-                if (Forms::isLoaded(QStringLiteral("frmOferta")))
-                    o->unload();
-            },
-            [&] { QTest::mouseClick(f->cmdIncluir, Qt::LeftButton); });
-        Forms::unload(QStringLiteral("frmOfertas"));
+        novaOferta(m.id[QStringLiteral("acme")], outra, U("Medição Loja Nova"), [&](frmOferta* o) {
+            o->cboContato->setCurrentIndex(RetornaContatoIndex(o, m.id[QStringLiteral("contato")]));
+        });
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_OFERTAS WHERE NomeProjeto<>'Medição Loja Nova'"),
                   QStringLiteral("N:SELECT * FROM QVR_CONTATOS WHERE IDCONTATO<>{contato} ORDER BY IDCONTATO"),
@@ -225,26 +237,7 @@ CasoAcao ofertaNovaSemEmpresa()
         EXPECT_EQ(m.le(Banco::Negocio, U("SELECT COUNT(*) FROM QVR_OFERTAS WHERE NomeProjeto='Medição Sem Empresa'")), QStringLiteral("0"));
         EXPECT_TRUE(avisado(QStringLiteral("Cadastre a empresa !!!"))) << mensagensMostradas().toStdString();
     };
-    k.age = [](Mundo&, const std::function<void()>& outra) {
-        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
-        ASSERT_NE(f, nullptr);
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-        naFrente(
-            QStringLiteral("frmOferta"),
-            [&](QDialog* d) {
-                auto* o = qobject_cast<frmOferta*>(d);
-                outra();
-                o->cboAutor->setCurrentIndex(0);
-                o->txtProjeto->setText(U("Medição Sem Empresa"));
-                o->txtValorOferta->setText(QStringLiteral("2.500,00"));
-                QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
-                if (Forms::isLoaded(QStringLiteral("frmOferta")))
-                    o->unload();
-            },
-            [&] { QTest::mouseClick(f->cmdIncluir, Qt::LeftButton); });
-        Forms::unload(QStringLiteral("frmOfertas"));
-    };
+    k.age = [](Mundo&, const std::function<void()>& outra) { novaOferta(0, outra, U("Medição Sem Empresa"), {}); };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_OFERTAS"), QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme}")};
     return k;
 }
