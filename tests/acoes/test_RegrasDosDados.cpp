@@ -1030,6 +1030,9 @@ TEST(RegrasDosDados, TheClockTakesMidnightForItsOwnOnlyOnTheDaysTheRunRanOn)
         {virada, "2026-12-18 00:00:00", true},      {virada, "2026-12-17 23:59:59", true},     {virada, "2026-12-16 00:00:00", false},
         {tarde, "2026-12-17 14:33:21", true},       {tarde, "10/06/2025 14:33", true},         {tarde, "2026-12-17 14:34:00", false},
         {tarde, "2026-12-17 00:00:00", false},
+        // To the second when written with its seconds, to the minute when they are 00; the time of day
+        // decides, on whatever day.
+        {tarde, "2026-12-17 14:33:50", false},      {tarde, "2026-12-17 14:33:00", true},      {tarde, "2020-03-01 14:33:22", true},
     };
     for (const auto& c : casos) {
         const QString valor = QString::fromLatin1(c.valor);
