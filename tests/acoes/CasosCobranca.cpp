@@ -1,7 +1,6 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): billing: current-account movements,
 // a delivery posted to the account, and the contract invoice's sales order, deletion, move into the
 // account and closing of the ledger's movements.
-#include "EsperaPeloLaco.h"
 #include "AoEnviar.h"
 #include "CasosAcoes.h"
 #include "FechaModaisAlheios.h"

@@ -1,5 +1,4 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): contracts: the list's steps and deletion, negotiation, models, the pro-rata charge.
-#include "EsperaPeloLaco.h"
 #include "CasosAcoes.h"
 #include "ConsultaFeita.h"
 

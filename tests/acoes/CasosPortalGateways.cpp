@@ -1,6 +1,5 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): portal gateways, their programming,
 // and the portal's users, tasks and e-mail places.
-#include "EsperaPeloLaco.h"
 #include "AoEnviar.h"
 #include "CasosAcoes.h"
 #include "ConsultaFeita.h"

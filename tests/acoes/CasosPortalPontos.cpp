@@ -1,5 +1,4 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): portal measurement points and groups.
-#include "EsperaPeloLaco.h"
 #include "CasosAcoes.h"
 
 #include "EditoresNoMundo.h"

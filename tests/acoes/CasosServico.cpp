@@ -1,5 +1,4 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): service orders.
-#include "EsperaPeloLaco.h"
 #include "CasosAcoes.h"
 
 #include "portal/gateways/frmLocalizaController.h"

@@ -8,7 +8,6 @@
 // action whose writes a kill can split - drawn from the source (AcoesQueUmaQuedaDivide) - has its case
 // here, and no reason in the table stands in for one; any other action has a case or says in the table
 // (`quedas`) why it has none.
-#include "EsperaPeloLaco.h"
 #include "ArquivoBanco.h"
 #include "CasosAcoes.h"
 #include "EditoresNoMundo.h"

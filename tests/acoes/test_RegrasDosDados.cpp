@@ -1016,9 +1016,9 @@ struct Tomada {
 // midnight a date stored without its time (a seeded date, 01/01/1900) is no stamp of the run.
 TEST(RegrasDosDados, TheClockTakesMidnightForItsOwnOnlyOnTheDaysTheRunRanOn)
 {
-    const regra::Relogio meiaNoite{QTime(0, 0, 0, 300), QTime(0, 0, 4), 2026, QDate(2026, 12, 18)};
-    const regra::Relogio virada{QTime(23, 59, 58), QTime(0, 0, 3), 2026, QDate(2026, 12, 17)};
-    const regra::Relogio tarde{QTime(14, 33, 20), QTime(14, 33, 25), 2026, QDate(2026, 12, 17)};
+    const regra::Relogio meiaNoite{QTime(0, 0, 0, 300), QTime(0, 0, 4), QDate(2026, 12, 18)};
+    const regra::Relogio virada{QTime(23, 59, 58), QTime(0, 0, 3), QDate(2026, 12, 17)};
+    const regra::Relogio tarde{QTime(14, 33, 20), QTime(14, 33, 25), QDate(2026, 12, 17)};
     const struct {
         const regra::Relogio& relogio;
         const char* valor;
@@ -1167,7 +1167,6 @@ TEST(RegrasDosDados, EveryChoiceAWindowReadsIsTakenBothWaysByTheCasesOfItsAction
                 rodadas << regra::Sondar(base.com(logins::TiposDeLogin().first(), {})).rodada.escolhas;
         }
         for (const Escolha& e : it.value()) {
-            const QString chave = it.key() + u' ' + e.texto;
             Tomada t(e);
             for (const QMap<QString, QString>& r : rodadas)
                 t.caso(e, r);

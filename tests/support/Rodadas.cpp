@@ -112,7 +112,7 @@ QString Relogio::mascara(const QString& entrada) const
         // Minutes and seconds as a time of day of hour 0: the clock moved by whole hours or days.
         const auto naHora = [](const QTime& h) { return QTime(0, h.minute(), h.second()); };
         const bool doRelogio = (dentro(t, inicio, fim) && diaDaMeiaNoite(t, datas))
-                               || (t != QTime(0, 0) && qAbs(anoDoValor - ano) <= 1 && dentro(naHora(t), naHora(inicio), naHora(fim)));
+                               || (t != QTime(0, 0) && qAbs(anoDoValor - dia.year()) <= 1 && dentro(naHora(t), naHora(inicio), naHora(fim)));
         if (!doRelogio)
             continue;
         r += texto.mid(desde, m.capturedStart() - desde) + QStringLiteral("<relógio>");
@@ -725,7 +725,7 @@ Semente::Semente(const CasoDaRegra& caso)
     const QDateTime agora = QDateTime::currentDateTime();
     const QTime segundo(agora.time().hour(), agora.time().minute(), agora.time().second());
     Foto mascarada = m_foto;
-    mascara(mascarada, Relogio{segundo, segundo.addMSecs(999), agora.date().year(), agora.date()});
+    mascara(mascarada, Relogio{segundo, segundo.addMSecs(999), agora.date()});
     for (auto it = m_foto.cbegin(); it != m_foto.cend() && m_segundo == 0; ++it)
         if (mascarada.value(it.key()).linhas != it->linhas)
             m_segundo = agora.toSecsSinceEpoch();
@@ -758,7 +758,7 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
     const QString pasta = m.dbs.folder();
     const QList<const db::Connection*> alheias = {&m.outra, &m.outraPortal};
     const QDateTime inicioDaRodada = QDateTime::currentDateTime();
-    Relogio relogio{inicioDaRodada.time(), {}, inicioDaRodada.date().year(), inicioDaRodada.date()};
+    Relogio relogio{inicioDaRodada.time(), {}, inicioDaRodada.date()};
     if (!p.naHora && p.noComando < 0)
         aplica(pasta, p.mudancas);
     r.inicio = FotoDe(pasta);
@@ -797,7 +797,7 @@ Rodada Roda(const CasoDaRegra& caso, const Semente& semente, const Perturbacao& 
     std::optional<LeituraNegadaExata> recusa;
     if (!p.leituraRecusada.isEmpty())
         recusa.emplace(p.arquivoRecusado, p.leituraRecusada, alheias, [&relogio](const QString& sql) {
-            return Relogio{relogio.de, QTime::currentTime(), relogio.ano, relogio.dia}.mascara(sql);
+            return Relogio{relogio.de, QTime::currentTime(), relogio.dia}.mascara(sql);
         });
 
     QMap<QString, QString> escolhasNaHora;

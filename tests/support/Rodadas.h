@@ -76,7 +76,6 @@ using Foto = QMap<QString, Tabela>;
 // without its time holds: a stamp of 00:00 is the clock's only on the day the run began or the next.
 struct Relogio {
     QTime de, ate; // time of day at which the run began and ended
-    int ano = 0;   // the year it ran in
     QDate dia;     // the day it began on
     QString mascara(const QString& texto) const;
 };
