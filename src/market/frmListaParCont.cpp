@@ -95,7 +95,8 @@ void frmListaParCont::ButtonBar1_Click(const QString& chave)
 // acts on nothing: a parameter that could not be read opens no editor, and the user is told.
 void frmListaParCont::ExibeFormParCont(long id)
 {
-    if (VerificaFormCarregado(QStringLiteral("frmParContratos")))
+    // The dialog open further back on the user's road keeps its parameter: told before anything is read.
+    if (!JanelaLivre(QStringLiteral("frmParContratos")))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BombeiaEventos();
@@ -116,7 +117,7 @@ void frmListaParCont::ExibeFormParCont(long id)
             rs->close();
         }
         if (achou) {
-            auto* dialogo = Forms::get<frmParContratos>(QStringLiteral("frmParContratos"));
+            auto* dialogo = CarregaJanelaLivre<frmParContratos>(QStringLiteral("frmParContratos"));
             if (dialogo) {
                 dialogo->DefineIDParameter(id > 0 ? id : 0);
                 dialogo->txtNomeParCont->setText(nome);

@@ -334,7 +334,7 @@ bool frmBaixaOP::Form_Unload()
 void frmBaixaOP::cmdControlador_Click()
 {
     const QString nome = QStringLiteral("frmLocalizaController");
-    auto* picker = Forms::get<frmLocalizaController>(nome);
+    auto* picker = CarregaJanelaLivre<frmLocalizaController>(nome);
     if (!picker)
         return;
     picker->RecebeFormOrigem(short(ofEntregaOP2));

@@ -570,8 +570,7 @@ void frmListAllOrdemProducao::GridEX1_DblClick()
             return;
         const RegOrdemLista o = m_ordens.at(m_linhaAtual);
         lngContextoTela = ctOrdensProducao;
-        AbreEditorRegistro(aeEditar, o.idOP);
-        if (auto* editor = qobject_cast<frmOrdemProducao*>(Forms::find(kEditorOP))) {
+        if (auto* editor = dynamic_cast<frmOrdemProducao*>(AbreEditorRegistro(aeEditar, o.idOP))) {
             editor->RecebeIdEmpresaOP(o.idEmpresa);
             editor->exec();
             Forms::unload(kEditorOP);

@@ -219,8 +219,7 @@ void frmListOrdemProd::abreOrdem()
     if (reg < 0 || reg >= m_linhas.size())
         return;
     lngContextoTela = ctOrdensProducao;
-    AbreEditorRegistro(aeEditar, m_linhas[reg].IDOP);
-    if (auto* editor = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")))) {
+    if (auto* editor = dynamic_cast<frmOrdemProducao*>(AbreEditorRegistro(aeEditar, m_linhas[reg].IDOP))) {
         editor->RecebeIdEmpresaOP(m_idEmpresa);
         editor->exec();
         Forms::unload(QStringLiteral("frmOrdemProducao"));
@@ -231,8 +230,7 @@ void frmListOrdemProd::abreOrdem()
 void frmListOrdemProd::novaOrdem()
 {
     lngContextoTela = ctOrdensProducao;
-    AbreEditorRegistro(aeNovo, 0);
-    if (auto* editor = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")))) {
+    if (auto* editor = dynamic_cast<frmOrdemProducao*>(AbreEditorRegistro(aeNovo, 0))) {
         editor->RecebeIdEmpresaOP(m_idEmpresa);
         editor->exec();
         Forms::unload(QStringLiteral("frmOrdemProducao"));

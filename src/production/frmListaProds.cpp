@@ -193,8 +193,7 @@ void frmListaProds::abreProduto()
     if (m_linhas.isEmpty() || reg < 0 || reg >= m_linhas.size())
         return;
     lngContextoTela = ctProdutos;
-    AbreEditorRegistro(aeEditar, m_linhas[reg].idProduto);
-    if (Form* editor = Forms::find(QStringLiteral("frmProdutos")))
+    if (Form* editor = AbreEditorRegistro(aeEditar, m_linhas[reg].idProduto))
         editor->exec();
     GridEX1->view()->setFocus();
 }
@@ -203,11 +202,10 @@ void frmListaProds::botaoClicado(const QString& chave)
 {
     if (chave == QLatin1String("NOVOPROD")) {
         lngContextoTela = ctProdutos;
-        auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"));
+        auto* editor = dynamic_cast<frmProdutos*>(AbreEditorRegistro(aeNovo, 0));
         if (!editor)
             return;
         editor->ChamaProdutoOP(false);
-        AbreEditorRegistro(aeNovo, 0);
         editor->exec();
     } else if (chave == QLatin1String("EXCLUIRPROD")) {
         MsgBox(QString::fromUtf8("Função desabilitada"), vbInformation);

@@ -51,6 +51,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -59,8 +60,8 @@
 #include <stdexcept>
 
 REGISTRA_FORM(frmOrdemProducao);
-REGISTRA_EDITOR(ctOrdensProducao, [](long acao, long id) {
-    Forms::get<frmOrdemProducao>(QStringLiteral("frmOrdemProducao"))->DefineAcaoOP(acao, id);
+REGISTRA_EDITOR(ctOrdensProducao, frmOrdemProducao, [](frmOrdemProducao* f, long acao, long id) {
+    f->DefineAcaoOP(acao, id);
 });
 
 namespace {
@@ -917,7 +918,8 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
                vbExclamation);
         return false;
     }
-    auto* cm = Forms::get<frmContratoMonit>(QStringLiteral("frmContratoMonit"));
+    // A contract editor open further back on the user's road is never made into the pass.
+    auto* cm = CarregaJanelaLivre<frmContratoMonit>(QStringLiteral("frmContratoMonit"));
     if (!cm)
         return false;
     cm->RecebeIdEmpresaContMonit(m_idEmpresa);
@@ -1032,15 +1034,19 @@ void frmOrdemProducao::cmdBaixar_Click()
     // The delivery writes the order's quantity, term and prices as the boxes hold them.
     if (!CaixasLegiveisOP(this, false))
         return;
+    // A delivery dialog open further back keeps what was typed in it: told before a pass is made.
+    if (!JanelaLivre(QStringLiteral("frmBaixaOP")))
+        return;
     m_numContrato = 0;
     m_idContratoVIP = 0;
+    // What a failure closes is only what this delivery opened, never a window open further back.
+    const QPointer<Form> contratoAntes = Forms::find(QStringLiteral("frmContratoMonit"));
     try {
         const long idProduto = cboProduto->currentIndex() >= 0 ? ItemData(cboProduto, cboProduto->currentIndex()) : 0;
         if (bolUsaPasseVip && !criaPasseVIP(idProduto))
             return;
         // Opened fresh: never holding what another window chose in it.
-        Forms::unload(QStringLiteral("frmBaixaOP"));
-        auto* dialogo = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
+        auto* dialogo = CarregaJanelaNova<frmBaixaOP>(QStringLiteral("frmBaixaOP"));
         if (!dialogo)
             return;
         dialogo->DefineEmpresa(m_idEmpresa);
@@ -1049,7 +1055,8 @@ void frmOrdemProducao::cmdBaixar_Click()
         dialogo->exec();
     } catch (const std::exception& e) {
         GravaLog(kNomeOP + QStringLiteral(".cmdBaixar_Click - Erro: ") + DescricaoErro(e));
-        Forms::unload(QStringLiteral("frmContratoMonit"));
+        if (Forms::find(QStringLiteral("frmContratoMonit")) != contratoAntes)
+            Forms::unload(QStringLiteral("frmContratoMonit"));
         Forms::unload(QStringLiteral("frmBaixaOP"));
         MsgBox(QString::fromUtf8("Não foi possível abrir a entrega: ") + DescricaoErro(e), vbExclamation);
     }

@@ -31,8 +31,8 @@
 #include <QVBoxLayout>
 
 REGISTRA_FORM(frmProdutos);
-REGISTRA_EDITOR(ctProdutos, [](long acao, long id) {
-    Forms::get<frmProdutos>(QStringLiteral("frmProdutos"))->DefineAcaoProduto(acao, id);
+REGISTRA_EDITOR(ctProdutos, frmProdutos, [](frmProdutos* f, long acao, long id) {
+    f->DefineAcaoProduto(acao, id);
 });
 
 namespace {

@@ -220,7 +220,7 @@ void EscolheProdutoOP(QWidget* form, QComboBox* cboProduto, short origem, Cadast
     TrataOutros(
         cboProduto, produtoNovo,
         [origem] {
-            if (auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"))) {
+            if (auto* editor = CarregaJanelaLivre<frmProdutos>(QStringLiteral("frmProdutos"))) {
                 editor->ChamaProdutoOP(true);
                 editor->RecebeFormOrigem(origem);
                 editor->exec();

@@ -596,9 +596,6 @@ void frmOferta::cboAutor_Click()
 
 void frmOferta::lblEmpresa_DblClick()
 {
-    const QString editor = QStringLiteral("frmEmpresasEdit");
-    if (VerificaFormCarregado(editor) || !Forms::exists(editor))
-        return;
     bolHabContratos = true;
     bolHabContas = true;
     bolHabOrdemProducao = true;
@@ -607,8 +604,7 @@ void frmOferta::lblEmpresa_DblClick()
     if (lngIDEmpresa == 0)
         return;
     lngContextoTela = ctEmpresaEdit;
-    AbreEditorRegistro(aeEditar, long(lngIDEmpresa));
-    if (Form* f = Forms::find(editor))
+    if (Form* f = AbreEditorRegistro(aeEditar, long(lngIDEmpresa)))
         f->exec();
 }
 

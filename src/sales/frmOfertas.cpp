@@ -410,7 +410,7 @@ void frmOfertas::AbreOferta(int registro)
     lembra(registro);
     const LinhaOferta l = m_linhas.at(registro);
     try {
-        auto* f = Forms::get<frmOferta>(kEditorOferta);
+        auto* f = CarregaJanelaLivre<frmOferta>(kEditorOferta);
         if (!f)
             return;
         f->lngIDOferta = l.IDOferta;
@@ -447,7 +447,7 @@ void frmOfertas::AbreOferta(int registro)
 
 void frmOfertas::cmdIncluir_Click()
 {
-    auto* f = Forms::get<frmOferta>(kEditorOferta);
+    auto* f = CarregaJanelaLivre<frmOferta>(kEditorOferta);
     if (!f)
         return;
     f->lngIDOferta = 0;

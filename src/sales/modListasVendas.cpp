@@ -28,16 +28,14 @@ void AbreEmpresaNoEditor(long idEmpresa)
     bolHabImpressao = true;
     if (idEmpresa <= 0)
         return;
-    const QString editor = QStringLiteral("frmEmpresasEdit");
-    if (!Forms::exists(editor))
-        return;
+    Form* f = nullptr;
     try {
         lngContextoTela = ctEmpresaEdit;
-        AbreEditorRegistro(aeEditar, idEmpresa);
+        f = AbreEditorRegistro(aeEditar, idEmpresa);
     } catch (...) {
     }
     try {
-        if (Form* f = Forms::load(editor))
+        if (f)
             f->exec();
     } catch (...) {
     }

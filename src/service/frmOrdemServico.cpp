@@ -954,17 +954,15 @@ void frmOrdemServico::cmdIncluiComentario_Click()
 
 void frmOrdemServico::abreEmpresa()
 {
-    const QString editor = QStringLiteral("frmEmpresasEdit");
     bolHabContratos = true;
     bolHabContas = true;
     bolHabReservado = true;
     bolHabOrdemProducao = true;
     bolHabImpressao = true;
-    if (lngIDEmpresaSAT == 0 || VerificaFormCarregado(editor) || !Forms::exists(editor))
+    if (lngIDEmpresaSAT == 0)
         return;
     lngContextoTela = ctEmpresaEdit;
-    AbreEditorRegistro(aeEditar, long(lngIDEmpresaSAT));
-    if (Form* f = Forms::find(editor))
+    if (Form* f = AbreEditorRegistro(aeEditar, long(lngIDEmpresaSAT)))
         f->exec();
 }
 
@@ -976,7 +974,7 @@ void frmOrdemServico::abreContrato()
 
 void frmOrdemServico::abreGateway(long serial)
 {
-    if (serial == 0 || VerificaFormCarregado(QStringLiteral("frmDetalhesGW")))
+    if (serial == 0)
         return;
     bool leu = true;
     // acts on nothing: a gateway that could not be looked for opens no window, as one not found.
@@ -1791,7 +1789,7 @@ bool frmOrdemServico::SalvaStatus(db::Connection& c, const QDateTime& solucao)
 
 long frmOrdemServico::escolheGateway(long tipoBusca, long idEmpresa, const QString& nome)
 {
-    auto* picker = Forms::get<frmLocalizaController>(QStringLiteral("frmLocalizaController"));
+    auto* picker = CarregaJanelaLivre<frmLocalizaController>(QStringLiteral("frmLocalizaController"));
     if (!picker)
         return 0;
     // What the picker leaves when it is closed without a choice: no gateway, progress 1.
@@ -2203,7 +2201,7 @@ void frmOrdemServico::cmdFaturar_Click()
     const QString nome = QStringLiteral("frmRescisao");
     bool fecha = true;
     try {
-        if (auto* dialogo = Forms::get<frmRescisao>(nome)) {
+        if (auto* dialogo = CarregaJanelaLivre<frmRescisao>(nome)) {
             dialogo->setWindowTitle(QStringLiteral("Data de Faturamento"));
             dialogo->MostraNotaFiscal(true);
             dialogo->exec();

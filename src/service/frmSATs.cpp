@@ -158,7 +158,7 @@ frmSATs::frmSATs() : Form(QStringLiteral("frmSATs"))
     connect(cmdIncluir, &QPushButton::clicked, this, [this] { AbreEditor(0, long(m_idEmpresa)); });
     connect(cmdExcluir, &QPushButton::clicked, this, &frmSATs::cmdExcluir_Click);
     connect(pctStats, &QToolButton::clicked, this, [this] {
-        if (Form* f = Forms::load(kEstatisticas))
+        if (Form* f = CarregaJanelaLivre(kEstatisticas))
             f->exec();
     });
     connect(g, &ListaGrid::linhaClicada, this, [this](int registro) {
@@ -359,9 +359,7 @@ void frmSATs::MostraComentariosDaLinha(int registro)
 
 void frmSATs::AbreEditor(long idSat, long idEmpresa)
 {
-    if (!Forms::exists(kEditorOS))
-        return;
-    Form* f = Forms::load(kEditorOS);
+    Form* f = CarregaJanelaLivre(kEditorOS);
     if (!f)
         return;
     f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(idSat));

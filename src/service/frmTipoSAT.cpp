@@ -64,9 +64,7 @@ void frmTipoSAT::cmdCancelar_Click()
 short PerguntaTipoSAT()
 {
     // A fresh dialog for every question, so an earlier answer never leaks into this one.
-    if (Forms::isLoaded(kNomeTipoSAT))
-        Forms::unload(kNomeTipoSAT);
-    auto* f = Forms::get<frmTipoSAT>(kNomeTipoSAT);
+    auto* f = CarregaJanelaNova<frmTipoSAT>(kNomeTipoSAT);
     if (!f)
         return tsNenhum;
     f->exec();
@@ -77,7 +75,8 @@ short PerguntaTipoSAT()
 
 bool AbreSATGateway(const OrigemSATGateway& o, const QString& quemAbre)
 {
-    if (!Forms::exists(kEditorSATGateway) || VerificaFormCarregado(kEditorSATGateway))
+    // The order would go to the editor the user came from: told before the question.
+    if (!JanelaLivre(kEditorSATGateway))
         return false;
     const short tipo = PerguntaTipoSAT();
     long empresa = 0;
@@ -122,7 +121,7 @@ bool AbreSATGateway(const OrigemSATGateway& o, const QString& quemAbre)
             return false;
         }
     }
-    Form* os = Forms::load(kEditorSATGateway);
+    Form* os = CarregaJanelaLivre(kEditorSATGateway);
     if (!os)
         return false;
     os->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(0));

@@ -189,8 +189,7 @@ void frmDireitos::cmdDiscreto_Click()
 void ExibeDireitos(long mascara, ModoDireitos modo)
 {
     // Each opening loads the dialog afresh.
-    Forms::unload(QStringLiteral("frmDireitos"));
-    auto* dialogo = Forms::get<frmDireitos>(QStringLiteral("frmDireitos"));
+    auto* dialogo = CarregaJanelaNova<frmDireitos>(QStringLiteral("frmDireitos"));
     if (!dialogo)
         return;
     dialogo->txtDecimal->setText(QString::number(mascara));

@@ -307,7 +307,8 @@ void frmListaUsers::ExcluiUsuario()
 // acts on nothing: a user that could not be read opens no editor, so nothing is saved over it; the user is told.
 void frmListaUsers::ExibeFormUsuario(long idUsuario)
 {
-    if (VerificaFormCarregado(QStringLiteral("frmUsuarios")))
+    // The user editor open further back on this road keeps its user: told before anything is read.
+    if (!JanelaLivre(QStringLiteral("frmUsuarios")))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BombeiaEventos();
@@ -320,7 +321,7 @@ void frmListaUsers::ExibeFormUsuario(long idUsuario)
             auto rs = m_conexao->openRecordset(QStringLiteral("SELECT * FROM QVR_AUTORES ") + QStringLiteral(" WHERE IDAutor=") +
                                                QString::number(idUsuario) + RestricaoDonoSessao(QStringLiteral("CodigoEmpresa")));
             if (!rs->eof()) {
-                auto* f = Forms::get<frmUsuarios>(QStringLiteral("frmUsuarios"));
+                auto* f = CarregaJanelaLivre<frmUsuarios>(QStringLiteral("frmUsuarios"));
                 if (!f)
                     throw std::runtime_error("frmUsuarios não pôde ser carregado");
                 f->RecebeConexaoBD(m_conexao);
@@ -341,7 +342,7 @@ void frmListaUsers::ExibeFormUsuario(long idUsuario)
                 QApplication::setOverrideCursor(Qt::WaitCursor);
             }
         } else {
-            auto* f = Forms::get<frmUsuarios>(QStringLiteral("frmUsuarios"));
+            auto* f = CarregaJanelaLivre<frmUsuarios>(QStringLiteral("frmUsuarios"));
             if (!f)
                 throw std::runtime_error("frmUsuarios não pôde ser carregado");
             f->RecebeConexaoBD(m_conexao);

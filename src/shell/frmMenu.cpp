@@ -947,7 +947,10 @@ void frmMenu::abreJanela(const Comando& c)
             lngContextoTela = c.contexto;
         if (c.aguarde)
             MostraAguarde(QString(), false);
-        Form* f = Forms::load(nome);
+        // A modeless window open already is shown again as it stands, with what was typed in it (its
+        // entry hands it again only what it was opened with); a modal one is opened through the one way
+        // a road opens a window, which leaves one open as it is.
+        Form* f = c.modal ? CarregaJanelaLivre(nome) : Forms::load(nome);
         if (!f) {
             fechaAguarde();
             return;
@@ -990,7 +993,7 @@ void frmMenu::abreJanela(const Comando& c)
 
 void frmMenu::mnuReajustes_Click()
 {
-    Form* f = Forms::load(QStringLiteral("frmReajustes"));
+    Form* f = CarregaJanelaLivre(QStringLiteral("frmReajustes"));
     if (!f)
         return;
     const QDate hoje = QDate::currentDate();

@@ -1,6 +1,7 @@
 #include "shell/frmUpdate.h"
 
 #include "core/forms/FormRegistry.h"
+#include "core/forms/modFormularios.h"
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
 #include "core/text/modUtilitarios.h"
@@ -94,7 +95,7 @@ void frmUpdate::cmdDownload_Click()
 
 void ExibeFormUpdate()
 {
-    auto* dialogo = Forms::get<frmUpdate>(QStringLiteral("frmUpdate"));
+    auto* dialogo = CarregaJanelaLivre<frmUpdate>(QStringLiteral("frmUpdate"));
     if (!dialogo)
         return;
     dialogo->RecebeVersoes(lngVersaoPrograma, lngVersaoBanco, lngVersaoWeb);

@@ -7,6 +7,7 @@
 // REGISTRA_CASOS_ACOES; every rule runs over `CasosDeAcoes()`.
 #include "EsperaPeloLaco.h"
 #include "AuxiliaresDeTeste.h"
+#include "CliqueNaLista.h"
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "InventarioEscritas.h"
@@ -233,8 +234,7 @@ inline void naJanelaDeDetalhesWeb(long gw, const std::function<void(frmDetalhesW
 inline void noEditorDeEmpresa(long idEmpresa, const std::function<void(frmEmpresasEdit*)>& acao)
 {
     lngContextoTela = ctEmpresaEdit;
-    AbreEditorRegistro(aeEditar, idEmpresa);
-    auto* f = qobject_cast<frmEmpresasEdit*>(Forms::find(QStringLiteral("frmEmpresasEdit")));
+    auto* f = dynamic_cast<frmEmpresasEdit*>(AbreEditorRegistro(aeEditar, idEmpresa));
     ASSERT_NE(f, nullptr);
     noModal(
         QStringLiteral("frmEmpresasEdit"),
@@ -261,28 +261,6 @@ inline void noEditorMonitorado(long numero, const std::function<void(frmContrato
 }
 
 inline QDateTime hojeMenos(int dias) { return rt::DataHora(QDate::currentDate().addDays(-dias)); }
-
-// The row of a list grid that holds the record of key `id` (-1 when none): a row chosen by its key, not
-// by a text another workstation may change.
-inline int linhaDaChave(ListaGrid* g, long id)
-{
-    for (int i = 0; i < g->numeroLinhas(); ++i)
-        if (g->modelo()->index(i, 0).data(grid::ChaveRole).toLongLong() == id)
-            return i;
-    return -1;
-}
-
-// Clicks (or double-clicks) the row of key `id` of a list grid, as a person does.
-inline void clicaNaChave(ListaGrid* g, long id, bool duplo = false)
-{
-    const int linha = linhaDaChave(g, id);
-    ASSERT_GE(linha, 0) << id;
-    QTableView* v = g->view();
-    const QRect celula = v->visualRect(v->model()->index(linha, 0));
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());
-    if (duplo)
-        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, celula.center());
-}
 
 // Two service orders of one contract exchanging gateway 501 for 502 (sent and swapped), the second
 // the one acted on.

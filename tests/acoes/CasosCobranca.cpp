@@ -421,8 +421,7 @@ CasoAcao entregaNaConta()
     // Opened from the invoices-to-issue console.
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         lngContextoTela = ctFaturaOP;
-        AbreEditorRegistro(aeEditar, m.id[QStringLiteral("op")]);
-        auto* f = qobject_cast<frmFaturaOP*>(Forms::find(QStringLiteral("frmFaturaOP")));
+        auto* f = dynamic_cast<frmFaturaOP*>(AbreEditorRegistro(aeEditar, m.id[QStringLiteral("op")]));
         ASSERT_NE(f, nullptr);
         f->RecebeIdEmpresaOP(m.id[QStringLiteral("acme")]);
         bool rodou = false;

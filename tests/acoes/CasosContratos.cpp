@@ -501,6 +501,25 @@ void semeiaFranquia(Mundo& m)
     linha(130, 0, tcMonitoracao, "norte", "norte", QStringLiteral("'Loja Norte', 1, 1, 1, ") + n(tipo) + QStringLiteral(", 300, 95, 95, 95, 3"));
 }
 
+// The contracts window's "&Anexos" (or "&Serviços") pressed and the editor it opens saved with one
+// gateway line.
+void salvaAnexoNovo(QWidget* janela, bool servicos)
+{
+    const QString editor = servicos ? QStringLiteral("frmContratoServico") : QStringLiteral("frmContratoAnexo");
+    mensagens::onNextModal(editor, [&](QDialog* d) {
+        auto* f = qobject_cast<Form*>(d);
+        QMetaObject::invokeMethod(f, "Form_Activate", Qt::DirectConnection);
+        if (servicos)
+            qobject_cast<frmContratoServico*>(f)->txtQtde[0]->setText(QStringLiteral("1"));
+        else
+            qobject_cast<frmContratoAnexo*>(f)->cboServico[0]->setCurrentIndex(1);
+        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+        if (Forms::isLoaded(editor))
+            f->unload();
+    });
+    QTest::mouseClick(janela->findChild<QPushButton*>(servicos ? QStringLiteral("cmdServicos") : QStringLiteral("cmdContAnexos")), Qt::LeftButton);
+}
+
 // A new annex ("&Anexos") or special-services contract ("&Serviços") of the company's contracts window,
 // on the road a person takes: the window lists the company's rows (the franchise, its model), another
 // workstation acts, then the button opens the editor with the franchise as listed and the user saves
@@ -545,22 +564,38 @@ CasoAcao anexoPelaLista(bool servicos)
         janela->Form_Activate();
         ASSERT_EQ(janela->contagemFranquias(), 1);
         outra();
-        const QString editor = servicos ? QStringLiteral("frmContratoServico") : QStringLiteral("frmContratoAnexo");
-        mensagens::onNextModal(editor, [&](QDialog* d) {
-            auto* f = qobject_cast<Form*>(d);
-            QMetaObject::invokeMethod(f, "Form_Activate", Qt::DirectConnection);
-            if (servicos)
-                qobject_cast<frmContratoServico*>(f)->txtQtde[0]->setText(QStringLiteral("1"));
-            else
-                qobject_cast<frmContratoAnexo*>(f)->cboServico[0]->setCurrentIndex(1);
-            QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
-            if (Forms::isLoaded(editor))
-                f->unload();
-        });
-        QTest::mouseClick(janela->findChild<QPushButton*>(servicos ? QStringLiteral("cmdServicos") : QStringLiteral("cmdContAnexos")), Qt::LeftButton);
+        salvaAnexoNovo(janela, servicos);
         Forms::unload(QStringLiteral("frmContratos"));
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT<>120 OR NUM_ANEXO_CONT=1")};
+    return k;
+}
+
+// The same new annex with the contracts window opened by the company editor's "Con&tratos", which hands
+// the window the company it shows: the company deleted after the editor read it stores no annex, told; a
+// change of the company stands beside the annex.
+CasoAcao anexoPeloEditorDeEmpresa()
+{
+    CasoAcao k = anexoPelaLista(false);
+    k.caminho = QStringLiteral("customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::cmdContratos_Click");
+    const auto empresa = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("sul")]); };
+    k.muda = [empresa](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_TELEFONE='(19) 1234-5678'") + empresa(m)); };
+    k.desvios = {excluido(Banco::Negocio, QStringLiteral("QVR_EMPRESAS"), empresa, "A empresa deste contrato foi excluída por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        noEditorDeEmpresa(m.id[QStringLiteral("sul")], [&](frmEmpresasEdit* e) {
+            // The editor has read its company: the other workstation acts before the button.
+            outra();
+            ASSERT_TRUE(e->cmdContratos->isEnabled());
+            mensagens::onNextModal(QStringLiteral("frmContratos"), [&](QDialog* d) {
+                auto* janela = static_cast<frmContratos*>(d);
+                janela->Form_Activate();
+                ASSERT_EQ(janela->contagemFranquias(), 1);
+                salvaAnexoNovo(janela, false);
+                janela->close();
+            });
+            QTest::mouseClick(e->cmdContratos, Qt::LeftButton);
+        });
+    };
     return k;
 }
 
@@ -979,7 +1014,7 @@ CasoAcao anexoDaFranquiaNova()
 QList<CasoAcao> casosContratos()
 {
     return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(), negociacaoDeContratoNovo(),
-            negociacaoPeloEditor(), modeloDeContrato(), modeloNovo(), anexoPelaLista(false), anexoPelaLista(true),
+            negociacaoPeloEditor(), modeloDeContrato(), modeloNovo(), anexoPelaLista(false), anexoPelaLista(true), anexoPeloEditorDeEmpresa(),
             contratoNovoDaEmpresa(false), contratoNovoDaEmpresa(true), primeiroGateway(false), primeiroGateway(true),
             trocaDeGateway(false), trocaDeGateway(true), anexoDaFranquiaNova()};
 }

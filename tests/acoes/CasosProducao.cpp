@@ -19,8 +19,7 @@ enum class Entregue { Gateway, Contrato, Nada, Passe, PasseCancelado };
 void noEditorDaOrdem(Mundo& m, AcaoEditor modo, const std::function<void(frmOrdemProducao*)>& acao)
 {
     lngContextoTela = ctOrdensProducao;
-    AbreEditorRegistro(modo, modo == aeNovo ? 0 : m.id[QStringLiteral("op")]);
-    auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+    auto* f = dynamic_cast<frmOrdemProducao*>(AbreEditorRegistro(modo, modo == aeNovo ? 0 : m.id[QStringLiteral("op")]));
     ASSERT_NE(f, nullptr);
     f->RecebeIdEmpresaOP(m.id[QStringLiteral("acme")]);
     noModal(QStringLiteral("frmOrdemProducao"), [&](QDialog*) { acao(f); }, [&] { f->exec(); });

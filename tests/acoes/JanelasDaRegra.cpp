@@ -565,7 +565,7 @@ QList<Janela> JanelasDaRegra()
     janela("frmCaveira", mostrada(QStringLiteral("frmCaveira")), {csv(lugar("core/grid/QuadroLista.cpp:QuadroLista::exporta"))});
     janela("frmEmpresas", [](Mundo& m, const std::function<void(QDialog*)>& pronta) {
         lngContextoTela = ctEmpresas;
-        AbreEditorRegistro(aeNovo, 0);
+        ASSERT_NE(AbreEditorRegistro(aeNovo, 0), nullptr);
         porNome(QStringLiteral("frmEmpresas"))(m, pronta);
     });
     janela("frmAguarde", [](Mundo&, const std::function<void(QDialog*)>& pronta) {

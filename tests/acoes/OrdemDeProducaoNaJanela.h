@@ -83,8 +83,7 @@ struct EscolhaEntrega {
 inline void entregaNaJanela(long op, long empresa, const EscolhaEntrega& escolha, const std::function<void()>& enquantoDigita = {})
 {
     lngContextoTela = ctOrdensProducao;
-    AbreEditorRegistro(aeEditar, op);
-    auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+    auto* f = dynamic_cast<frmOrdemProducao*>(AbreEditorRegistro(aeEditar, op));
     ASSERT_NE(f, nullptr);
     f->RecebeIdEmpresaOP(empresa);
     noModal(

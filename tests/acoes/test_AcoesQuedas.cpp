@@ -683,8 +683,7 @@ CasoQueda novaOrdem()
     };
     k.age = [](Mundo& m) {
         lngContextoTela = ctOrdensProducao;
-        AbreEditorRegistro(aeNovo, 0);
-        auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+        auto* f = dynamic_cast<frmOrdemProducao*>(AbreEditorRegistro(aeNovo, 0));
         ASSERT_NE(f, nullptr);
         f->RecebeIdEmpresaOP(m.id[QStringLiteral("empresa")]);
         noModal(

@@ -84,8 +84,7 @@ protected:
     void naOrdem(long idOP, const std::function<void(frmOrdemProducao*)>& acao)
     {
         lngContextoTela = ctOrdensProducao;
-        AbreEditorRegistro(aeEditar, idOP);
-        auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+        auto* f = dynamic_cast<frmOrdemProducao*>(AbreEditorRegistro(aeEditar, idOP));
         ASSERT_NE(f, nullptr);
         f->RecebeIdEmpresaOP(idEmpresa);
         mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) { acao(static_cast<frmOrdemProducao*>(d)); });

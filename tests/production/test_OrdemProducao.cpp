@@ -1,6 +1,7 @@
 // Production orders of a company: the order editor (save, reload, edit), its field rules, its
 // choosers and the author quick-add, and the company's order list.
 #include "ArquivoBanco.h"
+#include "CliqueNaLista.h"
 #include "Despejo.h"
 #include "core/forms/ControlesTag.h"
 #include "ProducaoTeste.h"
@@ -20,6 +21,7 @@
 #include "shell/modCombosEquipe.h"
 #include "customers/records/frmEmpresasEdit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -60,8 +62,7 @@ protected:
     frmOrdemProducao* abreEditor(long acao, long id)
     {
         lngContextoTela = ctOrdensProducao;
-        AbreEditorRegistro(acao, id);
-        auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+        auto* f = dynamic_cast<frmOrdemProducao*>(AbreEditorRegistro(acao, id));
         EXPECT_NE(f, nullptr);
         f->RecebeIdEmpresaOP(idEmpresa);
         return f;
@@ -950,8 +951,7 @@ TEST_F(OrdemTeste, CompanyEditorOpensTheCompanysOrders)
                 .arg(idEmpresa).arg(idEmpresa + 1));
     bolHabOrdemProducao = true;
     lngContextoTela = ctEmpresaEdit;
-    AbreEditorRegistro(aeEditar, idEmpresa);
-    auto* editor = qobject_cast<frmEmpresasEdit*>(Forms::find(QStringLiteral("frmEmpresasEdit")));
+    auto* editor = dynamic_cast<frmEmpresasEdit*>(AbreEditorRegistro(aeEditar, idEmpresa));
     ASSERT_NE(editor, nullptr);
     mensagens::onNextModal(QStringLiteral("frmEmpresasEdit"), [&](QDialog*) {
         ASSERT_TRUE(editor->cmdOrdemProducao->isEnabled());
@@ -967,6 +967,78 @@ TEST_F(OrdemTeste, CompanyEditorOpensTheCompanysOrders)
         EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
     });
     editor->exec();
+}
+
+// An order open in its editor is the same window the company's order list opens: going from the order
+// to its contract, to the customer, to the customer's orders, and asking there for another order (a
+// double click) or a new one ("Nova OP") leaves the open editor as it was, open on its own order with
+// what was typed, and tells the user; nothing is written.
+TEST_F(OrdemTeste, TheOrderOpenFurtherBackKeepsItsRecordAndInputWhenTheCompanysListOpensAnother)
+{
+    executa(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('')"));
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Grupo=1, EMP_CNPJ='011.222.333/0001-81'"));
+    const long vizinha = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia, EMP_RazaoSocial, EMP_Grupo) VALUES ('Beta', 'Beta SA', 1)"));
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
+                           "ID_PESSOA_CONTATO, DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_BASE_REAJ, DATA_RESCISAO_CONT, DESCRICAO_CONT, "
+                           "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, PRECO_ADESAO_ITEM_1, PRECO_MENSAL_ITEM_1, TOTAL_MENSAL, TOTAL_ADESAO, "
+                           "CONTROLLERID) VALUES (321, 0, 0, %1, %1, 0, '2024-01-10 00:00:00', '2027-01-10 00:00:00', '2024-01-10 00:00:00', "
+                           "'2030-01-01 00:00:00', 'Monitoramento', 1, 1, 1, 450, 120.5, 120.5, 450, 0)").arg(idEmpresa));
+    const auto ordem = [&](int numero, long empresa) {
+        return insere(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_NumContrato, "
+                                     "PDC_Obs) VALUES (%1, %2, %3, 1, 321, 'Nada')").arg(numero).arg(empresa).arg(idGW));
+    };
+    const long id101 = ordem(101, idEmpresa);
+    const long id102 = ordem(102, idEmpresa);
+    ordem(200, vizinha);
+    const QString antes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_PRODUCAO ORDER BY PDC_IDOP"));
+    bolHabOrdemProducao = true;
+    for (const char* pedido : {"outra ordem", "nova ordem"}) {
+        const bool nova = QLatin1String(pedido) == QLatin1String("nova ordem");
+        mensagens::clear();
+        bool chegou = false;
+        auto* f = abreEditor(aeEditar, id101);
+        ASSERT_NE(f, nullptr);
+        mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog*) {
+            f->txtObs->setPlainText(QStringLiteral("Entregar antes do dia 10"));
+            mensagens::onNextModal(QStringLiteral("frmContratoMonit"), [&](QDialog* contrato) {
+                auto* nome = contrato->findChild<QLineEdit*>(QStringLiteral("txtNomeFantasia"));
+                ASSERT_NE(nome, nullptr);
+                mensagens::onNextModal(QStringLiteral("frmEmpresasEdit"), [&](QDialog* e) {
+                    auto* empresa = static_cast<frmEmpresasEdit*>(e);
+                    ASSERT_TRUE(empresa->cmdOrdemProducao->isEnabled());
+                    mensagens::onNextModal(QStringLiteral("frmListOrdemProd"), [&](QDialog* l) {
+                        auto* lista = static_cast<frmListOrdemProd*>(l);
+                        ASSERT_TRUE(QTest::qWaitForWindowActive(lista));
+                        chegou = true;
+                        if (nova)
+                            lista->ButtonBar1->botao(QStringLiteral("NOVOOP"))->trigger();
+                        else
+                            clicaNaChave(lista->grid(), id102, true);
+                        lista->close();
+                    });
+                    QTest::mouseClick(empresa->cmdOrdemProducao, Qt::LeftButton);
+                    empresa->close();
+                });
+                QTest::mouseDClick(nome, Qt::LeftButton);
+                contrato->close();
+            });
+            QTest::mouseDClick(f->lblContrato, Qt::LeftButton);
+            EXPECT_EQ(Forms::find(QStringLiteral("frmOrdemProducao")), f) << pedido;
+            ASSERT_TRUE(f->isVisible()) << pedido;
+            EXPECT_EQ(f->txtNumOP->text(), QStringLiteral("101")) << pedido;
+            EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("Entregar antes do dia 10")) << pedido;
+            f->reject();
+        });
+        f->exec();
+        Forms::unload(QStringLiteral("frmOrdemProducao"));
+        EXPECT_TRUE(chegou) << pedido;
+        QStringList avisos;
+        for (const auto& m : mensagens::shown())
+            avisos << m.prompt;
+        EXPECT_EQ(avisos, QStringList{QString::fromUtf8("A janela \"Detalhes da Ordem de Produção\" já está aberta: feche-a antes de abri-la de novo.")})
+            << pedido;
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_PRODUCAO ORDER BY PDC_IDOP")), antes) << pedido;
+    }
 }
 
 TEST_F(OrdemTeste, ANewOrderIsStoredWithItsNoticeOrNotAtAll)

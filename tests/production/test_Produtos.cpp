@@ -217,14 +217,15 @@ void ativa(QWidget* w)
 void editaProduto(long produto, const std::function<void(frmProdutos*)>& acao)
 {
     lngContextoTela = ctProdutos;
-    AbreEditorRegistro(aeEditar, produto);
+    Form* editor = AbreEditorRegistro(aeEditar, produto);
+    ASSERT_NE(editor, nullptr);
     bool rodou = false;
     mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) {
         rodou = true;
         ativa(d);
         acao(static_cast<frmProdutos*>(d));
     });
-    Forms::find(QStringLiteral("frmProdutos"))->exec();
+    editor->exec();
     EXPECT_TRUE(rodou);
 }
 
@@ -560,8 +561,8 @@ TEST_F(ProdutosTeste, NumberBoxesStoreWhatTheyShowOrNameTheFieldTheyCannotRead)
                                "LOCACAO_DIR_PROD=0 WHERE IDPRODUTO=%1").arg(id));
         mensagens::clear();
         lngContextoTela = ctProdutos;
-        AbreEditorRegistro(aeEditar, id);
-        auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"));
+        auto* editor = dynamic_cast<frmProdutos*>(AbreEditorRegistro(aeEditar, id));
+        ASSERT_NE(editor, nullptr) << nome;
         bool aberto = false;
         mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) {
             ativa(d);
@@ -674,8 +675,9 @@ TEST_F(ProdutosTeste, CancelledEditNeverLeavesItsTickToTheNextProduct)
     auto abreEdicao = [&](long id, std::function<void(frmProdutos*)> acao) {
         mensagens::onNextModal(QStringLiteral("frmProdutos"), [acao](QDialog* d) { acao(static_cast<frmProdutos*>(d)); });
         lngContextoTela = ctProdutos;
-        AbreEditorRegistro(aeEditar, id);
-        Forms::find(QStringLiteral("frmProdutos"))->exec();
+        Form* editor = AbreEditorRegistro(aeEditar, id);
+        ASSERT_NE(editor, nullptr);
+        editor->exec();
     };
     // Tick "fora de linha" on A and cancel: the editor stays loaded with the tick.
     abreEdicao(a, [](frmProdutos* f) {

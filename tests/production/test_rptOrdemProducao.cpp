@@ -136,8 +136,7 @@ TEST_F(FolhaOP, TheOrderEditorPrintsWhatItShows)
                                .arg(idEmpresa)
                                .arg(idGW));
     lngContextoTela = ctOrdensProducao;
-    AbreEditorRegistro(aeEditar, id);
-    auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+    auto* f = dynamic_cast<frmOrdemProducao*>(AbreEditorRegistro(aeEditar, id));
     ASSERT_NE(f, nullptr);
     f->RecebeIdEmpresaOP(idEmpresa);
     int previas = 0;
@@ -207,8 +206,7 @@ TEST_F(FolhaOP, AnEditorThatCouldNotReadWhatTheSheetShowsPrintsNothingAndTells)
         frmOrdemProducao* f = nullptr;
         {
             LeituraNegada negada(dbs.business(), {QLatin1String(c.tabela)});
-            AbreEditorRegistro(aeEditar, id);
-            f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+            f = dynamic_cast<frmOrdemProducao*>(AbreEditorRegistro(aeEditar, id));
             ASSERT_NE(f, nullptr);
             f->RecebeIdEmpresaOP(idEmpresa);
             EXPECT_TRUE(negada.recusou());

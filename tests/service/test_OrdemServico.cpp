@@ -2,6 +2,8 @@
 // save of a new and of a stored order (row, portal ties, hand-over e-mail and token history), its
 // refusals and failures, and the comment button.
 #include "AuxiliaresDeTeste.h"
+#include "CliqueNaLista.h"
+#include "EsperaPeloLaco.h"
 #include "Despejo.h"
 #include "AoEnviar.h"
 #include "ArquivoBanco.h"
@@ -20,11 +22,14 @@
 #include "core/forms/Mensagens.h"
 #include "core/forms/MensagensEntrada.h"
 #include "core/forms/OrigemForm.h"
+#include "portal/gateways/frmDetalhesGW.h"
 #include "portal/gateways/frmLocalizaController.h"
 #include "portal/services/modOcorrencias.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "service/frmOrdemServico.h"
+#include "service/frmSATs.h"
+#include "core/grid/QuadroLista.h"
 #include "service/frmTipoSAT.h"
 #include "service/modOrdemServico.h"
 #include "service/modServicos.h"
@@ -39,6 +44,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <tuple>
 #include <QTest>
 #include <optional>
 #include <QToolButton>
@@ -1806,6 +1812,78 @@ TEST_F(OrdemServico, ABillingRequestTheQueueRefusesIsToldOnceTheSalesOrderIsStor
     EXPECT_EQ(emails(), 0);
 }
 
+// An order open in its editor is the same window the company's list of orders opens: going from the
+// order to its company, to the company's orders, and asking there for another order (a double click)
+// or a new one ("&Incluir") leaves the open editor on its own order, with what was typed, and tells the
+// user; the save back in it writes its own order and no other, and stores no copy.
+TEST_F(OrdemServico, TheOrderOpenFurtherBackKeepsItsRecordWhenTheCompanysOrdersOpenAnother)
+{
+    executa(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('')"));
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Grupo=1, EMP_CNPJ='011.222.333/0001-81'"));
+    executa(QStringLiteral("INSERT INTO QVR_EMPRESAS (Emp_RazaoSocial, EMP_NOMEFANTASIA, EMP_GRUPO) VALUES ('Lua Ltda', 'Lua', 1)"));
+    const QString vizinhas = QStringLiteral("SELECT * FROM QVR_SERVICOS WHERE NUMERO IN (42, 50) ORDER BY NUMERO");
+    for (const char* pedido : {"outra ordem", "nova ordem"}) {
+        const bool nova = QLatin1String(pedido) == QLatin1String("nova ordem");
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        for (const auto& [numero, empresa, prioridade] : {std::tuple{41, 1, 4}, std::tuple{42, 1, 3}, std::tuple{50, 2, 1}})
+            executa(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, PRIORIDADE, "
+                                   "TIPO_EVENTO, STATUS, PROVIDENCIA, VALOR) VALUES (%1, %2, %3, 1, 2, %4, 0, 0, 'Visita %1', 0)")
+                        .arg(numero).arg(empresa).arg(FormatDateSQL(D(2024, 3, 5, 14, 7), 2)).arg(prioridade));
+        const long id41 = long(valor(dbs.business(), QStringLiteral("SELECT ID_SAT FROM QVR_SERVICOS WHERE NUMERO=41")).toLongLong());
+        const long id42 = long(valor(dbs.business(), QStringLiteral("SELECT ID_SAT FROM QVR_SERVICOS WHERE NUMERO=42")).toLongLong());
+        const QString antes = despejo(dbs.business(), vizinhas);
+        mensagens::clear();
+        bool chegou = false;
+        mensagens::onNextModal(kEditor, [&](QDialog* d) {
+            auto* os = static_cast<frmOrdemServico*>(d);
+            os->txtDescricao->setText(QStringLiteral("Levar o gateway novo"));
+            mensagens::onNextModal(QStringLiteral("frmEmpresasEdit"), [&](QDialog* empresa) {
+                auto* botao = empresa->findChild<QPushButton*>(QStringLiteral("cmdSATs"));
+                ASSERT_NE(botao, nullptr);
+                ASSERT_TRUE(botao->isEnabled());
+                mensagens::onNextModal(QStringLiteral("frmSATs"), [&](QDialog* l) {
+                    auto* lista = static_cast<frmSATs*>(l);
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(lista));
+                    chegou = true;
+                    if (nova) {
+                        ASSERT_TRUE(lista->cmdIncluir->isEnabled());
+                        QTest::mouseClick(lista->cmdIncluir, Qt::LeftButton);
+                    } else {
+                        clicaNaChave(lista->quadro()->GridEX1, id42, true);
+                    }
+                    lista->close();
+                });
+                QTest::mouseClick(botao, Qt::LeftButton);
+                empresa->close();
+            });
+            QTest::mouseDClick(os->txtInstEmpresa, Qt::LeftButton);
+            EXPECT_EQ(Forms::find(kEditor), os) << pedido;
+            EXPECT_TRUE(os->isVisible()) << pedido;
+            EXPECT_EQ(os->lngIDSAT, id41) << pedido;
+            EXPECT_EQ(os->lngIDEmpresaSAT, 1) << pedido;
+            EXPECT_EQ(os->txtDescricao->text(), QStringLiteral("Levar o gateway novo")) << pedido;
+            os->txtPrioridade->setText(QStringLiteral("2"));
+            os->cmdSalvar_Click();
+        });
+        auto* f = qobject_cast<frmOrdemServico*>(Forms::load(kEditor));
+        ASSERT_NE(f, nullptr);
+        f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(id41));
+        f->setProperty("bolFaturar", true);
+        f->exec();
+        Forms::unload(kEditor);
+        EXPECT_TRUE(chegou) << pedido;
+        QStringList avisos;
+        for (const auto& m : mensagens::shown())
+            avisos << m.prompt;
+        EXPECT_EQ(avisos, QStringList{QString::fromUtf8("A janela \"Detalhes da Ordem de Serviço\" já está aberta: feche-a antes de abri-la de novo.")})
+            << pedido;
+        EXPECT_EQ(coluna(QStringLiteral("PRIORIDADE"), id41).toInt(), 2) << pedido;
+        EXPECT_EQ(coluna(QStringLiteral("PROVIDENCIA"), id41).toString(), QStringLiteral("Levar o gateway novo")) << pedido;
+        EXPECT_EQ(despejo(dbs.business(), vizinhas), antes) << pedido;
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toInt(), 3) << pedido;
+    }
+}
+
 // ---- gateway steps, billing actions, swap-type question -----------------------------------------------
 
 // A customer's gateway swap: company 1 ("Sol") has monitoring contract 77 on gateway 501, supported by
@@ -2641,6 +2719,50 @@ TEST_F(PassosOS, TheSatButtonOfAGatewayOpensASwapOrASpareOrder)
             EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso)) << c.nome;
         EXPECT_FALSE(Forms::isLoaded(kEditor)) << c.nome;
     }
+}
+
+// The gateway details opened from a service order offer "&SAT" for the gateway, whose order would go
+// to the editor the user came from: pressing it tells the user to close that order first, asks no swap
+// type, stores nothing and leaves the order open as it was.
+TEST_F(PassosOS, TheSatButtonOfTheDetailsOpenedFromAnOrderTellsTheOrderIsOpen)
+{
+    ordem(eoTrocaGateway, 0, 501);
+    const QString antes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_SERVICOS")) +
+                          despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS"));
+    bool detalhes = false;
+    mensagens::onNextModal(kEditor, [&](QDialog* d) {
+        auto* os = static_cast<frmOrdemServico*>(d);
+        os->txtDescricao->setText(QStringLiteral("Levar o gateway novo"));
+        ASSERT_TRUE(os->lblGateway->isVisible());
+        mensagens::onNextModal(QStringLiteral("frmDetalhesGW"), [&](QDialog* g) {
+            auto* gw = static_cast<frmDetalhesGW*>(g);
+            ASSERT_TRUE(EsperaPeloLaco([gw] { return gw->carregado(); }));
+            detalhes = true;
+            // As its window says: on for a gateway.
+            EXPECT_TRUE(gw->cmdServicos->isEnabled());
+            clica(gw->cmdServicos);
+            gw->close();
+        });
+        QTest::mouseDClick(os->lblGateway, Qt::LeftButton);
+        EXPECT_EQ(Forms::find(kEditor), os);
+        EXPECT_TRUE(os->isVisible());
+        EXPECT_EQ(os->lngIDSAT, 1);
+        EXPECT_EQ(os->txtDescricao->text(), QStringLiteral("Levar o gateway novo"));
+        os->reject();
+    });
+    auto* f = qobject_cast<frmOrdemServico*>(Forms::load(kEditor));
+    ASSERT_NE(f, nullptr);
+    f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(1));
+    f->exec();
+    Forms::unload(kEditor);
+    EXPECT_TRUE(detalhes);
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    QStringList avisos;
+    for (const auto& m : mensagens::shown())
+        avisos << m.prompt;
+    EXPECT_EQ(avisos, QStringList{QString::fromUtf8("A janela \"Detalhes da Ordem de Serviço\" já está aberta: feche-a antes de abri-la de novo.")});
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_SERVICOS")) + despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS")),
+              antes);
 }
 
 // A swap or spare order opened by "&SAT" is stored with the contract, company and gateway its opener

@@ -225,8 +225,7 @@ public:
                                     const std::function<void(QDialog*)>& acao)
     {
         lngContextoTela = contexto;
-        AbreEditorRegistro(aeEditar, id);
-        auto* f = qobject_cast<Form*>(Forms::find(nome));
+        auto* f = dynamic_cast<Form*>(AbreEditorRegistro(aeEditar, id));
         ASSERT_NE(f, nullptr) << nome.toStdString();
         if (prepara)
             prepara(f);

@@ -242,9 +242,11 @@ QStringList LugaresDeEscrita(const QString& raiz) { return lugaresDaArvore(raiz,
 
 QList<Abridor> AbridoresDoTexto(const QString& caminho, const QString& texto, const QStringList& formularios)
 {
-    // The windows a body names: a form's name as a literal, or what the registry is handed.
-    static const QRegularExpression janela(
-        QStringLiteral(R"re("(frm\w+)"|Forms::(?:get<\w+>|load)\(\s*(?:QStringLiteral\(|QLatin1String\()?\s*"?(\w+)|\b(AbreEditorRegistro)\s*\()re"));
+    // The windows a body names: a form's name as a literal, what the registry or the one way a road opens
+    // a window is handed, the dispatcher, and the editor a dispatcher's registration names.
+    static const QRegularExpression janela(QStringLiteral(
+        R"re("(frm\w+)"|Forms::(?:get<\w+>|load)\(\s*(?:QStringLiteral\(|QLatin1String\()?\s*"?(\w+)|\b(AbreEditorRegistro)\s*\()re"
+        R"re(|\bCarregaJanela(?:Livre|Nova)(?:<\w+>)?\(\s*(?:QStringLiteral\(|QLatin1String\()?\s*"?(\w+)|\bREGISTRA_EDITOR\(\s*\w+\s*,\s*(\w+))re"));
     // What it hands the window: a call of its Recebe*/Define* (straight, by name through the meta-object
     // or a helper), a property, a member set straight, a box's text (set on the box or through the
     // routines that fill a box whole, DefineTexto*).
@@ -262,7 +264,7 @@ QList<Abridor> AbridoresDoTexto(const QString& caminho, const QString& texto, co
         QStringList janelas, entregues;
         for (auto it = janela.globalMatch(corpo); it.hasNext();) {
             const auto m = it.next();
-            const QString nome = m.captured(1) + m.captured(2) + m.captured(3);
+            const QString nome = m.captured(1) + m.captured(2) + m.captured(3) + m.captured(4) + m.captured(5);
             // A literal "frm..." that names no registered form is a frame of the window's own.
             if (nome != classe && (m.captured(1).isEmpty() || formularios.contains(nome)))
                 janelas << nome;
@@ -497,13 +499,22 @@ QStringList valoresEntregues(const QString& codigo, const QString& item)
 }
 
 // The classes of the windows an opener names: the literal names, the constants of its file that name
-// a form ("const QString kContatos = QStringLiteral(\"frmContatos\")"), the class of Forms::get<T>.
+// a form ("const QString kContatos = QStringLiteral(\"frmContatos\")"), the class of Forms::get<T> or
+// of the one way a road opens a window, and the editor the dispatcher opens for the context the opener
+// sets (the class a REGISTRA_EDITOR of that context names).
 QStringList classesDoAbridor(const Abridor& a, const IndiceFontes& indice)
 {
     QStringList r = a.janelas;
     const QString arquivo = a.lugar.section(u':', 0, 0);
     const QString texto = indice.textos.value(arquivo);
-    static const QRegularExpression constante(QStringLiteral(R"(Forms::\w+(?:<(\w+)>)?\(\s*(k\w+))"));
+    static const QRegularExpression contexto(QStringLiteral(R"(\blngContextoTela\s*=\s*(ct\w+)[^;]*;(?=[\s\S]*\bAbreEditorRegistro\s*\())"));
+    for (auto it = contexto.globalMatch(fonte::codigoDe(a.corpo)); it.hasNext();) {
+        const QRegularExpression registro(QStringLiteral(R"(\bREGISTRA_EDITOR\(\s*)") + it.next().captured(1) + QStringLiteral(R"(\s*,\s*(\w+))"));
+        for (auto t = indice.textos.cbegin(); t != indice.textos.cend(); ++t)
+            if (const auto m = registro.match(t.value()); m.hasMatch())
+                r << m.captured(1);
+    }
+    static const QRegularExpression constante(QStringLiteral(R"((?:Forms::\w+|\bCarregaJanela(?:Livre|Nova))(?:<(\w+)>)?\(\s*(k\w+))"));
     for (auto it = constante.globalMatch(a.corpo); it.hasNext();) {
         const auto m = it.next();
         if (!m.captured(1).isEmpty())
@@ -512,7 +523,7 @@ QStringList classesDoAbridor(const Abridor& a, const IndiceFontes& indice)
         if (const auto v = valor.match(texto); v.hasMatch())
             r << v.captured(1);
     }
-    static const QRegularExpression tipo(QStringLiteral(R"(Forms::(?:get|find)<(\w+)>)"));
+    static const QRegularExpression tipo(QStringLiteral(R"((?:Forms::(?:get|find)|\bCarregaJanela(?:Livre|Nova))<(\w+)>)"));
     for (auto it = tipo.globalMatch(a.corpo); it.hasNext();)
         r << it.next().captured(1);
     // The names a free function of the same file gives back, where the opener calls it for the name of
@@ -2040,5 +2051,143 @@ QMap<QString, Divisao> AcoesQueUmaQuedaDivide(const QMap<QString, QString>& font
                 r.insert(a.id, Divisao{analise.chave(f), passos});
         }
     }
+    return r;
+}
+
+JanelasDeUmAbridor JanelasDoAbridor(const Abridor& a, const QString& raiz, const QStringList& formularios)
+{
+    const IndiceFontes& indice = indiceFontes(raiz);
+    const QString arquivo = a.lugar.section(u':', 0, 0);
+    const QString texto = fonte::codigoDe(indice.textos.value(arquivo), true);
+    const QString codigo = fonte::codigoDe(a.corpo, true);
+    static const QRegularExpression literal(QStringLiteral(R"re("(frm\w+)")re"));
+    const auto literais = [&](const QString& trecho) {
+        QStringList r;
+        for (auto it = literal.globalMatch(trecho); it.hasNext();)
+            if (const QString nome = it.next().captured(1); formularios.contains(nome))
+                r << nome;
+        return r;
+    };
+    // The names the file's constants and the body's own variables hold.
+    QMap<QString, QStringList> nomes;
+    static const QRegularExpression constante(QStringLiteral(R"re(\b(k\w+)\s*=\s*QStringLiteral\(\s*"(\w+)"\s*\))re"));
+    for (auto it = constante.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        if (formularios.contains(m.captured(2)))
+            nomes[m.captured(1)] << m.captured(2);
+    }
+    // A variable given what a free function of the file answers takes the names it answers
+    // ("janelaProgramacao(item)").
+    const auto devolvidos = [&](const QString& trecho) {
+        QStringList r;
+        for (const FuncaoFonte& f : indice.funcoes)
+            if (f.arquivo == arquivo && f.classe.isEmpty()
+                && QRegularExpression(QStringLiteral("\\b") + f.nome + QStringLiteral("\\s*\\(")).match(trecho).hasMatch())
+                for (const QString& nome : literais(f.corpoTextos))
+                    if (QRegularExpression(QStringLiteral(R"re(\breturn\s+(?:QStringLiteral\(|QLatin1String\()?\s*u?")re") + nome + u'"')
+                            .match(f.corpoTextos)
+                            .hasMatch())
+                        r << nome;
+        return r;
+    };
+    static const QRegularExpression variavel(QStringLiteral(R"(\b(\w+)\s*=(?!=)\s*([^;]*);)"));
+    for (auto it = variavel.globalMatch(codigo); it.hasNext();) {
+        const auto m = it.next();
+        nomes[m.captured(1)] << literais(m.captured(2)) << devolvidos(m.captured(2));
+    }
+    const auto resolve = [&](const QString& argumento) {
+        QStringList r = literais(argumento);
+        static const QRegularExpression identificador(QStringLiteral(R"(\b([A-Za-z_]\w*)\b)"));
+        for (auto it = identificador.globalMatch(argumento); r.isEmpty() && it.hasNext();)
+            r << nomes.value(it.next().captured(1));
+        return r;
+    };
+    JanelasDeUmAbridor r;
+    bool semNome = false;
+    static const QRegularExpression carrega(
+        QStringLiteral(R"(\b(?:CarregaJanela(?:Livre|Nova)|JanelaLivre|Forms::(?:load|get))\s*(?:<(\w+)>)?\s*\()"));
+    for (auto it = carrega.globalMatch(codigo); it.hasNext();) {
+        const auto m = it.next();
+        const QStringList daqui = formularios.contains(m.captured(1)) ? QStringList{m.captured(1)}
+                                                                      : resolve(fonte::entreParenteses(codigo, m.capturedEnd() - 1));
+        semNome = semNome || daqui.isEmpty();
+        r.abre << daqui;
+    }
+    // The dispatcher: the editor of each context the body sets before it.
+    static const QRegularExpression contexto(QStringLiteral(R"(\blngContextoTela\s*=\s*(ct\w+)[^;]*;(?=[\s\S]*\bAbreEditorRegistro\s*\())"));
+    for (auto it = contexto.globalMatch(codigo); it.hasNext();) {
+        const QRegularExpression registro(QStringLiteral(R"(\bREGISTRA_EDITOR\(\s*)") + it.next().captured(1) + QStringLiteral(R"(\s*,\s*(\w+))"));
+        for (auto t = indice.textos.cbegin(); t != indice.textos.cend(); ++t)
+            if (const auto e = registro.match(t.value()); e.hasMatch() && formularios.contains(e.captured(1)))
+                r.abre << e.captured(1);
+    }
+    // The dispatcher's own registration opens the editor it names.
+    static const QRegularExpression registro(QStringLiteral(R"(^\s*REGISTRA_EDITOR\(\s*\w+\s*,\s*(\w+))"));
+    if (const auto e = registro.match(codigo); e.hasMatch() && formularios.contains(e.captured(1)))
+        r.abre << e.captured(1);
+    // A function of the file that loads the window its text parameter names, called with a name.
+    for (const FuncaoFonte& f : indice.funcoes) {
+        if (f.arquivo != arquivo || a.lugar.endsWith(u':' + (f.classe.isEmpty() ? QString() : f.classe + QStringLiteral("::")) + f.nome))
+            continue;
+        for (int i = 0; i < f.parametros.size(); ++i) {
+            const QString& p = f.parametros.at(i);
+            if (p.isEmpty() || !QRegularExpression(QStringLiteral(R"(\b(?:CarregaJanela(?:Livre|Nova)|JanelaLivre|Forms::(?:load|get))\s*(?:<\w+>)?\s*\(\s*)")
+                                                   + p + QStringLiteral(R"(\s*\))"))
+                                    .match(f.corpo)
+                                    .hasMatch())
+                continue;
+            const QRegularExpression chamada(QStringLiteral("\\b") + f.nome + QStringLiteral(R"(\s*\()"));
+            for (auto it = chamada.globalMatch(codigo); it.hasNext();) {
+                const QStringList args = fonte::argumentos(fonte::entreParenteses(codigo, it.next().capturedEnd() - 1));
+                if (i < args.size())
+                    r.abre << resolve(args.at(i));
+            }
+        }
+    }
+    // An opener that loads the window its own text parameter names: the names its callers hand it.
+    const QString proprio = a.lugar.section(u':', 1);
+    for (const FuncaoFonte& f : indice.funcoes) {
+        if (f.arquivo != arquivo || (f.classe.isEmpty() ? f.nome : f.classe + QStringLiteral("::") + f.nome) != proprio)
+            continue;
+        for (int i = 0; i < f.parametros.size(); ++i) {
+            if (f.parametros.at(i).isEmpty()
+                || !QRegularExpression(QStringLiteral(R"(\b(?:CarregaJanela(?:Livre|Nova)|JanelaLivre|Forms::(?:load|get))\s*(?:<\w+>)?\s*\(\s*)")
+                                       + f.parametros.at(i) + QStringLiteral(R"(\s*\))"))
+                        .match(f.corpo)
+                        .hasMatch())
+                continue;
+            semNome = false;
+            const QRegularExpression chamada(QStringLiteral("\\b") + f.nome + QStringLiteral(R"(\s*\()"));
+            for (auto t = indice.textos.cbegin(); t != indice.textos.cend(); ++t) {
+                const QString outro = fonte::codigoDe(t.value(), true);
+                for (auto it = chamada.globalMatch(outro); it.hasNext();) {
+                    const QStringList args = fonte::argumentos(fonte::entreParenteses(outro, it.next().capturedEnd() - 1));
+                    if (i < args.size())
+                        r.abre << literais(args.at(i));
+                }
+            }
+        }
+    }
+    // A load whose name the body does not write: every window it names, but where it looks one up.
+    if (semNome) {
+        static const QRegularExpression procura(QStringLiteral(R"(\b(?:Forms::(?:find|isLoaded|unload)|VerificaFormCarregado|JanelaJaAberta)\s*(?:<\w+>)?\s*\()"));
+        QString fora = codigo;
+        for (auto it = procura.globalMatch(codigo); it.hasNext();) {
+            const auto m = it.next();
+            const QString dentro = fonte::entreParenteses(codigo, m.capturedEnd() - 1);
+            fora.replace(m.capturedEnd(), dentro.size(), QString(dentro.size(), u' '));
+        }
+        r.abre << literais(fora);
+    }
+    r.abre.removeDuplicates();
+    r.abre.sort();
+    // The window the opener belongs to is no window it opens or finds.
+    const QString classe = proprio.contains(QLatin1String("::")) ? proprio.section(QStringLiteral("::"), 0, 0) : QString();
+    for (const QString& nome : classesDoAbridor(a, indice) + literais(codigo))
+        if (formularios.contains(nome) && nome != classe && !r.abre.contains(nome) && !r.acha.contains(nome))
+            r.acha << nome;
+    r.acha.sort();
+    static const QRegularExpression semModal(QStringLiteral(R"(->\s*show\s*\(\s*\)|\bExibeForm\s*\(\s*\*\s*\w+\s*,(?!\s*true\b))"));
+    r.modeless = semModal.match(fonte::codigoDe(a.corpo)).hasMatch();
     return r;
 }

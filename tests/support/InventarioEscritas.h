@@ -66,6 +66,20 @@ struct Abridor {
 QList<Abridor> AbridoresDoTexto(const QString& caminho, const QString& texto, const QStringList& formularios);
 QList<Abridor> AbridoresDeJanelas(const QString& raiz, const QStringList& formularios);
 
+// The windows an opener opens - loads in order to show them: through the one way a road opens a window
+// (CarregaJanelaLivre, CarregaJanelaNova, JanelaLivre), the form registry (Forms::load, Forms::get),
+// the record editors' dispatcher (the editor a REGISTRA_EDITOR names for the context the opener sets), or
+// a function of its file that loads the window its text parameter names - and those it only finds open
+// (to read them, answer them or hand them what they asked for), each a registered form, drawn from its
+// body. `modeless`: the opener shows a window modeless (show(), or the launcher without the modal flag),
+// the way the main window's entries show their windows again.
+struct JanelasDeUmAbridor {
+    QStringList abre;
+    QStringList acha;
+    bool modeless = false;
+};
+JanelasDeUmAbridor JanelasDoAbridor(const Abridor& a, const QString& raiz, const QStringList& formularios);
+
 // The keys an opener hands that the opened window writes from, drawn from the sources under `raiz`:
 // each hand-over of `a` (a call of the window's member, a property, a member set straight) that gives
 // the window a whole number other than a literal, which the window keeps in a member, and which one of

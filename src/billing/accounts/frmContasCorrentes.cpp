@@ -547,16 +547,18 @@ void frmContasCorrentes::abreLinha(int registro)
     const LinhaContaCorrente l = m_linhas.at(registro);
     if (l.NumContrato < 0) {
         // A billed service order: its editor, once it is part of the program.
-        if (!Forms::exists(kOrdemServicoCC) || VerificaFormCarregado(kOrdemServicoCC))
+        Form* f = CarregaJanelaLivre(kOrdemServicoCC);
+        if (!f)
             return;
-        Form* f = Forms::get<Form>(kOrdemServicoCC);
         f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(l.IDMovimento));
         f->exec();
     } else if (l.IDMovimento < 0) {
         // A billed contract invoice: the invoice editor.
         AbreFatContratoNoEditor(m_idEmpresa, -l.IDMovimento);
     } else if (l.IDMovimento > 0) {
-        auto* f = Forms::get<frmNovaTransacao>(QStringLiteral("frmNovaTransacao"));
+        auto* f = CarregaJanelaLivre<frmNovaTransacao>(QStringLiteral("frmNovaTransacao"));
+        if (!f)
+            return;
         f->RecebeIdMovCC(l.IDMovimento);
         CopiaDadosEmpresa(f, this);
         f->lngIDEmpresaTR = m_idEmpresa;
@@ -576,7 +578,8 @@ void frmContasCorrentes::abreLinha(int registro)
 
 void frmContasCorrentes::cmdFechaConta_Click()
 {
-    if (!Forms::exists(kFatContratoCC) || RecusaGravarLeituraIncompleta(this))
+    // The editor the proposal would go to may be the one the user came from: told before anything is read.
+    if (!JanelaLivre(kFatContratoCC) || RecusaGravarLeituraIncompleta(this))
         return;
     try {
         const QDateTime agora = rt::Now();
@@ -592,7 +595,7 @@ void frmContasCorrentes::cmdFechaConta_Click()
         // save to find again: a contract renumbered, renamed or deleted meanwhile closes nothing.
         if (leu)
             leu = guardaContratoProposta();
-        Form* f = leu ? Forms::get<Form>(kFatContratoCC) : nullptr;
+        Form* f = leu ? CarregaJanelaLivre(kFatContratoCC) : nullptr;
         if (f && !CarregaEmpresaFatContrato(m_idEmpresa, f)) {
             Forms::unload(kFatContratoCC);
             f = nullptr;
@@ -661,7 +664,9 @@ bool frmContasCorrentes::FechaFatura(const QDateTime& DataFat, const QString& Nu
 
 void frmContasCorrentes::cmdIncluir_Click()
 {
-    auto* f = Forms::get<frmNovaTransacao>(QStringLiteral("frmNovaTransacao"));
+    auto* f = CarregaJanelaLivre<frmNovaTransacao>(QStringLiteral("frmNovaTransacao"));
+    if (!f)
+        return;
     f->RecebeIdMovCC(0);
     CopiaDadosEmpresa(f, this);
     f->lngIDEmpresaTR = m_idEmpresa;
@@ -677,7 +682,9 @@ void frmContasCorrentes::cmdIncluir_Click()
 
 void frmContasCorrentes::cmdEmail_Click()
 {
-    auto* f = Forms::get<frmEmail>(QStringLiteral("frmEmail"));
+    auto* f = CarregaJanelaLivre<frmEmail>(QStringLiteral("frmEmail"));
+    if (!f)
+        return;
     bool leuEmails = true;
     f->txtDestinatario->setText(BuscaEmailsEmpresa(m_idEmpresa, &leuEmails));
     if (!leuEmails)
@@ -691,11 +698,10 @@ void frmContasCorrentes::cmdHistorico_Click() { ExibeFormHistFaturas(m_idEmpresa
 
 void frmContasCorrentes::Label2_DblClick()
 {
-    if (m_idEmpresa <= 0 || VerificaFormCarregado(kEditorEmpresaCC) || !Forms::exists(kEditorEmpresaCC))
+    if (m_idEmpresa <= 0)
         return;
     lngContextoTela = ctEmpresaEdit;
-    AbreEditorRegistro(aeEditar, m_idEmpresa);
-    if (Form* f = Forms::find(kEditorEmpresaCC))
+    if (Form* f = AbreEditorRegistro(aeEditar, m_idEmpresa))
         f->exec();
 }
 

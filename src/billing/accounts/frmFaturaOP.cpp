@@ -49,8 +49,8 @@
 #include <QVBoxLayout>
 
 REGISTRA_FORM(frmFaturaOP);
-REGISTRA_EDITOR(ctFaturaOP, [](long acao, long id) {
-    Forms::get<frmFaturaOP>(QStringLiteral("frmFaturaOP"))->DefineAcaoOP(acao, id);
+REGISTRA_EDITOR(ctFaturaOP, frmFaturaOP, [](frmFaturaOP* f, long acao, long id) {
+    f->DefineAcaoOP(acao, id);
 });
 
 namespace {
@@ -547,12 +547,15 @@ void frmFaturaOP::cmdPrinter_Click()
 
 void frmFaturaOP::cmdFaturar_Click()
 {
+    // The date dialog open further back keeps its date: told before the delivery is saved.
+    if (!JanelaLivre(QStringLiteral("frmRescisao")))
+        return;
     // A delivery deleted, billed or posted meanwhile is not offered for billing: the save said so.
     if (Atualiza_Dados_OrdemProducao() == Gravacao::Recusada)
         return;
     if (MsgBox(QString::fromUtf8("Confirma faturamento desta Ordem de Produção ?"), vbYesNo | vbExclamation) != vbYes)
         return;
-    auto* dialogo = qobject_cast<frmRescisao*>(Forms::load(QStringLiteral("frmRescisao")));
+    auto* dialogo = CarregaJanelaLivre<frmRescisao>(QStringLiteral("frmRescisao"));
     if (!dialogo)
         return;
     dialogo->setWindowTitle(QStringLiteral("Data de Faturamento"));

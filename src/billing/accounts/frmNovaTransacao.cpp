@@ -415,8 +415,6 @@ void frmNovaTransacao::lblContrato_DblClick()
 
 void frmNovaTransacao::Label2_DblClick()
 {
-    if (VerificaFormCarregado(kEditorEmpresaNT) || !Forms::exists(kEditorEmpresaNT))
-        return;
     bolHabContratos = true;
     bolHabContas = true;
     bolHabReservado = true;
@@ -425,7 +423,6 @@ void frmNovaTransacao::Label2_DblClick()
     if (lngIDEmpresaTR == 0)
         return;
     lngContextoTela = ctEmpresaEdit;
-    AbreEditorRegistro(aeEditar, lngIDEmpresaTR);
-    if (Form* f = Forms::find(kEditorEmpresaNT))
+    if (Form* f = AbreEditorRegistro(aeEditar, lngIDEmpresaTR))
         f->exec();
 }

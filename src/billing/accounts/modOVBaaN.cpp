@@ -11,6 +11,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/modFormularios.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -131,7 +132,10 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, long diasCondPgto, lo
     }
 
     const long referencia = referenciaOV(tipo, idRegistro);
-    QPointer<frmFatBaaN> dlg = Forms::get<frmFatBaaN>(QStringLiteral("frmFatBaaN"));
+    // A dialog open further back on the user's road keeps what it shows: the save is abandoned, told.
+    QPointer<frmFatBaaN> dlg = CarregaJanelaLivre<frmFatBaaN>(QStringLiteral("frmFatBaaN"));
+    if (!dlg)
+        return ovCancelada;
     auto termina = [&dlg](short resultado) {
         if (dlg)
             dlg->unload();

@@ -549,14 +549,11 @@ QString frmFatContrato::txtDetalhes_DblClick()
 
 void frmFatContrato::txtNomeFantasia_DblClick()
 {
-    if (VerificaFormCarregado(kEditorEmpresaFC) || !Forms::exists(kEditorEmpresaFC))
-        return;
     bolHabContratos = bolHabContas = bolHabReservado = bolHabOrdemProducao = bolHabImpressao = true;
     if (IDEmpresaFC == 0)
         return;
     lngContextoTela = ctEmpresaEdit;
-    AbreEditorRegistro(aeEditar, IDEmpresaFC);
-    if (Form* f = Forms::find(kEditorEmpresaFC))
+    if (Form* f = AbreEditorRegistro(aeEditar, IDEmpresaFC))
         f->exec();
 }
 
@@ -1083,7 +1080,7 @@ void frmFatContrato::enviaEmails(double valor, int avisosRecusados)
         return;
     if (MsgBox(QStringLiteral("Deseja enviar email informando o cliente ?"), vbYesNo | vbExclamation) != vbYes)
         return;
-    auto* email = Forms::get<frmEmail>(QStringLiteral("frmEmail"));
+    auto* email = CarregaJanelaLivre<frmEmail>(QStringLiteral("frmEmail"));
     if (!email)
         return;
     const QString valorCliente = rt::Format(valor, u"###,###,##0.00");

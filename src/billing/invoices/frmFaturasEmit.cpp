@@ -580,8 +580,7 @@ void frmFaturasEmit::ButtonBar1_Click(const QString& chave)
 void frmFaturasEmit::AbreFaturaOP(long idItem, long idEmpresa)
 {
     lngContextoTela = ctFaturaOP;
-    AbreEditorRegistro(aeEditar, idItem);
-    auto* f = qobject_cast<frmFaturaOP*>(Forms::find(QStringLiteral("frmFaturaOP")));
+    auto* f = dynamic_cast<frmFaturaOP*>(AbreEditorRegistro(aeEditar, idItem));
     if (!f)
         return;
     f->RecebeIdEmpresaOP(idEmpresa);
@@ -607,9 +606,7 @@ void frmFaturasEmit::AbreRegistro(int registro)
         if (registro >= arrSATsFaturar.size())
             return;
         const long idSat = arrSATsFaturar.at(registro).IDSAT;
-        if (!Forms::exists(kOrdemServicoFE) || VerificaFormCarregado(kOrdemServicoFE))
-            return;
-        Form* f = Forms::load(kOrdemServicoFE);
+        Form* f = CarregaJanelaLivre(kOrdemServicoFE);
         if (!f)
             return;
         f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(idSat));
@@ -631,9 +628,7 @@ void frmFaturasEmit::AbreRegistro(int registro)
         m_quadro->GridEX1->view()->setFocus();
         break;
     case mfContratos: {
-        if (VerificaFormCarregado(kFatContratoFE))
-            return;
-        auto* f = Forms::get<frmFatContrato>(kFatContratoFE);
+        auto* f = CarregaJanelaLivre<frmFatContrato>(kFatContratoFE);
         if (!f)
             return;
         // A header not read is held by its mark, which the editor asks.
@@ -679,9 +674,7 @@ void frmFaturasEmit::AbreRegistro(int registro)
         break;
     }
     default: {
-        if (!Forms::exists(kContasFE) || VerificaFormCarregado(kContasFE))
-            return;
-        Form* f = Forms::load(kContasFE);
+        Form* f = CarregaJanelaLivre(kContasFE);
         if (!f)
             return;
         QMetaObject::invokeMethod(f, "RecebeEmpresa", Qt::DirectConnection, Q_ARG(long, item.IDEmpresaItem));

@@ -159,7 +159,7 @@ void frmHistFaturas::GridEX1_DblClick()
         if (r.NumContr < 0) {
             const QString editor = QStringLiteral("frmOrdemServico");
             // An order editor open further up this road keeps the order it shows.
-            if (Form* f = Forms::exists(editor) && !VerificaFormCarregado(editor) ? Forms::load(editor) : nullptr) {
+            if (Form* f = CarregaJanelaLivre(editor)) {
                 f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(r.ID));
                 f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<qlonglong>(m_idEmpresa));
                 // The user chose the order as listed, of this company and billed: one another
@@ -182,9 +182,7 @@ void ExibeFormHistFaturas(long IDEmpresa)
 {
     // Asked for again from inside its own road (an editor or ledger it opened), the open history keeps
     // what it lists and stays open under its user.
-    if (VerificaFormCarregado(kNomeHist))
-        return;
-    auto* f = Forms::get<frmHistFaturas>(kNomeHist);
+    auto* f = CarregaJanelaLivre<frmHistFaturas>(kNomeHist);
     if (!f)
         return;
     f->RecebeEmpresa(IDEmpresa);

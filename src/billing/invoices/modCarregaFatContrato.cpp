@@ -306,9 +306,7 @@ void AbreFatContratoNoEditor(long idEmpresa, long idRegFat)
 {
     const QString nome = QStringLiteral("frmFatContrato");
     // An invoice editor open further up this road keeps the row it shows.
-    if (!Forms::exists(nome) || VerificaFormCarregado(nome))
-        return;
-    Form* f = Forms::load(nome);
+    Form* f = CarregaJanelaLivre(nome);
     if (!f)
         return;
     // A header not read is held by its mark, which the editor asks.

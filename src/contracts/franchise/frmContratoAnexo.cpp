@@ -533,7 +533,7 @@ void frmContratoAnexo::txtInstEmpresa_DblClick() { AbreEmpresaDoContrato(m_idEmp
 
 void frmContratoAnexo::lblControlador_DblClick()
 {
-    if (VerificaFormCarregado(QStringLiteral("frmDetalhesGW")) || m_idContrato <= 0 || lngIdController <= 0)
+    if (m_idContrato <= 0 || lngIdController <= 0)
         return;
     ExibeFormDetalhesGW(lngIdController);
 }
@@ -601,9 +601,7 @@ void frmContratoAnexo::abreFaturas(bool passados)
     const long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
     if (chkNFInstalacao->isChecked()) {
         const QString nome = QStringLiteral("frmFaturasEmit");
-        if (VerificaFormCarregado(nome))
-            return;
-        Form* f = DialogoContrato(nome);
+        Form* f = CarregaJanelaLivre(nome);
         if (!f)
             return;
         QMetaObject::invokeMethod(f, "RecebeParametros", Q_ARG(long, numero), Q_ARG(long, anexo), Q_ARG(bool, true),
@@ -613,9 +611,7 @@ void frmContratoAnexo::abreFaturas(bool passados)
         return;
     }
     const QString nome = QStringLiteral("frmContasCorrentes");
-    if (VerificaFormCarregado(nome))
-        return;
-    Form* f = DialogoContrato(nome);
+    Form* f = CarregaJanelaLivre(nome);
     if (!f)
         return;
     ChamaMembroContrato(f, "RecebeEmpresa", m_idEmpresa, kNomeAnexo);
@@ -655,7 +651,7 @@ void frmContratoAnexo::cmdSAT_Click()
 void frmContratoAnexo::cmdReajuste_Click()
 {
     const QString nome = QStringLiteral("frmReajustes");
-    Form* f = DialogoContrato(nome);
+    Form* f = CarregaJanelaLivre(nome);
     if (!f)
         return;
     const QDateTime base = m_dataBaseReaj.isValid() ? m_dataBaseReaj : DataCaixaContrato(txtDataInicio->text());

@@ -261,9 +261,7 @@ void frmContratoFranquia::txtNomeFantasia_DblClick() { AbreEmpresaDoContrato(m_i
 void frmContratoFranquia::cmdModelo_Click()
 {
     const QString nome = QStringLiteral("frmModContratos");
-    if (VerificaFormCarregado(nome))
-        return;
-    Form* f = DialogoContrato(nome);
+    Form* f = CarregaJanelaLivre(nome);
     if (!f)
         return;
     const long modelo = ItemAtualContrato(cboModContrato);

@@ -226,9 +226,7 @@ void frmContratoServico::fraContrato_DblClick() { MostraLinhaContrato(m_idContra
 void frmContratoServico::cmdPagtos_Click()
 {
     const QString nome = QStringLiteral("frmContasCorrentes");
-    if (VerificaFormCarregado(nome))
-        return;
-    Form* f = DialogoContrato(nome);
+    Form* f = CarregaJanelaLivre(nome);
     if (!f)
         return;
     const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));

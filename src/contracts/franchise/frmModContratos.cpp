@@ -460,7 +460,7 @@ void frmModContratos::cmdSalvar_Click()
 
 void frmModContratos::cmdReajuste_Click()
 {
-    Form* f = DialogoContrato(kNomeReajustePrecos);
+    Form* f = CarregaJanelaLivre(kNomeReajustePrecos);
     if (!f)
         return;
     f->exec();

@@ -445,9 +445,9 @@ void frmContratoMonit::txtNomeFantasia_DblClick() { AbreEmpresaDoContrato(m_idEm
 
 void frmContratoMonit::lblControlador_DblClick()
 {
-    if (VerificaFormCarregado(QStringLiteral("frmDetalhesGW")) || m_idContrato <= 0 || lngIdController <= 0)
+    if (m_idContrato <= 0 || lngIdController <= 0)
         return;
-    Form* f = DialogoContrato(QStringLiteral("frmDetalhesGW"));
+    Form* f = CarregaJanelaLivre(QStringLiteral("frmDetalhesGW"));
     if (!f)
         return;
     ChamaMembroContrato(f, "RecebeIdController", lngIdController, kNomeMonit);
@@ -534,9 +534,7 @@ void frmContratoMonit::cmdControlador_Click()
 void frmContratoMonit::cmdPagtos_Click()
 {
     const QString nome = QStringLiteral("frmHistFaturas");
-    if (VerificaFormCarregado(nome))
-        return;
-    Form* f = DialogoContrato(nome);
+    Form* f = CarregaJanelaLivre(nome);
     if (!f)
         return;
     ChamaMembroContrato(f, "RecebeEmpresa", m_idEmpresa, kNomeMonit);
@@ -564,7 +562,7 @@ void frmContratoMonit::cmdSAT_Click()
 void frmContratoMonit::cmdReajuste_Click()
 {
     const QString nome = QStringLiteral("frmReajustes");
-    Form* f = DialogoContrato(nome);
+    Form* f = CarregaJanelaLivre(nome);
     if (!f)
         return;
     const QDateTime base = DataCaixaContrato(txtDataBase->text()).isValid() ? DataCaixaContrato(txtDataBase->text()) : DataCaixaContrato(txtDataInicio->text());

@@ -57,7 +57,8 @@ QString MsgContratoNaoLido()
 bool CarregaContratoNoEditor(const QString& nomeCarregador, const QString& nomeForm, long numContrato, const QString& sql,
                              const PreencheEditorContrato& preenche)
 {
-    if (numContrato == 0 || VerificaFormCarregado(nomeForm))
+    // An editor open further back on the user's road keeps its contract: told before anything is read.
+    if (numContrato == 0 || !JanelaLivre(nomeForm))
         return false;
     PonteiroCarregador ponteiro;
     BombeiaEventos();
@@ -68,7 +69,7 @@ bool CarregaContratoNoEditor(const QString& nomeCarregador, const QString& nomeF
         // look-ups and saves find the connection free for its whole modal life.
         rs = ConexaoAberta(cnLocal).openRecordset(sql)->readAll(1);
         if (!rs->eof()) {
-            Form* editor = Forms::load(nomeForm);
+            Form* editor = CarregaJanelaLivre(nomeForm);
             if (!editor)
                 throw ErroConversao(QStringLiteral("Formulário não disponível: ") + nomeForm);
             preenche(editor, *rs);

@@ -531,7 +531,7 @@ void frmContratos::CriaFranquia(long lngNumContrato, short IndiceReaj, short Fre
 
 Form* frmContratos::abreEditorNovo(const QString& nome, const char* recebeEmpresa)
 {
-    Form* editor = Forms::exists(nome) ? Forms::load(nome) : nullptr;
+    Form* editor = CarregaJanelaLivre(nome);
     if (editor)
         chamaMembro(editor, recebeEmpresa, m_idEmpresa);
     return editor;
@@ -611,6 +611,9 @@ long frmContratos::reservaAnexoDaFranquia(bool comModelo)
 
 void frmContratos::cmdContMonitoracao_Click()
 {
+    // An editor open further back on the user's road keeps its contract: told before a number is asked.
+    if (!JanelaLivre(QStringLiteral("frmContratoMonit")))
+        return;
     // The number the contract would get now: its save takes the number inside its own transaction.
     const long numero = numeroNovo(PreveNumProxContrato());
     if (numero <= 0)
@@ -630,6 +633,8 @@ void frmContratos::cmdContMonitoracao_Click()
 
 void frmContratos::cmdContFranquia_Click()
 {
+    if (!JanelaLivre(QStringLiteral("frmContratoFranquia")))
+        return;
     // As for a monitoring contract: shown, not reserved.
     const long numero = numeroNovo(PreveNumProxContrato());
     if (numero <= 0)
@@ -651,7 +656,7 @@ bool frmContratos::escolheFranquia()
         return false;
     if (m_franquias == 1)
         return m_numFranquia > 0;
-    auto* chooser = Forms::get<frmContratosOpcoes>(kChooser);
+    auto* chooser = CarregaJanelaLivre<frmContratosOpcoes>(kChooser);
     if (!chooser)
         return false;
     chooser->RecebeEmpresa(m_idEmpresa);
@@ -680,7 +685,8 @@ bool frmContratos::escolheFranquia()
 
 void frmContratos::cmdContAnexos_Click()
 {
-    if (m_franquias < 1 || !escolheFranquia())
+    // Told before a franchise is chosen and a number reserved under it.
+    if (m_franquias < 1 || !JanelaLivre(QStringLiteral("frmContratoAnexo")) || !escolheFranquia())
         return;
     // A franchise changed since the list gets no number reserved under it, nor an editor.
     const long numero = reservaAnexoDaFranquia(true);
@@ -714,7 +720,7 @@ void frmContratos::cmdContAnexos_Click()
 
 void frmContratos::cmdServicos_Click()
 {
-    if (m_franquias <= 0 || !escolheFranquia())
+    if (m_franquias <= 0 || !JanelaLivre(QStringLiteral("frmContratoServico")) || !escolheFranquia())
         return;
     const long numero = reservaAnexoDaFranquia(false);
     if (numero <= 0) {
@@ -963,9 +969,7 @@ void frmContratos::cboBloqueio_Click()
 void frmContratos::cmdTrocaGW_Click()
 {
     const QString nome = QStringLiteral("frmTrocaCadastroGW");
-    if (VerificaFormCarregado(nome) || !Forms::exists(nome))
-        return;
-    Form* troca = Forms::load(nome);
+    Form* troca = CarregaJanelaLivre(nome);
     if (!troca)
         return;
     troca->setProperty("IDEmpresa", qlonglong(m_idEmpresa));

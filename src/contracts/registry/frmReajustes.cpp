@@ -29,7 +29,7 @@ const QString kNomeFormReajustes = QStringLiteral("frmReajustes");
 
 void ExibeFormReajustes(double valor, const QDateTime& inicio, const QDateTime& fim, int indice, int frequencia)
 {
-    auto* f = Forms::get<frmReajustes>(kNomeFormReajustes);
+    auto* f = CarregaJanelaLivre<frmReajustes>(kNomeFormReajustes);
     if (!f)
         return;
     f->RecebeDadosReajuste(valor, inicio, fim, indice, frequencia);

@@ -419,7 +419,7 @@ void LinhasServicoContrato::carregaLinhasServico(QWidget* editor, const db::Reco
 void LinhasServicoContrato::pedeParcelasAdesao(QPlainTextEdit* obsContrato) const
 {
     const QString nome = QStringLiteral("frmParcelaAdesao");
-    Form* f = DialogoContrato(nome);
+    Form* f = CarregaJanelaLivre(nome);
     if (!f)
         return;
     if (QWidget* v = Controle(f, QStringLiteral("txtVezesAdesao")))
@@ -519,21 +519,19 @@ void MostraLinhaContrato(long idContrato)
 
 void AbreEmpresaDoContrato(long idEmpresa)
 {
-    const QString nome = QStringLiteral("frmEmpresasEdit");
-    if (idEmpresa <= 0 || !Forms::exists(nome) || VerificaFormCarregado(nome))
+    if (idEmpresa <= 0)
         return;
     lngContextoTela = ctEmpresaEdit;
-    AbreEditorRegistro(aeEditar, idEmpresa);
-    if (Form* f = Forms::find(nome)) {
+    if (Form* f = AbreEditorRegistro(aeEditar, idEmpresa)) {
         f->exec();
-        Forms::unload(nome);
+        Forms::unload(QStringLiteral("frmEmpresasEdit"));
     }
 }
 
 bool PedeRescisaoContrato(const QDateTime& proposta, QString& data)
 {
     const QString nome = QStringLiteral("frmRescisao");
-    Form* f = DialogoContrato(nome);
+    Form* f = CarregaJanelaLivre(nome);
     if (!f)
         return false;
     f->setWindowTitle(QString::fromUtf8("Rescisão de Contrato"));
@@ -582,7 +580,7 @@ void NegociaValorContrato(int origem, long idContrato, long numero, long anexo, 
                           const QString& totalMensal, const QString& dataBase, const QString& quem)
 {
     const QString nome = QStringLiteral("frmNegociaContrato");
-    Form* f = DialogoContrato(nome);
+    Form* f = CarregaJanelaLivre(nome);
     if (!f)
         return;
     ChamaMembroContrato(f, "DefineFormOrigem", origem, quem);
@@ -618,7 +616,7 @@ void NegociaValorContrato(int origem, long idContrato, long numero, long anexo, 
 bool PedeDataEntregaContrato(QLabel* rotulo, EntregaContrato& entrega)
 {
     const QString nome = QStringLiteral("frmEntrega");
-    Form* f = DialogoContrato(nome);
+    Form* f = CarregaJanelaLivre(nome);
     if (!f)
         return false;
     f->exec();
@@ -636,11 +634,10 @@ bool PedeDataEntregaContrato(QLabel* rotulo, EntregaContrato& entrega)
 long PedeEntregaGateway(long idEmpresa, long idContrato, bool tituloNoRotulo, const QString& quem, EntregaContrato& entrega)
 {
     const QString nome = QStringLiteral("frmBaixaOP");
-    if (!Forms::exists(nome))
-        return 0;
     // Opened fresh: never holding what another window chose in it.
-    Forms::unload(nome);
-    Form* f = Forms::load(nome);
+    Form* f = CarregaJanelaNova(nome);
+    if (!f)
+        return 0;
     ChamaMembroContrato(f, "DefineEmpresa", idEmpresa, quem);
     f->setWindowTitle(QStringLiteral("Entrega de Gateway"));
     if (tituloNoRotulo)
@@ -670,7 +667,7 @@ long PedeEntregaGateway(long idEmpresa, long idContrato, bool tituloNoRotulo, co
 void PedeGatewayLivre(short origem)
 {
     const QString nome = QStringLiteral("frmLocalizaController");
-    Form* f = DialogoContrato(nome);
+    Form* f = CarregaJanelaLivre(nome);
     if (!f)
         return;
     QMetaObject::invokeMethod(f, "RecebeFormOrigem", Q_ARG(short, origem));
@@ -721,7 +718,6 @@ QString TextoDataContrato(const db::Field& campo)
 
 QString DataSqlContrato(const QDateTime& data) { return FormatDateSQL(data, intTipoBanco, true); }
 
-Form* DialogoContrato(const QString& nome) { return Forms::exists(nome) ? Forms::load(nome) : nullptr; }
 
 void ChamaMembroContrato(QObject* alvo, const char* membro, long valor, const QString& quem)
 {

@@ -235,8 +235,6 @@ QString TextoDataContrato(const db::Field& campo);
 // A date as a SQL literal of the business database.
 QString DataSqlContrato(const QDateTime& data);
 
-// Another screen's dialog by name: loaded when that screen is part of the program, else nullptr.
-Form* DialogoContrato(const QString& nome);
 // Calls a whole-number member of another screen's window, whichever integer width it declares; a
 // missing member writes "<quem> - Erro: membro ausente <membro>" to the log.
 void ChamaMembroContrato(QObject* alvo, const char* membro, long valor, const QString& quem);

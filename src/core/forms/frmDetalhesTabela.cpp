@@ -81,7 +81,7 @@ void MostraDetalhesTabela(db::Connection* conexao, const QString& tabela, const 
                vbExclamation);
         return;
     }
-    auto* f = Forms::get<frmDetalhesTabela>(QStringLiteral("frmDetalhesTabela"));
+    auto* f = CarregaJanelaLivre<frmDetalhesTabela>(QStringLiteral("frmDetalhesTabela"));
     if (!f)
         return;
     DefineTexto(f->txtDetalhes, texto);

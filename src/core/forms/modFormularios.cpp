@@ -36,46 +36,75 @@
 
 namespace {
 
-QHash<long, EditorRegistro>& editores()
+struct EditorDoContexto {
+    QString form;
+    EditorRegistro entrega;
+};
+
+QHash<long, EditorDoContexto>& editores()
 {
-    static QHash<long, EditorRegistro> e;
+    static QHash<long, EditorDoContexto> e;
     return e;
 }
 
 } // namespace
 
-void RegistraEditor(long contexto, EditorRegistro editor) { editores().insert(contexto, std::move(editor)); }
+void RegistraEditor(long contexto, const QString& nomeForm, EditorRegistro editor)
+{
+    editores().insert(contexto, {nomeForm, std::move(editor)});
+}
 
-void AbreEditorRegistro(long acao, long id)
+Form* AbreEditorRegistro(long acao, long id)
 {
     const long contexto = lngContextoTela;
     const auto it = editores().constFind(contexto);
-    if (it == editores().constEnd() || !*it)
-        return;
+    if (it == editores().constEnd() || !it->entrega)
+        return nullptr;
+    Form* editor = CarregaJanelaLivre(it->form);
+    if (!editor)
+        return nullptr;
     // The caller goes on whatever happens in the editor, but a failure must leave a trace.
     try {
-        (*it)(acao, contexto == ctEmpresas ? 0 : id);
+        it->entrega(editor, acao, contexto == ctEmpresas ? 0 : id);
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("AbreEditorRegistro - Erro: ") + QString::fromUtf8(e.what()));
     } catch (...) {
         GravaLog(QStringLiteral("AbreEditorRegistro - Erro: erro desconhecido no editor do contexto ")
                  + QString::number(contexto));
     }
+    return editor;
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Form tests
+// Form tests and the one way a road opens a window
 
 bool VerificaFormCarregado(const QString& nome) { return Forms::isLoaded(nome); }
 
 bool JanelaJaAberta(const QString& nome)
 {
+    // On screen: shown modal or modeless (minimized too). A window loaded but not shown is no window
+    // the user has open.
     const Form* aberta = Forms::find(nome);
-    if (!aberta)
+    if (!aberta || !aberta->isVisible())
         return false;
     const QString titulo = aberta->windowTitle().isEmpty() ? nome : aberta->windowTitle();
     MsgBox(QString::fromUtf8("A janela \"%1\" já está aberta: feche-a antes de abri-la de novo.").arg(titulo), vbInformation);
     return true;
+}
+
+bool JanelaLivre(const QString& nome) { return Forms::exists(nome) && !JanelaJaAberta(nome); }
+
+Form* CarregaJanelaLivre(const QString& nome) { return JanelaLivre(nome) ? Forms::load(nome) : nullptr; }
+
+Form* CarregaJanelaNova(const QString& nome)
+{
+    if (!JanelaLivre(nome))
+        return nullptr;
+    // Loaded but not on screen, it is what a road that ended left behind (a dialog hidden to hand its
+    // answer back): this road finds the window as new.
+    if (Forms::isLoaded(nome) && !Forms::unload(nome))
+        return nullptr;
+    return Forms::load(nome);
 }
 
 bool ExisteControle(const QWidget* form, const QString& nome)

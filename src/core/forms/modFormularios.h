@@ -31,24 +31,51 @@ enum ContextoTela : long {
 // Action handed to an editor.
 enum AcaoEditor : long { aeNovo = 1, aeEditar = 2 };
 
-using EditorRegistro = std::function<void(long acao, long id)>;
+// What the dispatcher calls on the editor of a context (its DefineAcao...): the editor, loaded, and
+// the action and id handed to it.
+using EditorRegistro = std::function<void(Form* editor, long acao, long id)>;
 
-// An editor unit registers what the dispatcher calls for its context (its DefineAcao...), normally
+// An editor unit registers the form the dispatcher opens for its context and what it hands it, normally
 // with REGISTRA_EDITOR in its .cpp. A later registration replaces the earlier one.
-void RegistraEditor(long contexto, EditorRegistro editor);
+void RegistraEditor(long contexto, const QString& nomeForm, EditorRegistro editor);
 
-// Hands action and id to the editor of the context in lngContextoTela (the id is 0 for ctEmpresas).
-// Opens no window: the caller shows the editor. A context without an editor does nothing. A failure
-// inside the editor does not reach the caller; it is written to the daily log.
-void AbreEditorRegistro(long acao, long id);
+// Opens the editor of the context in lngContextoTela through CarregaJanelaLivre and hands it action and
+// id (the id is 0 for ctEmpresas): the editor, for the caller to show. nullptr when the context has no
+// editor, or when its editor is open already further back on the user's road, which keeps its record,
+// its action and its typed input (the user told which window to close first). A failure inside the
+// editor does not reach the caller; it is written to the daily log.
+[[nodiscard]] Form* AbreEditorRegistro(long acao, long id);
+
+// The one way a road opens a window to hand it a record, an action or a "new" and show it: the window
+// `nome` loaded (one loaded but not on screen, as a dialog hidden to hand its answer back, is taken as
+// it is), or nullptr. A window of that name open already - on screen, modal or modeless, anywhere along
+// the user's road - is where the user came from: it is left as it is (its record, its action, its
+// typed input, open), the user is told once which window to close first (JanelaJaAberta) and nothing
+// is loaded. A window that is not part of the program gives nullptr without a word.
+[[nodiscard]] Form* CarregaJanelaLivre(const QString& nome);
+// The same for a road that wants the window new: one loaded but not on screen is unloaded first (never
+// one on screen); nullptr also when it refuses to go.
+[[nodiscard]] Form* CarregaJanelaNova(const QString& nome);
+// The same question without loading the window, for a road that asks or saves something of its own
+// before it opens the window: true when `nome` is part of the program and not open (free to be
+// loaded); false when it is open, the user told as above, or not part of the program.
+[[nodiscard]] bool JanelaLivre(const QString& nome);
+template <class T>
+[[nodiscard]] T* CarregaJanelaLivre(const QString& nome)
+{
+    return dynamic_cast<T*>(CarregaJanelaLivre(nome));
+}
+template <class T>
+[[nodiscard]] T* CarregaJanelaNova(const QString& nome)
+{
+    return dynamic_cast<T*>(CarregaJanelaNova(nome));
+}
 
 // True when a loaded form has exactly this Name (case-sensitive).
 bool VerificaFormCarregado(const QString& nome);
-// Whether the single-instance form `nome` is open already, as when it is asked for again from inside
-// the road that opened it (a group's report -> its users -> a user -> the user's groups -> another
-// group): handing it another record would switch the window the user has open underneath, and the inner
-// opening would close it. Then the user is told which window to close first, and the caller opens
-// nothing.
+// Whether the single-instance form `nome` is open already (on screen, modal or modeless); when it is,
+// the user is told which window to close first. The message of every road that finds its window open
+// (CarregaJanelaLivre).
 bool JanelaJaAberta(const QString& nome);
 // True when the form has a control (at any depth, in control order) of exactly this Name.
 bool ExisteControle(const QWidget* form, const QString& nome);
@@ -102,9 +129,14 @@ bool CaixaDeInteiro(const QWidget* caixa);
 void AjustaLarguraGrid(QTableView* grid);
 
 // In an editor's .cpp:
-//   REGISTRA_EDITOR(ctEmpresaEdit, [](long acao, long id) {
-//       Forms::get<frmEmpresasEdit>("frmEmpresasEdit")->DefineAcao(acao, id); });
+//   REGISTRA_EDITOR(ctEmpresaEdit, frmEmpresasEdit, [](frmEmpresasEdit* f, long acao, long id) {
+//       f->DefineAcao(acao, id); });
 // The registration is named after the context it registers (one editor per context), not after a
 // counter or a line, so that files compiled in one batch never name theirs alike.
-#define REGISTRA_EDITOR(contexto, ...)                                                                 \
-    static const bool registroEditor_##contexto = (RegistraEditor((contexto), __VA_ARGS__), true)
+#define REGISTRA_EDITOR(contexto, Classe, ...)                                                         \
+    static const bool registroEditor_##contexto = (RegistraEditor((contexto), QStringLiteral(#Classe), \
+                                                                  [](Form* editor, long acao, long id) { \
+                                                                      if (auto* e = dynamic_cast<Classe*>(editor)) \
+                                                                          (__VA_ARGS__)(e, acao, id); \
+                                                                  }),                                    \
+                                                   true)

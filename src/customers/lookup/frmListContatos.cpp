@@ -207,8 +207,7 @@ void frmListContatos::abreEditor(long acao, long id)
     if (!Forms::exists(QStringLiteral("frmContatos")))
         return;
     lngContextoTela = ctContatos;
-    AbreEditorRegistro(acao, id);
-    if (Form* f = Forms::load(QStringLiteral("frmContatos"))) {
+    if (Form* f = AbreEditorRegistro(acao, id)) {
         // No company preset: the list knows none.
         QMetaObject::invokeMethod(f, "RecebeIdEmpresa", Qt::DirectConnection, Q_ARG(long, 0));
         f->exec();

@@ -446,8 +446,7 @@ void frmListaEmps2::abreEmpresa(int /*registro*/)
     if (reg < 0)
         return;
     lngContextoTela = ctEmpresaEdit;
-    AbreEditorRegistro(aeEditar, m_linhas[reg].idEmpresa);
-    if (Form* editor = Forms::find(QStringLiteral("frmEmpresasEdit")))
+    if (Form* editor = AbreEditorRegistro(aeEditar, m_linhas[reg].idEmpresa))
         editor->exec();
 }
 
@@ -459,8 +458,7 @@ void frmListaEmps2::botaoClicado(const QString& chave)
         bolHabOrdemProducao = false;
         bolHabImpressao = false;
         lngContextoTela = ctEmpresas;
-        AbreEditorRegistro(aeNovo, 0);
-        if (Form* novo = Forms::load(QStringLiteral("frmEmpresas")))
+        if (Form* novo = AbreEditorRegistro(aeNovo, 0))
             novo->exec();
     } else if (chave == QLatin1String("EXCLUIREMPRESA")) {
         Excluir_Empresa();

@@ -205,7 +205,8 @@ void frmPesquisa::cmdBuscar_Click()
         const long grupo = cboGrupo->currentIndex() > 0 ? ItemData(cboGrupo, cboGrupo->currentIndex()) : 0;
         const QString sql =
             MontaBuscaPesquisa(grupo, cboTarifa->currentIndex(), limites(), QDate::currentDate(), lngCodigoDonoSessao);
-        auto* resultado = Forms::get<frmResultPesq>("frmResultPesq");
+        // The result window shows this search's answer, modeless: one open already is handed the new search.
+        auto* resultado = Forms::get<frmResultPesq>(QStringLiteral("frmResultPesq"));
         if (!resultado)
             return;
         resultado->RecebeStrBusca(sql);

@@ -265,8 +265,9 @@ void frmResultPesq::abrePonto(int registro)
     if (registro < 0 || registro >= arrClientes.size())
         return;
     lngIDSubstation = arrClientes.at(registro).idPonto;
-    // The gateway details window opens once it is part of the program.
-    if (lngIDSubstation == 0 || !Forms::exists(QStringLiteral("frmDetalhesGW")))
+    // The gateway details window opens once it is part of the program; one open further back on this
+    // road is told before anything is read.
+    if (lngIDSubstation == 0 || !JanelaLivre(QStringLiteral("frmDetalhesGW")))
         return;
     // The point's gateway as it stands now, read under the login's own restriction: a point another
     // workstation deleted, or gave to another owner since the search listed it for this franchise,
@@ -302,7 +303,7 @@ void frmResultPesq::abrePonto(int registro)
         MsgBox(QString::fromUtf8("Não foi possível ler o contrato do gateway deste ponto no banco de dados."), vbExclamation);
         return;
     }
-    if (Form* f = Forms::load(QStringLiteral("frmDetalhesGW"))) {
+    if (Form* f = CarregaJanelaLivre(QStringLiteral("frmDetalhesGW"))) {
         QMetaObject::invokeMethod(f, "RecebeIdController", Qt::DirectConnection, Q_ARG(long, gateway));
         QMetaObject::invokeMethod(f, "RecebeIDContrato", Qt::DirectConnection, Q_ARG(long, contrato));
         EntregaContratoDoGateway(f, gateway, contrato);

@@ -177,7 +177,7 @@ long EscolheEmpresa(const QString& textoCaixa)
     const long id = texto.toLong(&numero);
     if (numero)
         return id;
-    auto* busca = Forms::get<frmSearch>("frmSearch");
+    auto* busca = CarregaJanelaLivre<frmSearch>(QStringLiteral("frmSearch"));
     if (!busca)
         return 0;
     busca->RecebeStrBusca(texto);

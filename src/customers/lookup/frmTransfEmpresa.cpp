@@ -66,7 +66,7 @@ bool frmTransfEmpresa::transfere() const
 void frmTransfEmpresa::cmdSalvar_Click()
 {
     lngIDEmpresa = 0;
-    if (auto* busca = Forms::get<frmSearch>("frmSearch")) {
+    if (auto* busca = CarregaJanelaLivre<frmSearch>(QStringLiteral("frmSearch"))) {
         busca->RecebeStrBusca(txtEmpresa->text().trimmed());
         busca->exec();
         lngIDEmpresa = busca->lngIndiceEmpresa;

@@ -29,7 +29,7 @@ struct FalhaGravacao {
 
 bool AbreCadastroRapido(const QString& nomeForm, short origem)
 {
-    auto* dialogo = qobject_cast<DialogoCadastroRapido*>(Forms::load(nomeForm));
+    auto* dialogo = CarregaJanelaLivre<DialogoCadastroRapido>(nomeForm);
     if (!dialogo)
         return false;
     dialogo->RecebeFormOrigem(origem);

@@ -35,8 +35,8 @@
 #include <QVBoxLayout>
 
 REGISTRA_FORM(frmContatos);
-REGISTRA_EDITOR(ctContatos, [](long acao, long id) {
-    Forms::get<frmContatos>("frmContatos")->DefineAcaoContato(acao, id);
+REGISTRA_EDITOR(ctContatos, frmContatos, [](frmContatos* f, long acao, long id) {
+    f->DefineAcaoContato(acao, id);
 });
 
 namespace {
@@ -496,7 +496,7 @@ void frmContatos::cmdEmail_Click()
 
 void frmContatos::cmdTransfer_Click()
 {
-    auto* dialogo = Forms::get<frmTransfEmpresa>("frmTransfEmpresa");
+    auto* dialogo = CarregaJanelaLivre<frmTransfEmpresa>(QStringLiteral("frmTransfEmpresa"));
     if (!dialogo)
         return;
     dialogo->lngIDEmpresa = m_idEmpresa;

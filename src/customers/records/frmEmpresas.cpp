@@ -37,9 +37,8 @@
 #include <QVBoxLayout>
 
 REGISTRA_FORM(frmEmpresas);
-REGISTRA_EDITOR(ctEmpresas, [](long acao, long id) {
-    if (auto* f = Forms::get<frmEmpresas>(QStringLiteral("frmEmpresas")))
-        f->DefineAcao(acao, id);
+REGISTRA_EDITOR(ctEmpresas, frmEmpresas, [](frmEmpresas* f, long acao, long id) {
+    f->DefineAcao(acao, id);
 });
 
 namespace {

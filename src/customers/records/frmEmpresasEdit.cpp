@@ -113,12 +113,6 @@ void px(QWidget* w, int esquerda, int topo)
     w->move(TwipsParaPixels(esquerda), TwipsParaPixels(topo));
 }
 
-// A loaded form of another subsystem, by name; nullptr when that window does not exist yet.
-Form* carregaForm(const QString& nome)
-{
-    return Forms::exists(nome) ? Forms::load(nome) : nullptr;
-}
-
 void chama(Form* f, const char* metodo, long id)
 {
     if (f)
@@ -147,9 +141,8 @@ const QString kNaoSalva = QString::fromUtf8(" Sem acesso ao banco de dados: a em
 
 REGISTRA_FORM(frmEmpresasEdit);
 
-REGISTRA_EDITOR(ctEmpresaEdit, [](long acao, long id) {
-    if (auto* f = Forms::get<frmEmpresasEdit>(QStringLiteral("frmEmpresasEdit")))
-        f->DefineAcao(acao, id);
+REGISTRA_EDITOR(ctEmpresaEdit, frmEmpresasEdit, [](frmEmpresasEdit* f, long acao, long id) {
+    f->DefineAcao(acao, id);
 });
 
 frmEmpresasEdit::frmEmpresasEdit() : Form(QStringLiteral("frmEmpresasEdit"))
@@ -976,7 +969,7 @@ void frmEmpresasEdit::lblIDEmpresa_DblClick()
 
 void frmEmpresasEdit::frmBaaN_DblClick()
 {
-    Form* sap = carregaForm(kSAP);
+    Form* sap = CarregaJanelaLivre(kSAP);
     if (!sap)
         return;
     chama(sap, "SetCompany", m_idEmpresa, txtNomeFantasia->text());
@@ -1001,12 +994,13 @@ bool frmEmpresasEdit::salvaAntesDeAbrir()
 
 void frmEmpresasEdit::cmdContratos_Click()
 {
-    if (!salvaAntesDeAbrir())
+    // A window open further back is told before the company's input is saved for it.
+    if (!JanelaLivre(kContratos) || !salvaAntesDeAbrir())
         return;
     if (m_idEmpresa <= 0)
         return;
     lngContextoTela = ctContratos;
-    if (Form* f = carregaForm(kContratos)) {
+    if (Form* f = CarregaJanelaLivre(kContratos)) {
         chama(f, "RecebeIdEmpresaContratos", m_idEmpresa);
         f->exec();
     }
@@ -1016,11 +1010,9 @@ void frmEmpresasEdit::cmdContratos_Click()
 
 void frmEmpresasEdit::cmdContas_Click()
 {
-    if (!salvaAntesDeAbrir())
+    if (m_idEmpresa < 1 || !JanelaLivre(kContas) || !salvaAntesDeAbrir())
         return;
-    if (m_idEmpresa < 1 || VerificaFormCarregado(kContas))
-        return;
-    if (Form* f = carregaForm(kContas)) {
+    if (Form* f = CarregaJanelaLivre(kContas)) {
         chama(f, "RecebeEmpresa", m_idEmpresa);
         f->exec();
     }
@@ -1028,11 +1020,11 @@ void frmEmpresasEdit::cmdContas_Click()
 
 void frmEmpresasEdit::cmdOrdemProducao_Click()
 {
-    if (!salvaAntesDeAbrir())
+    if (!JanelaLivre(kListaOP) || !salvaAntesDeAbrir())
         return;
     lngContextoTela = ctOrdensProducao;
     if (m_idEmpresa > 0) {
-        if (Form* f = carregaForm(kListaOP)) {
+        if (Form* f = CarregaJanelaLivre(kListaOP)) {
             chama(f, "RecebeIdEmpresaOrdemProd", m_idEmpresa);
             chama(f, "RecebeNomeEmpresaOP", txtNomeFantasia->text());
             f->exec();
@@ -1043,7 +1035,7 @@ void frmEmpresasEdit::cmdOrdemProducao_Click()
 
 void frmEmpresasEdit::cmdSATs_Click()
 {
-    if (Form* f = carregaForm(kSATs)) {
+    if (Form* f = CarregaJanelaLivre(kSATs)) {
         f->setProperty("lngIDEmpresa", QVariant::fromValue<qlonglong>(m_idEmpresa));
         f->exec();
     }
@@ -1051,7 +1043,7 @@ void frmEmpresasEdit::cmdSATs_Click()
 
 void frmEmpresasEdit::cmdOfertas_Click()
 {
-    if (Form* f = carregaForm(kOfertas)) {
+    if (Form* f = CarregaJanelaLivre(kOfertas)) {
         f->setProperty("lngIDEmpresa", QVariant::fromValue<qlonglong>(m_idEmpresa));
         f->exec();
     }
@@ -1060,9 +1052,7 @@ void frmEmpresasEdit::cmdOfertas_Click()
 void frmEmpresasEdit::cmdHistorico_Click()
 {
     // The invoice history of the whole company: no contract; one open further up keeps what it lists.
-    if (VerificaFormCarregado(kHistorico))
-        return;
-    if (Form* f = carregaForm(kHistorico)) {
+    if (Form* f = CarregaJanelaLivre(kHistorico)) {
         chama(f, "RecebeEmpresa", m_idEmpresa);
         f->exec();
     }
@@ -1070,14 +1060,14 @@ void frmEmpresasEdit::cmdHistorico_Click()
 
 void frmEmpresasEdit::cmdImpressao_Click()
 {
-    Form* escolha = carregaForm(kTipoPrint);
+    Form* escolha = CarregaJanelaLivre(kTipoPrint);
     if (!escolha)
         return;
     escolha->exec();
     const int tipo = escolha->property("BotaoTipoPrint").toInt();
     Forms::unload(kTipoPrint);
     if (tipo == 1) {
-        if (Form* etiqueta = carregaForm(kEtiqueta)) {
+        if (Form* etiqueta = CarregaJanelaLivre(kEtiqueta)) {
             chama(etiqueta, "RecebeIdEmpresaEtiq", m_idEmpresa);
             etiqueta->exec();
         }
@@ -1195,8 +1185,7 @@ void frmEmpresasEdit::cmdNovoContato_Click()
     if (!Forms::exists(kContatos))
         return;
     lngContextoTela = ctContatos;
-    AbreEditorRegistro(aeNovo, 0);
-    if (Form* f = Forms::load(kContatos)) {
+    if (Form* f = AbreEditorRegistro(aeNovo, 0)) {
         chama(f, "RecebeIdEmpresa", m_idEmpresa);
         f->exec();
         Forms::unload(kContatos);
@@ -1212,8 +1201,7 @@ void frmEmpresasEdit::GridEX1_DblClick()
         return;
     if (reg >= 0 && reg < m_contatos.size() && Forms::exists(kContatos)) {
         lngContextoTela = ctContatos;
-        AbreEditorRegistro(aeEditar, m_contatos.at(reg).id);
-        if (Form* f = Forms::load(kContatos)) {
+        if (Form* f = AbreEditorRegistro(aeEditar, m_contatos.at(reg).id)) {
             chama(f, "RecebeIdEmpresa", m_idEmpresa);
             // The principal rule applies to this company: only while the contact is still one of its own.
             EntregaValor(f, QStringLiteral("contato"), ContatoDaEmpresaEntregue(m_contatos.at(reg).id, m_idEmpresa));

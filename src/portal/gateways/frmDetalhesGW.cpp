@@ -821,7 +821,7 @@ void frmDetalhesGW::cmdHistorico_Click()
 {
     if (RecusaGravarLeituraIncompleta(cmdHistorico))
         return;
-    auto* h = Forms::get<frmHistoricoGW>(QStringLiteral("frmHistoricoGW"));
+    auto* h = CarregaJanelaLivre<frmHistoricoGW>(QStringLiteral("frmHistoricoGW"));
     if (!h)
         return;
     h->RecebeControllerID(m_controllerId);
@@ -850,8 +850,6 @@ void frmDetalhesGW::cmdZentrova_Click() { ExibeFormDetalhesWeb(m_controllerId, m
 
 void frmDetalhesGW::abreEmpresa(long idEmpresa)
 {
-    if (VerificaFormCarregado(kEditorEmpresa) || !Forms::exists(kEditorEmpresa))
-        return;
     bolHabContratos = true;
     bolHabContas = true;
     bolHabOrdemProducao = true;
@@ -859,8 +857,7 @@ void frmDetalhesGW::abreEmpresa(long idEmpresa)
     if (idEmpresa == 0)
         return;
     lngContextoTela = ctEmpresaEdit;
-    AbreEditorRegistro(aeEditar, idEmpresa);
-    if (Form* editor = Forms::find(kEditorEmpresa))
+    if (Form* editor = AbreEditorRegistro(aeEditar, idEmpresa))
         editor->exec();
 }
 

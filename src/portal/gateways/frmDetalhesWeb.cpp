@@ -431,7 +431,7 @@ void frmDetalhesWeb::montaTela()
         mnuGwProg->popup(QCursor::pos());
     });
     connect(cmdSMS, &QPushButton::clicked, this, [this] {
-        Form* sms = Forms::exists(QStringLiteral("frmTipoSMS")) ? Forms::load(QStringLiteral("frmTipoSMS")) : nullptr;
+        Form* sms = CarregaJanelaLivre(QStringLiteral("frmTipoSMS"));
         if (!sms)
             return;
         sms->setProperty("ControllerSerialNumber", QVariant::fromValue<long>(m_serialNumber));
@@ -1059,7 +1059,8 @@ void frmDetalhesWeb::abreManutencao(int registro)
     if (registro < 0 || registro >= m_idsPontos.size())
         return;
     const QString nome = QStringLiteral("frmManutencao");
-    if (!Forms::exists(nome))
+    // The point's window open further back on the user's road keeps its point: told before anything is read.
+    if (!JanelaLivre(nome))
         return;
     // The point as the list showed it, still a point of this gateway: one another workstation deleted or
     // moved to another gateway since opens no maintenance under this gateway's name, and is told.
@@ -1077,7 +1078,7 @@ void frmDetalhesWeb::abreManutencao(int registro)
         MsgBox(AvisoOutroUsuario(pontoMudou, QString::fromUtf8("a manutenção do ponto não foi aberta")), vbExclamation);
         return;
     }
-    Form* f = Forms::load(nome);
+    Form* f = CarregaJanelaLivre(nome);
     if (!f)
         return;
     auto* lblControlador = f->findChild<QLabel*>(QStringLiteral("lblControlador"));
@@ -1371,7 +1372,7 @@ void frmDetalhesWeb::AbreProgramacao(const QString& item)
     const QString janela = janelaProgramacao(item);
     if (janela.isEmpty() || !Forms::exists(janela))
         return;
-    Form* f = Forms::load(janela);
+    Form* f = CarregaJanelaLivre(janela);
     if (!f)
         return;
     bool ok;

@@ -203,7 +203,7 @@ void frmQueimados::GridEX1_DblClick()
     const int reg = GridEX1->registroAtual();
     if (reg < 0 || reg >= m_linhas.size())
         return;
-    auto* h = Forms::get<frmHistoricoGW>(QStringLiteral("frmHistoricoGW"));
+    auto* h = CarregaJanelaLivre<frmHistoricoGW>(QStringLiteral("frmHistoricoGW"));
     if (!h)
         return;
     h->RecebeControllerID(m_linhas[reg].idController);

@@ -124,7 +124,7 @@ bool frmTrocaGateway::eventFilter(QObject* alvo, QEvent* e)
 
 void frmTrocaGateway::EscolheGateway(int lado)
 {
-    auto* picker = Forms::get<frmLocalizaController>(QStringLiteral("frmLocalizaController"));
+    auto* picker = CarregaJanelaLivre<frmLocalizaController>(QStringLiteral("frmLocalizaController"));
     if (!picker)
         return;
     picker->RecebeFormOrigem(ofTrocaGW);

@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/app/ValoresEntregues.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/modFormularios.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
 #include "core/text/Runtime.h"
@@ -39,7 +40,8 @@ bool numerosContrato(long idContrato, long& numero, long& anexo, bool* consultou
 void ExibeFormDetalhesGW(long IDController)
 {
     const QString nome = QStringLiteral("frmDetalhesGW");
-    if (!Forms::exists(nome))
+    // The details open further back on the user's road keep their gateway: told before anything is read.
+    if (!JanelaLivre(nome))
         return;
     // A contract that could not be read would show the gateway as one without a contract.
     bool leuContrato = true;
@@ -49,7 +51,7 @@ void ExibeFormDetalhesGW(long IDController)
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Form* f = Forms::load(nome);
+    Form* f = CarregaJanelaLivre(nome);
     bool pronto = f != nullptr;
     if (f) {
         pronto = QMetaObject::invokeMethod(f, "RecebeIdController", Qt::DirectConnection, Q_ARG(long, IDController)) &&
@@ -82,7 +84,7 @@ void EntregaSerialDoGateway(QObject* janela, long IDController, long SerialNumbe
 
 void ExibeFormDetalhesWeb(long IDController, const QString& NumTelefone, long IDContrato)
 {
-    auto* f = Forms::get<frmDetalhesWeb>(QStringLiteral("frmDetalhesWeb"));
+    auto* f = CarregaJanelaLivre<frmDetalhesWeb>(QStringLiteral("frmDetalhesWeb"));
     if (!f)
         return;
     f->RecebeIdController(IDController);

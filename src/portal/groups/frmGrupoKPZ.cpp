@@ -699,7 +699,7 @@ void frmGrupoKPZ::mnuConfigurarRateio_Click()
     frmExportacao->hide();
     if (!GrupoRateioEscolhido(lngIDGrupo))
         return;
-    auto* f = Forms::get<frmRateioConfig>(QStringLiteral("frmRateioConfig"));
+    auto* f = CarregaJanelaLivre<frmRateioConfig>(QStringLiteral("frmRateioConfig"));
     if (!f)
         return;
     f->RecebeGrupo(lngIDGrupo);
@@ -1089,7 +1089,7 @@ void frmGrupoKPZ::mnuAgendaTarefas_Click()
     txtDataEnvio->clear();
     chkMesAnterior->setChecked(false);
     const QString nome = QStringLiteral("frmAgendaTarefa");
-    auto* d = Forms::get<frmAgendaTarefa>(nome);
+    auto* d = CarregaJanelaLivre<frmAgendaTarefa>(nome);
     if (!d)
         return;
     d->DefineFormOrigem(oaGrupoKPZ);
@@ -1166,7 +1166,7 @@ void frmGrupoKPZ::mnuAnaliseMedicoes_Click()
         return;
     }
     const QString nome = QStringLiteral("frmCmdAnalise");
-    auto* d = Forms::get<frmCmdAnalise>(nome);
+    auto* d = CarregaJanelaLivre<frmCmdAnalise>(nome);
     if (!d)
         return;
     bool leuNome = true;
@@ -1239,7 +1239,7 @@ void frmGrupoKPZ::ComandoGrupo(bool recuperaMM)
     const QString titulo = QStringLiteral("Grupo:") + ComoLido(leuNome, grupo);
     QString comando;
     if (recuperaMM) {
-        auto* d = Forms::get<frmCmdRecuperaMM>(QStringLiteral("frmCmdRecuperaMM"));
+        auto* d = CarregaJanelaLivre<frmCmdRecuperaMM>(QStringLiteral("frmCmdRecuperaMM"));
         if (!d)
             return;
         d->SetCommand(titulo, 0);
@@ -1247,7 +1247,7 @@ void frmGrupoKPZ::ComandoGrupo(bool recuperaMM)
         comando = d->GetCommand();
         Forms::unload(QStringLiteral("frmCmdRecuperaMM"));
     } else {
-        auto* d = Forms::get<frmCmdFreqUpload>(QStringLiteral("frmCmdFreqUpload"));
+        auto* d = CarregaJanelaLivre<frmCmdFreqUpload>(QStringLiteral("frmCmdFreqUpload"));
         if (!d)
             return;
         d->SetCommand(titulo, 0);

@@ -551,7 +551,7 @@ void frmManutencao::mnuIncluiDadosFatura_Click()
         MsgBox(QString::fromUtf8(kNaoAutorizado), vbInformation);
         return;
     }
-    auto* f = Forms::get<frmIntFaturas>(QStringLiteral("frmIntFaturas"));
+    auto* f = CarregaJanelaLivre<frmIntFaturas>(QStringLiteral("frmIntFaturas"));
     if (!f)
         return;
     f->lngSubstationId = SubstationId;
@@ -565,7 +565,7 @@ void frmManutencao::mnuLigaGateway_Click()
 {
     if (m_painel == pnVirtuais || m_painel == pnEmpresaDona)
         mostraPainel(pnOperacao);
-    auto* picker = Forms::get<frmLocalizaController>(QStringLiteral("frmLocalizaController"));
+    auto* picker = CarregaJanelaLivre<frmLocalizaController>(QStringLiteral("frmLocalizaController"));
     if (!picker)
         return;
     picker->RecebeFormOrigem(ofManutencaoPonto);
@@ -1129,7 +1129,7 @@ void frmManutencao::mnuSemanaMAE_Click()
     if (!portalPresente(QStringLiteral("mnuSemanaMAE_Click")))
         return;
     const QString nome = QStringLiteral("frmSemanaMAE");
-    Form* f = Forms::load(nome);
+    Form* f = CarregaJanelaLivre(nome);
     if (!f)
         return;
     if (!QMetaObject::invokeMethod(f, "PassaParametros", Q_ARG(long, SubstationId),
@@ -1227,7 +1227,7 @@ void frmManutencao::mnuAgendaTarefa_Click()
     txtDataEnvio->clear();
     strDataEvento.clear();
     const QString nome = QStringLiteral("frmAgendaTarefa");
-    Form* d = Forms::load(nome);
+    Form* d = CarregaJanelaLivre(nome);
     if (!d)
         return;
     if (!QMetaObject::invokeMethod(d, "DefineFormOrigem", Q_ARG(int, kOrigemAgendaManutencao))) {
@@ -1295,7 +1295,7 @@ void frmManutencao::mnuGMM_Click()
         return;
     }
     const QString nome = QStringLiteral("frmProgGMM");
-    Form* f = Forms::load(nome);
+    Form* f = CarregaJanelaLivre(nome);
     if (!f)
         return;
     if (!QMetaObject::invokeMethod(f, "SetParam", Q_ARG(long, lngSerialNumber), Q_ARG(long, lngControllerID),

@@ -673,10 +673,12 @@ void frmParametros::cmdOpen_Click()
         if (posicao == 3) {
             if (!VerificaDireito(kDireitoGateways))
                 return;
+            if (!JanelaLivre(QStringLiteral("frmManutencao")))
+                return;
             frmManutencao* f = nullptr;
             {
                 CursorAmpulheta ampulheta;
-                f = Forms::get<frmManutencao>(QStringLiteral("frmManutencao"));
+                f = CarregaJanelaLivre<frmManutencao>(QStringLiteral("frmManutencao"));
                 if (f) {
                     f->SubstationId = id;
                     // The labels name the point in the deletion's occurrence and alert: one that could not be

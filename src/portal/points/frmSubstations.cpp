@@ -282,8 +282,11 @@ void frmSubstations::GridEX1_DblClick()
     const LinhaPontoMedicao l = m_linhas[reg];
     try {
         if (PontoAbreManutencao(l.tipo)) {
+            // The point's window open further back keeps its point: told before the hourglass.
+            if (!JanelaLivre(QStringLiteral("frmManutencao")))
+                return;
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            auto* f = Forms::get<frmManutencao>(QStringLiteral("frmManutencao"));
+            auto* f = CarregaJanelaLivre<frmManutencao>(QStringLiteral("frmManutencao"));
             if (f) {
                 f->SubstationId = l.idPonto;
                 f->lblControlador->setText(l.nomeGateway);

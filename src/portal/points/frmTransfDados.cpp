@@ -184,7 +184,7 @@ void frmTransfDados::RecebeCid(long id)
 void frmTransfDados::imgBuscaGW_Click(int indice)
 {
     const QString nome = QStringLiteral("frmLocalizaSub");
-    Form* busca = Forms::load(nome);
+    Form* busca = CarregaJanelaLivre(nome);
     if (!busca)
         return;
     m_respondeu = false;

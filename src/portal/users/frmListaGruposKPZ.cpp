@@ -228,14 +228,15 @@ void frmListaGruposKPZ::AbreGrupo(int registro)
 {
     if (registro < 0 || registro >= arrGrupos.size())
         return;
-    // The report open further back on this road stays as it is, on its own group.
-    if (JanelaJaAberta(QStringLiteral("frmGrupoKPZ")))
+    // The report open further back on this road stays as it is, on its own group: told before the
+    // hourglass.
+    if (!JanelaLivre(QStringLiteral("frmGrupoKPZ")))
         return;
     const long grupo = arrGrupos.at(registro).CodigoGrupo;
     frmGrupoKPZ* relatorio = nullptr;
     {
         CursorAmpulheta ampulheta;
-        relatorio = Forms::get<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
+        relatorio = CarregaJanelaLivre<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
         if (relatorio)
             relatorio->DefineGrupo(grupo);
     }

@@ -219,7 +219,8 @@ void frmListaUsersKPZ::ButtonBar1_Click(const QString& chave)
 // acts on nothing: a user that could not be read opens no editor, so nothing is saved over it; the user is told.
 void frmListaUsersKPZ::ExibeFormUsuario(long id)
 {
-    if (JanelaJaAberta(QStringLiteral("frmUsuariosKPZ")))
+    // The user editor open further back on this road keeps its user: told before anything is read.
+    if (!JanelaLivre(QStringLiteral("frmUsuariosKPZ")))
         return;
     QPointer<frmListaUsersKPZ> vivo(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -244,12 +245,12 @@ void frmListaUsersKPZ::ExibeFormUsuario(long id)
                 }
             }
             if (linha) {
-                editor = Forms::get<frmUsuariosKPZ>(QStringLiteral("frmUsuariosKPZ"));
+                editor = CarregaJanelaLivre<frmUsuariosKPZ>(QStringLiteral("frmUsuariosKPZ"));
                 if (editor)
                     editor->MostraUsuario(*linha);
             }
         } else {
-            editor = Forms::get<frmUsuariosKPZ>(QStringLiteral("frmUsuariosKPZ"));
+            editor = CarregaJanelaLivre<frmUsuariosKPZ>(QStringLiteral("frmUsuariosKPZ"));
             if (editor)
                 editor->DefineIDUser(0);
         }

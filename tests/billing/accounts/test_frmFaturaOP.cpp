@@ -109,8 +109,7 @@ protected:
     bool abre(long idOP, const std::function<void(frmFaturaOP*)>& acao)
     {
         lngContextoTela = ctFaturaOP;
-        AbreEditorRegistro(aeEditar, idOP);
-        auto* f = qobject_cast<frmFaturaOP*>(Forms::find(kForm));
+        auto* f = dynamic_cast<frmFaturaOP*>(AbreEditorRegistro(aeEditar, idOP));
         EXPECT_NE(f, nullptr);
         if (!f)
             return false;
@@ -258,9 +257,9 @@ TEST_F(FaturaOP, MissingDeliveryAndTheManagementRule)
 {
     // A delivery id below 1 closes the form at once.
     lngContextoTela = ctFaturaOP;
-    AbreEditorRegistro(aeEditar, 0);
-    ASSERT_TRUE(Forms::isLoaded(kForm));
-    Forms::get<frmFaturaOP>(kForm)->exec();
+    Form* f = AbreEditorRegistro(aeEditar, 0);
+    ASSERT_TRUE(f != nullptr && Forms::find(kForm) == f);
+    f->exec();
     EXPECT_FALSE(Forms::isLoaded(kForm));
     EXPECT_EQ(mensagens::last().prompt,
               U("Não foi possível localizar a empresa correspondente a Ordem de Produção! \r\nOrdem de Produção será fechada!"));

@@ -182,8 +182,7 @@ TEST_F(JanelaContratos, OpenedModalFromTheCompanyEditor)
     EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Grupo=1")));
     bolHabContratos = bolHabContas = bolHabOrdemProducao = bolHabImpressao = true;
     lngContextoTela = ctEmpresaEdit;
-    AbreEditorRegistro(aeEditar, acme);
-    Form* editor = Forms::find(QStringLiteral("frmEmpresasEdit"));
+    Form* editor = AbreEditorRegistro(aeEditar, acme);
     ASSERT_NE(editor, nullptr);
     bool abriu = false;
     mensagens::onNextModal(QStringLiteral("frmContratos"), [&](QDialog* d) {

@@ -85,11 +85,11 @@ REGISTRA_FORM(frmTesteEditor);
 // editor in their place when they start, since the order of static registrations is not fixed.
 void registraEditoresDeTeste()
 {
-    RegistraEditor(ctEmpresaEdit, [](long acao, long id) {
-        Forms::get<frmTesteEditor>(QStringLiteral("frmTesteEditor"))->DefineAcao(acao, id);
+    RegistraEditor(ctEmpresaEdit, QStringLiteral("frmTesteEditor"), [](Form* f, long acao, long id) {
+        static_cast<frmTesteEditor*>(f)->DefineAcao(acao, id);
     });
-    RegistraEditor(ctEmpresas, [](long acao, long id) {
-        Forms::get<frmTesteEditor>(QStringLiteral("frmTesteEditor"))->DefineAcao(acao + 100, id);
+    RegistraEditor(ctEmpresas, QStringLiteral("frmTesteEditor"), [](Form* f, long acao, long id) {
+        static_cast<frmTesteEditor*>(f)->DefineAcao(acao + 100, id);
     });
 }
 
@@ -261,8 +261,9 @@ TEST_F(FormTest, DispatcherHandsActionAndIdToTheEditorOfTheContext)
     for (const Caso& c : casos) {
         limpaFormularios();
         lngContextoTela = c.contexto;
-        AbreEditorRegistro(c.acao, c.id);
+        Form* aberto = AbreEditorRegistro(c.acao, c.id);
         ASSERT_EQ(VerificaFormCarregado("frmTesteEditor"), c.carrega) << c.contexto;
+        EXPECT_EQ(aberto, Forms::find("frmTesteEditor")) << c.contexto;
         if (c.carrega) {
             auto* f = Forms::get<frmTesteEditor>("frmTesteEditor");
             EXPECT_EQ(f->Acao, c.acaoEsperada);
@@ -273,13 +274,108 @@ TEST_F(FormTest, DispatcherHandsActionAndIdToTheEditorOfTheContext)
     lngContextoTela = 0;
 }
 
+// The one way a road opens a window: a window on screen - modeless, or modal with the road run inside
+// its loop - is left as it is (the same window, its record, its typed input, shown) and the user is
+// told once with its title; a window not on screen is loaded afresh (a hidden one left behind by an
+// ended road unloaded first); one that is not part of the program opens nothing, without a word.
+TEST_F(FormTest, AWindowOpenAlongTheRoadKeepsItsRecordAndTheUserIsToldOnce)
+{
+    const QString aviso = QString::fromUtf8("A janela \"Editor de Teste\" já está aberta: feche-a antes de abri-la de novo.");
+    registraEditoresDeTeste();
+    // Shown modeless, then modal with the roads run inside its loop.
+    for (const bool modal : {false, true}) {
+        limpaFormularios();
+        mensagens::clear();
+        auto* aberta = CarregaJanelaLivre<frmTesteEditor>("frmTesteEditor");
+        ASSERT_NE(aberta, nullptr) << modal;
+        aberta->setWindowTitle(QStringLiteral("Editor de Teste"));
+        aberta->DefineAcao(aeEditar, 41);
+        aberta->txtNome->setText(QStringLiteral("digitado"));
+        const auto tentaAsEstradas = [&] {
+            EXPECT_EQ(CarregaJanelaLivre("frmTesteEditor"), nullptr) << modal;
+            EXPECT_EQ(CarregaJanelaNova("frmTesteEditor"), nullptr) << modal;
+            EXPECT_FALSE(JanelaLivre("frmTesteEditor")) << modal;
+            lngContextoTela = ctEmpresaEdit;
+            EXPECT_EQ(AbreEditorRegistro(aeEditar, 42), nullptr) << modal;
+            lngContextoTela = ctEmpresas;
+            EXPECT_EQ(AbreEditorRegistro(aeNovo, 0), nullptr) << modal;
+            EXPECT_EQ(Forms::find("frmTesteEditor"), aberta) << modal;
+            EXPECT_TRUE(aberta->isVisible()) << modal;
+            EXPECT_EQ(aberta->Acao, aeEditar) << modal;
+            EXPECT_EQ(aberta->Id, 41) << modal;
+            EXPECT_EQ(aberta->txtNome->text(), QStringLiteral("digitado")) << modal;
+            EXPECT_EQ(aberta->Carregamentos, 1) << modal;
+            QStringList avisos;
+            for (const auto& m : mensagens::shown())
+                avisos << m.prompt;
+            EXPECT_EQ(avisos, QStringList(5, aviso)) << modal;
+        };
+        if (modal) {
+            bool rodou = false;
+            mensagens::onNextModal("frmTesteEditor", [&](QDialog* d) {
+                rodou = true;
+                tentaAsEstradas();
+                d->reject();
+            });
+            aberta->exec();
+            EXPECT_TRUE(rodou);
+        } else {
+            aberta->show();
+            tentaAsEstradas();
+        }
+    }
+    lngContextoTela = 0;
+
+    // Loaded but not on screen (left behind by a road that ended): taken as it is, or new for a road
+    // that wants it new.
+    limpaFormularios();
+    mensagens::clear();
+    auto* deixada = Forms::get<frmTesteEditor>("frmTesteEditor");
+    deixada->txtNome->setText(QStringLiteral("de outra estrada"));
+    const int descargas = frmTesteEditor::Descargas;
+    EXPECT_EQ(CarregaJanelaLivre("frmTesteEditor"), deixada);
+    EXPECT_EQ(frmTesteEditor::Descargas, descargas);
+    auto* nova = CarregaJanelaNova<frmTesteEditor>("frmTesteEditor");
+    ASSERT_NE(nova, nullptr);
+    EXPECT_EQ(frmTesteEditor::Descargas, descargas + 1);
+    EXPECT_EQ(nova->Carregamentos, 1);
+    EXPECT_TRUE(nova->txtNome->text().isEmpty());
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    // ... unless it refuses to go (its user keeps its input): then nothing opens.
+    nova->txtNome->setText(QStringLiteral("guardar?"));
+    nova->Alterado = true;
+    mensagens::queueAnswer(vbCancel);
+    EXPECT_EQ(CarregaJanelaNova("frmTesteEditor"), nullptr);
+    EXPECT_EQ(Forms::find("frmTesteEditor"), nova);
+    EXPECT_EQ(nova->txtNome->text(), QStringLiteral("guardar?"));
+    nova->Alterado = false;
+
+    // A window without a title is named by its Name; one not part of the program opens nothing, silently.
+    limpaFormularios();
+    mensagens::clear();
+    auto* semTitulo = CarregaJanelaLivre("frmTesteEditor");
+    ASSERT_NE(semTitulo, nullptr);
+    semTitulo->show();
+    EXPECT_TRUE(JanelaJaAberta("frmTesteEditor"));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A janela \"frmTesteEditor\" já está aberta: feche-a antes de abri-la de novo."));
+    mensagens::clear();
+    EXPECT_EQ(CarregaJanelaLivre("frmNaoExiste"), nullptr);
+    EXPECT_EQ(CarregaJanelaNova("frmNaoExiste"), nullptr);
+    EXPECT_FALSE(JanelaLivre("frmNaoExiste"));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_FALSE(Forms::isLoaded("frmNaoExiste"));
+}
+
 TEST_F(FormTest, AFailingEditorDoesNotReachTheCallerButIsLogged)
 {
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
     registraEditoresDeTeste();
     lngContextoTela = ctEmpresaEdit;
-    EXPECT_NO_THROW(AbreEditorRegistro(aeEditar, -1));   // the editor throws for id -1
+    Form* editor = nullptr;
+    EXPECT_NO_THROW(editor = AbreEditorRegistro(aeEditar, -1));   // the editor throws for id -1
+    // The caller still gets the editor it asked for, as before the failure.
+    EXPECT_EQ(editor, Forms::find("frmTesteEditor"));
     lngContextoTela = 0;
     SetProgramFolder(QString());
 

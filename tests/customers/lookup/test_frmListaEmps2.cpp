@@ -266,11 +266,25 @@ TEST_F(ListaEmpresas, CompanyBoxDropsQuotesAndPlus)
     EXPECT_EQ(fantasias(), QStringList({"EAS"}));
 }
 
+// An editor in the company editor's place: it notes what the dispatcher hands it and how often it is
+// shown, and closes at once.
+class frmEmpresaAnotada : public Form {
+public:
+    frmEmpresaAnotada() : Form(QStringLiteral("frmEmpresaAnotada")) {}
+    int exec() override
+    {
+        ++exibicoes;
+        return QDialog::Rejected;
+    }
+    int exibicoes = 0;
+};
+REGISTRA_FORM(frmEmpresaAnotada);
+
 TEST_F(ListaEmpresas, DoubleClickOpensTheHighlightedCompanyInTheEditor)
 {
     static QList<std::pair<long, long>> chamadas;
     chamadas.clear();
-    RegistraEditor(ctEmpresaEdit, [](long acao, long id) { chamadas.append({acao, id}); });
+    RegistraEditor(ctEmpresaEdit, QStringLiteral("frmEmpresaAnotada"), [](Form*, long acao, long id) { chamadas.append({acao, id}); });
     bolHabContratos = bolHabContas = bolHabOrdemProducao = bolHabImpressao = false;
     busca("");
     const int linha = linhaDe("BETA");
@@ -279,6 +293,9 @@ TEST_F(ListaEmpresas, DoubleClickOpensTheHighlightedCompanyInTheEditor)
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(grid->modelo()->index(linha, 1)).center());
     ASSERT_EQ(chamadas.size(), 1);
     EXPECT_EQ(chamadas[0], std::make_pair(2L, 2L));
+    auto* editor = dynamic_cast<frmEmpresaAnotada*>(Forms::find(QStringLiteral("frmEmpresaAnotada")));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->exibicoes, 1);
     EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
     EXPECT_TRUE(bolHabContratos && bolHabContas && bolHabOrdemProducao && bolHabImpressao);
 }

@@ -155,8 +155,7 @@ protected:
     void abre(long id, const std::function<void(frmEmpresasEdit*)>& acao)
     {
         lngContextoTela = ctEmpresaEdit;
-        AbreEditorRegistro(aeEditar, id);
-        auto* f = qobject_cast<frmEmpresasEdit*>(Forms::find(QStringLiteral("frmEmpresasEdit")));
+        auto* f = dynamic_cast<frmEmpresasEdit*>(AbreEditorRegistro(aeEditar, id));
         ASSERT_NE(f, nullptr);
         bool rodou = false;
         mensagens::onNextModal(QStringLiteral("frmEmpresasEdit"), [&](QDialog* d) {

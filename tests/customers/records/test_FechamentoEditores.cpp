@@ -111,8 +111,7 @@ protected:
     {
         const QString nome = QString::fromLatin1(e.nome);
         lngContextoTela = e.acao == aeNovo ? ctEmpresas : ctEmpresaEdit;
-        AbreEditorRegistro(e.acao, e.acao == aeNovo ? 0 : idAcme);
-        auto* f = qobject_cast<Form*>(Forms::find(nome));
+        auto* f = dynamic_cast<Form*>(AbreEditorRegistro(e.acao, e.acao == aeNovo ? 0 : idAcme));
         EXPECT_NE(f, nullptr) << e.nome;
         if (!f)
             return false;
