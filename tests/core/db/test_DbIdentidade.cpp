@@ -7,6 +7,7 @@
 #include "core/db/IdentityReserve.h"
 #include "core/db/PreparedStatement.h"
 
+#include "ArquivoBanco.h"
 #include "BancoDeTeste.h"
 #include "PontosDeQueda.h"
 
@@ -142,6 +143,38 @@ TEST_F(DbIdentidade, AValueOnceTakenIsNotTakenAgain)
     ASSERT_TRUE(c.openEmbedded(arquivo()));
     EXPECT_EQ(insere(c, "m"), 13);
     EXPECT_EQ(ids(c), (QList<long long>{1, 3, 4, 6, 9, 11, 13}));
+}
+
+// A counter the engine refuses to read (here a read the connection may not make) is no counter missing:
+// the write that needed it is refused and told, rather than the counter being written a second time
+// beside the one there; readable again, the value undone is still not taken again.
+TEST_F(DbIdentidade, ACounterThatCannotBeReadIsNotTakenForMissing)
+{
+    EXPECT_EQ(insere(a, "a"), 1);
+    {
+        db::Transaction tx(a);
+        EXPECT_EQ(insere(a, "b"), 2);
+    } // rolled back: the counter stands below the reserve
+    const auto contadores = [&] {
+        return a.openRecordset(QStringLiteral("SELECT COUNT(*) FROM sqlite_sequence WHERE name='T'"))->field(0).toLong();
+    };
+    ASSERT_EQ(contadores(), 1);
+    {
+        LeituraNegada negada(a, {QStringLiteral("sqlite_sequence")});
+        a.clearErrors();
+        QString erro;
+        try {
+            EXPECT_FALSE(a.execute(QStringLiteral("INSERT INTO T (N) VALUES ('c')")));
+            erro = a.errors().join(u' ');
+        } catch (const db::DbError& e) {
+            erro = e.message();
+        }
+        EXPECT_TRUE(negada.recusou());
+        EXPECT_TRUE(erro.contains(QStringLiteral("reading a counter"))) << erro.toStdString();
+    }
+    EXPECT_EQ(contadores(), 1);
+    EXPECT_EQ(ids(a), (QList<long long>{1}));
+    EXPECT_EQ(insere(a, "d"), 3);
 }
 
 TEST_F(DbIdentidade, ManyRowsInOneTransactionLeaveNoGapOnceItEnds)
