@@ -167,14 +167,16 @@ QString NomeBanco(const char* chave, const char* padrao)
     return nome.isEmpty() ? QString::fromLatin1(padrao) : nome;
 }
 
-// Opens the database `banco` of a location only to look at it: a missing embedded file is not made
-// (the connection's default) and no table is added to an older one (the program's own opening does
-// that). Why it could not be opened, in the user's words, or "" with `cn` open.
+// Opens the database `banco` of a location only to look at it, read-only: a missing embedded file is
+// not made, no table is added to an older one (the program's own opening does that), and a file of
+// another program is left as it was (no journal mode, no identity reserve beside it). Why it could not
+// be opened, in the user's words, or "" with `cn` open.
 QString AbreParaConferir(db::Connection& cn, const LocalizacaoBanco& l, const QString& banco, int tempo,
                          const QString& qual)
 {
     cn.setConnectionString(MontaStringConexao(l.usuario, l.senha, banco, l.servidor));
     cn.setConnectionTimeout(tempo);
+    cn.setReadOnly(true);
     const db::ConnectionString cs(cn.connectionString());
     const QString onde = QDir::toNativeSeparators(l.servidor);
     if (cs.isEmbedded()) {
