@@ -1069,7 +1069,8 @@ const QMap<QString, QString>& LugaresIsentos()
         {QStringLiteral("core/app/modExecucao.cpp:transfereUm"), QStringLiteral("the replay of the portal write queue")},
         {QStringLiteral("core/app/modExecucao.cpp:recusaNaFila"), QStringLiteral("the replay of the portal write queue: a refused row moves behind")},
         {QStringLiteral("core/app/modExecucao.cpp:AvisaRecusasDoPortal"),
-         QStringLiteral("the replay of the portal write queue: the refusals stored, once told, are removed")},
+         QStringLiteral("the replay of the portal write queue: the refusals stored are taken for this workstation, and once "
+                        "told removed (killed between the two: test_modExecucao's ARefusalWhoseBoxNeverClosed...)")},
         {QStringLiteral("core/app/modExecucao.cpp:anotaDevido"),
          QStringLiteral("the portal's share of an action, noted in the portal write queue (DevePortal, PortalDaAcao)")},
         {QStringLiteral("core/app/modExecucao.cpp:PortalDaAcao::anota"),
