@@ -183,7 +183,7 @@ bool Connection::openEmbedded(const QString& filePath, bool create)
     m_notices.clear();
     auto backend = std::make_unique<SqliteBackend>(*this);
     QString error;
-    if (!backend->open(filePath, m_commandTimeout, error, create && !m_readOnly, m_readOnly)) {
+    if (!backend->open(filePath, m_commandTimeout, error, create, m_readOnly)) {
         m_errors.append(error);
         return false;
     }

@@ -177,6 +177,50 @@ TEST_F(DbIdentidade, ACounterThatCannotBeReadIsNotTakenForMissing)
     EXPECT_EQ(insere(a, "d"), 3);
 }
 
+// The catalogue read that fails after it compiled (whether a table has an identity, what its counter
+// stands at) answers neither "no identity" nor "no counter": a program that asks it afresh has the write
+// that needed it refused and told, and the value another program saw and undid is still never handed
+// out again.
+TEST_F(DbIdentidade, ACatalogueReadThatFailsHalfWayIsNoIdentityOrCounterMissing)
+{
+    EXPECT_EQ(insere(a, "a"), 1);
+    {
+        db::Transaction tx(a);
+        EXPECT_EQ(insere(a, "b"), 2);
+    } // seen and undone: 2 stays taken
+    const struct {
+        const char* caso;
+        const char* sql;
+    } casos[] = {
+        {"whether the table has an identity",
+         "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 AND sql LIKE '%AUTOINCREMENT%'"},
+        {"the table's counter", "SELECT seq FROM sqlite_sequence WHERE name = ?1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Connection b;
+        ASSERT_TRUE(b.openEmbedded(arquivo()));
+        {
+            PassoFalha falha(b, c.sql);
+            b.clearErrors();
+            QString erro;
+            bool escreveu = false;
+            try {
+                escreveu = b.execute(QStringLiteral("INSERT INTO T (N) VALUES ('c')"));
+                erro = b.errors().join(u' ');
+            } catch (const db::DbError& e) {
+                erro = e.message();
+            }
+            EXPECT_FALSE(escreveu);
+            EXPECT_GE(falha.falhas(), 1);
+            EXPECT_TRUE(erro.contains(QStringLiteral("Identity reserve"))) << erro.toStdString();
+        }
+        EXPECT_EQ(ids(b), (QList<long long>{1}));
+        EXPECT_EQ(b.openRecordset(QStringLiteral("SELECT COUNT(*) FROM sqlite_sequence WHERE name='T'"))->field(0).toLong(), 1);
+    }
+    EXPECT_EQ(insere(a, "d"), 3);
+}
+
 TEST_F(DbIdentidade, ManyRowsInOneTransactionLeaveNoGapOnceItEnds)
 {
     auto inclui = db::prepare(a, QStringLiteral("INSERT INTO T (N) VALUES (?)"));
