@@ -217,6 +217,27 @@ protected:
         });
     }
 
+    // The location dialog of "Bancos de Dados" given each of `locais` (business and portal alike), each
+    // refused: "Ok" leaves it open and unsaved, and `aCada` looks around then; cancelled at the end.
+    static void dialogoRecusa(const QStringList& locais, const std::function<void()>& aCada = {})
+    {
+        mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [locais, aCada](QDialog* d) {
+            auto* b = qobject_cast<frmBancoDados2*>(d);
+            ASSERT_NE(b, nullptr);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(b));
+            for (const QString& local : locais) {
+                b->txtBDqvr->setText(local);
+                b->txtBDweb->setText(local);
+                b->cmdSalvar->click();
+                EXPECT_TRUE(b->isVisible()) << local.toStdString();
+                EXPECT_FALSE(b->SalvouBDs);
+                if (aCada)
+                    aCada();
+            }
+            b->cmdCancelar->click();
+        });
+    }
+
     // What the caches and the once-read values answer now, read through the program's own routines.
     struct Respostas {
         QString empresa, produto;
@@ -517,21 +538,8 @@ TEST_F(TrocaDeBanco, ALocationThatIsNotThisInstallationsIsRefusedAndLocksNobodyO
     const QByteArray antes = conteudo();
     const long deixadas = SessoesDeixadas();
     mensagens::clear();
-    mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [&](QDialog* d) {
-        auto* b = qobject_cast<frmBancoDados2*>(d);
-        ASSERT_NE(b, nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(b));
-        for (const QString& local : {errada, nova.folder()}) {
-            b->txtBDqvr->setText(local);
-            b->txtBDweb->setText(local);
-            b->cmdSalvar->click();
-            EXPECT_TRUE(b->isVisible()) << local.toStdString();
-            EXPECT_FALSE(b->SalvouBDs);
-            // Refused before the session was left: the list stays open on the databases.
-            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmListaEmps2")));
-        }
-        b->cmdCancelar->click();
-    });
+    // Refused before the session was left: the list stays open on the databases.
+    dialogoRecusa({errada, nova.folder()}, [] { EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmListaEmps2"))); });
     menu->executa(QStringLiteral("mnuBancos"));
     const QStringList avisos = [] {
         QStringList r;
@@ -582,17 +590,7 @@ TEST_F(TrocaDeBanco, AnotherProgramsDatabaseTriedFromTheMenuIsLeftAsItWas)
     ASSERT_EQ(antes.size(), 2);
     const long deixadas = SessoesDeixadas();
     mensagens::clear();
-    mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [&](QDialog* d) {
-        auto* b = qobject_cast<frmBancoDados2*>(d);
-        ASSERT_NE(b, nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(b));
-        b->txtBDqvr->setText(alheia);
-        b->txtBDweb->setText(alheia);
-        b->cmdSalvar->click();
-        EXPECT_TRUE(b->isVisible());
-        EXPECT_FALSE(b->SalvouBDs);
-        b->cmdCancelar->click();
-    });
+    dialogoRecusa({alheia});
     menu->executa(QStringLiteral("mnuBancos"));
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("O banco de dados em \"") + QDir::toNativeSeparators(alheia)

@@ -2,6 +2,8 @@
 // Another program's database where a location points: a file the program's engine never opened, written
 // with the bare SQLite library in the rollback-journal mode a program gets by default, and every file
 // of its folder as bytes, to show that looking at it changed nothing there.
+#include "ArquivoBanco.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -10,22 +12,13 @@
 #include <QMap>
 #include <QString>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 // Writes `arquivo` (its folder made) with `sql`, run through a handle of its own, in the rollback-journal
 // mode; the file's header then reads 1 1 at bytes 18 and 19 (a write-ahead-log file reads 2 2).
 inline void CriaBancoAlheio(const QString& arquivo, const char* sql)
 {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(arquivo).absolutePath()));
-    sqlite3* h = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-              SQLITE_OK);
-    char* erro = nullptr;
-    const int rc = sqlite3_exec(h, sql, nullptr, nullptr, &erro);
-    const std::string texto = erro ? erro : "";
-    sqlite3_free(erro);
-    sqlite3_close(h);
-    ASSERT_EQ(rc, SQLITE_OK) << texto;
+    ExecutaNoArquivo(arquivo, QString::fromUtf8(sql));
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray cabecalho = f.read(20);

@@ -20,6 +20,16 @@ QStringList columnsOf(Connection& cn, const QString& table)
     return names;
 }
 
+// A business database of an older build: the portal queue without most of its columns, one row in it.
+void criaArquivoAntigo(const QString& file)
+{
+    Connection old;
+    ASSERT_TRUE(old.openEmbedded(file));
+    ASSERT_TRUE(old.execute("CREATE TABLE LogSQL_Web (IDLOG int IDENTITY(1,1) NOT NULL, DataEvento datetime, "
+                            "StringSQL text); INSERT INTO LogSQL_Web (DataEvento, StringSQL) "
+                            "VALUES ('01/02/2020', 'UPDATE X SET A=1')"));
+}
+
 } // namespace
 
 TEST(DbSchema, FreshDatabasesGetEveryTableAndTheGlobals)
@@ -53,13 +63,7 @@ TEST(DbSchema, AnOlderFileGainsTheNewColumnsAndKeepsItsRows)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("business.db");
-    {
-        Connection old;
-        ASSERT_TRUE(old.openEmbedded(file));
-        ASSERT_TRUE(old.execute("CREATE TABLE LogSQL_Web (IDLOG int IDENTITY(1,1) NOT NULL, DataEvento datetime, "
-                                "StringSQL text); INSERT INTO LogSQL_Web (DataEvento, StringSQL) "
-                                "VALUES ('01/02/2020', 'UPDATE X SET A=1')"));
-    }
+    criaArquivoAntigo(file);
     Connection cn;
     ASSERT_TRUE(cn.openEmbedded(file));
     ASSERT_TRUE(cn.ensureSchema("business")) << cn.errors().join(u' ').toStdString();
@@ -87,13 +91,7 @@ TEST(DbSchema, AnOlderFileWhoseColumnsCannotBeReadIsNotTakenForEmpty)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("business.db");
-    {
-        Connection old;
-        ASSERT_TRUE(old.openEmbedded(file));
-        ASSERT_TRUE(old.execute("CREATE TABLE LogSQL_Web (IDLOG int IDENTITY(1,1) NOT NULL, DataEvento datetime, "
-                                "StringSQL text); INSERT INTO LogSQL_Web (DataEvento, StringSQL) "
-                                "VALUES ('01/02/2020', 'UPDATE X SET A=1')"));
-    }
+    criaArquivoAntigo(file);
     Connection cn;
     ASSERT_TRUE(cn.openEmbedded(file));
     const auto tabelas = [&] {
