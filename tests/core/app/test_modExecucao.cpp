@@ -1141,11 +1141,37 @@ TEST_F(Execucao, TwoWorkstationsStartingTogetherTellAStoredRefusalOnce)
     EXPECT_FALSE(texto.contains(QStringLiteral("502"))) << texto.toStdString();
     EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL WHERE IDLOG=" + QString::number(id)), 0);
     EXPECT_EQ(linha(vizinha), vizinhaAntes);
+    EXPECT_FALSE(logDoDia().contains(QStringLiteral("AvisaRecusasDoPortal - Erro"))) << logDoDia().toStdString();
     // Told once: this workstation's next look finds nothing more to tell.
     mensagens::clear();
     TransfereSQLWeb();
     AvisaRecusasDoPortal();
     EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+// The taking refused by the database: nothing is told now (nothing was taken), the day's log says why
+// in the database's words alone, and the refusal waits untaken, to be told once it can be taken.
+TEST_F(Execucao, ARefusalThatCannotBeTakenIsLeftForTheNextLook)
+{
+    enfileira(QStringLiteral("INSERT INTO NOVA (ID) VALUES (1)"));
+    sqliteDireto(QStringLiteral("business"), "CREATE TRIGGER naotoma BEFORE UPDATE ON QVR_RECUSAS_PORTAL BEGIN "
+                                             "SELECT RAISE(ABORT, 'sem tomar'); END;");
+    TransfereSQLWeb();
+    ASSERT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL WHERE TOMADA_POR IS NULL"), 1);
+    mensagens::clear();
+    cnLocal->addError(QStringLiteral("mensagem anterior"));
+    AvisaRecusasDoPortal();
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("AvisaRecusasDoPortal - Erro: sem tomar"))) << logDoDia().toStdString();
+    EXPECT_FALSE(logDoDia().contains(QStringLiteral("mensagem anterior")));
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL WHERE TOMADA_POR IS NULL"), 1);
+    sqliteDireto(QStringLiteral("business"), "DROP TRIGGER naotoma;");
+    bolConectadoWeb = false; // the next look, without a replay
+    TransfereSQLWeb();
+    AvisaRecusasDoPortal();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("INSERT INTO NOVA (ID) VALUES (1)")));
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL"), 0);
 }
 
 // Run by the test below in a child process: a program tells a stored refusal, killed before the write
