@@ -326,6 +326,106 @@ TEST(Abridores, TheKeysScanFindsAKeyAWriteNamesAndNothingElse)
     EXPECT_EQ(InsercoesPorChave(raiz.path(), {QStringLiteral("frmEditor")}), QStringList{QStringLiteral("frmEditor.cpp:frmEditor::salva")});
 }
 
+// The keys' scan, one sample for each way a key reaches a write: a property (by the member its
+// Q_PROPERTY names) named in a write, a property read back through property() in a write, a member set
+// straight, a hand-over that writes itself; a property that holds no whole number is no key.
+TEST(Abridores, TheKeysScanFindsAKeyHandedAsPropertyOrMemberOrReadThroughProperty)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    const auto grava = [&](const char* nome, const char* texto) { gravaFonte(raiz, nome, texto); };
+    grava("frmJanela.h",
+          "class frmJanela : public Form {\n"
+          "    Q_PROPERTY(long lngIDSAT MEMBER lngIDSAT)\n"
+          "    Q_PROPERTY(long lngIDEmpresaSAT MEMBER m_empresa)\n"
+          "    Q_PROPERTY(QString strNome MEMBER strNome)\n"
+          "};\n");
+    grava("frmJanela.cpp",
+          "void frmJanela::RecebeGateway(long gw)\n"
+          "{\n"
+          "    (void)ExecutaSQL(c, QStringLiteral(\"UPDATE T SET A=1 WHERE G=\") + QString::number(gw));\n"
+          "}\n"
+          "\n"
+          "void frmJanela::porPropriedade()\n"
+          "{\n"
+          "    (void)ExecutaSQL(c, QStringLiteral(\"DELETE FROM T WHERE ID=\") + property(\"lngIDSAT\").toString());\n"
+          "}\n"
+          "\n"
+          "void frmJanela::daEmpresa()\n"
+          "{\n"
+          "    (void)ExecutaSQL(c, QStringLiteral(\"UPDATE T SET E=\") + QString::number(m_empresa));\n"
+          "}\n"
+          "\n"
+          "void frmJanela::doContrato()\n"
+          "{\n"
+          "    (void)ExecutaSQL(c, QStringLiteral(\"UPDATE T SET C=\") + QString::number(m_contrato) + strNome);\n"
+          "}\n");
+    const QString abridor = QStringLiteral(
+        "void frmLista::abre()\n"
+        "{\n"
+        "    auto* f = Forms::get<frmJanela>(QStringLiteral(\"frmJanela\"));\n"
+        "    f->setProperty(\"lngIDSAT\", m_id);\n"
+        "    f->setProperty(\"lngIDEmpresaSAT\", m_empresa);\n"
+        "    f->setProperty(\"strNome\", m_nome);\n"
+        "    f->m_contrato = m_contrato;\n"
+        "    f->RecebeGateway(m_gw);\n"
+        "    f->exec();\n"
+        "}\n");
+    grava("frmLista.cpp", abridor.toUtf8().constData());
+    const QList<Abridor> r = AbridoresDoTexto(QStringLiteral("frmLista.cpp"), abridor, {QStringLiteral("frmJanela")});
+    ASSERT_EQ(r.size(), 1);
+    QMap<QString, QString> onde;
+    EXPECT_EQ(ChavesEscritas(r[0], raiz.path(), &onde),
+              (QStringList{QStringLiteral("RecebeGateway"), QStringLiteral("member m_contrato"), QStringLiteral("property lngIDEmpresaSAT"),
+                           QStringLiteral("property lngIDSAT")}));
+    EXPECT_EQ(onde.value(QStringLiteral("RecebeGateway")), QStringLiteral("frmJanela::RecebeGateway"));
+    EXPECT_EQ(onde.value(QStringLiteral("member m_contrato")), QStringLiteral("frmJanela::doContrato (m_contrato)"));
+    EXPECT_EQ(onde.value(QStringLiteral("property lngIDEmpresaSAT")), QStringLiteral("frmJanela::daEmpresa (m_empresa)"));
+    EXPECT_EQ(onde.value(QStringLiteral("property lngIDSAT")), QStringLiteral("frmJanela::porPropriedade (lngIDSAT)"));
+}
+
+// The openers' scan, one sample for each way a body names a window and each thing it hands one; a
+// window's own function that names it, and a literal that names no registered form, open nothing.
+TEST(Abridores, TheOpenersScanFindsEachWayOfNamingAWindowAndOfHandingItSomething)
+{
+    struct Amostra {
+        const char* forma;
+        const char* corpo;
+        const char* achado; // "<windows> | <what it hands>", "" for no opener
+    };
+    const Amostra amostras[] = {
+        {"Forms::load and a Recebe call", "Form* f = Forms::load(kEditor);\n    f->RecebeEmpresa(m_id);", "kEditor | RecebeEmpresa"},
+        {"Forms::get and a Define call", "auto* f = Forms::get<frmEditor>(kEditor);\n    f->DefineAcao(2, m_id);", "kEditor | DefineAcao"},
+        {"the record editors' dispatcher and a call by name through a helper",
+         "AbreEditorRegistro(aeEditar, m_id);\n    chamaPorNome(Forms::find(kEditor), \"RecebeGrupo\", m_grupo);",
+         "AbreEditorRegistro | RecebeGrupo"},
+        {"a registered form's name as a literal, and invokeMethod",
+         "Form* f = achaJanela(\"frmEditor\");\n    QMetaObject::invokeMethod(f, \"SetParam\", Q_ARG(long, m_serial));", "frmEditor | SetParam"},
+        {"a property", "Forms::load(QStringLiteral(\"frmEditor\"))->setProperty(\"lngIDSAT\", m_id);", "frmEditor | property lngIDSAT"},
+        {"a member set straight", "auto* f = Forms::get<frmEditor>(QStringLiteral(\"frmEditor\"));\n    f->lngIDEmpresa = m_id;",
+         "frmEditor | member lngIDEmpresa"},
+        {"a box's text set on the box", "auto* f = Forms::get<frmEditor>(QStringLiteral(\"frmEditor\"));\n    f->txtNome->setText(m_nome);",
+         "frmEditor | box txtNome"},
+        {"a box filled whole", "auto* f = Forms::get<frmEditor>(QStringLiteral(\"frmEditor\"));\n    DefineTextoGuardado(f->txtNota, m_nota);",
+         "frmEditor | box txtNota"},
+        {"a box named as a literal", "Form* f = Forms::load(QStringLiteral(\"frmEditor\"));\n    f->findChild<QLineEdit*>(\"txtObs\")->clear();",
+         "frmEditor | box txtObs"},
+        {"a box set through defineTexto", "Form* f = Forms::load(QStringLiteral(\"frmEditor\"));\n    defineTexto(f, \"mskValor\", m_valor);",
+         "frmEditor | box mskValor"},
+        {"a literal that names no registered form", "auto* q = achaQuadro(\"frmQuadro\");\n    q->txtTotal->setText(QString());", ""},
+    };
+    for (const Amostra& a : amostras) {
+        const QString texto = QStringLiteral("void frmLista::abre()\n{\n    ") + QString::fromUtf8(a.corpo) + QStringLiteral("\n}\n");
+        QStringList achados;
+        for (const Abridor& x : AbridoresDoTexto(QStringLiteral("x.cpp"), texto, {QStringLiteral("frmEditor")}))
+            achados << x.janelas.join(u',') + QStringLiteral(" | ") + x.entrega.join(QStringLiteral(", "));
+        EXPECT_EQ(achados.join(u'\n'), QString::fromUtf8(a.achado)) << a.forma;
+    }
+    // A window's own function names the window and hands it its own boxes: no opener.
+    const QString propria = QStringLiteral("void frmEditor::recarrega()\n{\n    Forms::load(QStringLiteral(\"frmEditor\"))->txtNome->setText(QString());\n}\n");
+    EXPECT_TRUE(AbridoresDoTexto(QStringLiteral("x.cpp"), propria, {QStringLiteral("frmEditor")}).isEmpty());
+}
+
 // A command to a gateway is a write of the serial number handed: it goes through the one way that reads
 // the gateway back in the commands' transaction, or another workstation's swap sends it to whatever
 // device holds that serial number now.
@@ -350,6 +450,16 @@ TEST(Abridores, TheCommandsScanFindsACommandQueuedOutsideTheCheckedWay)
           "{\n"
           "    if (WrRegs(serial, tipo, registro, quantos, valores))\n"
           "        throw std::runtime_error(\"\");\n"
+          "}\n"
+          "\n"
+          "bool SalvaComandoGW(long comando, long userId, long subDeviceId, const QString& payload)\n"
+          "{\n"
+          "    return ExecutaSQL_Web(QStringLiteral(\"INSERT INTO COMANDOS (C, U, D, P) VALUES (\") + QString::number(subDeviceId) + u')');\n"
+          "}\n"
+          "\n"
+          "bool EnviaComandoSMS(QString texto, long codigo)\n"
+          "{\n"
+          "    return SalvaComandoGW(codigo, 0, 0, texto);\n"
           "}\n"
           "\n"
           "void frmProg::SetParam(long SerialNumber, long ControllerId)\n"
@@ -387,6 +497,21 @@ TEST(Abridores, TheCommandsScanFindsACommandQueuedOutsideTheCheckedWay)
           "{\n"
           "    (void)ExecutaOuFalha(web, QStringLiteral(\"UPDATE PROGGERAL SET X=1 WHERE CONTROLLERID=\") + QString::number(m_id));\n"
           "    EnviaRegistros(m_lido, 1, 7002, 1, {0});\n"
+          "}\n"
+          "\n"
+          "void frmProg::direto()\n"
+          "{\n"
+          "    EnviaRegistros(m_serial, 1, 7003, 1, {0});\n"
+          "}\n"
+          "\n"
+          "void frmProg::salvo()\n"
+          "{\n"
+          "    (void)SalvaComandoGW(12, lngIDUsuario, m_serial, QString());\n"
+          "}\n"
+          "\n"
+          "void frmProg::sms()\n"
+          "{\n"
+          "    (void)EnviaComandoSMS(QString::number(m_serial), 1);\n"
           "}\n");
     const QString abridor = QStringLiteral(
         "QString janelaDoItem(const QString& item)\n"
@@ -404,8 +529,11 @@ TEST(Abridores, TheCommandsScanFindsACommandQueuedOutsideTheCheckedWay)
     grava("frmDetalhes.cpp", abridor.toUtf8().constData());
     const QList<Abridor> r = AbridoresDoTexto(QStringLiteral("frmDetalhes.cpp"), abridor, {QStringLiteral("frmProg")});
     ASSERT_EQ(r.size(), 1);
+    // One sample for each call that queues a command, straight or through a local lambda.
     EXPECT_EQ(ComandosSemConferencia(r[0], raiz.path()),
-              (QStringList{QStringLiteral("SetParam: frmProg::relativo (m_serial)"), QStringLiteral("SetParam: frmProg::solto (m_serial)")}));
+              (QStringList{QStringLiteral("SetParam: frmProg::direto (m_serial)"), QStringLiteral("SetParam: frmProg::relativo (m_serial)"),
+                           QStringLiteral("SetParam: frmProg::salvo (m_serial)"), QStringLiteral("SetParam: frmProg::sms (m_serial)"),
+                           QStringLiteral("SetParam: frmProg::solto (m_serial)")}));
 }
 
 TEST(Abridores, TheScanFindsTheWindowAndWhatItIsHandedAndLeavesAWindowsOwnBoxesOut)
