@@ -562,17 +562,7 @@ void frmOferta::cboContato_Click()
     MarcaLeituraIncompleta(txtInstTelefone, !leu, kLeituraTelefoneContato);
 }
 
-void frmOferta::cboAutor_Click()
-{
-    TrataOutros(
-        cboAutor, m_autorNovo,
-        [] {
-            if (Form* dialogo = Forms::load(QStringLiteral("frmAutor")))
-                dialogo->exec();
-            return true;
-        },
-        [this] { MarcaLeituraIncompleta(cboAutor, !PreencheCboAutor(this, 1), kLeituraAutoresOferta); });
-}
+void frmOferta::cboAutor_Click() { EscolheOutroAutor(this, cboAutor, m_autorNovo, kLeituraAutoresOferta); }
 
 void frmOferta::lblEmpresa_DblClick()
 {

@@ -907,17 +907,7 @@ void frmOrdemServico::cmdBusca_Click()
     }
 }
 
-void frmOrdemServico::cboAutor_Click()
-{
-    TrataOutros(
-        cboAutor, m_autorNovo,
-        [] {
-            if (Form* dialogo = Forms::load(QStringLiteral("frmAutor")))
-                dialogo->exec();
-            return true;
-        },
-        [this] { MarcaLeituraIncompleta(cboAutor, !PreencheCboAutor(this, 1), kLeituraResponsaveis); });
-}
+void frmOrdemServico::cboAutor_Click() { EscolheOutroAutor(this, cboAutor, m_autorNovo, kLeituraResponsaveis); }
 
 void frmOrdemServico::cmdIncluiComentario_Click()
 {
