@@ -464,6 +464,8 @@ TEST(RegraNuloLido, ANullTakenForAFailedReadIsToldApartFromAnAnswer)
         {"a Null tested, then told as a failed read", "if (rs[0].isNull()) { *consultou = false; return; } r = CampoLong(rs[0]);", true},
         {"a Null tested, then thrown from an else", "if (!rs[0].isNull()) r = CampoLong(rs[0]); else throw db::DbError(QString());", true},
         {"a Null tested, then thrown from a ?:", "r = rs[0].isNull() ? throw db::DbError(QString()) : CampoLong(rs[0]);", true},
+        {"a Null tested, then thrown from the other side of a ?:", "r = !rs[0].isNull() ? CampoLong(rs[0]) : throw db::DbError(QString());", true},
+        {"a Null tested and answered on the other side of a ?:", "r = !rs[0].isNull() ? CampoLong(rs[0]) : -1;", false},
         {"a Null kept in a variable and converted", "const db::Field d = rs[0]; r = CampoLong(d);", true},
         {"a Null kept in a variable and tested", "const db::Field d = rs[0]; r = d.isNull() ? 0 : CampoLong(d);", false},
         {"a Null the reading answers itself", "try { r = CampoLong(rs[0]); } catch (const ErroConversao&) { r = 0; }", false},
