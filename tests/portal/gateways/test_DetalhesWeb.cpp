@@ -369,6 +369,20 @@ protected:
         return gateway(c, v);
     }
 
+    // The gateway of gatewayCompleto on the firmware `versao` and a neighbour on the same one, each with
+    // its general programming row; the neighbour's id in `vizinho`.
+    long gatewayProgramavel(const QString& versao, long& vizinho)
+    {
+        const long id = gatewayCompleto();
+        portal(QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERVERSION='%1' WHERE CONTROLLERID=%2").arg(versao).arg(id));
+        vizinho = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, CONTROLLERVERSION"), QStringLiteral("'GW Norte', 16, '%1'").arg(versao));
+        portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC, FREQUPLOAD) VALUES "
+                              "(%1, 'GW A', 0, 15, 0, 0, 0, 300), (%2, 'GW N', 0, 15, 0, 0, 0, 300)")
+                   .arg(id)
+                   .arg(vizinho));
+        return id;
+    }
+
     // Opens the editor on a gateway, runs `acao` once it has loaded, then unloads it.
     void abre(long id, const std::function<void(frmDetalhesWeb*)>& acao, const QString& telefone = QString())
     {
@@ -2169,13 +2183,8 @@ TEST_F(DetalhesWeb, ProgrammingGoesOnlyToTheSerialNumberTheEditorRead)
             portal(QStringLiteral("DELETE FROM CONTROLLERS"));
             portal(QStringLiteral("DELETE FROM PROGGERAL"));
             portal(QStringLiteral("DELETE FROM SUBSTATIONS"));
-            const long id = gatewayCompleto();
-            portal(QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERVERSION='3318' WHERE CONTROLLERID=%1").arg(id));
-            const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, CONTROLLERVERSION"), QStringLiteral("'GW Norte', 16, '3318'"));
-            portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC, FREQUPLOAD) VALUES "
-                                  "(%1, 'GW A', 0, 15, 0, 0, 0, 300), (%2, 'GW N', 0, 15, 0, 0, 0, 300)")
-                       .arg(id)
-                       .arg(vizinho));
+            long vizinho = 0;
+            const long id = gatewayProgramavel(QStringLiteral("3318"), vizinho);
             portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (%1, 1, 'Entrada'), (%2, 1, 'Norte')")
                        .arg(id)
                        .arg(vizinho));
@@ -2249,13 +2258,8 @@ TEST_F(DetalhesWeb, UploadFrequencyIsNotSentForAFirmwareTheGatewayNoLongerHas)
         SCOPED_TRACE(nova ? nova : "unchanged");
         for (const char* tabela : {"CONTROLLERS", "PROGGERAL", "COMANDOS", "OCORRENCIAS"})
             portal(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
-        const long id = gatewayCompleto();
-        portal(QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERVERSION='399' WHERE CONTROLLERID=%1").arg(id));
-        const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, CONTROLLERVERSION"), QStringLiteral("'GW Norte', 16, '399'"));
-        portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC, FREQUPLOAD) VALUES "
-                              "(%1, 'GW A', 0, 15, 0, 0, 0, 300), (%2, 'GW N', 0, 15, 0, 0, 0, 300)")
-                   .arg(id)
-                   .arg(vizinho));
+        long vizinho = 0;
+        const long id = gatewayProgramavel(QStringLiteral("399"), vizinho);
         const QString doVizinho = QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho);
         const QString programacao = QStringLiteral("SELECT * FROM PROGGERAL ORDER BY CONTROLLERID");
         const QString vizinhoAntes = despejo(dbs.portal(), doVizinho);

@@ -58,6 +58,27 @@ protected:
         Forms::unload(QStringLiteral("frmManutencao"));
     }
     static bool aberta() { return Forms::isLoaded(QStringLiteral("frmManutencao")); }
+    // Opens the gateway editor on the point's gateway and, from its point list, the point's window as a
+    // double-click on the point opens it; `acao` runs once the window is up.
+    void pelosDetalhes(const std::function<void(frmManutencao*)>& acao)
+    {
+        mensagens::onNextModal(QStringLiteral("frmDetalhesWeb"), [&](QDialog* d) {
+            auto* w = static_cast<frmDetalhesWeb*>(d);
+            ASSERT_TRUE(espera([w] { return w->carregado(); }));
+            const int reg = int(w->pontos().indexOf(pontoId));
+            ASSERT_GE(reg, 0);
+            mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* m) {
+                auto* f = static_cast<frmManutencao*>(m);
+                espera([f] { return f->ativado(); });
+                acao(f);
+                f->unload();
+            });
+            w->GridEX1->setRegistroAtual(reg);
+            emit w->GridEX1->abreLinha(reg);
+            w->unload();
+        });
+        ExibeFormDetalhesWeb(gwId, QString(), 0);
+    }
     QVariant coluna(const QString& col, long ponto)
     {
         return valor(dbs.portal(), QStringLiteral("SELECT ") + col + QStringLiteral(" FROM SUBSTATIONS WHERE SUBSTATIONID=") +
@@ -728,25 +749,12 @@ TEST_F(Manutencao, OpenedFromTheGatewayEditorsPointList)
            QString::number(gwId));
     long ponto = 0, versao = 0;
     QString controlador, subestacao;
-    mensagens::onNextModal(QStringLiteral("frmDetalhesWeb"), [&](QDialog* d) {
-        auto* w = static_cast<frmDetalhesWeb*>(d);
-        ASSERT_TRUE(espera([w] { return w->carregado(); }));
-        const int reg = int(w->pontos().indexOf(pontoId));
-        ASSERT_GE(reg, 0);
-        mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* m) {
-            auto* f = static_cast<frmManutencao*>(m);
-            espera([f] { return f->ativado(); });
-            ponto = f->SubstationId;
-            versao = f->ControllerVersion;
-            controlador = f->lblControlador->text();
-            subestacao = f->lblSubestacao->text();
-            f->unload();
-        });
-        w->GridEX1->setRegistroAtual(reg);
-        emit w->GridEX1->abreLinha(reg);
-        w->unload();
+    pelosDetalhes([&](frmManutencao* f) {
+        ponto = f->SubstationId;
+        versao = f->ControllerVersion;
+        controlador = f->lblControlador->text();
+        subestacao = f->lblSubestacao->text();
     });
-    ExibeFormDetalhesWeb(gwId, QString(), 0);
     EXPECT_EQ(ponto, pontoId);
     EXPECT_EQ(versao, 3320);
     EXPECT_EQ(controlador, QStringLiteral("Apelido"));
@@ -772,33 +780,20 @@ TEST_F(Manutencao, MassMemoryFromTheGatewayEditorIsNotSentForAFirmwareTheGateway
         const QString vizinhoAntes = despejo(dbs.portal(), doVizinho);
         mensagens::clear();
         bool aplicou = false, ficouAberto = false;
-        mensagens::onNextModal(QStringLiteral("frmDetalhesWeb"), [&](QDialog* d) {
-            auto* w = static_cast<frmDetalhesWeb*>(d);
-            ASSERT_TRUE(espera([w] { return w->carregado(); }));
-            const int reg = int(w->pontos().indexOf(pontoId));
-            ASSERT_GE(reg, 0);
-            mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* m) {
-                auto* f = static_cast<frmManutencao*>(m);
-                espera([f] { return f->ativado(); });
-                mensagens::onNextModal(QStringLiteral("frmProgGMM"), [&](QDialog* g) {
-                    if (nova)
-                        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE CONTROLLERS SET ControllerVersion='") + QLatin1String(nova)
-                                                  + QStringLiteral("' WHERE CONTROLLERID=") + QString::number(gwId)));
-                    g->findChildren<QCheckBox*>(QStringLiteral("chkLog")).first()->setChecked(true);
-                    g->findChild<QPushButton*>(QStringLiteral("cmdSalvar"))->click();
-                    aplicou = true;
-                    ficouAberto = g->isVisible();
-                    if (ficouAberto)
-                        static_cast<Form*>(g)->unload();
-                });
-                f->entrada(QStringLiteral("mnuGMM"))->trigger();
-                f->unload();
+        pelosDetalhes([&](frmManutencao* f) {
+            mensagens::onNextModal(QStringLiteral("frmProgGMM"), [&](QDialog* g) {
+                if (nova)
+                    ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE CONTROLLERS SET ControllerVersion='") + QLatin1String(nova)
+                                              + QStringLiteral("' WHERE CONTROLLERID=") + QString::number(gwId)));
+                g->findChildren<QCheckBox*>(QStringLiteral("chkLog")).first()->setChecked(true);
+                g->findChild<QPushButton*>(QStringLiteral("cmdSalvar"))->click();
+                aplicou = true;
+                ficouAberto = g->isVisible();
+                if (ficouAberto)
+                    static_cast<Form*>(g)->unload();
             });
-            w->GridEX1->setRegistroAtual(reg);
-            emit w->GridEX1->abreLinha(reg);
-            w->unload();
+            f->entrada(QStringLiteral("mnuGMM"))->trigger();
         });
-        ExibeFormDetalhesWeb(gwId, QString(), 0);
         EXPECT_TRUE(aplicou);
         EXPECT_EQ(ficouAberto, nova != nullptr);
         if (nova) {
