@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <iostream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -435,6 +437,148 @@ TEST(Abridores, EveryCommandAWindowQueuesFromAHandedKeyGoesThroughTheCheckedWay)
         EXPECT_EQ(ComandosSemConferencia(a, RaizFontes()), QStringList())
             << a.lugar.toStdString() << " hands a key its window queues gateway commands from straight: queue them inside "
             << "the callback handed to GravaProgramacaoEntregue";
+}
+
+// A value beyond a key that decides what a window writes or sends (the firmware version that picks the
+// upload register, the version below which a register is not sent) is handed with where the opener read
+// it, as a condition the window's write reads again: a gateway whose version another workstation
+// changed meanwhile gets no command built for the version it no longer has.
+TEST(Abridores, EveryValueAWindowDecidesByIsHandedWithItsCondition)
+{
+    const QList<Abridor> abridores = AbridoresDeJanelas(RaizFontes(), Forms::registered());
+    QStringList decidem;
+    for (const Abridor& a : abridores)
+        for (const ValorQueDecide& v : ValoresQueDecidem(a, abridores, RaizFontes())) {
+            decidem << a.lugar + QStringLiteral(": ") + v.entrega + u' ' + v.valor + QStringLiteral(" -> ") + v.onde
+                           + (v.comCondicao ? QStringLiteral(" [handed with its condition]") : QString());
+            EXPECT_TRUE(v.comCondicao) << a.lugar.toStdString() << " hands " << v.valor.toStdString() << " (" << v.entrega.toStdString()
+                                       << ") and the window decides by it in " << v.onde.toStdString()
+                                       << ": hand it with its condition (EntregaValor, or a function that calls it, naming it)";
+        }
+    // The scan finds what the programming dialogs of a gateway decide by: a rule that finds nothing
+    // checks nothing.
+    EXPECT_FALSE(decidem.isEmpty());
+    if (qEnvironmentVariableIsSet("GX_REGRA_DIZ"))
+        std::cout << decidem.join(u'\n').toStdString() << std::endl;
+}
+
+// The scan of values that decide, on a small source tree: a version compared with a code, kept in a
+// member the write compares, or handed on by a second window, and a flag the write tests, are found; a
+// key compared with 0 or 1 only, a literal, a constant and a mode every caller passes as a constant are
+// not. Handed with its condition: by a function that calls EntregaValor, naming the box the local is
+// made of, or passed on with `this` by a window that was handed it.
+TEST(Abridores, TheValuesScanFindsWhatAWindowDecidesByAndWhetherItIsHandedWithItsCondition)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    const auto grava = [&](const char* nome, const char* texto) { gravaFonte(raiz, nome, texto); };
+    grava("frmProg.h",
+          "enum ModoProg { kModoNovo = 1, kModoCopia = 2 };\n"
+          "class frmProg {\n"
+          "    long m_serial = 0, m_versao = 0, m_modo = 0, m_id = 0;\n"
+          "    bool m_ligado = false;\n"
+          "};\n"
+          "class frmPonto {\n"
+          "    Q_PROPERTY(long Versao MEMBER m_versaoPonto)\n"
+          "};\n");
+    grava("frmProg.cpp",
+          "constexpr long kMinimo = 3077;\n"
+          "\n"
+          "void frmProg::SetParam(long Serial, long Versao, long Modo, long Id, bool Ligado)\n"
+          "{\n"
+          "    m_serial = Serial;\n"
+          "    m_versao = Versao;\n"
+          "    m_modo = Modo;\n"
+          "    m_id = Id;\n"
+          "    m_ligado = Ligado;\n"
+          "}\n"
+          "\n"
+          "void frmProg::aplica()\n"
+          "{\n"
+          "    if (m_id > 0 && m_serial >= 1 && m_versao > kMinimo)\n"
+          "        EnviaRegistros(m_serial, 1, 7508, 1, {m_id});\n"
+          "    switch (m_modo) {\n"
+          "    default:\n"
+          "        break;\n"
+          "    }\n"
+          "    if (m_ligado)\n"
+          "        EnviaRegistros(m_serial, 1, 7509, 1, {1});\n"
+          "}\n"
+          "\n"
+          "void frmPonto::abreProg()\n"
+          "{\n"
+          "    Form* f = Forms::load(QStringLiteral(\"frmProg\"));\n"
+          "    QMetaObject::invokeMethod(f, \"SetParam\", Q_ARG(long, m_serialPonto), Q_ARG(long, m_versaoPonto), Q_ARG(long, kModoCopia),\n"
+          "                              Q_ARG(long, m_idPonto), Q_ARG(bool, true));\n"
+          "    RepassaValor(this, f, QStringLiteral(\"versao\"));\n"
+          "    f->exec();\n"
+          "}\n"
+          "\n"
+          "void RepassaValor(const QObject* de, QObject* para, const QString& nome)\n"
+          "{\n"
+          "    EntregaValor(para, nome, ValorEntregue());\n"
+          "}\n"
+          "\n"
+          "void EntregaVersao(QObject* janela, long id, const QString& versao)\n"
+          "{\n"
+          "    RepassaValor(nullptr, janela, versao);\n"
+          "}\n");
+    const QString lista = QStringLiteral(
+        "void frmLista::abre()\n"
+        "{\n"
+        "    const long versao = long(ValorNumerico(txtVersao->text()));\n"
+        "    long modo = 0;\n"
+        "    modo = kModoNovo;\n"
+        "    Form* f = Forms::load(QStringLiteral(\"frmProg\"));\n"
+        "    QMetaObject::invokeMethod(f, \"SetParam\", Q_ARG(long, m_serial), Q_ARG(long, versao), Q_ARG(long, modo), Q_ARG(long, m_id),\n"
+        "                              Q_ARG(bool, m_ligado));\n"
+        "    EntregaVersao(f, m_id, txtVersao->text());\n"
+        "    f->exec();\n"
+        "}\n"
+        "\n"
+        "void frmLista::abrePonto()\n"
+        "{\n"
+        "    Form* f = Forms::load(QStringLiteral(\"frmPonto\"));\n"
+        "    f->setProperty(\"Versao\", QVariant::fromValue<long>(m_versaoLida));\n"
+        "    EntregaValor(f, QStringLiteral(\"serial\"), m_serial);\n"
+        "    f->exec();\n"
+        "}\n"
+        "\n"
+        "void frmLista::abrePara(long modo)\n"
+        "{\n"
+        "    Form* f = Forms::load(QStringLiteral(\"frmProg\"));\n"
+        "    QMetaObject::invokeMethod(f, \"SetParam\", Q_ARG(long, m_serial), Q_ARG(long, 0L), Q_ARG(long, modo), Q_ARG(long, m_id),\n"
+        "                              Q_ARG(bool, false));\n"
+        "    f->exec();\n"
+        "}\n"
+        "\n"
+        "void frmLista::novo()\n"
+        "{\n"
+        "    abrePara(kModoNovo);\n"
+        "}\n"
+        "\n"
+        "void frmLista::copia()\n"
+        "{\n"
+        "    abrePara(m_modoLido);\n"
+        "}\n");
+    grava("frmLista.cpp", lista.toUtf8().constData());
+    const QStringList formularios = {QStringLiteral("frmProg"), QStringLiteral("frmPonto")};
+    const QList<Abridor> abridores = AbridoresDeJanelas(raiz.path(), formularios);
+    QStringList achados;
+    for (const Abridor& a : abridores)
+        for (const ValorQueDecide& v : ValoresQueDecidem(a, abridores, raiz.path()))
+            achados << a.lugar + QStringLiteral(": ") + v.entrega + u' ' + v.valor + QStringLiteral(" -> ") + v.onde
+                           + (v.comCondicao ? QStringLiteral(" [with its condition]") : QString());
+    EXPECT_EQ(achados,
+              (QStringList{
+                  QStringLiteral("frmLista.cpp:frmLista::abre: SetParam versao -> frmProg::aplica (m_versao) [with its condition]"),
+                  QStringLiteral("frmLista.cpp:frmLista::abre: SetParam m_ligado -> frmProg::aplica (m_ligado)"),
+                  QStringLiteral("frmLista.cpp:frmLista::abrePara: SetParam modo -> frmProg::aplica (m_modo)"),
+                  QStringLiteral("frmLista.cpp:frmLista::abrePonto: property Versao m_versaoLida -> frmPonto::abreProg hands on m_versaoPonto to "
+                                 "frmProg::aplica (m_versao)"),
+                  QStringLiteral("frmProg.cpp:frmPonto::abreProg: SetParam m_versaoPonto -> frmProg::aplica (m_versao) [with its condition]"),
+              }))
+        << achados.join(u'\n').toStdString();
 }
 
 // The commands' scan on a small source tree: a command queued straight from the handed serial number is
