@@ -1162,7 +1162,9 @@ TEST_F(Execucao, ARefusalThatCannotBeTakenIsLeftForTheNextLook)
     cnLocal->addError(QStringLiteral("mensagem anterior"));
     AvisaRecusasDoPortal();
     EXPECT_TRUE(mensagens::shown().isEmpty());
-    EXPECT_TRUE(logDoDia().contains(QStringLiteral("AvisaRecusasDoPortal - Erro: sem tomar"))) << logDoDia().toStdString();
+    // The database's words (through a driver, with its own marks around them), and nothing older.
+    const QString linha = logDoDia().section(QStringLiteral("AvisaRecusasDoPortal - Erro: "), 1).section(u'\n', 0, 0);
+    EXPECT_TRUE(linha.contains(QStringLiteral("sem tomar"))) << logDoDia().toStdString();
     EXPECT_FALSE(logDoDia().contains(QStringLiteral("mensagem anterior")));
     EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL WHERE TOMADA_POR IS NULL"), 1);
     sqliteDireto(QStringLiteral("business"), "DROP TRIGGER naotoma;");
