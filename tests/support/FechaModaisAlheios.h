@@ -24,14 +24,31 @@ public:
     }
     ~FechaModaisAlheios() override { qApp->removeEventFilter(this); }
 
+    // The names of the windows closed so far, in the order they came up.
+    const QStringList& fechadas() const { return m_fechadas; }
+
+    // While one lives, the watchers made before it leave modal windows alone: a test that goes on, from
+    // inside a window it watches, into windows opened further along the road watches those itself.
+    class Suspensao {
+    public:
+        Suspensao() : m_antes(limite()) { limite() = geracao(); }
+        ~Suspensao() { limite() = m_antes; }
+        Suspensao(const Suspensao&) = delete;
+        Suspensao& operator=(const Suspensao&) = delete;
+
+    private:
+        int m_antes;
+    };
+
 protected:
     bool eventFilter(QObject* alvo, QEvent* e) override
     {
-        if (e->type() != QEvent::Show)
+        if (e->type() != QEvent::Show || m_geracao <= limite())
             return false;
         auto* d = qobject_cast<QDialog*>(alvo);
         if (!d || !d->isModal() || m_esperada(d))
             return false;
+        m_fechadas << d->objectName();
         QPointer<QDialog> p(d);
         QTimer::singleShot(0, d, [p] {
             if (p)
@@ -41,5 +58,18 @@ protected:
     }
 
 private:
+    static int& geracao()
+    {
+        static int g = 0;
+        return g;
+    }
+    static int& limite()
+    {
+        static int l = 0;
+        return l;
+    }
+
     std::function<bool(QDialog*)> m_esperada;
+    QStringList m_fechadas;
+    int m_geracao = ++geracao();
 };

@@ -886,7 +886,7 @@ struct Chamada {
 };
 
 // The function of the opener `a`: a registration's lambda is called with what the record editors'
-// dispatcher is handed (AbreEditorRegistro).
+// dispatcher is handed (AbreEditorRegistro), after the editor it loaded.
 Chamada funcaoDoAbridor(const Abridor& a, const IndiceFontes& indice)
 {
     Chamada c{fonte::codigoDe(a.corpo), {}, {}};
@@ -896,7 +896,8 @@ Chamada funcaoDoAbridor(const Abridor& a, const IndiceFontes& indice)
         static const QRegularExpression lambda(QStringLiteral(R"(\[[^\]]*\]\s*\(([^)]*)\))"));
         if (const auto m = lambda.match(c.codigo); m.hasMatch())
             for (const QString& p : m.captured(1).split(u','))
-                c.parametros << p.trimmed().section(u' ', -1);
+                if (!p.contains(u'*'))
+                    c.parametros << p.trimmed().section(u' ', -1);
         c.nome = QStringLiteral("AbreEditorRegistro");
         return c;
     }

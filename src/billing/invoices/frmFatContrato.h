@@ -92,6 +92,10 @@ public:
     // Moves the row into the company's current account (one transaction); false when nothing changed.
     [[nodiscard]] bool PoeFatContNaCC();
 
+    // After the save: the refused notifications told, then the e-mail to the customer offered (the
+    // composer opened with the invoice's text).
+    void enviaEmails(double valor, int avisosRecusados);
+
 protected:
     void Form_Load() override;
     bool Form_Unload() override;
@@ -115,8 +119,6 @@ private:
     // Whether a row numbered `numero` (trimmed) now gets the billing notifications: its first invoice
     // number, other than "CC".
     bool avisaFaturamento(const QString& numero) const;
-    // After the save: the refused notifications told, then the e-mail to the customer offered.
-    void enviaEmails(double valor, int avisosRecusados);
     // The message for a write that found the row no longer as loaded: what happened meanwhile (the row
     // read again), then `consequencia` ("nada foi gravado.").
     QString avisoMudanca(const QString& consequencia) const;

@@ -516,12 +516,20 @@ void frmContratoAnexo::cmdBuscaInst_Click()
 bool frmContratoAnexo::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        if (alvo == TotalMensal)
+        // A label's double-click is its own: taken here, it never goes on to the frame around it,
+        // which would show the contract's row as well.
+        if (alvo == TotalMensal) {
             TotalMensal_DblClick();
-        else if (alvo == lblTaxaAdesao)
+            return true;
+        }
+        if (alvo == lblTaxaAdesao) {
             lblTaxaAdesao_DblClick();
-        else if (alvo == lblControlador)
+            return true;
+        }
+        if (alvo == lblControlador) {
             lblControlador_DblClick();
+            return true;
+        }
     }
     return Form::eventFilter(alvo, e);
 }

@@ -425,16 +425,22 @@ void frmContratoMonit::cboContato_Click()
 bool frmContratoMonit::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        if (alvo == fraContrato)
+        // A label's double-click is its own: taken here, it never goes on to the frame around it,
+        // which would show the contract's row as well.
+        if (alvo == fraContrato) {
             fraContrato_DblClick();
-        else if (alvo == lblNomeFantasia || alvo == txtNomeFantasia)
+        } else if (alvo == lblNomeFantasia || alvo == txtNomeFantasia) {
             txtNomeFantasia_DblClick();
-        else if (alvo == TotalMensal)
+        } else if (alvo == TotalMensal) {
             TotalMensal_DblClick();
-        else if (alvo == lblTaxaAdesao)
+            return true;
+        } else if (alvo == lblTaxaAdesao) {
             lblTaxaAdesao_DblClick();
-        else if (alvo == lblControlador)
+            return true;
+        } else if (alvo == lblControlador) {
             lblControlador_DblClick();
+            return true;
+        }
     }
     return Form::eventFilter(alvo, e);
 }

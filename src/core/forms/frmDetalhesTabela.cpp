@@ -70,8 +70,10 @@ bool frmDetalhesTabela::eventFilter(QObject* alvo, QEvent* e)
 
 void MostraDetalhesTabela(db::Connection* conexao, const QString& tabela, const QString& condicao)
 {
-    // A fresh window each time.
-    Forms::unload(QStringLiteral("frmDetalhesTabela"));
+    // A fresh window each time; one open further back on the user's road keeps the row it shows, told
+    // before anything is read.
+    if (!JanelaLivre(QStringLiteral("frmDetalhesTabela")))
+        return;
     // One line per column. A row that could not be read opens no viewer: an empty one would say the row
     // is not there.
     bool leu = false;
@@ -81,7 +83,7 @@ void MostraDetalhesTabela(db::Connection* conexao, const QString& tabela, const 
                vbExclamation);
         return;
     }
-    auto* f = CarregaJanelaLivre<frmDetalhesTabela>(QStringLiteral("frmDetalhesTabela"));
+    auto* f = CarregaJanelaNova<frmDetalhesTabela>(QStringLiteral("frmDetalhesTabela"));
     if (!f)
         return;
     DefineTexto(f->txtDetalhes, texto);

@@ -211,10 +211,14 @@ void frmPesquisa::cmdBuscar_Click()
             return;
         resultado->RecebeStrBusca(sql);
         // A search stopped with "Sair" ends with the result window closed.
-        if (resultado->cancelada())
+        if (resultado->cancelada()) {
             Forms::unload(QStringLiteral("frmResultPesq"));
-        else
+        } else {
+            // Shown, or brought forward when it was open already.
             resultado->show();
+            resultado->raise();
+            resultado->activateWindow();
+        }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("cmdBuscar_Click - Erro: ") + QString::fromUtf8(e.what()));
     }

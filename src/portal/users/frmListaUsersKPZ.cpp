@@ -212,7 +212,10 @@ void frmListaUsersKPZ::ButtonBar1_Click(const QString& chave)
         if (!hits)
             return;
         QMetaObject::invokeMethod(hits, "CarregaHits", Qt::DirectConnection);
+        // Shown, or read again and brought forward when it was open already.
         hits->show();
+        hits->raise();
+        hits->activateWindow();
     }
 }
 

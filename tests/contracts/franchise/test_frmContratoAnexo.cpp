@@ -2,6 +2,7 @@
 // rectification rules, the first gateway's point in the franchise's portal group, the charged
 // difference of the adhesion fee, annex navigation, the gateway-change procedure and the addendum.
 #include "../EditorContratoTeste.h"
+#include "FechaModaisAlheios.h"
 #include "TeclasDigitadas.h"
 
 #include "ArquivoBanco.h"
@@ -595,6 +596,23 @@ TEST_F(ContratoAnexo, LoaderFillsTheEditorByTheStoredRowAndRefusesWhatItCannotSh
             {"DATA_FINAL_CONT", sqlData(rt::Now().addYears(1))},
             {"DATA_BASE_REAJ", sqlData(rt::Now())}, {"FATURA_EMPRESA_INST", "0"}});
     EXPECT_TRUE(abre(40000, 1, [](frmContratoAnexo* f) { EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("40000")); }));
+}
+
+// A double-click on the annex's gateway is the gateway label's: it opens the gateway's details and
+// nothing more, not also the contract's row, which the frame around it shows on a double-click of its own.
+TEST_F(ContratoAnexo, ADoubleClickOnTheGatewayOpensItsDetailsAndNotTheContractsRowToo)
+{
+    lngDireitosUsuario = kTodosDireitos;
+    anexoGravado(10, {{"CONTROLLERID", n(gw)}});
+    ASSERT_TRUE(abre(120, 10, [&](frmContratoAnexo* f) {
+        // Every other window that comes up is closed at once, and noted.
+        const FechaModaisAlheios fecha(QStringList{f->objectName()});
+        ASSERT_TRUE(f->lblControlador->isEnabled());
+        QTest::mouseDClick(f->lblControlador, Qt::LeftButton);
+        EXPECT_EQ(fecha.fechadas(), QStringList{QStringLiteral("frmDetalhesGW")});
+        QTest::mouseDClick(f->fraContrato, Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_EQ(fecha.fechadas(), (QStringList{QStringLiteral("frmDetalhesGW"), QStringLiteral("frmDetalhesTabela")}));
+    }));
 }
 
 // A stored annex whose reads besides its row fail: those of the loader (the franchise's readjustment,

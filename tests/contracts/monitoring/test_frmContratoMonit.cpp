@@ -2,6 +2,7 @@
 // new-contract drive, the gateway link and its adhesion invoice, the rectification charges, and the
 // loader of a stored contract.
 #include "../EditorContratoTeste.h"
+#include "FechaModaisAlheios.h"
 
 #include "ArquivoBanco.h"
 #include "Despejo.h"
@@ -1198,6 +1199,24 @@ TEST_F(ContratoMonit, TheNegotiationNeverWritesTheEditorsValueOverAnotherWorksta
         EXPECT_EQ(rs->field(2).toString().trimmed(), QLatin1String(k.nota));
         EXPECT_EQ(despejo(c, QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(vizinho)), doVizinho);
     }
+}
+
+// A double-click on the editor's gateway is the gateway label's: it opens the gateway's details and
+// nothing more, not also the contract's row, which the frame around it shows on a double-click of its own.
+TEST_F(ContratoMonit, ADoubleClickOnTheGatewayOpensItsDetailsAndNotTheContractsRowToo)
+{
+    lngDireitosUsuario = kTodosDireitos;
+    const long id = contratoGravado(97);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+    abreGravado(97, [&](frmContratoMonit* f) {
+        // Every other window that comes up is closed at once, and noted.
+        const FechaModaisAlheios fecha(QStringList{f->objectName()});
+        QTest::mouseDClick(f->lblControlador, Qt::LeftButton);
+        EXPECT_EQ(fecha.fechadas(), QStringList{QStringLiteral("frmDetalhesGW")});
+        // The frame's own double-click shows the row.
+        QTest::mouseDClick(f->fraContrato, Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_EQ(fecha.fechadas(), (QStringList{QStringLiteral("frmDetalhesGW"), QStringLiteral("frmDetalhesTabela")}));
+    });
 }
 
 // The gateway label opens the gateway's details with the gateway and the contract the editor read. A
