@@ -516,17 +516,13 @@ void frmContratoAnexo::cmdBuscaInst_Click()
 bool frmContratoAnexo::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        // A label's double-click is its own: taken here, it never goes on to the frame around it,
-        // which would show the contract's row as well.
         if (alvo == TotalMensal) {
             TotalMensal_DblClick();
-            return true;
-        }
-        if (alvo == lblTaxaAdesao) {
+        } else if (alvo == lblTaxaAdesao) {
             lblTaxaAdesao_DblClick();
-            return true;
-        }
-        if (alvo == lblControlador) {
+        } else if (alvo == lblControlador) {
+            // The gateway label's double-click is its own: taken here, it never goes on to the frame
+            // around it, which would show the contract's row as well.
             lblControlador_DblClick();
             return true;
         }

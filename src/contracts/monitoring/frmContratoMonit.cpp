@@ -425,19 +425,17 @@ void frmContratoMonit::cboContato_Click()
 bool frmContratoMonit::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
-        // A label's double-click is its own: taken here, it never goes on to the frame around it,
-        // which would show the contract's row as well.
         if (alvo == fraContrato) {
             fraContrato_DblClick();
         } else if (alvo == lblNomeFantasia || alvo == txtNomeFantasia) {
             txtNomeFantasia_DblClick();
         } else if (alvo == TotalMensal) {
             TotalMensal_DblClick();
-            return true;
         } else if (alvo == lblTaxaAdesao) {
             lblTaxaAdesao_DblClick();
-            return true;
         } else if (alvo == lblControlador) {
+            // The gateway label's double-click is its own: taken here, it never goes on to the frame
+            // around it, which would show the contract's row as well.
             lblControlador_DblClick();
             return true;
         }

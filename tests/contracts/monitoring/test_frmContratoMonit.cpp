@@ -1217,6 +1217,17 @@ TEST_F(ContratoMonit, ADoubleClickOnTheGatewayOpensItsDetailsAndNotTheContractsR
         QTest::mouseDClick(f->fraContrato, Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(fecha.fechadas(), (QStringList{QStringLiteral("frmDetalhesGW"), QStringLiteral("frmDetalhesTabela")}));
     });
+    // A contract not stored yet, its gateway picked: no details to open on a contract that is not there.
+    auto* novo = Forms::get<frmContratoMonit>(kMonit);
+    ASSERT_NE(novo, nullptr);
+    novo->RecebeIdEmpresaContMonit(acme);
+    novo->setProperty("lngIdController", QVariant::fromValue(gw));
+    novo->DefineAcaoCM(1);
+    const FechaModaisAlheios fecha(QStringList{});
+    novo->lblControlador_DblClick();
+    EXPECT_EQ(fecha.fechadas(), QStringList());
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+    Forms::unload(kMonit);
 }
 
 // The gateway label opens the gateway's details with the gateway and the contract the editor read. A
