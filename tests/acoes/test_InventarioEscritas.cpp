@@ -175,3 +175,59 @@ TEST(InventarioEscritas, TheActionsAKillCanSplitAreDrawnFromTheirFunctions)
         EXPECT_EQ(r.contains(a.id), c.dividida) << (r.contains(a.id) ? r.value(a.id).unidades.join(u';').toStdString() : std::string());
     }
 }
+
+// The actions that link a gateway to a contract, drawn from the source: a table of small sources, each
+// with the one action whose place is `f` and whose control is cmdSalvar of frmX, linking or not.
+TEST(InventarioEscritas, TheActionsThatLinkAGatewayAreDrawnFromTheirStatements)
+{
+    const struct {
+        const char* caso;
+        const char* fonte;
+        bool liga;
+    } casos[] = {
+        {"the place sets the contract's gateway",
+         "void f()\n{\n    ExecutaSQL(c, QStringLiteral(\"UPDATE QVR_CONTRATOS SET CONTROLLERID=\") + gw + QStringLiteral(\" WHERE ID_CONTRATO=1\"));\n}\n",
+         true},
+        {"among other columns",
+         "void f()\n{\n    ExecutaSQL(c, QStringLiteral(\"update qvr_contratos set BLOQUEIO=0, CONTROLLERID=\") + gw);\n}\n", true},
+        {"a function the place calls sets it",
+         "void liga(db::Connection& c, long gw)\n{\n    ExecutaComandoContrato(c, QStringLiteral(\"UPDATE QVR_CONTRATOS SET CONTROLLERID=\") + "
+         "QString::number(gw));\n}\n\nvoid f()\n{\n    liga(c, 3);\n    ExecutaSQL(c, a);\n}\n",
+         true},
+        {"the handler of the control reaches it",
+         "void liga(long gw)\n{\n    ExecutaSQL(c, QStringLiteral(\"UPDATE QVR_CONTRATOS SET CONTROLLERID=\") + QString::number(gw));\n}\n\n"
+         "void f()\n{\n    ExecutaSQL(c, a);\n}\n\nvoid frmX::cmdSalvar_Click()\n{\n    f();\n    liga(2);\n}\n",
+         true},
+        {"a stored procedure whose registration sets it, called by its name",
+         "const db::ProcedureRegistration registroLiga(\"dbo.PR_LIGA\", [](db::ProcedureCall& call) {\n"
+         "    call.connection().execute(QStringLiteral(\"UPDATE QVR_CONTRATOS SET CONTROLLERID=\") + gw);\n});\n\n"
+         "void f()\n{\n    db::Command cmd(c, QStringLiteral(\"dbo.PR_LIGA\"));\n    cmd.execute();\n}\n",
+         true},
+        {"a stored procedure that does not, called by its name",
+         "const db::ProcedureRegistration registroLiga(\"dbo.PR_LIGA\", [](db::ProcedureCall& call) {\n"
+         "    call.connection().execute(QStringLiteral(\"UPDATE QVR_CONTRATOS SET CONTROLLERID=\") + gw);\n});\n\n"
+         "void f()\n{\n    db::Command cmd(c, QStringLiteral(\"dbo.PR_OUTRO\"));\n    cmd.execute();\n}\n",
+         false},
+        {"the gateway taken off (a literal 0)",
+         "void f()\n{\n    ExecutaSQL(c, QStringLiteral(\"UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE CONTROLLERID=\") + gw);\n}\n", false},
+        {"the gateway's side only", "void f()\n{\n    ExecutaSQL(w, QStringLiteral(\"UPDATE CONTROLLERS SET ID_CONTRATO=\") + id);\n}\n", false},
+        {"a function that links, reached by no place or handler of the action",
+         "void liga(long gw)\n{\n    ExecutaSQL(c, QStringLiteral(\"UPDATE QVR_CONTRATOS SET CONTROLLERID=\") + QString::number(gw));\n}\n\n"
+         "void f()\n{\n    ExecutaSQL(c, a);\n}\n\nvoid frmX::cmdOutro_Click()\n{\n    liga(2);\n}\n",
+         false},
+        {"the statement in a comment", "void f()\n{\n    // UPDATE QVR_CONTRATOS SET CONTROLLERID=\" + gw\n    ExecutaSQL(c, a);\n}\n", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QMap<QString, QString> fontes{{QStringLiteral("a/x.cpp"), QString::fromUtf8(c.fonte)}};
+        AcaoEscrita a;
+        a.id = QStringLiteral("x.salvar");
+        a.janela = QStringLiteral("frmX");
+        a.controle = QStringLiteral("cmdSalvar \"&Salvar\"");
+        a.lugares = {QStringLiteral("a/x.cpp:f")};
+        EXPECT_EQ(AcoesQueLigamGateway(fontes, {a}), c.liga ? QStringList{a.id} : QStringList{});
+    }
+    // In the program's own sources: the delivery of a production order links its gateway.
+    const QStringList doPrograma = AcoesQueLigamGateway(FontesDe(RaizFontes()), AcoesDeEscrita());
+    EXPECT_TRUE(doPrograma.contains(QStringLiteral("producao.entregar"))) << doPrograma.join(u' ').toStdString();
+}

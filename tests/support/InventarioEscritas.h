@@ -124,5 +124,11 @@ struct Divisao {
 };
 // For each action of `acoes` that a kill can split (its id), where.
 QMap<QString, Divisao> AcoesQueUmaQuedaDivide(const QMap<QString, QString>& fontes, const QList<AcaoEscrita>& acoes);
+// The actions that link a gateway to a contract, drawn from the source: one of their places, or a
+// handler of their control in their windows, is or reaches through its calls a function that sets a
+// contract's gateway to a value the code computes (a statement "UPDATE QVR_CONTRATOS SET ...
+// CONTROLLERID=" followed by a value outside the literal, not "=0"), or that calls, by its name, a
+// stored procedure whose registration does. Their ids, sorted.
+QStringList AcoesQueLigamGateway(const QMap<QString, QString>& fontes, const QList<AcaoEscrita>& acoes);
 // The source files of a tree (.cpp and .h), by their path under it.
 QMap<QString, QString> FontesDe(const QString& raiz);
