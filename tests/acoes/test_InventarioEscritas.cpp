@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -230,4 +231,38 @@ TEST(InventarioEscritas, TheActionsThatLinkAGatewayAreDrawnFromTheirStatements)
     // In the program's own sources: the delivery of a production order links its gateway.
     const QStringList doPrograma = AcoesQueLigamGateway(FontesDe(RaizFontes()), AcoesDeEscrita());
     EXPECT_TRUE(doPrograma.contains(QStringLiteral("producao.entregar"))) << doPrograma.join(u' ').toStdString();
+}
+
+// Every command a window queues from a handed key, checked or not, and the ones queued outside the
+// checked way: a small source tree with one sample of each way a command is queued.
+TEST(InventarioEscritas, TheCommandsOfAHandedKeyAreFoundCheckedOrNot)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    QFile f(raiz.filePath(QStringLiteral("frmProg.cpp")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // The command calls, as the program defines them: each writes.
+    f.write("void EnviaRegistros(long serial, long tipo, long registro, long quantos, const QVector<long>& valores)\n{\n"
+            "    (void)WrRegs(serial, tipo, registro, quantos, valores);\n}\n\n"
+            "bool SalvaComandoGW(long comando, long userId, long subDeviceId, const QString& payload)\n{\n"
+            "    return ExecutaSQL_Web(QStringLiteral(\"INSERT INTO COMANDOS (C) VALUES (1)\"));\n}\n\n"
+            "bool EnviaComandoSMS(QString texto, long codigo)\n{\n    return SalvaComandoGW(codigo, 0, 0, texto);\n}\n\n"
+            "void frmProg::SetParam(long SerialNumber)\n{\n    m_serial = SerialNumber;\n}\n\n"
+            "void frmProg::aplica()\n{\n    (void)GravaProgramacaoEntregue(this, QString(), [&](db::Connection&) {\n"
+            "        EnviaRegistros(m_serial, 1, 7846, 1, {0});\n    });\n}\n\n"
+            "void frmProg::linha()\n{\n    auto envia = [&](long r) { SalvaComandoGW(r, 0, m_serial, QString()); };\n"
+            "    (void)GravaProgramacaoEntregue(this, QString(), [&](db::Connection&) { envia(7000); });\n}\n\n"
+            "void frmProg::direto()\n{\n    (void)WrRegs(m_serial, 1, 7696, 1, {0});\n}\n\n"
+            "void frmProg::sms()\n{\n    (void)EnviaComandoSMS(QString::number(m_serial), 1);\n}\n\n"
+            "void frmProg::nada()\n{\n    (void)WrRegs(m_outro, 1, 7696, 1, {0});\n}\n");
+    f.close();
+    const QString abridor = QStringLiteral("void frmDetalhes::abre()\n{\n    auto* f = Forms::load(QStringLiteral(\"frmProg\"));\n"
+                                           "    QMetaObject::invokeMethod(f, \"SetParam\", Q_ARG(long, m_serialNumber));\n    f->exec();\n}\n");
+    const QList<Abridor> r = AbridoresDoTexto(QStringLiteral("frmDetalhes.cpp"), abridor, {QStringLiteral("frmProg")});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(ComandosDasChaves(r[0], raiz.path()),
+              (QStringList{QStringLiteral("SetParam: frmProg::aplica (m_serial)"), QStringLiteral("SetParam: frmProg::direto (m_serial)"),
+                           QStringLiteral("SetParam: frmProg::linha (m_serial)"), QStringLiteral("SetParam: frmProg::sms (m_serial)")}));
+    EXPECT_EQ(ComandosSemConferencia(r[0], raiz.path()),
+              (QStringList{QStringLiteral("SetParam: frmProg::direto (m_serial)"), QStringLiteral("SetParam: frmProg::sms (m_serial)")}));
 }

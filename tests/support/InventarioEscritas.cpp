@@ -725,18 +725,31 @@ bool comandoSemConferencia(const FuncaoFonte& f, const QString& membro)
 
 } // namespace
 
-QStringList ComandosSemConferencia(const Abridor& a, const QString& raiz)
+namespace {
+
+// The functions of the windows `a` opens whose body passes `queue` for a member a handed key is kept in,
+// each "<hand-over>: <Class>::<function> (<member>)", sorted.
+QStringList comandosDasChaves(const Abridor& a, const QString& raiz, const std::function<bool(const FuncaoFonte&, const QString&)>& queue)
 {
     QStringList r;
     const auto usos = usosDasChaves(a, indiceFontes(raiz));
     for (auto it = usos.cbegin(); it != usos.cend(); ++it)
         for (const UsoDaChave& u : it.value())
-            if (!u.membro.isEmpty() && comandoSemConferencia(*u.funcao, u.membro))
+            if (!u.membro.isEmpty() && queue(*u.funcao, u.membro))
                 r << it.key() + QStringLiteral(": ") + u.funcao->classe + QStringLiteral("::") + u.funcao->nome + QStringLiteral(" (")
                          + u.membro + u')';
     r.sort();
     r.removeDuplicates();
     return r;
+}
+
+} // namespace
+
+QStringList ComandosSemConferencia(const Abridor& a, const QString& raiz) { return comandosDasChaves(a, raiz, comandoSemConferencia); }
+
+QStringList ComandosDasChaves(const Abridor& a, const QString& raiz)
+{
+    return comandosDasChaves(a, raiz, [](const FuncaoFonte& f, const QString& membro) { return enfileiraCom(f.corpo.mid(f.corpo.indexOf(u'{')), membro); });
 }
 
 QStringList InsercoesPorChave(const QString& raiz, const QStringList& formularios)

@@ -83,6 +83,10 @@ QStringList ChavesEscritas(const Abridor& a, const QString& raiz, QMap<QString, 
 // goes to whatever device holds that serial number now. Each "<hand-over>: <Class>::<function> (<member>)",
 // sorted.
 QStringList ComandosSemConferencia(const Abridor& a, const QString& raiz);
+// Every command to a gateway a window queues from a key an opener hands, through the checked way or
+// not (a command call naming the member the key is kept in, anywhere in the function: inside the
+// callback handed to GravaProgramacaoEntregue, in a local lambda or straight), in the same form.
+QStringList ComandosDasChaves(const Abridor& a, const QString& raiz);
 
 // The values beyond a key that an opener hands a window and the window decides by what it writes or
 // sends (a version that picks a register, a type or mode that picks a statement): each hand-over of `a`
