@@ -486,9 +486,23 @@ TEST_F(TabelasProgramaTest, AProgramTableOfAnOlderVersionGetsTheColumnsAddedSinc
     EXPECT_FALSE(temTomadaPor());
     EXPECT_TRUE(camposNoLog().isEmpty());
 
-    // A full-rights login adds it as the script defines it, once; the rows and the neighbours stay.
+    // A full-rights login whose database login may not alter tables: the database's words are logged
+    // and the column named to the user.
     mensagens::clear();
     lngDireitosUsuario = kTodosDireitos;
+    sqlite3* arquivo = static_cast<db::SqliteBackend*>(negocio.backend())->handle();
+    ASSERT_EQ(sqlite3_exec(arquivo, "PRAGMA query_only=1", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(VerificaTabelasPrograma(), QStringList({"QVR_RECUSAS_PORTAL.TOMADA_POR"}));
+    ASSERT_EQ(sqlite3_exec(arquivo, "PRAGMA query_only=0", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(log().contains(QStringLiteral(" - CriaCampo - "))) << log().toStdString();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("Não foi possível criá-las")));
+    EXPECT_FALSE(temTomadaPor());
+    EXPECT_TRUE(camposNoLog().isEmpty());
+
+    // A full-rights login adds it as the script defines it, once; the rows and the neighbours stay.
+    mensagens::clear();
+    const qsizetype falhasAntes = log().count(QStringLiteral(" - CriaCampo - "));
     EXPECT_TRUE(VerificaTabelasPrograma().isEmpty());
     EXPECT_TRUE(mensagens::shown().isEmpty());
     EXPECT_EQ(camposNoLog(), QStringList({"dbo.QVR_RECUSAS_PORTAL.TOMADA_POR."}));
@@ -513,7 +527,7 @@ TEST_F(TabelasProgramaTest, AProgramTableOfAnOlderVersionGetsTheColumnsAddedSinc
     EXPECT_TRUE(mensagens::shown().isEmpty());
     EXPECT_EQ(camposNoLog().size(), 1);
     EXPECT_TRUE(log().contains(QStringLiteral("CriaColunasPrograma - Erro: ")));
-    EXPECT_FALSE(log().contains(QStringLiteral("CriaCampo - "))) << log().toStdString();
+    EXPECT_EQ(log().count(QStringLiteral(" - CriaCampo - ")), falhasAntes) << log().toStdString();
 }
 
 // The columns of a table's statement as the script writes them; a table constraint is none.
