@@ -69,7 +69,8 @@ struct Digitos {
     int exp = 0;
 };
 
-Digitos digitos15(double a)
+// The exact conversion: the value's binary expansion rounded to 15 significant digits.
+Digitos digitos15Exatos(double a)
 {
     Digitos r;
     if (a == 0)
@@ -90,6 +91,63 @@ Digitos digitos15(double a)
     while (r.n > 1 && r.d[r.n - 1] == '0')
         --r.n;
     return r;
+}
+
+// Powers of ten, all exact in a double.
+constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The same 15 digits by integer arithmetic, for the values lists show (1e-5 up to 1e15): the value
+// scaled to a whole number of 15 digits by one exact power of ten is off the exact product by at most
+// half a unit in its last place (1/16 below 1e15), so its rounding to a whole number is the exact
+// one unless it lies that close to a half; then, and outside that range, the exact conversion
+// decides (false).
+bool digitos15Inteiros(double a, Digitos& r)
+{
+    if (!(a >= 1e-5 && a < 1e15))
+        return false;
+    int e = 0; // the decimal exponent: 10^e <= a < 10^(e+1)
+    if (a >= 1) {
+        while (a >= kPotencias[e + 1])
+            ++e;
+    } else {
+        // Below 1 the test multiplies, so a value at a power of ten may land one off: the scaled
+        // value then falls outside its 15 digits and the exact conversion takes it.
+        e = -1;
+        while (a * kPotencias[-e] < 1)
+            --e;
+    }
+    const double escalado = a * kPotencias[14 - e];
+    const double inteiro = std::floor(escalado);
+    const double fracao = escalado - inteiro;
+    if (std::fabs(fracao - 0.5) < 0.125)
+        return false;
+    const quint64 n = quint64(inteiro) + (fracao > 0.5 ? 1 : 0);
+    if (n == 1000000000000000ULL) {
+        // 9,99...95 and up round to the next power of ten.
+        r.d[0] = '1';
+        r.n = 1;
+        r.exp = e + 1;
+        return true;
+    }
+    if (n < 100000000000000ULL || n > 999999999999999ULL)
+        return false;
+    std::to_chars(r.d, r.d + 15, n);
+    r.n = 15;
+    r.exp = e;
+    while (r.n > 1 && r.d[r.n - 1] == '0')
+        --r.n;
+    return true;
+}
+
+// The 15 significant digits of a non-negative finite value; `atalho` false takes the exact conversion
+// whatever the value (what the shortcut is compared with).
+Digitos digitos15(double a, bool atalho = true)
+{
+    Digitos r;
+    if (atalho && digitos15Inteiros(a, r))
+        return r;
+    return digitos15Exatos(a);
 }
 
 // Keeps the digits up to `casas` decimal places, rounding halves away from zero.
@@ -236,12 +294,11 @@ void agrupa(Buffer& b, const char* d, int n)
     }
 }
 
-QString formataSecao(double a, QStringView m, bool sinal)
+QString formataSecao(double a, QStringView m, const Mascara& mk, bool sinal, bool atalho)
 {
-    const Mascara mk = analisa(m);
     for (int i = 0; i < mk.porcento; ++i)
         a *= 100;
-    Digitos x = digitos15(a);
+    Digitos x = digitos15(a, atalho);
     arredonda(x, mk.decimais);
 
     // Integer digits, padded with zeros to the mandatory count.
@@ -318,6 +375,94 @@ QString formataSecao(double a, QStringView m, bool sinal)
         }
     });
     return toQString(b);
+}
+
+// A number mask read once: its sections and what each asks for. The screens format every cell of a
+// column through the same mask, so the last masks used are kept (per thread) instead of being read
+// again for every value.
+struct MascaraLida {
+    QString texto;
+    bool geral = false; // empty or "General Number": the general number text
+    int nSecoes = 0;
+    QStringView secao[3];
+    Mascara mk[3];
+};
+
+void le(MascaraLida& r, QStringView m)
+{
+    r.texto = m.toString();
+    const QStringView t(r.texto);
+    r.geral = t.isEmpty() || t.compare(u"General Number", Qt::CaseInsensitive) == 0;
+    r.nSecoes = r.geral ? 0 : secoes(t, r.secao);
+    for (int i = 0; i < r.nSecoes; ++i)
+        r.mk[i] = analisa(r.secao[i]);
+}
+
+const MascaraLida& mascaraLida(QStringView m)
+{
+    constexpr int kGuardadas = 8;
+    thread_local MascaraLida guardadas[kGuardadas];
+    thread_local int proxima = 0;
+    for (const MascaraLida& g : guardadas) {
+        if (!g.texto.isNull() && QStringView(g.texto) == m)
+            return g;
+    }
+    MascaraLida& nova = guardadas[proxima];
+    proxima = (proxima + 1) % kGuardadas;
+    le(nova, m);
+    return nova;
+}
+
+QString textoGeral(double valor, bool atalho)
+{
+    if (!std::isfinite(valor))
+        return QString();
+    if (valor == 0)
+        return QStringLiteral("0");
+    Digitos x = digitos15(std::fabs(valor), atalho);
+    Buffer b;
+    if (valor < 0)
+        b.append(u'-');
+    if (x.exp < -4 || x.exp >= 15) {
+        b.append(char16_t(x.d[0]));
+        if (x.n > 1) {
+            b.append(kDecimal);
+            for (int i = 1; i < x.n; ++i)
+                b.append(char16_t(x.d[i]));
+        }
+        b.append(u'E');
+        b.append(x.exp < 0 ? u'-' : u'+');
+        putNum(b, std::abs(x.exp), 2);
+    } else if (x.exp >= 0) {
+        for (int i = 0; i <= x.exp; ++i)
+            b.append(char16_t(i < x.n ? x.d[i] : '0'));
+        if (x.n > x.exp + 1) {
+            b.append(kDecimal);
+            for (int i = x.exp + 1; i < x.n; ++i)
+                b.append(char16_t(x.d[i]));
+        }
+    } else {
+        b.append(u'0');
+        b.append(kDecimal);
+        for (int i = -1; i > x.exp; --i)
+            b.append(u'0');
+        for (int i = 0; i < x.n; ++i)
+            b.append(char16_t(x.d[i]));
+    }
+    return toQString(b);
+}
+
+QString formataNumero(double valor, const MascaraLida& m, bool atalho)
+{
+    if (m.geral)
+        return textoGeral(valor, atalho);
+    if (!std::isfinite(valor))
+        return QString();
+    if (valor == 0 && m.nSecoes >= 3 && !m.secao[2].isEmpty())
+        return formataSecao(0, m.secao[2], m.mk[2], false, atalho);
+    if (valor < 0 && m.nSecoes >= 2 && !m.secao[1].isEmpty())
+        return formataSecao(-valor, m.secao[1], m.mk[1], false, atalho);
+    return formataSecao(std::fabs(valor), m.secao[0], m.mk[0], valor < 0, atalho);
 }
 
 // ---- text to number ------------------------------------------------------------------------------
@@ -523,13 +668,24 @@ qint64 semanaAbsoluta(const QDate& d)
 
 void formataData(Buffer& b, const QDateTime& dt, QStringView m);
 
-void dataCurta(Buffer& b, const QDate& d)
+// A date's year, month and day, worked out of its day number once (each of QDate's year(), month()
+// and day() works them out again).
+struct Partes {
+    int ano = 0, mes = 0, dia = 0;
+    explicit Partes(const QDate& d)
+    {
+        if (d.isValid())
+            d.getDate(&ano, &mes, &dia);
+    }
+};
+
+void dataCurta(Buffer& b, const Partes& p)
 {
-    putNum(b, d.day(), 2);
+    putNum(b, p.dia, 2);
     b.append(u'/');
-    putNum(b, d.month(), 2);
+    putNum(b, p.mes, 2);
     b.append(u'/');
-    putNum(b, d.year(), 4);
+    putNum(b, p.ano, 4);
 }
 
 void horaLonga(Buffer& b, const QTime& t)
@@ -553,7 +709,7 @@ void dataGeral(Buffer& b, const QDateTime& dt)
         horaLonga(b, dt.time());
         return;
     }
-    dataCurta(b, dt.date());
+    dataCurta(b, Partes(dt.date()));
     if (!meiaNoite(dt.time())) {
         b.append(u' ');
         horaLonga(b, dt.time());
@@ -565,11 +721,19 @@ void dataLonga(Buffer& b, const QDate& d)
     formataData(b, rt::DataHora(d), u"dddd, d \"de\" mmmm \"de\" yyyy");
 }
 
+// A character of a date mask in lower case: the mask's placeholders are ASCII letters, and every
+// other character only stands for itself.
+char16_t minuscula(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') ? char16_t(u + (u'a' - u'A')) : u;
+}
+
 qsizetype corrida(QStringView m, qsizetype i)
 {
-    const QChar c = m[i].toLower();
+    const char16_t c = minuscula(m[i]);
     qsizetype j = i;
-    while (j < m.size() && m[j].toLower() == c)
+    while (j < m.size() && minuscula(m[j]) == c)
         ++j;
     return j - i;
 }
@@ -578,8 +742,8 @@ qsizetype corrida(QStringView m, qsizetype i)
 bool seguidoDeSegundos(QStringView m, qsizetype i)
 {
     for (; i < m.size(); ++i) {
-        const QChar c = m[i].toLower();
-        if (c == u's')
+        const QChar c = m[i];
+        if (minuscula(c) == u's')
             return true;
         if (c.isLetter() || c == u'"' || c == u'\\')
             return false;
@@ -590,6 +754,7 @@ bool seguidoDeSegundos(QStringView m, qsizetype i)
 void formataData(Buffer& b, const QDateTime& dt, QStringView m)
 {
     const QDate d = dt.date();
+    const Partes p(d);
     const QTime t = dt.time();
     bool depoisDeHora = false;
     bool aspas = false;
@@ -615,18 +780,18 @@ void formataData(Buffer& b, const QDateTime& dt, QStringView m)
             continue;
         }
         const qsizetype n = corrida(m, i);
-        const char16_t l = c.toLower().unicode();
+        const char16_t l = minuscula(c);
         bool hora = false;
         switch (l) {
         case u'd':
             if (n <= 2)
-                putNum(b, d.day(), int(n));
+                putNum(b, p.dia, int(n));
             else if (n == 3)
                 put(b, kDiasCurtos[rt::Weekday(d) - 1]);
             else if (n == 4)
                 put(b, kDias[rt::Weekday(d) - 1]);
             else if (n == 5)
-                dataCurta(b, d);
+                dataCurta(b, p);
             else
                 dataLonga(b, d);
             break;
@@ -634,19 +799,19 @@ void formataData(Buffer& b, const QDateTime& dt, QStringView m)
             if (n <= 2 && (depoisDeHora || seguidoDeSegundos(m, i + n)))
                 putNum(b, t.minute(), int(n));
             else if (n <= 2)
-                putNum(b, d.month(), int(n));
+                putNum(b, p.mes, int(n));
             else if (n == 3)
-                put(b, kMesesCurtos[d.month() - 1]);
+                put(b, kMesesCurtos[p.mes - 1]);
             else
-                put(b, kMeses[d.month() - 1]);
+                put(b, kMeses[p.mes - 1]);
             break;
         case u'y':
             if (n == 1)
                 putNum(b, d.dayOfYear(), 1);
             else if (n == 2)
-                putNum(b, d.year() % 100, 2);
+                putNum(b, p.ano % 100, 2);
             else
-                putNum(b, d.year(), 4);
+                putNum(b, p.ano, 4);
             break;
         case u'h':
             putNum(b, t.hour(), n >= 2 ? 2 : 1);
@@ -666,7 +831,7 @@ void formataData(Buffer& b, const QDateTime& dt, QStringView m)
             break;
         case u'q':
             for (qsizetype r = 0; r < n; ++r)
-                putNum(b, (d.month() - 1) / 3 + 1, 1);
+                putNum(b, (p.mes - 1) / 3 + 1, 1);
             break;
         case u'c':
             for (qsizetype r = 0; r < n; ++r)
@@ -739,57 +904,26 @@ namespace rt {
 
 QString CStr(double valor)
 {
-    if (!std::isfinite(valor))
-        return QString();
-    if (valor == 0)
-        return QStringLiteral("0");
-    Digitos x = digitos15(std::fabs(valor));
-    Buffer b;
-    if (valor < 0)
-        b.append(u'-');
-    if (x.exp < -4 || x.exp >= 15) {
-        b.append(char16_t(x.d[0]));
-        if (x.n > 1) {
-            b.append(kDecimal);
-            for (int i = 1; i < x.n; ++i)
-                b.append(char16_t(x.d[i]));
-        }
-        b.append(u'E');
-        b.append(x.exp < 0 ? u'-' : u'+');
-        putNum(b, std::abs(x.exp), 2);
-    } else if (x.exp >= 0) {
-        for (int i = 0; i <= x.exp; ++i)
-            b.append(char16_t(i < x.n ? x.d[i] : '0'));
-        if (x.n > x.exp + 1) {
-            b.append(kDecimal);
-            for (int i = x.exp + 1; i < x.n; ++i)
-                b.append(char16_t(x.d[i]));
-        }
-    } else {
-        b.append(u'0');
-        b.append(kDecimal);
-        for (int i = -1; i > x.exp; --i)
-            b.append(u'0');
-        for (int i = 0; i < x.n; ++i)
-            b.append(char16_t(x.d[i]));
-    }
-    return toQString(b);
+    return textoGeral(valor, true);
 }
 
 QString Format(double valor, QStringView mascara)
 {
-    if (mascara.isEmpty() || mascara.compare(u"General Number", Qt::CaseInsensitive) == 0)
-        return CStr(valor);
-    if (!std::isfinite(valor))
-        return QString();
-    QStringView sec[3];
-    const int n = secoes(mascara, sec);
-    if (valor == 0 && n >= 3 && !sec[2].isEmpty())
-        return formataSecao(0, sec[2], false);
-    if (valor < 0 && n >= 2 && !sec[1].isEmpty())
-        return formataSecao(-valor, sec[1], false);
-    return formataSecao(std::fabs(valor), sec[0], valor < 0);
+    return formataNumero(valor, mascaraLida(mascara), true);
 }
+
+namespace geral {
+
+QString Format(double valor, QStringView mascara)
+{
+    MascaraLida m;
+    le(m, mascara);
+    return formataNumero(valor, m, false);
+}
+
+QString CStr(double valor) { return textoGeral(valor, false); }
+
+} // namespace geral
 
 // ---- text as numbers -----------------------------------------------------------------------------
 
@@ -967,15 +1101,18 @@ QString Format(const QDateTime& data, QStringView mascara)
     if (!data.isValid())
         return QString();
     Buffer b;
-    if (mascara.isEmpty() || mascara.compare(u"General Date", Qt::CaseInsensitive) == 0)
+    const auto nomeada = [mascara](QStringView nome) {
+        return mascara.size() == nome.size() && mascara.compare(nome, Qt::CaseInsensitive) == 0;
+    };
+    if (mascara.isEmpty() || nomeada(u"General Date"))
         dataGeral(b, data);
-    else if (mascara.compare(u"Short Date", Qt::CaseInsensitive) == 0)
-        dataCurta(b, data.date());
-    else if (mascara.compare(u"Long Date", Qt::CaseInsensitive) == 0)
+    else if (nomeada(u"Short Date"))
+        dataCurta(b, Partes(data.date()));
+    else if (nomeada(u"Long Date"))
         dataLonga(b, data.date());
-    else if (mascara.compare(u"Short Time", Qt::CaseInsensitive) == 0)
+    else if (nomeada(u"Short Time"))
         formataData(b, data, u"hh:nn");
-    else if (mascara.compare(u"Long Time", Qt::CaseInsensitive) == 0)
+    else if (nomeada(u"Long Time"))
         horaLonga(b, data.time());
     else
         formataData(b, data, mascara);
