@@ -97,27 +97,28 @@ Digitos digitos15Exatos(double a)
 constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The same 15 digits by integer arithmetic, for the values lists show (1e-5 up to 1e15): the value
+// The same 15 digits by integer arithmetic, for the values lists show (1e-6 up to 1e15): the value
 // scaled to a whole number of 15 digits by one exact power of ten is off the exact product by at most
 // half a unit in its last place (1/16 below 1e15), so its rounding to a whole number is the exact
-// one unless it lies that close to a half; then, and outside that range, the exact conversion
-// decides (false).
+// one unless it lies that close to a half. Then, and for a value that does not scale to 15 whole
+// digits (outside that range, or at a power of ten below 1 whose decade the test missed), the exact
+// conversion decides (false).
 bool digitos15Inteiros(double a, Digitos& r)
 {
-    if (!(a >= 1e-5 && a < 1e15))
+    if (!(a >= 1e-6 && a < 1e15))
         return false;
     int e = 0; // the decimal exponent: 10^e <= a < 10^(e+1)
     if (a >= 1) {
-        while (a >= kPotencias[e + 1])
+        while (e < 14 && a >= kPotencias[e + 1])
             ++e;
     } else {
-        // Below 1 the test multiplies, so a value at a power of ten may land one off: the scaled
-        // value then falls outside its 15 digits and the exact conversion takes it.
         e = -1;
-        while (a * kPotencias[-e] < 1)
+        while (e > -6 && a * kPotencias[-e] < 1)
             --e;
     }
     const double escalado = a * kPotencias[14 - e];
+    if (!(escalado >= 1e14 && escalado < 1e15))
+        return false;
     const double inteiro = std::floor(escalado);
     const double fracao = escalado - inteiro;
     if (std::fabs(fracao - 0.5) < 0.125)
@@ -130,8 +131,6 @@ bool digitos15Inteiros(double a, Digitos& r)
         r.exp = e + 1;
         return true;
     }
-    if (n < 100000000000000ULL || n > 999999999999999ULL)
-        return false;
     std::to_chars(r.d, r.d + 15, n);
     r.n = 15;
     r.exp = e;

@@ -89,6 +89,10 @@ TEST(Runtime, FormatShortcutsGiveTheGeneralRoutinesText)
                                    std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
                                    std::numeric_limits<double>::min(), std::numeric_limits<double>::quiet_NaN(),
                                    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    // Just below each power of ten, where 15 digits round up to the next one.
+    for (int k = -7; k <= 16; ++k)
+        for (double v = std::pow(10.0, k), i = 0; i < 3; ++i)
+            valores.push_back(v = std::nextafter(v, 0.0));
     // Every size, and decimal halves (which are no halves in binary) at every place.
     quint64 x = 88172645463325252ULL;
     const auto proximo = [&x] {
