@@ -131,11 +131,14 @@ bool digitos15Inteiros(double a, Digitos& r)
         r.exp = e + 1;
         return true;
     }
-    std::to_chars(r.d, r.d + 15, n);
-    r.n = 15;
+    // The trailing zeros dropped before the digits are written (an amount to the cent has a dozen).
+    quint64 m = n;
+    while (m % 100 == 0)
+        m /= 100;
+    if (m % 10 == 0)
+        m /= 10;
+    r.n = int(std::to_chars(r.d, r.d + 15, m).ptr - r.d);
     r.exp = e;
-    while (r.n > 1 && r.d[r.n - 1] == '0')
-        --r.n;
     return true;
 }
 
@@ -284,16 +287,32 @@ Mascara analisa(QStringView m)
     return r;
 }
 
-void agrupa(Buffer& b, const char* d, int n)
+// One character of a number mask as the mask is read: a placeholder or a mark, or literal text (between
+// double quotes, after a backslash).
+struct Sinal {
+    char16_t c;
+    bool literal;
+};
+using SinaisMascara = QVarLengthArray<Sinal, 32>;
+
+SinaisMascara sinaisDe(QStringView m)
+{
+    SinaisMascara r;
+    percorre(m, [&r](QChar c, bool literal, qsizetype) { r.append({c.unicode(), literal}); });
+    return r;
+}
+
+char16_t* agrupa(char16_t* o, const char* d, int n)
 {
     for (int i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0)
-            b.append(kMilhar);
-        b.append(char16_t(d[i]));
+            *o++ = kMilhar;
+        *o++ = char16_t(d[i]);
     }
+    return o;
 }
 
-QString formataSecao(double a, QStringView m, const Mascara& mk, bool sinal, bool atalho)
+QString formataSecao(double a, const SinaisMascara& m, const Mascara& mk, bool sinal, bool atalho)
 {
     for (int i = 0; i < mk.porcento; ++i)
         a *= 100;
@@ -317,63 +336,66 @@ QString formataSecao(double a, QStringView m, const Mascara& mk, bool sinal, boo
     while (nFrac > mk.minDecimais && frac[nFrac - 1] == '0')
         --nFrac;
 
-    Buffer b;
-    if (sinal && x.n)
-        b.append(u'-');
     const int nInt = int(inteiro.size());
+    // Room for everything the mask can write: its own characters, the integer digits with their
+    // separators (written once), the decimals and the sign.
+    QVarLengthArray<char16_t, 128> saida(m.size() + nInt + nInt / 3 + nFrac + 2);
+    char16_t* o = saida.data();
+    if (sinal && x.n)
+        *o++ = u'-';
     int k = 0; // integer placeholder index
     int j = 0; // decimal placeholder index
     bool depoisPonto = false;
-    percorre(m, [&](QChar c, bool literal, qsizetype) {
-        if (literal) {
-            b.append(c.unicode());
-            return;
+    for (const Sinal& s : m) {
+        if (s.literal) {
+            *o++ = s.c;
+            continue;
         }
-        switch (c.unicode()) {
+        switch (s.c) {
         case u'0':
         case u'#':
             if (depoisPonto) {
                 if (j < nFrac)
-                    b.append(char16_t(frac[j]));
+                    *o++ = char16_t(frac[j]);
                 ++j;
             } else if (mk.agrupa) {
                 if (k == 0)
-                    agrupa(b, inteiro.constData(), nInt);
+                    o = agrupa(o, inteiro.constData(), nInt);
                 ++k;
             } else {
                 // Digits fill the placeholders from the right; the first takes any surplus.
                 const int idx = nInt - mk.inteiros + k;
                 if (k == 0) {
                     for (int t = 0; t <= idx; ++t)
-                        b.append(char16_t(inteiro[t]));
+                        *o++ = char16_t(inteiro[t]);
                 } else if (idx >= 0) {
-                    b.append(char16_t(inteiro[idx]));
+                    *o++ = char16_t(inteiro[idx]);
                 }
                 ++k;
             }
             break;
         case u'.':
             if (depoisPonto) {
-                b.append(u'.');
+                *o++ = u'.';
                 break;
             }
             if (mk.inteiros == 0)
                 for (int t = 0; t < nInt; ++t)
-                    b.append(char16_t(inteiro[t]));
+                    *o++ = char16_t(inteiro[t]);
             depoisPonto = true;
-            b.append(kDecimal);
+            *o++ = kDecimal;
             break;
         case u',':
             // Grouping marks print nothing; a comma ahead of every digit is plain text.
             if (!depoisPonto && k == 0)
-                b.append(u',');
+                *o++ = u',';
             break;
         default:
-            b.append(c.unicode());
+            *o++ = s.c;
             break;
         }
-    });
-    return toQString(b);
+    }
+    return QString(reinterpret_cast<const QChar*>(saida.constData()), o - saida.constData());
 }
 
 // A number mask read once: its sections and what each asks for. The screens format every cell of a
@@ -383,18 +405,22 @@ struct MascaraLida {
     QString texto;
     bool geral = false; // empty or "General Number": the general number text
     int nSecoes = 0;
-    QStringView secao[3];
+    bool vazia[3] = {};
+    SinaisMascara sinais[3];
     Mascara mk[3];
 };
 
 void le(MascaraLida& r, QStringView m)
 {
     r.texto = m.toString();
-    const QStringView t(r.texto);
-    r.geral = t.isEmpty() || t.compare(u"General Number", Qt::CaseInsensitive) == 0;
-    r.nSecoes = r.geral ? 0 : secoes(t, r.secao);
-    for (int i = 0; i < r.nSecoes; ++i)
-        r.mk[i] = analisa(r.secao[i]);
+    r.geral = m.isEmpty() || m.compare(u"General Number", Qt::CaseInsensitive) == 0;
+    QStringView secao[3];
+    r.nSecoes = r.geral ? 0 : secoes(m, secao);
+    for (int i = 0; i < r.nSecoes; ++i) {
+        r.vazia[i] = secao[i].isEmpty();
+        r.sinais[i] = sinaisDe(secao[i]);
+        r.mk[i] = analisa(secao[i]);
+    }
 }
 
 const MascaraLida& mascaraLida(QStringView m)
@@ -457,11 +483,11 @@ QString formataNumero(double valor, const MascaraLida& m, bool atalho)
         return textoGeral(valor, atalho);
     if (!std::isfinite(valor))
         return QString();
-    if (valor == 0 && m.nSecoes >= 3 && !m.secao[2].isEmpty())
-        return formataSecao(0, m.secao[2], m.mk[2], false, atalho);
-    if (valor < 0 && m.nSecoes >= 2 && !m.secao[1].isEmpty())
-        return formataSecao(-valor, m.secao[1], m.mk[1], false, atalho);
-    return formataSecao(std::fabs(valor), m.secao[0], m.mk[0], valor < 0, atalho);
+    if (valor == 0 && m.nSecoes >= 3 && !m.vazia[2])
+        return formataSecao(0, m.sinais[2], m.mk[2], false, atalho);
+    if (valor < 0 && m.nSecoes >= 2 && !m.vazia[1])
+        return formataSecao(-valor, m.sinais[1], m.mk[1], false, atalho);
+    return formataSecao(std::fabs(valor), m.sinais[0], m.mk[0], valor < 0, atalho);
 }
 
 // ---- text to number ------------------------------------------------------------------------------
@@ -715,10 +741,7 @@ void dataGeral(Buffer& b, const QDateTime& dt)
     }
 }
 
-void dataLonga(Buffer& b, const QDate& d)
-{
-    formataData(b, rt::DataHora(d), u"dddd, d \"de\" mmmm \"de\" yyyy");
-}
+void dataLonga(Buffer& b, const QDate& d);
 
 // A character of a date mask in lower case: the mask's placeholders are ASCII letters, and every
 // other character only stands for itself.
@@ -750,11 +773,29 @@ bool seguidoDeSegundos(QStringView m, qsizetype i)
     return false;
 }
 
-void formataData(Buffer& b, const QDateTime& dt, QStringView m)
+// A date mask as it is read: runs of one placeholder letter (the letter in lower case, how many; an "m"
+// told as minutes or month by its neighbours) and literal text between them. Read once and kept per
+// thread, as the number masks are.
+struct Trecho {
+    char16_t letra = 0; // 0: literal text
+    int n = 0;
+    bool minutos = false;
+    QString texto;
+};
+struct DataLida {
+    QString texto;
+    QVarLengthArray<Trecho, 12> trechos;
+};
+
+void le(DataLida& r, QStringView m)
 {
-    const QDate d = dt.date();
-    const Partes p(d);
-    const QTime t = dt.time();
+    r.texto = m.toString();
+    r.trechos.clear();
+    const auto literal = [&r](QStringView t) {
+        if (r.trechos.isEmpty() || r.trechos.last().letra != 0)
+            r.trechos.append(Trecho{});
+        r.trechos.last().texto += t;
+    };
     bool depoisDeHora = false;
     bool aspas = false;
     for (qsizetype i = 0; i < m.size();) {
@@ -763,7 +804,7 @@ void formataData(Buffer& b, const QDateTime& dt, QStringView m)
             if (c == u'"')
                 aspas = false;
             else
-                b.append(c.unicode());
+                literal(m.mid(i, 1));
             ++i;
             continue;
         }
@@ -774,17 +815,70 @@ void formataData(Buffer& b, const QDateTime& dt, QStringView m)
         }
         if (c == u'\\') {
             if (i + 1 < m.size())
-                b.append(m[i + 1].unicode());
+                literal(m.mid(i + 1, 1));
             i += 2;
             continue;
         }
         const qsizetype n = corrida(m, i);
         const char16_t l = minuscula(c);
-        bool hora = false;
         switch (l) {
         case u'd':
+        case u'm':
+        case u'y':
+        case u'h':
+        case u'n':
+        case u's':
+        case u'w':
+        case u'q':
+        case u'c':
+            r.trechos.append(Trecho{l, int(n), l == u'm' && n <= 2 && (depoisDeHora || seguidoDeSegundos(m, i + n)), {}});
+            break;
+        case u't':
+            if (n == 5)
+                r.trechos.append(Trecho{l, 5, false, {}});
+            else
+                literal(m.mid(i, n));
+            break;
+        default:
+            // Separators and any other character are written as they are.
+            literal(m.mid(i, n));
+            i += n;
+            continue;
+        }
+        depoisDeHora = l == u'h';
+        i += n;
+    }
+}
+
+const DataLida& dataLida(QStringView m)
+{
+    constexpr int kGuardadas = 8;
+    thread_local DataLida guardadas[kGuardadas];
+    thread_local int proxima = 0;
+    for (const DataLida& g : guardadas) {
+        if (!g.texto.isNull() && QStringView(g.texto) == m)
+            return g;
+    }
+    DataLida& nova = guardadas[proxima];
+    proxima = (proxima + 1) % kGuardadas;
+    le(nova, m);
+    return nova;
+}
+
+void formataData(Buffer& b, const QDateTime& dt, const DataLida& m)
+{
+    const QDate d = dt.date();
+    const Partes p(d);
+    const QTime t = dt.time();
+    for (const Trecho& k : m.trechos) {
+        const int n = k.n;
+        switch (k.letra) {
+        case 0:
+            put(b, k.texto);
+            break;
+        case u'd':
             if (n <= 2)
-                putNum(b, p.dia, int(n));
+                putNum(b, p.dia, n);
             else if (n == 3)
                 put(b, kDiasCurtos[rt::Weekday(d) - 1]);
             else if (n == 4)
@@ -795,10 +889,10 @@ void formataData(Buffer& b, const QDateTime& dt, QStringView m)
                 dataLonga(b, d);
             break;
         case u'm':
-            if (n <= 2 && (depoisDeHora || seguidoDeSegundos(m, i + n)))
-                putNum(b, t.minute(), int(n));
+            if (k.minutos)
+                putNum(b, t.minute(), n);
             else if (n <= 2)
-                putNum(b, p.mes, int(n));
+                putNum(b, p.mes, n);
             else if (n == 3)
                 put(b, kMesesCurtos[p.mes - 1]);
             else
@@ -814,7 +908,6 @@ void formataData(Buffer& b, const QDateTime& dt, QStringView m)
             break;
         case u'h':
             putNum(b, t.hour(), n >= 2 ? 2 : 1);
-            hora = true;
             break;
         case u'n':
             putNum(b, t.minute(), n >= 2 ? 2 : 1);
@@ -829,28 +922,35 @@ void formataData(Buffer& b, const QDateTime& dt, QStringView m)
                 putNum(b, rt::DatePart(u"ww", dt), 1);
             break;
         case u'q':
-            for (qsizetype r = 0; r < n; ++r)
+            for (int r = 0; r < n; ++r)
                 putNum(b, (p.mes - 1) / 3 + 1, 1);
             break;
         case u'c':
-            for (qsizetype r = 0; r < n; ++r)
+            for (int r = 0; r < n; ++r)
                 dataGeral(b, dt);
             break;
         case u't':
-            if (n == 5)
-                horaLonga(b, t);
-            else
-                put(b, m.mid(i, n));
+            horaLonga(b, t);
             break;
-        default:
-            // Separators and any other character are written as they are.
-            put(b, m.mid(i, n));
-            i += n;
-            continue;
         }
-        depoisDeHora = hora;
-        i += n;
     }
+}
+
+void formataData(Buffer& b, const QDateTime& dt, QStringView m)
+{
+    formataData(b, dt, dataLida(m));
+}
+
+// Read once on its own: a mask that asks for the long date ("dddddd") writes it while its own reading,
+// kept among the last masks, is in use.
+void dataLonga(Buffer& b, const QDate& d)
+{
+    static const DataLida longa = [] {
+        DataLida r;
+        le(r, u"dddd, d \"de\" mmmm \"de\" yyyy");
+        return r;
+    }();
+    formataData(b, rt::DataHora(d), longa);
 }
 
 QDate dataValida(int dia, int mes, int ano)
@@ -1100,18 +1200,21 @@ QString Format(const QDateTime& data, QStringView mascara)
     if (!data.isValid())
         return QString();
     Buffer b;
+    // The names' lengths are known while compiling, so a mask of another length is told apart at once.
+    static constexpr QStringView kGeral = u"General Date", kCurta = u"Short Date", kLonga = u"Long Date",
+                                 kHoraCurta = u"Short Time", kHoraLonga = u"Long Time";
     const auto nomeada = [mascara](QStringView nome) {
         return mascara.size() == nome.size() && mascara.compare(nome, Qt::CaseInsensitive) == 0;
     };
-    if (mascara.isEmpty() || nomeada(u"General Date"))
+    if (mascara.isEmpty() || nomeada(kGeral))
         dataGeral(b, data);
-    else if (nomeada(u"Short Date"))
+    else if (nomeada(kCurta))
         dataCurta(b, Partes(data.date()));
-    else if (nomeada(u"Long Date"))
+    else if (nomeada(kLonga))
         dataLonga(b, data.date());
-    else if (nomeada(u"Short Time"))
+    else if (nomeada(kHoraCurta))
         formataData(b, data, u"hh:nn");
-    else if (nomeada(u"Long Time"))
+    else if (nomeada(kHoraLonga))
         horaLonga(b, data.time());
     else
         formataData(b, data, mascara);

@@ -135,7 +135,8 @@ TEST(Runtime, DateMasksGiveTheDayAndTimeAsWritten)
         const char* qt;
     } mascaras[] = {{"dd/mm/yyyy", "dd/MM/yyyy"}, {"dd/mm/yyyy hh:nn", "dd/MM/yyyy HH:mm"}, {"dd/mm/yyyy hh:mm:ss", "dd/MM/yyyy HH:mm:ss"},
                     {"d/m/yy", "d/M/yy"}, {"yyyy-mm-dd hh:nn:ss", "yyyy-MM-dd HH:mm:ss"}, {"Short Date", "dd/MM/yyyy"},
-                    {"DD/MM/YYYY HH:NN", "dd/MM/yyyy HH:mm"}};
+                    {"DD/MM/YYYY HH:NN", "dd/MM/yyyy HH:mm"}, {"hh:nn:ss", "HH:mm:ss"}, {"dd-mm-yy", "dd-MM-yy"},
+                    {"yyyy", "yyyy"}, {"h:n", "H:m"}, {"ddmmyyyyhhnnss", "ddMMyyyyHHmmss"}, {"\"em\" dd/mm", "'em' dd/MM"}};
     for (const QDate& dia : {QDate(2017, 10, 15), QDate(2018, 11, 4), QDate(2024, 2, 29), QDate(1899, 12, 31), QDate(2000, 1, 1)})
         for (const QTime& hora : {QTime(0, 0), QTime(0, 30, 5), QTime(1, 0, 37), QTime(23, 59, 59)}) {
             const QDateTime d = rt::DataHora(dia, hora);
@@ -144,6 +145,9 @@ TEST(Runtime, DateMasksGiveTheDayAndTimeAsWritten)
                     << m.nosso << ' ' << d.toString(Qt::ISODate).toStdString();
         }
     EXPECT_EQ(rt::Format(QDateTime(), u"dd/mm/yyyy"), QString());
+    // A mask asking for the long date writes it whole among the other masks kept.
+    EXPECT_EQ(rt::Format(rt::DataHora(QDate(2018, 11, 4), QTime(1, 0)), u"dddddd (hh:nn)"),
+              QString::fromUtf8("domingo, 4 de novembro de 2018 (01:00)"));
 }
 
 TEST(Runtime, GeneralNumberTextFollowsTheRunTime)
@@ -341,6 +345,9 @@ TEST(Runtime, FormatsDatesWithPortugueseNames)
     EXPECT_EQ(rt::Format(D(2023, 3, 4), u"dddd dd mmmm mmm"), QString::fromUtf8("sábado 04 março mar"));
     EXPECT_EQ(rt::Format(D(2023, 12, 5), u"mmm ddd"), QString::fromUtf8("dez ter"));
     EXPECT_EQ(rt::Format(QDateTime(), u"dd/mm/yyyy"), QString());
+    // A mask asking for the long date writes it whole among the other masks kept.
+    EXPECT_EQ(rt::Format(rt::DataHora(QDate(2018, 11, 4), QTime(1, 0)), u"dddddd (hh:nn)"),
+              QString::fromUtf8("domingo, 4 de novembro de 2018 (01:00)"));
 }
 
 TEST(Runtime, DateTextBothWays)
