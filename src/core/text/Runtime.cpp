@@ -105,9 +105,7 @@ constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 
 // conversion decides (false).
 bool digitos15Inteiros(double a, Digitos& r)
 {
-    if (!(a >= 1e-6 && a < 1e15))
-        return false;
-    int e = 0; // the decimal exponent: 10^e <= a < 10^(e+1)
+    int e = 0; // the decimal exponent: 10^e <= a < 10^(e+1), within the range
     if (a >= 1) {
         while (e < 14 && a >= kPotencias[e + 1])
             ++e;
