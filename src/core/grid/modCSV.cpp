@@ -20,11 +20,15 @@
 
 namespace {
 
+// The characters that would break a field's line (";", the double quote, CR and LF) as bits of their
+// codes, all below 64: a field's character costs one comparison, or two.
+constexpr quint64 kQuebramALinha = (quint64(1) << u';') | (quint64(1) << u'"') | (quint64(1) << u'\r') | (quint64(1) << u'\n');
+
 bool precisaAspas(const QString& v)
 {
     for (QChar c : v) {
         const char16_t u = c.unicode();
-        if (u == u';' || u == u'"' || u == u'\r' || u == u'\n')
+        if (u < 64 && (kQuebramALinha >> u) & 1)
             return true;
     }
     return false;
