@@ -421,16 +421,19 @@ void le(MascaraLida& r, QStringView m)
     }
 }
 
-const MascaraLida& mascaraLida(QStringView m)
+// The reading of a mask among the last ones read on this thread (a column formats all its cells through
+// one mask), read with `le` when it is not there. `Lida` holds the mask's text in `texto`.
+template <class Lida>
+const Lida& guardada(QStringView m)
 {
     constexpr int kGuardadas = 8;
-    thread_local MascaraLida guardadas[kGuardadas];
+    thread_local Lida guardadas[kGuardadas];
     thread_local int proxima = 0;
-    for (const MascaraLida& g : guardadas) {
+    for (const Lida& g : guardadas) {
         if (!g.texto.isNull() && QStringView(g.texto) == m)
             return g;
     }
-    MascaraLida& nova = guardadas[proxima];
+    Lida& nova = guardadas[proxima];
     proxima = (proxima + 1) % kGuardadas;
     le(nova, m);
     return nova;
@@ -848,21 +851,6 @@ void le(DataLida& r, QStringView m)
     }
 }
 
-const DataLida& dataLida(QStringView m)
-{
-    constexpr int kGuardadas = 8;
-    thread_local DataLida guardadas[kGuardadas];
-    thread_local int proxima = 0;
-    for (const DataLida& g : guardadas) {
-        if (!g.texto.isNull() && QStringView(g.texto) == m)
-            return g;
-    }
-    DataLida& nova = guardadas[proxima];
-    proxima = (proxima + 1) % kGuardadas;
-    le(nova, m);
-    return nova;
-}
-
 void formataData(Buffer& b, const QDateTime& dt, const DataLida& m)
 {
     const QDate d = dt.date();
@@ -936,7 +924,7 @@ void formataData(Buffer& b, const QDateTime& dt, const DataLida& m)
 
 void formataData(Buffer& b, const QDateTime& dt, QStringView m)
 {
-    formataData(b, dt, dataLida(m));
+    formataData(b, dt, guardada<DataLida>(m));
 }
 
 // Read once on its own: a mask that asks for the long date ("dddddd") writes it while its own reading,
@@ -1006,7 +994,7 @@ QString CStr(double valor)
 
 QString Format(double valor, QStringView mascara)
 {
-    return formataNumero(valor, mascaraLida(mascara), true);
+    return formataNumero(valor, guardada<MascaraLida>(mascara), true);
 }
 
 namespace geral {
