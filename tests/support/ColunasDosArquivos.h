@@ -2,9 +2,8 @@
 // The columns of a world's database files changed all at once, as the schema of db/ declares them: what
 // the rules drawn from the data do to a seeded world before its window opens (every Null a column may
 // hold, values that a mask shows otherwise than their plain text).
+#include "ArquivoBanco.h"
 #include "EsquemaFonte.h"
-#include "core/db/Connection.h"
-#include "core/db/SqliteBackend.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,13 +30,7 @@ inline int MudaColunas(const QString& pasta, const std::function<QString(const C
             continue;
         }
         sqlite3* h = static_cast<db::SqliteBackend*>(c.backend())->handle();
-        QStringList tabelas;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type='table'", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            tabelas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        for (const QString& t : tabelas) {
+        for (const QString& t : TabelasDoBanco(h)) {
             QStringList sets;
             for (const Coluna& col : e.tabelas.value(t.section(u'.', -1).toUpper())) {
                 const QString expressao = valor(col);
