@@ -7,6 +7,7 @@
 #include <clocale>
 #include <iomanip>
 #include <limits>
+#include <thread>
 #include <vector>
 #include <cmath>
 
@@ -124,6 +125,22 @@ TEST(Runtime, FormatShortcutsGiveTheGeneralRoutinesText)
     for (int volta = 0; volta < 3; ++volta)
         for (const char* m : mascaras)
             EXPECT_EQ(rt::Format(1234.5, QString::fromUtf8(m)), rt::geral::Format(1234.5, QString::fromUtf8(m))) << m;
+}
+
+// A thread keeps the masks it read, starting with none: its first masks are read whole, an empty one
+// giving the general number text.
+TEST(Runtime, AThreadsFirstMasksAreReadWhole)
+{
+    QString vazia, dinheiro, data;
+    std::thread outra([&] {
+        vazia = rt::Format(1.5, u"");
+        dinheiro = rt::Format(1234.5, u"###,###,##0.00");
+        data = rt::Format(rt::DataHora(QDate(2018, 11, 4), QTime(1, 0, 37)), u"dd/mm/yyyy hh:nn");
+    });
+    outra.join();
+    EXPECT_EQ(vazia, QStringLiteral("1,5"));
+    EXPECT_EQ(dinheiro, QStringLiteral("1.234,50"));
+    EXPECT_EQ(data, QStringLiteral("04/11/2018 01:00"));
 }
 
 // A date's text through the screens' masks is its day and time as written, also on the days Brazil's
