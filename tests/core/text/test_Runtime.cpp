@@ -377,9 +377,15 @@ TEST(Runtime, DateTextBothWays)
         {D(2024, 6, 15, 13, 45, 7), "15/06/2024 13:45:07"},
         {D(2024, 6, 15, 0, 0, 1), "15/06/2024 00:00:01"},
         {D(1899, 12, 30, 10, 30), "10:30:00"},
+        {D(2017, 10, 15), "15/10/2017"},
+        {D(2018, 11, 4, 0, 30), "04/11/2018 00:30:00"},
     };
-    for (const auto& c : exibicao)
+    // A date formatted with no mask, or with the general date's name in any case, is its general text.
+    for (const auto& c : exibicao) {
         EXPECT_EQ(rt::CStr(c.data), QString::fromUtf8(c.texto)) << c.texto;
+        for (const QStringView mascara : {u"", u"General Date", u"general date"})
+            EXPECT_EQ(rt::Format(c.data, mascara), QString::fromUtf8(c.texto)) << c.texto << ' ' << mascara.toString().toStdString();
+    }
     EXPECT_EQ(rt::CStr(QDateTime()), QString());
 
     const struct {
