@@ -125,6 +125,17 @@ TEST(InventarioEscritas, EveryWriteStandsInAFunctionTheInventoryCanName)
 
 } // namespace
 
+// The one action of a small source tree: "x.salvar", the control cmdSalvar of frmX, reaching `lugar`.
+static AcaoEscrita acaoDoExemplo(const QString& lugar)
+{
+    AcaoEscrita a;
+    a.id = QStringLiteral("x.salvar");
+    a.janela = QStringLiteral("frmX");
+    a.controle = QStringLiteral("cmdSalvar \"&Salvar\"");
+    a.lugares = {lugar};
+    return a;
+}
+
 // The actions a kill can split, drawn from the source: a table of small sources, each with the one
 // action over its function `f` (and its window's control handler), split or whole.
 TEST(InventarioEscritas, TheActionsAKillCanSplitAreDrawnFromTheirFunctions)
@@ -167,11 +178,8 @@ TEST(InventarioEscritas, TheActionsAKillCanSplitAreDrawnFromTheirFunctions)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         const QMap<QString, QString> fontes{{QStringLiteral("a/x.cpp"), QString::fromUtf8(c.fonte)}};
-        AcaoEscrita a;
-        a.id = QStringLiteral("x.salvar");
-        a.janela = QStringLiteral("frmX");
-        a.controle = QStringLiteral("cmdSalvar \"&Salvar\"");
-        a.lugares = {QString::fromUtf8(c.fonte).contains(QLatin1String("cmdSalvar_Click")) ? QStringLiteral("a/x.cpp:g") : QStringLiteral("a/x.cpp:f")};
+        const AcaoEscrita a = acaoDoExemplo(QString::fromUtf8(c.fonte).contains(QLatin1String("cmdSalvar_Click")) ? QStringLiteral("a/x.cpp:g")
+                                                                                                                 : QStringLiteral("a/x.cpp:f"));
         const QMap<QString, Divisao> r = AcoesQueUmaQuedaDivide(fontes, {a});
         EXPECT_EQ(r.contains(a.id), c.dividida) << (r.contains(a.id) ? r.value(a.id).unidades.join(u';').toStdString() : std::string());
     }
@@ -221,11 +229,7 @@ TEST(InventarioEscritas, TheActionsThatLinkAGatewayAreDrawnFromTheirStatements)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         const QMap<QString, QString> fontes{{QStringLiteral("a/x.cpp"), QString::fromUtf8(c.fonte)}};
-        AcaoEscrita a;
-        a.id = QStringLiteral("x.salvar");
-        a.janela = QStringLiteral("frmX");
-        a.controle = QStringLiteral("cmdSalvar \"&Salvar\"");
-        a.lugares = {QStringLiteral("a/x.cpp:f")};
+        const AcaoEscrita a = acaoDoExemplo(QStringLiteral("a/x.cpp:f"));
         EXPECT_EQ(AcoesQueLigamGateway(fontes, {a}), c.liga ? QStringList{a.id} : QStringList{});
     }
     // In the program's own sources: the delivery of a production order links its gateway.
