@@ -124,10 +124,6 @@ std::string nomeDaBase(const testing::TestParamInfo<BaseDaRegra>& info) { return
 // What the stale-window rule still finds: an action that neither refused and told nor ended as a
 // window opened after the change.
 const QList<Aberta> kJanelaAbertas = {
-    // The listing writes the contract's side of a link the portal alone holds from the row it listed the
-    // gateway under, read before: that row changed or deleted meanwhile, the write still goes.
-    {"CasosPortalGateways: gateways.lista {vínculo só no portal} [no meio da ação]", "QVR_CONTRATOS (row deleted)"},
-    {"CasosPortalGateways: gateways.lista {vínculo só no portal} [no meio da ação]", "QVR_CONTRATOS.CONTROLLERID"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
