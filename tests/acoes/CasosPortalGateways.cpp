@@ -978,6 +978,20 @@ CasoAcao comandoSMS()
 // The gateway browser's contract selection mends a link held on one side only from the rows it has
 // just read: a contract another workstation changed meanwhile, still in the selection, gets its
 // gateway's portal side; a gateway whose two sides agree is left alone.
+// The gateway list on a contract selection (15), listed after the other workstation's moment.
+void listaPelosContratos(Mundo&, const std::function<void()>& outra)
+{
+    auto* f = Forms::get<frmGateways>(QStringLiteral("frmGateways"));
+    ASSERT_NE(f, nullptr);
+    const int i = f->cboTipoGateway->findData(15);
+    ASSERT_GE(i, 0);
+    f->cboTipoGateway->setCurrentIndex(i);
+    emit f->cboTipoGateway->activated(i);
+    outra();
+    f->BuscaGateways();
+    Forms::unload(QStringLiteral("frmGateways"));
+}
+
 CasoAcao listaDeGateways()
 {
     CasoAcao k;
@@ -1003,25 +1017,43 @@ CasoAcao listaDeGateways()
         EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(m.id[QStringLiteral("sem")])),
                   n(m.id[QStringLiteral("contratosem")]));
     };
-    k.age = [](Mundo&, const std::function<void()>& outra) {
-        auto* f = Forms::get<frmGateways>(QStringLiteral("frmGateways"));
-        ASSERT_NE(f, nullptr);
-        const int i = f->cboTipoGateway->findData(15);
-        ASSERT_GE(i, 0);
-        f->cboTipoGateway->setCurrentIndex(i);
-        emit f->cboTipoGateway->activated(i);
-        outra();
-        f->BuscaGateways();
-        Forms::unload(QStringLiteral("frmGateways"));
-    };
+    k.age = listaPelosContratos;
     k.vizinhos = {QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID={ligado}"), QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO={contratoligado}")};
+    return k;
+}
+
+// A link the portal alone holds: the gateway listed under a contract row of no id (written outside the
+// program), the contract the portal names holding no gateway; the listing writes the contract's side.
+CasoAcao listaDeGatewaysVinculoSoNoPortal()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("gateways.lista");
+    k.entrada = QStringLiteral("vínculo só no portal");
+    k.semeia = [](Mundo& m) {
+        const long gw = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, ID_CONTRATO, PERDATOTAL) VALUES ('so portal', 0, 0)"));
+        m.id[QStringLiteral("soportal")] = gw;
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (ID_CONTRATO, CONTROLLERID, DATA_INICIO_CONT, DATA_RESCISAO_CONT, DATA_ENTREGA) VALUES (0, ")
+                  + n(gw) + QStringLiteral(", '2020-01-01', '2021-01-01', '2020-01-01')"));
+        m.id[QStringLiteral("nomeado")] = m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (CONTROLLERID, DATA_INICIO_CONT) VALUES (0, '2020-01-01')"));
+        m.id[QStringLiteral("vizinho")] = m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (CONTROLLERID, DATA_INICIO_CONT) VALUES (0, '2020-01-01')"));
+        m.portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(m.id[QStringLiteral("nomeado")]) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw));
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ENTREGA='2020-02-01' WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("nomeado")]));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("nomeado")])),
+                  n(m.id[QStringLiteral("soportal")]));
+    };
+    k.age = listaPelosContratos;
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO={vizinho}")};
     return k;
 }
 
 QList<CasoAcao> casosPortalGateways()
 {
     return {datasDoGateway(), datasDoGatewayPeloEditor(), exclusaoDoGateway(), trocaDeCadastro(), trocaDeCadastroPelosContratos(),
-            programacaoGeral(), programacaoRelogio(), programacaoDaLinha(), comandoSMS(), listaDeGateways(), defeitosDoGateway(),
+            programacaoGeral(), programacaoRelogio(), programacaoDaLinha(), comandoSMS(), listaDeGateways(), listaDeGatewaysVinculoSoNoPortal(), defeitosDoGateway(),
             trocaAvulsa(), trocaDeEmail(), exclusaoDeTarefa(),
             exclusaoDeUsuarioDoPortal(), datasPeloGateway(), datasPelaPesquisa(), defeitosPelosDetalhes(), defeitosPelaListaDeQueimados(),
             uploadPelosDetalhes()};

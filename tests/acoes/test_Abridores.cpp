@@ -245,6 +245,9 @@ TEST(Abridores, AnOpenerWhoseWindowWritesFromAKeyItHandsIsARoadACaseTakes)
         EXPECT_TRUE(escrevem.contains(it.key())) << it.key().toStdString() << " writes from no key it hands any more: take it off the open roads";
         EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString();
     }
+    // The program's windows write from keys their openers hand (a company's contacts, a contract's
+    // gateway): a scan that finds none no longer reads the sources, and the rule checked nothing.
+    EXPECT_FALSE(escrevem.isEmpty()) << "no opener of the table hands a key its window writes from";
 }
 
 TEST(Abridores, EveryRoadOfTheTableHasItsCaseAndEveryRoadCaseItsEntry)
@@ -440,10 +443,16 @@ TEST(Abridores, TheOpenersScanFindsEachWayOfNamingAWindowAndOfHandingItSomething
 // device holds that serial number now.
 TEST(Abridores, EveryCommandAWindowQueuesFromAHandedKeyGoesThroughTheCheckedWay)
 {
-    for (const Abridor& a : AbridoresDeJanelas(RaizFontes(), Forms::registered()))
+    QStringList comandos;
+    for (const Abridor& a : AbridoresDeJanelas(RaizFontes(), Forms::registered())) {
         EXPECT_EQ(ComandosSemConferencia(a, RaizFontes()), QStringList())
             << a.lugar.toStdString() << " hands a key its window queues gateway commands from straight: queue them inside "
             << "the callback handed to GravaProgramacaoEntregue";
+        comandos << ComandosDasChaves(a, RaizFontes());
+    }
+    // The programming dialogs of a gateway queue commands from the serial number they are handed: a
+    // scan that sees none, checked or not, no longer reads the sources, and the rule checked nothing.
+    EXPECT_FALSE(comandos.isEmpty()) << "no window queues a gateway command from a key its opener hands";
 }
 
 // A value beyond a key that decides what a window writes or sends (the firmware version that picks the

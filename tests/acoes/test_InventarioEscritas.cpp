@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +125,17 @@ TEST(InventarioEscritas, EveryWriteStandsInAFunctionTheInventoryCanName)
 
 } // namespace
 
+// The one action of a small source tree: "x.salvar", the control cmdSalvar of frmX, reaching `lugar`.
+static AcaoEscrita acaoDoExemplo(const QString& lugar)
+{
+    AcaoEscrita a;
+    a.id = QStringLiteral("x.salvar");
+    a.janela = QStringLiteral("frmX");
+    a.controle = QStringLiteral("cmdSalvar \"&Salvar\"");
+    a.lugares = {lugar};
+    return a;
+}
+
 // The actions a kill can split, drawn from the source: a table of small sources, each with the one
 // action over its function `f` (and its window's control handler), split or whole.
 TEST(InventarioEscritas, TheActionsAKillCanSplitAreDrawnFromTheirFunctions)
@@ -166,12 +178,95 @@ TEST(InventarioEscritas, TheActionsAKillCanSplitAreDrawnFromTheirFunctions)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         const QMap<QString, QString> fontes{{QStringLiteral("a/x.cpp"), QString::fromUtf8(c.fonte)}};
-        AcaoEscrita a;
-        a.id = QStringLiteral("x.salvar");
-        a.janela = QStringLiteral("frmX");
-        a.controle = QStringLiteral("cmdSalvar \"&Salvar\"");
-        a.lugares = {QString::fromUtf8(c.fonte).contains(QLatin1String("cmdSalvar_Click")) ? QStringLiteral("a/x.cpp:g") : QStringLiteral("a/x.cpp:f")};
+        const AcaoEscrita a = acaoDoExemplo(QString::fromUtf8(c.fonte).contains(QLatin1String("cmdSalvar_Click")) ? QStringLiteral("a/x.cpp:g")
+                                                                                                                 : QStringLiteral("a/x.cpp:f"));
         const QMap<QString, Divisao> r = AcoesQueUmaQuedaDivide(fontes, {a});
         EXPECT_EQ(r.contains(a.id), c.dividida) << (r.contains(a.id) ? r.value(a.id).unidades.join(u';').toStdString() : std::string());
     }
+}
+
+// The actions that link a gateway to a contract, drawn from the source: a table of small sources, each
+// with the one action whose place is `f` and whose control is cmdSalvar of frmX, linking or not.
+TEST(InventarioEscritas, TheActionsThatLinkAGatewayAreDrawnFromTheirStatements)
+{
+    const struct {
+        const char* caso;
+        const char* fonte;
+        bool liga;
+    } casos[] = {
+        {"the place sets the contract's gateway",
+         "void f()\n{\n    ExecutaSQL(c, QStringLiteral(\"UPDATE QVR_CONTRATOS SET CONTROLLERID=\") + gw + QStringLiteral(\" WHERE ID_CONTRATO=1\"));\n}\n",
+         true},
+        {"among other columns",
+         "void f()\n{\n    ExecutaSQL(c, QStringLiteral(\"update qvr_contratos set BLOQUEIO=0, CONTROLLERID=\") + gw);\n}\n", true},
+        {"a function the place calls sets it",
+         "void liga(db::Connection& c, long gw)\n{\n    ExecutaComandoContrato(c, QStringLiteral(\"UPDATE QVR_CONTRATOS SET CONTROLLERID=\") + "
+         "QString::number(gw));\n}\n\nvoid f()\n{\n    liga(c, 3);\n    ExecutaSQL(c, a);\n}\n",
+         true},
+        {"the handler of the control reaches it",
+         "void liga(long gw)\n{\n    ExecutaSQL(c, QStringLiteral(\"UPDATE QVR_CONTRATOS SET CONTROLLERID=\") + QString::number(gw));\n}\n\n"
+         "void f()\n{\n    ExecutaSQL(c, a);\n}\n\nvoid frmX::cmdSalvar_Click()\n{\n    f();\n    liga(2);\n}\n",
+         true},
+        {"a stored procedure whose registration sets it, called by its name",
+         "const db::ProcedureRegistration registroLiga(\"dbo.PR_LIGA\", [](db::ProcedureCall& call) {\n"
+         "    call.connection().execute(QStringLiteral(\"UPDATE QVR_CONTRATOS SET CONTROLLERID=\") + gw);\n});\n\n"
+         "void f()\n{\n    db::Command cmd(c, QStringLiteral(\"dbo.PR_LIGA\"));\n    cmd.execute();\n}\n",
+         true},
+        {"a stored procedure that does not, called by its name",
+         "const db::ProcedureRegistration registroLiga(\"dbo.PR_LIGA\", [](db::ProcedureCall& call) {\n"
+         "    call.connection().execute(QStringLiteral(\"UPDATE QVR_CONTRATOS SET CONTROLLERID=\") + gw);\n});\n\n"
+         "void f()\n{\n    db::Command cmd(c, QStringLiteral(\"dbo.PR_OUTRO\"));\n    cmd.execute();\n}\n",
+         false},
+        {"the gateway taken off (a literal 0)",
+         "void f()\n{\n    ExecutaSQL(c, QStringLiteral(\"UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE CONTROLLERID=\") + gw);\n}\n", false},
+        {"the gateway's side only", "void f()\n{\n    ExecutaSQL(w, QStringLiteral(\"UPDATE CONTROLLERS SET ID_CONTRATO=\") + id);\n}\n", false},
+        {"a function that links, reached by no place or handler of the action",
+         "void liga(long gw)\n{\n    ExecutaSQL(c, QStringLiteral(\"UPDATE QVR_CONTRATOS SET CONTROLLERID=\") + QString::number(gw));\n}\n\n"
+         "void f()\n{\n    ExecutaSQL(c, a);\n}\n\nvoid frmX::cmdOutro_Click()\n{\n    liga(2);\n}\n",
+         false},
+        {"the statement in a comment", "void f()\n{\n    // UPDATE QVR_CONTRATOS SET CONTROLLERID=\" + gw\n    ExecutaSQL(c, a);\n}\n", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QMap<QString, QString> fontes{{QStringLiteral("a/x.cpp"), QString::fromUtf8(c.fonte)}};
+        const AcaoEscrita a = acaoDoExemplo(QStringLiteral("a/x.cpp:f"));
+        EXPECT_EQ(AcoesQueLigamGateway(fontes, {a}), c.liga ? QStringList{a.id} : QStringList{});
+    }
+    // In the program's own sources: the delivery of a production order links its gateway.
+    const QStringList doPrograma = AcoesQueLigamGateway(FontesDe(RaizFontes()), AcoesDeEscrita());
+    EXPECT_TRUE(doPrograma.contains(QStringLiteral("producao.entregar"))) << doPrograma.join(u' ').toStdString();
+}
+
+// Every command a window queues from a handed key, checked or not, and the ones queued outside the
+// checked way: a small source tree with one sample of each way a command is queued.
+TEST(InventarioEscritas, TheCommandsOfAHandedKeyAreFoundCheckedOrNot)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    QFile f(raiz.filePath(QStringLiteral("frmProg.cpp")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // The command calls, as the program defines them: each writes.
+    f.write("void EnviaRegistros(long serial, long tipo, long registro, long quantos, const QVector<long>& valores)\n{\n"
+            "    (void)WrRegs(serial, tipo, registro, quantos, valores);\n}\n\n"
+            "bool SalvaComandoGW(long comando, long userId, long subDeviceId, const QString& payload)\n{\n"
+            "    return ExecutaSQL_Web(QStringLiteral(\"INSERT INTO COMANDOS (C) VALUES (1)\"));\n}\n\n"
+            "bool EnviaComandoSMS(QString texto, long codigo)\n{\n    return SalvaComandoGW(codigo, 0, 0, texto);\n}\n\n"
+            "void frmProg::SetParam(long SerialNumber)\n{\n    m_serial = SerialNumber;\n}\n\n"
+            "void frmProg::aplica()\n{\n    (void)GravaProgramacaoEntregue(this, QString(), [&](db::Connection&) {\n"
+            "        EnviaRegistros(m_serial, 1, 7846, 1, {0});\n    });\n}\n\n"
+            "void frmProg::linha()\n{\n    auto envia = [&](long r) { SalvaComandoGW(r, 0, m_serial, QString()); };\n"
+            "    (void)GravaProgramacaoEntregue(this, QString(), [&](db::Connection&) { envia(7000); });\n}\n\n"
+            "void frmProg::direto()\n{\n    (void)WrRegs(m_serial, 1, 7696, 1, {0});\n}\n\n"
+            "void frmProg::sms()\n{\n    (void)EnviaComandoSMS(QString::number(m_serial), 1);\n}\n\n"
+            "void frmProg::nada()\n{\n    (void)WrRegs(m_outro, 1, 7696, 1, {0});\n}\n");
+    f.close();
+    const QString abridor = QStringLiteral("void frmDetalhes::abre()\n{\n    auto* f = Forms::load(QStringLiteral(\"frmProg\"));\n"
+                                           "    QMetaObject::invokeMethod(f, \"SetParam\", Q_ARG(long, m_serialNumber));\n    f->exec();\n}\n");
+    const QList<Abridor> r = AbridoresDoTexto(QStringLiteral("frmDetalhes.cpp"), abridor, {QStringLiteral("frmProg")});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(ComandosDasChaves(r[0], raiz.path()),
+              (QStringList{QStringLiteral("SetParam: frmProg::aplica (m_serial)"), QStringLiteral("SetParam: frmProg::direto (m_serial)"),
+                           QStringLiteral("SetParam: frmProg::linha (m_serial)"), QStringLiteral("SetParam: frmProg::sms (m_serial)")}));
+    EXPECT_EQ(ComandosSemConferencia(r[0], raiz.path()),
+              (QStringList{QStringLiteral("SetParam: frmProg::direto (m_serial)"), QStringLiteral("SetParam: frmProg::sms (m_serial)")}));
 }

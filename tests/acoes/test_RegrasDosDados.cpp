@@ -1219,16 +1219,78 @@ QList<VinculoFeito> vinculosDe(const regra::Rodada& r)
     return l;
 }
 
-class RegraVinculoGateway : public testing::TestWithParam<BaseDaRegra> {};
+// The actions that link a gateway to a contract, as their source says (AcoesQueLigamGateway), each with
+// every case of the table and every editor of the editors' table that runs it: the rule runs over them,
+// and an action whose cases link no gateway fails it instead of passing having tried nothing.
+struct AcaoQueLiga {
+    QString nome; // "<file of its cases>: <action>"
+    QString acao;
+    QList<BaseDaRegra> bases;
+};
+void PrintTo(const AcaoQueLiga& a, std::ostream* os) { *os << a.nome.toStdString(); }
+
+std::vector<AcaoQueLiga> acoesQueLigam()
+{
+    std::vector<AcaoQueLiga> r;
+    for (const QString& acao : AcoesQueLigamGateway(FontesDe(RaizFontes()), AcoesDeEscrita())) {
+        AcaoQueLiga a{QString(), acao, {}};
+        QString arquivo;
+        for (const CasoAcao& k : CasosDeAcoes())
+            if (k.acao == acao) {
+                a.bases << baseDaAcao(k);
+                if (arquivo.isEmpty())
+                    arquivo = k.arquivo;
+            }
+        for (const QString& form : editores::EditoresDaTabela())
+            if (editores::AcaoDoEditor(form) == acao) {
+                a.bases << BaseDaRegra{QStringLiteral("Editores: ") + form, [form](const logins::TipoLogin& tipo, const DepoisDeSemear& depois) {
+                                           return doEditor(form, tipo, depois);
+                                       }};
+                if (arquivo.isEmpty())
+                    arquivo = QStringLiteral("Editores");
+            }
+        a.nome = (arquivo.isEmpty() ? QStringLiteral("SemCaso") : arquivo) + QStringLiteral(": ") + acao;
+        r.push_back(a);
+    }
+    return r;
+}
+
+// The links the cases make that this entry's part tries: each falls to one part (NestaParte); a part of
+// a split test that none falls to tries one anyway (the part's index over the links), so that no part
+// passes having tried none.
+QList<std::pair<int, VinculoFeito>> vinculosDaParte(const QList<std::pair<int, VinculoFeito>>& todos, const QList<BaseDaRegra>& bases)
+{
+    QList<std::pair<int, VinculoFeito>> r;
+    const auto unidade = [&](const std::pair<int, VinculoFeito>& v) {
+        return bases[v.first].nome + QStringLiteral("\nvínculo\n") + QString::number(v.second.contrato) + u'\n'
+               + QString::number(v.second.gateway);
+    };
+    for (const auto& v : todos)
+        if (regra::NestaParte(unidade(v)))
+            r << v;
+    int k = 0, n = 1;
+    if (r.isEmpty() && !todos.isEmpty() && regra::LeParte(qgetenv("GX_REGRA_PARTE"), &k, &n))
+        r << todos[k % todos.size()];
+    return r;
+}
+
+class RegraVinculoGateway : public testing::TestWithParam<AcaoQueLiga> {};
 
 TEST_P(RegraVinculoGateway, AGatewayAnotherContractHoldsIsTakenOnlyAfterTheQuestion)
 {
-    const BaseDaRegra& base = GetParam();
-    const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
-    const QList<VinculoFeito> vinculos = vinculosDe(caso.rodada);
-    for (const VinculoFeito& v : vinculos) {
-        if (!regra::NestaParte(base.nome + QStringLiteral("\nvínculo\n") + QString::number(v.contrato) + u'\n' + QString::number(v.gateway)))
-            continue;
+    const AcaoQueLiga& acao = GetParam();
+    // The links each case of the action makes in its undisturbed run.
+    QList<std::pair<int, VinculoFeito>> todos;
+    for (int i = 0; i < acao.bases.size(); ++i) {
+        const regra::Sonda caso = regra::Sondar(acao.bases[i].com(logins::TiposDeLogin().first(), {}));
+        EXPECT_TRUE(caso.age) << acao.bases[i].nome.toStdString() << " did not reach its moment";
+        for (const VinculoFeito& v : vinculosDe(caso.rodada))
+            todos.append({i, v});
+    }
+    ASSERT_FALSE(todos.isEmpty()) << acao.acao.toStdString() << " links a gateway to a contract in its source, and none of its "
+                                  << acao.bases.size() << " cases linked one: give it a case that does";
+    for (const auto& [i, v] : vinculosDaParte(todos, acao.bases)) {
+        const BaseDaRegra& base = acao.bases[i];
         SCOPED_TRACE(base.nome.toStdString() + ", contract " + std::to_string(v.contrato) + " takes gateway " + std::to_string(v.gateway));
         // Another company's contract holds the gateway when the window opens.
         const DepoisDeSemear outroDono = [v](Mundo& m) {
@@ -1279,7 +1341,8 @@ TEST_P(RegraVinculoGateway, AGatewayAnotherContractHoldsIsTakenOnlyAfterTheQuest
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, RegraVinculoGateway, testing::ValuesIn(basesDasRegras()), nomeDaBase);
+INSTANTIATE_TEST_SUITE_P(Casos, RegraVinculoGateway, testing::ValuesIn(acoesQueLigam()),
+                         [](const testing::TestParamInfo<AcaoQueLiga>& info) { return nomeDeTeste(info.param.nome).toStdString(); });
 
 TEST(RegrasDosDados, EveryActionHasACaseAndEveryColumnNotReliedOnItsReason)
 {

@@ -736,18 +736,31 @@ bool comandoSemConferencia(const FuncaoFonte& f, const QString& membro)
 
 } // namespace
 
-QStringList ComandosSemConferencia(const Abridor& a, const QString& raiz)
+namespace {
+
+// The functions of the windows `a` opens whose body passes `queue` for a member a handed key is kept in,
+// each "<hand-over>: <Class>::<function> (<member>)", sorted.
+QStringList comandosDasChaves(const Abridor& a, const QString& raiz, const std::function<bool(const FuncaoFonte&, const QString&)>& queue)
 {
     QStringList r;
     const auto usos = usosDasChaves(a, indiceFontes(raiz));
     for (auto it = usos.cbegin(); it != usos.cend(); ++it)
         for (const UsoDaChave& u : it.value())
-            if (!u.membro.isEmpty() && comandoSemConferencia(*u.funcao, u.membro))
+            if (!u.membro.isEmpty() && queue(*u.funcao, u.membro))
                 r << it.key() + QStringLiteral(": ") + u.funcao->classe + QStringLiteral("::") + u.funcao->nome + QStringLiteral(" (")
                          + u.membro + u')';
     r.sort();
     r.removeDuplicates();
     return r;
+}
+
+} // namespace
+
+QStringList ComandosSemConferencia(const Abridor& a, const QString& raiz) { return comandosDasChaves(a, raiz, comandoSemConferencia); }
+
+QStringList ComandosDasChaves(const Abridor& a, const QString& raiz)
+{
+    return comandosDasChaves(a, raiz, [](const FuncaoFonte& f, const QString& membro) { return enfileiraCom(f.corpo.mid(f.corpo.indexOf(u'{')), membro); });
 }
 
 QStringList InsercoesPorChave(const QString& raiz, const QStringList& formularios)
@@ -1481,6 +1494,8 @@ const QMap<QString, QString>& LugaresIsentos()
         {QStringLiteral("shell/frmPrimeiraExecucao.cpp:CriaInstalacaoInicial"), QStringLiteral("first run: creates the databases")},
         {QStringLiteral("shell/modAtualizaBanco.cpp:CriaCampo"), QStringLiteral("schema upgrade at start")},
         {QStringLiteral("shell/modAtualizaBanco.cpp:CriaTabelasPrograma"), QStringLiteral("the program's own tables, created at login")},
+        {QStringLiteral("shell/modAtualizaBanco.cpp:CriaColunasPrograma"),
+         QStringLiteral("the columns a program table of an older version lacks, added at login")},
         {QStringLiteral("shell/modDadosIniciais.cpp:executaInicial"), QStringLiteral("reference rows of a new database")},
         {QStringLiteral("shell/modMain.cpp:LeDadosDoBanco"), QStringLiteral("start-up: the installation row of a new database")},
     };
@@ -2372,10 +2387,31 @@ QMap<QString, QString> FontesDe(const QString& raiz)
     return r;
 }
 
+namespace {
+
+// The handlers of an action's control in its windows: "frmX::cmdSalvar_Click" or "frmX::cmdSalvar" for
+// each control the action's text names.
+std::vector<int> manipuladoresDoControle(const AcaoEscrita& a, const AnaliseQuedas& analise)
+{
+    static const QRegularExpression controleDaJanela(QStringLiteral(R"(\b((?:cmd|img|btn|pct|lbl|cbo|chk)\w+))"));
+    QStringList controles;
+    for (auto it = controleDaJanela.globalMatch(a.controle); it.hasNext();)
+        controles << it.next().captured(1);
+    std::vector<int> r;
+    for (const QString& janela : a.janela.split(u',', Qt::SkipEmptyParts))
+        for (const QString& c : std::as_const(controles))
+            for (const QString& nome : {janela.trimmed() + QStringLiteral("::") + c + QStringLiteral("_Click"),
+                                        janela.trimmed() + QStringLiteral("::") + c})
+                for (const int f : analise.porNome(nome))
+                    r.push_back(f);
+    return r;
+}
+
+} // namespace
+
 QMap<QString, Divisao> AcoesQueUmaQuedaDivide(const QMap<QString, QString>& fontes, const QList<AcaoEscrita>& acoes)
 {
     AnaliseQuedas analise(fontes);
-    static const QRegularExpression controleDaJanela(QStringLiteral(R"(\b((?:cmd|img|btn|pct|lbl|cbo|chk)\w+))"));
     QMap<QString, Divisao> r;
     for (const AcaoEscrita& a : acoes) {
         // Its places, and the handlers of its control in its windows that reach them.
@@ -2386,16 +2422,9 @@ QMap<QString, Divisao> AcoesQueUmaQuedaDivide(const QMap<QString, QString>& font
                 candidatas.push_back(f);
                 lugares.insert(f);
             }
-        QStringList controles;
-        for (auto it = controleDaJanela.globalMatch(a.controle); it.hasNext();)
-            controles << it.next().captured(1);
-        for (const QString& janela : a.janela.split(u',', Qt::SkipEmptyParts))
-            for (const QString& c : std::as_const(controles))
-                for (const QString& nome : {janela.trimmed() + QStringLiteral("::") + c + QStringLiteral("_Click"),
-                                            janela.trimmed() + QStringLiteral("::") + c})
-                    for (const int f : analise.porNome(nome))
-                        if (!lugares.contains(f) && analise.alcanca(f).intersects(lugares))
-                            candidatas.push_back(f);
+        for (const int f : manipuladoresDoControle(a, analise))
+            if (!lugares.contains(f) && analise.alcanca(f).intersects(lugares))
+                candidatas.push_back(f);
         // The ones no other reaches and that do not always run inside a transaction.
         QHash<int, QSet<int>> alcance;
         for (const int f : candidatas)
@@ -2550,5 +2579,54 @@ JanelasDeUmAbridor JanelasDoAbridor(const Abridor& a, const QString& raiz, const
     r.acha.sort();
     static const QRegularExpression semModal(QStringLiteral(R"(->\s*show\s*\(\s*\)|\bExibeForm\s*\(\s*\*\s*\w+\s*,(?!\s*true\b))"));
     r.modeless = semModal.match(fonte::codigoDe(a.corpo)).hasMatch();
+    return r;
+}
+
+QStringList AcoesQueLigamGateway(const QMap<QString, QString>& fontes, const QList<AcaoEscrita>& acoes)
+{
+    AnaliseQuedas analise(fontes);
+    // A statement that sets a contract's gateway to what the code computes (a literal "=0" unlinks).
+    static const QRegularExpression liga(QStringLiteral(R"re(UPDATE\s+QVR_CONTRATOS\s+SET\s+(?:[^"]*,\s*)?CONTROLLERID\s*=\s*")re"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression registro(QStringLiteral(R"re(\bProcedureRegistration\s+\w+\s*\(\s*(?:QStringLiteral\s*\(\s*)?"([^"]+)")re"));
+    // The functions whose text (literals kept) links, and the stored procedures whose registrations do.
+    QSet<QString> ligam;
+    QStringList procedimentos;
+    QList<std::pair<QString, QString>> textos;
+    for (auto it = fontes.cbegin(); it != fontes.cend(); ++it) {
+        const QStringList codigo = soCodigo(it.value()).split(u'\n');
+        const QStringList comTextos = fonte::codigoDe(it.value(), true).split(u'\n');
+        for (const Corpo& c : corposDe(codigo)) {
+            const QString texto = comTextos.mid(c.assinatura, c.fim - c.assinatura + 1).join(u'\n');
+            const QString chave = it.key() + u':' + c.nome;
+            textos.append({chave, texto});
+            if (!liga.match(texto).hasMatch())
+                continue;
+            ligam.insert(chave);
+            if (const auto m = registro.match(texto); m.hasMatch())
+                procedimentos << m.captured(1);
+        }
+    }
+    // A function that calls such a procedure by its name links too.
+    for (const auto& [chave, texto] : std::as_const(textos))
+        for (const QString& p : std::as_const(procedimentos))
+            if (!registro.match(texto).hasMatch() && texto.contains(u'"' + p + u'"'))
+                ligam.insert(chave);
+    QSet<int> funcoes;
+    for (const QString& chave : std::as_const(ligam))
+        for (const int f : analise.porChave(chave))
+            funcoes.insert(f);
+    QStringList r;
+    for (const AcaoEscrita& a : acoes) {
+        std::vector<int> inicio = manipuladoresDoControle(a, analise);
+        for (const QString& l : a.lugares)
+            for (const int f : analise.porChave(l))
+                inicio.push_back(f);
+        const bool alcanca = std::any_of(inicio.cbegin(), inicio.cend(),
+                                         [&](int f) { return funcoes.contains(f) || analise.alcanca(f).intersects(funcoes); });
+        if (alcanca && !r.contains(a.id))
+            r << a.id;
+    }
+    r.sort();
     return r;
 }

@@ -97,6 +97,10 @@ QStringList ChavesEscritas(const Abridor& a, const QString& raiz, QMap<QString, 
 // goes to whatever device holds that serial number now. Each "<hand-over>: <Class>::<function> (<member>)",
 // sorted.
 QStringList ComandosSemConferencia(const Abridor& a, const QString& raiz);
+// Every command to a gateway a window queues from a key an opener hands, through the checked way or
+// not (a command call naming the member the key is kept in, anywhere in the function: inside the
+// callback handed to GravaProgramacaoEntregue, in a local lambda or straight), in the same form.
+QStringList ComandosDasChaves(const Abridor& a, const QString& raiz);
 
 // The values beyond a key that an opener hands a window and the window decides by what it writes or
 // sends (a version that picks a register, a type or mode that picks a statement): each hand-over of `a`
@@ -138,5 +142,11 @@ struct Divisao {
 };
 // For each action of `acoes` that a kill can split (its id), where.
 QMap<QString, Divisao> AcoesQueUmaQuedaDivide(const QMap<QString, QString>& fontes, const QList<AcaoEscrita>& acoes);
+// The actions that link a gateway to a contract, drawn from the source: one of their places, or a
+// handler of their control in their windows, is or reaches through its calls a function that sets a
+// contract's gateway to a value the code computes (a statement "UPDATE QVR_CONTRATOS SET ...
+// CONTROLLERID=" followed by a value outside the literal, not "=0"), or that calls, by its name, a
+// stored procedure whose registration does. Their ids, sorted.
+QStringList AcoesQueLigamGateway(const QMap<QString, QString>& fontes, const QList<AcaoEscrita>& acoes);
 // The source files of a tree (.cpp and .h), by their path under it.
 QMap<QString, QString> FontesDe(const QString& raiz);

@@ -104,12 +104,15 @@ bool linhaDeContrato(const QVector<QVariant>& d, int codigo, const QDateTime& ag
             else
                 ++falhas.falharam;
         } else if (idContratoLinha == 0) {
-            // The contract the portal names takes the gateway only while it holds none (or this one).
-            bool escrito = false;
-            if (!SalvaGWNoContrato(idContratoPortal, l.IDController, &escrito))
-                ++falhas.falharam;
-            else if (!escrito)
+            // The contract the portal names takes the gateway only while it holds none (or this one),
+            // and while the row the gateway was listed under still names it.
+            const AcertoVinculo acerto = AcertaVinculoNoContrato(l.IDController, idContratoPortal, idContratoLinha);
+            if (acerto == AcertoVinculo::Mudou)
+                ++falhas.mudados;
+            else if (acerto == AcertoVinculo::Ocupado)
                 ++falhas.ocupados;
+            else if (acerto == AcertoVinculo::Falhou)
+                ++falhas.falharam;
         }
     }
     if (modelo == 1002 || !PassaFiltroMidia(midia, modelo, l.SIM))

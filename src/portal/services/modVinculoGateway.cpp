@@ -112,6 +112,34 @@ AcertoVinculo AcertaVinculoNoPortal(long controllerId, long idContrato, long con
     return AcertoVinculo::Falhou;
 }
 
+AcertoVinculo AcertaVinculoNoContrato(long controllerId, long idContrato, long contratoLido)
+{
+    try {
+        db::Connection& local = ConexaoAberta(cnLocal);
+        db::Transaction tx(local);
+        if (local.openRecordsetWhole(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE ID_CONTRATO=")
+                                     + QString::number(contratoLido) + QStringLiteral(" AND CONTROLLERID=") + QString::number(controllerId))
+                ->eof())
+            return AcertoVinculo::Mudou;
+        // Another contract that took the gateway meanwhile keeps it alone: one contract per gateway.
+        if (!local.openRecordsetWhole(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE CONTROLLERID=")
+                                      + QString::number(controllerId) + QStringLiteral(" AND ID_CONTRATO<>") + QString::number(contratoLido)
+                                      + QStringLiteral(" AND ID_CONTRATO<>") + QString::number(idContrato))
+                 ->eof())
+            return AcertoVinculo::Mudou;
+        bool escrito = false;
+        if (!SalvaGWNoContrato(idContrato, controllerId, &escrito))
+            return AcertoVinculo::Falhou;
+        if (!escrito)
+            return AcertoVinculo::Ocupado;
+        tx.commit();
+        return AcertoVinculo::Acertado;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("AcertaVinculoNoContrato - Erro: ") + DescricaoErro(e));
+    }
+    return AcertoVinculo::Falhou;
+}
+
 bool OutroContratoDoGateway(long controllerId, long idContrato, OutroContratoGateway& outro)
 {
     outro = {};

@@ -37,8 +37,15 @@ enum class AcertoVinculo {
     Acertado, // the portal's gateway took the contract
     Mudou,    // either side changed meanwhile: nothing written
     Falhou,   // a database could not be read or refused the statement (logged): nothing written
+    Ocupado,  // the contract the portal names holds another gateway, or has no row: nothing written
 };
 [[nodiscard]] AcertoVinculo AcertaVinculoNoPortal(long controllerId, long idContrato, long contratoLido);
+// The repair the other way (the portal names contract `idContrato`, the gateway was listed under the
+// business row `contratoLido`, which holds no contract's link): the contract takes the gateway only
+// while the row it was listed under still names the gateway (read again and held in the same business
+// transaction) and no other contract row has taken it, so a row another workstation deleted or moved
+// meanwhile, or a link it made elsewhere, writes nothing.
+[[nodiscard]] AcertoVinculo AcertaVinculoNoContrato(long controllerId, long idContrato, long contratoLido);
 
 // ---- one link per gateway and per contract, as a contract save writes it ----
 

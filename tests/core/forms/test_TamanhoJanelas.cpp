@@ -78,7 +78,8 @@ protected:
 
 TEST_F(TamanhoJanelas, EveryRegisteredWindowOpensWholeOnTheScreenWithItsButtonsInside)
 {
-    paraCadaJanela([](const QString& nome, const QPointer<Form>& f) {
+    int medidas = 0;
+    paraCadaJanela([&medidas](const QString& nome, const QPointer<Form>& f) {
         // Shown and made the active window, as the program opens it (some lay out their buttons then).
         f->show();
         if (f) {
@@ -101,6 +102,7 @@ TEST_F(TamanhoJanelas, EveryRegisteredWindowOpensWholeOnTheScreenWithItsButtonsI
             }
         }
         if (f && Forms::find(nome) == f && f->isVisible()) {
+            ++medidas;
             EXPECT_LE(moldura(f).width(), kLarguraTela);
             EXPECT_LE(moldura(f).height(), kAlturaUtil);
             for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
@@ -113,6 +115,9 @@ TEST_F(TamanhoJanelas, EveryRegisteredWindowOpensWholeOnTheScreenWithItsButtonsI
             }
         }
     });
+    // Only a window that closes itself while it shows goes unmeasured: windows that no longer showed
+    // would leave the test measuring nothing.
+    EXPECT_GT(medidas, Forms::registered().size() / 2);
 }
 
 // Every window asked to open past the far corner of the screen (a place remembered from a larger
@@ -120,11 +125,13 @@ TEST_F(TamanhoJanelas, EveryRegisteredWindowOpensWholeOnTheScreenWithItsButtonsI
 // of their own when shown are placed like any other.
 TEST_F(TamanhoJanelas, EveryRegisteredWindowAskedToOpenPastACornerOpensOnTheScreen)
 {
-    paraCadaJanela([](const QString& nome, const QPointer<Form>& f) {
+    int medidas = 0;
+    paraCadaJanela([&medidas](const QString& nome, const QPointer<Form>& f) {
         if (!(f->windowState() & Qt::WindowMaximized)) {
             f->move(5000, 5000);
             f->show();
             if (f && Forms::find(nome) == f && f->isVisible() && !(f->windowState() & Qt::WindowMaximized)) {
+                ++medidas;
                 const QRect m = f->geometry().marginsAdded(MolduraDaJanela(f));
                 const QRect a = area(f);
                 EXPECT_TRUE(a.contains(m)) << "frame " << texto(m);
@@ -132,6 +139,8 @@ TEST_F(TamanhoJanelas, EveryRegisteredWindowAskedToOpenPastACornerOpensOnTheScre
             }
         }
     });
+    // The maximized windows, and one that closes itself while it shows, are not placed: the others are.
+    EXPECT_GT(medidas, Forms::registered().size() / 2);
 }
 
 // The tall editors, opened modal as the program opens them, time after time: their title bar never

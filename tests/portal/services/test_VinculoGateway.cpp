@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include "ConsultaFeita.h"
+#include "Despejo.h"
 
 namespace {
 
@@ -375,4 +376,56 @@ TEST_F(VinculoGateway, ContractSideTakesTheGatewayAndUnlinkingTouchesNoOtherCont
     VinculaGatewayNoContrato(dbs.business(), ct, 0);
     EXPECT_EQ(gwDe(ct), 0);
     EXPECT_EQ(gwDe(vizinho), 42);
+}
+
+// The listing's repair of a link the portal alone holds: the contract the portal names takes the
+// gateway only while the row it was listed under still names it and no other contract took it; a
+// contract that holds another gateway, or is not there, is left as it is. Another contract with its
+// own gateway is never touched.
+TEST_F(VinculoGateway, AContractTakesTheGatewayThePortalNamesOnlyOverTheRowsAsListed)
+{
+    const struct {
+        const char* nome;
+        QString antes; // what another workstation did after the listing read the rows ("" nothing)
+        bool nomeadoExiste;
+        AcertoVinculo esperado;
+    } casos[] = {
+        {"as listed", QString(), true, AcertoVinculo::Acertado},
+        {"listed row deleted", QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO={listado}"), true, AcertoVinculo::Mudou},
+        {"listed row moved to another gateway", QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID={outro} WHERE ID_CONTRATO={listado}"),
+         true, AcertoVinculo::Mudou},
+        {"another contract took the gateway", QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID={gw} WHERE ID_CONTRATO={vizinho}"), true,
+         AcertoVinculo::Mudou},
+        {"named contract holds another gateway", QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID={outro} WHERE ID_CONTRATO={nomeado}"),
+         true, AcertoVinculo::Ocupado},
+        {"named contract not there", QString(), false, AcertoVinculo::Ocupado},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long gw = gateway(), outro = gateway();
+        const long listado = contrato("1", "1", gw);
+        const long nomeado = c.nomeadoExiste ? contrato("1", "1", 0) : 999999;
+        const long vizinho = contrato("2", "2", 0);
+        const long alheio = contrato("3", "3", outro);
+        QString sql = c.antes;
+        sql.replace(QStringLiteral("{listado}"), QString::number(listado))
+            .replace(QStringLiteral("{outro}"), QString::number(outro))
+            .replace(QStringLiteral("{gw}"), QString::number(gw))
+            .replace(QStringLiteral("{vizinho}"), QString::number(vizinho))
+            .replace(QStringLiteral("{nomeado}"), QString::number(nomeado));
+        if (!sql.isEmpty())
+            ASSERT_TRUE(dbs.business().execute(sql)) << dbs.business().errors().join(u' ').toStdString();
+        const QString nomeadoAntes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(nomeado));
+        const QString alheioAntes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(alheio));
+
+        EXPECT_EQ(AcertaVinculoNoContrato(gw, nomeado, listado), c.esperado);
+
+        if (c.esperado == AcertoVinculo::Acertado)
+            EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(nomeado)), gw);
+        else
+            EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(nomeado)),
+                      nomeadoAntes);
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(alheio)), alheioAntes);
+        EXPECT_FALSE(dbs.business().inTransaction());
+    }
 }
