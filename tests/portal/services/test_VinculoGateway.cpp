@@ -428,4 +428,12 @@ TEST_F(VinculoGateway, AContractTakesTheGatewayThePortalNamesOnlyOverTheRowsAsLi
         EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(alheio)), alheioAntes);
         EXPECT_FALSE(dbs.business().inTransaction());
     }
+    // The contracts that cannot be read: nothing written, the failure logged.
+    const long gw = gateway();
+    const long listado = contrato("1", "1", gw), nomeado = contrato("1", "1", 0);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_CONTRATOS RENAME TO QVR_CONTRATOS_FORA")));
+    EXPECT_EQ(AcertaVinculoNoContrato(gw, nomeado, listado), AcertoVinculo::Falhou);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_CONTRATOS_FORA RENAME TO QVR_CONTRATOS")));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("AcertaVinculoNoContrato - Erro: "))) << logDoDia().toStdString();
+    EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(nomeado)), 0);
 }
