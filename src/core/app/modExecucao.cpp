@@ -398,6 +398,8 @@ bool recusaNaFila(long long id, long long prioridade, const QString& comando, co
             try {
                 db::Transaction guarda(*cnLocal);
                 cnLocal->clearErrors();
+                // corte-na-coluna: the portal's refusal as its server worded it, kept to be told later; the
+                // column takes the first of its words, the daily log keeps them all.
                 if (cnLocal->execute(QStringLiteral("INSERT INTO QVR_RECUSAS_PORTAL (IDLOG, MOTIVO, DATA_RECUSA) VALUES (")
                                      + QString::number(id) + QStringLiteral(", ") + SqlQuote(motivo.left(kTamanhoMotivoGuardado))
                                      + QStringLiteral(", ") + FormatDateSQL(rt::Now(), intTipoBanco, true) + u')')) {
