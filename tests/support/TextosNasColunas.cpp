@@ -96,9 +96,9 @@ QList<std::pair<qsizetype, qsizetype>> itens(const QString& b, qsizetype ini, qs
     return r;
 }
 
-// The end of the term of a concatenation that starts at `ini`: its next "+", ",", ";" or the bracket
-// that closes what holds it.
-qsizetype fimDoTermo(const QString& b, qsizetype ini)
+// The end of the term that starts at `ini`: the next "," or ";" (and, in a concatenation, "+") outside
+// brackets, or the bracket that closes what holds it.
+qsizetype fimDoTermo(const QString& b, qsizetype ini, bool concatenacao = true)
 {
     int nivel = 0;
     for (qsizetype i = ini; i < b.size(); ++i) {
@@ -109,7 +109,7 @@ qsizetype fimDoTermo(const QString& b, qsizetype ini)
             if (nivel == 0)
                 return i;
             --nivel;
-        } else if (nivel == 0 && (c == u'+' || c == u',' || c == u';'))
+        } else if (nivel == 0 && (c == u',' || c == u';' || (concatenacao && c == u'+')))
             return i;
     }
     return b.size();
@@ -871,7 +871,7 @@ private:
             const auto m = it.next();
             if (emLambda(fi, m.capturedStart()))
                 continue;
-            const Rotulos r = expande(fi, origens(fi, m.capturedEnd(), fimDoTermoDeLista(b, m.capturedEnd())));
+            const Rotulos r = expande(fi, origens(fi, m.capturedEnd(), fimDoTermo(b, m.capturedEnd(), false)));
             mudou |= acrescenta(m_membros[f.arquivo][m.captured(1)], r);
         }
         static const QRegularExpression acrescimo(QStringLiteral(R"r(\b([A-Za-z_]\w*)\s*(?:\.|->)\s*(?:append|prepend|push_back|insert)\s*\()r"));
@@ -920,23 +920,6 @@ private:
             }
         }
         return mudou;
-    }
-
-    static qsizetype fimDoTermoDeLista(const QString& b, qsizetype ini)
-    {
-        int nivel = 0;
-        for (qsizetype i = ini; i < b.size(); ++i) {
-            const QChar c = b[i];
-            if (c == u'(' || c == u'[' || c == u'{')
-                ++nivel;
-            else if (c == u')' || c == u']' || c == u'}') {
-                if (nivel == 0)
-                    return i;
-                --nivel;
-            } else if (nivel == 0 && (c == u',' || c == u';'))
-                return i;
-        }
-        return b.size();
     }
 
     // The tables a piece of code writes or names for a rewrite.
@@ -1029,7 +1012,7 @@ private:
             if (emLambda(fi, m.capturedStart()))
                 continue;
             const QString coluna = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
-            anotaDestino(fi, m.capturedStart(), coluna, {{fi, {m.capturedEnd(), fimDoTermoDeLista(f.b, m.capturedEnd())}}});
+            anotaDestino(fi, m.capturedStart(), coluna, {{fi, {m.capturedEnd(), fimDoTermo(f.b, m.capturedEnd(), false)}}});
         }
         static const QRegularExpression designado(QStringLiteral(
             R"r(\.nome\s*=\s*(?:QStringLiteral|QLatin1String)\s*\(\s*"(\w+)"\s*\)\s*,\s*\.valor\s*=)r"));
@@ -1037,7 +1020,7 @@ private:
             const auto m = it.next();
             if (emLambda(fi, m.capturedStart()))
                 continue;
-            anotaDestino(fi, m.capturedStart(), m.captured(1), {{fi, {m.capturedEnd(), fimDoTermoDeLista(f.b, m.capturedEnd())}}});
+            anotaDestino(fi, m.capturedStart(), m.captured(1), {{fi, {m.capturedEnd(), fimDoTermo(f.b, m.capturedEnd(), false)}}});
         }
         // "... COL=" + value, in a SET list (not a WHERE clause's comparison).
         static const QRegularExpression igual(QStringLiteral(R"r(\b(\w+)\s*=\s*"\s*\)?\s*\+)r"));

@@ -154,6 +154,20 @@ QList<qsizetype> origens(QStringView dado)
     return inicio;
 }
 
+// Where two texts differ: the characters they begin with alike, and those they end with alike after
+// that (what changed lies between).
+std::pair<qsizetype, qsizetype> trechoMudado(const QString& antes, const QString& agora)
+{
+    const qsizetype menor = qMin(antes.size(), agora.size());
+    qsizetype prefixo = 0;
+    while (prefixo < menor && antes[prefixo] == agora[prefixo])
+        ++prefixo;
+    qsizetype sufixo = 0;
+    while (sufixo < menor - prefixo && antes[antes.size() - 1 - sufixo] == agora[agora.size() - 1 - sufixo])
+        ++sufixo;
+    return {prefixo, sufixo};
+}
+
 // The text as stored: what the box was given, with only what changed since replaced by what the box now
 // holds there (typed lines ending with CR LF); everything around an edit keeps its own characters.
 QString textoMultilinha(const QWidget* caixa)
@@ -173,13 +187,7 @@ QString textoMultilinha(const QWidget* caixa)
     const QList<qsizetype> inicio = origens(dado);
     if (inicio.size() != antes.size() + 1)
         return comCRLF(agora);   // a box that made more of the text than that: nothing to keep
-    const qsizetype menor = qMin(antes.size(), agora.size());
-    qsizetype prefixo = 0;
-    while (prefixo < menor && antes[prefixo] == agora[prefixo])
-        ++prefixo;
-    qsizetype sufixo = 0;
-    while (sufixo < menor - prefixo && antes[antes.size() - 1 - sufixo] == agora[agora.size() - 1 - sufixo])
-        ++sufixo;
+    const auto [prefixo, sufixo] = trechoMudado(antes, agora);
     return dado.left(inicio[prefixo]) + comCRLF(QStringView(agora).mid(prefixo, agora.size() - prefixo - sufixo))
            + dado.mid(inicio[antes.size() - sufixo]);
 }
@@ -242,13 +250,7 @@ void tiraExcesso(QPlainTextEdit* caixa, qsizetype permitido)
 {
     const QString antes = caixa->property(kDocumentoAceito).toString();
     const QString agora = textoDaCaixa(caixa);
-    const qsizetype menor = qMin(antes.size(), agora.size());
-    qsizetype prefixo = 0;
-    while (prefixo < menor && antes[prefixo] == agora[prefixo])
-        ++prefixo;
-    qsizetype sufixo = 0;
-    while (sufixo < menor - prefixo && antes[antes.size() - 1 - sufixo] == agora[agora.size() - 1 - sufixo])
-        ++sufixo;
+    const auto [prefixo, sufixo] = trechoMudado(antes, agora);
     qsizetype fim = agora.size() - sufixo; // the end of what came in
     const QSignalBlocker bloqueio(caixa);
     QTextCursor cursor(caixa->document());

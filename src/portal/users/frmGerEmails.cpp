@@ -32,6 +32,22 @@ REGISTRA_FORM(frmGerEmails);
 
 namespace {
 
+// The rows a run left as they were: each logged after `log`, and the first ten listed in `resumo` after
+// their count and `titulo`.
+void contaNaoAlteradas(QString& resumo, const QStringList& linhas, const char* log, const char* titulo)
+{
+    if (linhas.isEmpty())
+        return;
+    for (const QString& l : linhas)
+        GravaLog(QString::fromUtf8(log) + l);
+    constexpr int kMaxListadas = 10;
+    resumo += QStringLiteral("\r\n\r\n") + QString::number(linhas.size()) + QString::fromUtf8(titulo);
+    for (int i = 0; i < linhas.size() && i < kMaxListadas; ++i)
+        resumo += QStringLiteral("\r\n") + linhas.at(i);
+    if (linhas.size() > kMaxListadas)
+        resumo += QStringLiteral("\r\n...");
+}
+
 // Window events are let through at most this often while the run walks its rows.
 constexpr qint64 kMsEntreEventosEmails = 50;
 
@@ -322,32 +338,13 @@ void frmGerEmails::cmdSalvar_Click()
         return;
     }
     QString resumo = QString::number(lngContador) + QStringLiteral(" registros alterados");
-    if (!ignoradas.isEmpty()) {
-        // The address is there, but in a list the rewrite cannot take apart without damaging it: the
-        // user is told where, so that those rows are corrected by hand.
-        for (const QString& l : std::as_const(ignoradas))
-            GravaLog(QStringLiteral("frmGerEmails.GerenciaEmail - Não alterado: ") + l);
-        constexpr int kMaxListadas = 10;
-        resumo += QStringLiteral("\r\n\r\n") + QString::number(ignoradas.size()) +
-                  QString::fromUtf8(" registro(s) com o email numa lista em outro formato não foram alterados:");
-        for (int i = 0; i < ignoradas.size() && i < kMaxListadas; ++i)
-            resumo += QStringLiteral("\r\n") + ignoradas.at(i);
-        if (ignoradas.size() > kMaxListadas)
-            resumo += QStringLiteral("\r\n...");
-    }
-    if (!longas.isEmpty()) {
-        // The new address makes the list longer than its column holds: the row keeps its list, and the
-        // user is told where, so that those rows are shortened by hand.
-        for (const QString& l : std::as_const(longas))
-            GravaLog(QStringLiteral("frmGerEmails.GerenciaEmail - Não cabe: ") + l);
-        constexpr int kMaxListadas = 10;
-        resumo += QStringLiteral("\r\n\r\n") + QString::number(longas.size()) +
-                  QString::fromUtf8(" registro(s) em que a lista com o novo email não caberia no campo não foram alterados:");
-        for (int i = 0; i < longas.size() && i < kMaxListadas; ++i)
-            resumo += QStringLiteral("\r\n") + longas.at(i);
-        if (longas.size() > kMaxListadas)
-            resumo += QStringLiteral("\r\n...");
-    }
+    // The address is there, but in a list the rewrite cannot take apart without damaging it; or the new
+    // address makes the list longer than its column holds: the rows keep their lists, and the user is
+    // told where, so that those rows are corrected by hand.
+    contaNaoAlteradas(resumo, ignoradas, "frmGerEmails.GerenciaEmail - Não alterado: ",
+                      " registro(s) com o email numa lista em outro formato não foram alterados:");
+    contaNaoAlteradas(resumo, longas, "frmGerEmails.GerenciaEmail - Não cabe: ",
+                      " registro(s) em que a lista com o novo email não caberia no campo não foram alterados:");
     MsgBox(resumo, vbOKOnly);
     unload();
 }
