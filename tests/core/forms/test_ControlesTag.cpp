@@ -377,6 +377,23 @@ TEST(ControlesTag, ALongerTextGivenByTheProgramIsKeptWholeAndOnlyShortened)
     digita(&caixa, 0, 3, QString());
     digita(&caixa, -1, 0, QStringLiteral("xyz"));
     EXPECT_EQ(Texto(&caixa), QStringLiteral("3456789DEx"));
+    // What replaces a selection with less takes nothing from the text, also while it is over the limit.
+    DefineTexto(&caixa, QStringLiteral("0123456789ABCDE"));
+    digita(&caixa, 10, 5, QStringLiteral("XY"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("0123456789XY"));
+    // Filled again with another text longer than the limit: kept whole too.
+    DefineTexto(&caixa, QStringLiteral("abcdefghijklmnop"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abcdefghijklmnop"));
+}
+
+// A box the program filled before it was limited: what is typed in front of its text never takes its end.
+TEST(ControlesTag, ABoxLimitedAfterItWasFilledKeepsItsEnd)
+{
+    QPlainTextEdit caixa;
+    DefineTexto(&caixa, QStringLiteral("abcdefghij"));
+    LimitaTexto(&caixa, 10);
+    digita(&caixa, 0, 0, QStringLiteral("X"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abcdefghij"));
 }
 
 // The characters each kind of box takes, as the rules over the windows read them.

@@ -227,7 +227,7 @@ TEST(Mensagens, AnInputBoxTakesNoMoreThanItsColumnHolds)
     mensagens::setScripted(false);
     const auto volta = qScopeGuard([] { mensagens::setScripted(true); });
     int limite = -1;
-    QString mostrado;
+    QString mostrado, proposto, titulo;
     const auto digita = [&](const QString& texto) {
         QTimer::singleShot(0, [&, texto] {
             auto* caixa = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
@@ -237,6 +237,8 @@ TEST(Mensagens, AnInputBoxTakesNoMoreThanItsColumnHolds)
                 return;
             }
             limite = linha->maxLength();
+            proposto = linha->text();
+            titulo = caixa->windowTitle();
             linha->selectAll();
             QTest::keyClicks(linha, texto);
             mostrado = linha->text();
@@ -244,9 +246,16 @@ TEST(Mensagens, AnInputBoxTakesNoMoreThanItsColumnHolds)
         });
     };
     digita(longo);
-    EXPECT_EQ(InputBox(QStringLiteral("Código:"), QString(), QStringLiteral("C1"), 20), longo.left(20));
+    EXPECT_EQ(InputBox(QStringLiteral("Código:"), QStringLiteral("Código SAP"), QStringLiteral("C1"), 20), longo.left(20));
     EXPECT_EQ(limite, 20);
+    EXPECT_EQ(proposto, QStringLiteral("C1"));
+    EXPECT_EQ(titulo, QStringLiteral("Código SAP"));
     EXPECT_EQ(mostrado, longo.left(20));
+    // A stored code longer than the column is proposed whole; what is typed over it is held to its length.
+    digita(longo + longo);
+    EXPECT_EQ(InputBox(QStringLiteral("Código:"), QString(), longo, 20), longo);
+    EXPECT_EQ(proposto, longo);
+    EXPECT_EQ(limite, 25);
     digita(longo);
     EXPECT_EQ(InputBoxOuCancela(QStringLiteral("Código:"), QString(), QString(), 20), std::optional<QString>(longo.left(20)));
     EXPECT_EQ(mostrado, longo.left(20));
