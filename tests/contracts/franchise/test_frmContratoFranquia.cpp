@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <algorithm>
 #include <optional>
 #include <tuple>
@@ -1296,3 +1297,44 @@ TEST_F(FranquiaVizinhos, RowViewerOnBothEditorsAndTheCompanyOnTheFranchiseOnly)
 }
 
 } // namespace
+
+// Notes stored longer than OBSERVACOES holds (the embedded engine keeps them whole) are shown whole;
+// saved untouched they are not written and refuse nothing; changed but still too long, the save is
+// refused with the field named and writes nothing; shortened to fit, they are stored as shown. The
+// other rows of the franchise and the other franchise keep theirs.
+TEST_F(FranquiaVizinhos, NotesLongerThanTheirColumnAreRefusedByNameOnceChanged)
+{
+    const QString guardadas = QString(2000, u'n') + QStringLiteral(" FIM-NOTAS");
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET OBSERVACOES='") + guardadas
+                                       + QStringLiteral("' WHERE ID_CONTRATO=") + n(id310)));
+    const QString vizinhas = exceto({id310});
+    const QString obs = QStringLiteral("SELECT OBSERVACOES FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id310);
+    // Takes `apaga` characters off the middle of the notes (none: untouched), then saves.
+    const auto salva = [&](int apaga) {
+        mensagens::clear();
+        ASSERT_TRUE(abreEditor<frmContratoFranquia>(QStringLiteral("frmContratoFranquia"), [] { ExibeFormContratoFranquia(310); },
+                                                     [&](frmContratoFranquia* f) {
+            ASSERT_EQ(Texto(f->txtObs), guardadas);
+            if (apaga > 0) {
+                f->txtObs->setFocus();
+                QTextCursor c = f->txtObs->textCursor();
+                c.setPosition(100);
+                c.setPosition(100 + apaga, QTextCursor::KeepAnchor);
+                f->txtObs->setTextCursor(c);
+                QTest::keyClick(f->txtObs, Qt::Key_Delete);
+            }
+            f->cmdSalvar_Click();
+        }));
+    };
+    salva(0);
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(valor(obs).toString(), guardadas);
+    salva(5);
+    ASSERT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_EQ(mensagens::shown().first().prompt,
+              QString::fromUtf8("O campo Observações tem 2005 caracteres; cabem 2000.\r\nEncurte o texto para salvar: nada foi gravado."));
+    EXPECT_EQ(valor(obs).toString(), guardadas);
+    salva(10);
+    EXPECT_EQ(valor(obs).toString(), QString(1990, u'n') + QStringLiteral(" FIM-NOTAS"));
+    EXPECT_EQ(exceto({id310}), vizinhas);
+}
