@@ -136,6 +136,8 @@ void frmContratoAnexo::montaTela()
     chkProforma = new QCheckBox(QStringLiteral("Contrato Proforma"), fraContrato);
     chkProforma->setObjectName(QStringLiteral("chkProforma"));
     txtCodFin = NovaCaixaContrato(fraContrato, QStringLiteral("txtCodFin"), 100);
+    // As long as CodFinanceiro holds.
+    txtCodFin->setMaxLength(50);
     montaGateway(fraContrato);
 
     int r = 0;
@@ -725,6 +727,8 @@ bool frmContratoAnexo::valida()
         return false;
     if (!ValoresLegiveisContrato(LinhasServicoContrato::caixasDeValor() + ParceirosContrato::caixasDeValor()))
         return false;
+    if (!TextosCabemContrato(textosLongos(), m_instantaneo ? &*m_instantaneo : nullptr))
+        return false;
     if (long(NumeroCaixaContrato(txtNumContrato->text())) <= 0) {
         MsgBox(QString::fromUtf8("Anexo sem contrato de franquia !!!"), vbExclamation);
         return false;
@@ -783,8 +787,8 @@ QList<ColunaContrato> frmContratoAnexo::colunas() const
         {QStringLiteral("TIPO_ACESSO_CONT"), QString::number(qMax(0, cboAcesso->currentIndex()))},
         {QStringLiteral("PROFORMA"), chkProforma->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("Dias_Demonstracao"), QString::number(m_diasDemo)},
-        {QStringLiteral("CodFinanceiro"), SqlQuote(rt::Left(txtCodFin->text().trimmed(), 50))},
-        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(txtDescricao->text(), 150))},
+        {QStringLiteral("CodFinanceiro"), SqlQuote(txtCodFin->text().trimmed())},
+        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(txtDescricao->text())},
     };
     col += ColunasNotasTotaisContrato(*this, *this, totalMensal, totalAdesao);
     AcrescentaColunasServico(col, *this);

@@ -48,6 +48,8 @@ REGISTRA_FORM(frmReajustePrecos);
 namespace {
 
 const QString kNomeModelos = QStringLiteral("frmModContratos");
+// What a model's description column (Descr_Mod_Contrato) holds.
+constexpr int kTamanhoDescricaoModelo = 100;
 const QString kNomeReajustePrecos = QStringLiteral("frmReajustePrecos");
 
 QString dinheiroMC(double v) { return rt::Format(v, u"###,###,##0.00"); }
@@ -69,7 +71,7 @@ void frmModContratos::montaTela()
     cboModContrato->setMinimumWidth(260);
     cmdNovo = NovoBotaoContrato(this, QStringLiteral("cmdNovo"), QStringLiteral("&Novo"));
     txtDescricao = NovaCaixaContrato(this, QStringLiteral("txtDescricao"));
-    txtDescricao->setMaxLength(100);
+    txtDescricao->setMaxLength(kTamanhoDescricaoModelo);
     txtOrdem = NovaCaixaContrato(this, QStringLiteral("txtOrdem"), 60);
     chkAtivo = new QCheckBox(QStringLiteral("Ativo"), this);
     chkAtivo->setObjectName(QStringLiteral("chkAtivo"));
@@ -284,7 +286,7 @@ QString frmModContratos::mudadoPorOutro(db::Connection& c, long modelo) const
 QList<ColunaRegistro> frmModContratos::colunasModelo() const
 {
     const auto ordem = NumeroDigitado(txtOrdem->text());
-    return {{QStringLiteral("Descr_Mod_Contrato"), SqlQuote(rt::Left(txtDescricao->text().trimmed(), 100))},
+    return {{QStringLiteral("Descr_Mod_Contrato"), SqlQuote(txtDescricao->text().trimmed())},
             {QStringLiteral("ATIVO"), chkAtivo->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
             {QStringLiteral("ORDEM"), ordem ? QString::number(qlonglong(*ordem)) : txtOrdem->text()},
             {QStringLiteral("PRESTA_SUPORTE"), chkSuporte->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
@@ -340,7 +342,9 @@ void frmModContratos::cmdNovo_Click()
         MsgBox(QString::fromUtf8("Você não está autorizado a executar esta operação !!! "), vbExclamation);
         return;
     }
-    const QString nome = InputBox(QString::fromUtf8("Descrição do novo modelo de contrato:"), QStringLiteral("Novo Modelo")).trimmed();
+    const QString nome = InputBox(QString::fromUtf8("Descrição do novo modelo de contrato:"), QStringLiteral("Novo Modelo"), QString(),
+                                  kTamanhoDescricaoModelo)
+                             .trimmed();
     if (TextoEmBranco(nome))
         return;
     long long id = 0;
@@ -349,7 +353,7 @@ void frmModContratos::cmdNovo_Click()
         c.clearErrors();
         if (!ExecutaSQL(c,
                         QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM, PRESTA_SUPORTE, RECEBE_COMISSAO) VALUES (")
-                            + SqlQuote(rt::Left(nome, 100)) + QStringLiteral(", 1, 0, 0, 0)"),
+                            + SqlQuote(nome) + QStringLiteral(", 1, 0, 0, 0)"),
                         &id)
             || !c.errors().isEmpty())
             throw ErroConversao(c.errors().join(u' '));

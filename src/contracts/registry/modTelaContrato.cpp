@@ -184,6 +184,8 @@ void ParceirosContrato::montaParceiros(QWidget* pai)
         t->setFixedHeight(54);
         InstalaFiltros(t, fiCaracteres);
     }
+    LimitaTexto(p.txtObs, kTamanhoObservacoesContrato);
+    LimitaTexto(p.txtObsContrato, kTamanhoObsContrato);
     go->addWidget(NovoRotuloContrato(q, QStringLiteral("Suporte:")), 0, 0);
     go->addWidget(p.cboSuporte, 0, 1, 1, 3);
     go->addWidget(NovoRotuloContrato(q, QString::fromUtf8("Comissão 1:")), 1, 0);
@@ -324,6 +326,24 @@ QList<CaixaValorContrato> LinhasServicoContrato::caixasDeValor() const
 QList<CaixaValorContrato> ParceirosContrato::caixasDeValor() const
 {
     return {{txtComissao1, QString::fromUtf8("Comissão 1")}, {txtComissao2, QString::fromUtf8("Comissão 2")}};
+}
+
+QList<TextoContrato> ParceirosContrato::textosLongos() const
+{
+    return {{txtObs, QStringLiteral("OBSERVACOES"), QString::fromUtf8("Observações"), kTamanhoObservacoesContrato},
+            {txtObsContrato, QStringLiteral("OBS_CONTRATO"), QStringLiteral("Obs. do Contrato"), kTamanhoObsContrato}};
+}
+
+bool TextosCabemContrato(const QList<TextoContrato>& textos, const InstantaneoContrato* instantaneo)
+{
+    for (const TextoContrato& t : textos) {
+        const QString texto = Texto(t.caixa);
+        if (instantaneo && instantaneo->value(t.coluna) == SqlQuote(texto))
+            continue;
+        if (!LeTexto({texto, t.campo, t.caixa}, t.maximo))
+            return false;
+    }
+    return true;
 }
 
 bool ValoresLegiveisContrato(const QList<CaixaValorContrato>& caixas)
@@ -790,8 +810,8 @@ QList<ColunaContrato> ColunasNotasTotaisContrato(const ParceirosContrato& parcei
                                                  double totalMensal, double totalAdesao)
 {
     return {
-        {QStringLiteral("OBSERVACOES"), SqlQuote(rt::Left(Texto(parceiros.txtObs), 2000))},
-        {QStringLiteral("OBS_CONTRATO"), SqlQuote(rt::Left(Texto(parceiros.txtObsContrato), 250))},
+        {QStringLiteral("OBSERVACOES"), SqlQuote(Texto(parceiros.txtObs))},
+        {QStringLiteral("OBS_CONTRATO"), SqlQuote(Texto(parceiros.txtObsContrato))},
         {QStringLiteral("NUM_VEZES_ADESAO"), QString::number(qMax(1L, long(NumeroCaixaContrato(linhas.txtVezesAdesao->text()))))},
         {QStringLiteral("TOTAL_MENSAL"), FormatNumSQL(totalMensal)},
         {QStringLiteral("TOTAL_MENSAL_REAJ"), FormatNumSQL(totalMensal)},

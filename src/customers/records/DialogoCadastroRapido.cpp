@@ -1,5 +1,6 @@
 #include "customers/records/DialogoCadastroRapido.h"
 
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
 #include "core/forms/LeituraDigitada.h"
@@ -76,6 +77,8 @@ DialogoCadastroRapido::DialogoCadastroRapido(DefinicaoCadastroRapido definicao)
     caixaNome = new QLineEdit(Frame1);
     caixaNome->setObjectName(m_def.nomeCaixa);
     caixaNome->setMaxLength(m_def.tamanhoNome);
+    // The column the name is written to.
+    DefineTag(caixaNome, m_def.colunaNome);
     caixaNome->setMinimumWidth(280);
     auto* layMoldura = new QVBoxLayout(Frame1);
     layMoldura->addWidget(caixaNome);

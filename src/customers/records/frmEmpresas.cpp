@@ -194,7 +194,7 @@ frmEmpresas::frmEmpresas() : Form(QStringLiteral("frmEmpresas"))
         const char* nomes[] = {"txtContatoCML", "txtContatoFIN", "txtContatoOPER"};
         for (int i = 0; i < 3; ++i) {
             const QByteArray s(sufixos[i]);
-            txtContato[i] = neCaixa(nomes[i], nullptr, fraContatos, 128);
+            txtContato[i] = neCaixa(nomes[i], "Cont_Nome", fraContatos, 128);
             txtEmail[i] = neCaixa(QByteArray("txtEmail" + s).constData(), "Cont_Email", fraContatos, 128);
             txtTel[i] = neCaixa(QByteArray("txtTel" + s).constData(), "Cont_Telefone", fraContatos, 20);
             txtCel[i] = neCaixa(QByteArray("txtCel" + s).constData(), "Cont_Celular", fraContatos, 20);

@@ -950,7 +950,9 @@ void frmEmpresasEdit::lblIDEmpresa_DblClick()
         MsgBox(QString::fromUtf8("Não foi possível ler o código SAP da empresa: nada foi alterado."), vbExclamation);
         return;
     }
-    const QString codigo = InputBox(QString::fromUtf8("Digite o código da empresa no SAP:"), QString::fromUtf8("Código SAP"), proposto)
+    // The box takes what CODIGO_SAP holds: a longer code never reaches the statement.
+    const QString codigo = InputBox(QString::fromUtf8("Digite o código da empresa no SAP:"), QString::fromUtf8("Código SAP"), proposto,
+                                    kTamanhoCodigoSAP)
                                .trimmed();
     if (TextoEmBranco(codigo)) {
         MsgBox(QString::fromUtf8("Código inválido!"));

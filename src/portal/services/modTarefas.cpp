@@ -21,6 +21,8 @@ QString limpaNome(const QString& nome)
     QString r = nome;
     r.remove(u'\'');
     r.replace(u',', u'.');
+    // corte-na-coluna: a task's label for the task server, made of a point's or a gateway's stored name
+    // (whose own row keeps it whole); the label is what its column takes of it.
     return r.left(kTamanhoNomeTarefa);
 }
 
