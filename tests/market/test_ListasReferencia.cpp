@@ -4,6 +4,7 @@
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 #include "ArquivoBanco.h"
+#include "OutraEstacao.h"
 #include "core/app/modExecucao.h"
 #include "core/app/Globals.h"
 #include "core/db/DbError.h"
@@ -619,6 +620,82 @@ TEST_F(ListasReferencia, SeriesEditKeepsShownValuesAndRefusesASecondRowOfAMonth)
     f->quadro()->ativacao();
     EXPECT_FALSE(f->quadro()->painelAberto());
     EXPECT_TRUE(f->quadro()->ButtonBar1->isEnabled());
+}
+
+// Another workstation stores a holiday, or a month's series, between the start of a save and its write
+// (as the save begins its transaction): the date is tested in the transaction that writes, so a holiday
+// of the same day, or a series of the same month, stored there meanwhile refuses the save as today (the
+// message, the panel up with the date to correct, neither copy written); one of another day or month
+// lets it go through beside it, in both copies.
+TEST_F(ListasReferencia, ADateAnotherWorkstationStoresWhileTheSaveRunsRefusesIt)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const struct {
+        const char* caso;
+        bool serie;
+        const char* digitado;
+        QDate daOutra;
+        const char* mensagem; // "" when the save goes through
+    } casos[] = {
+        {"a holiday, the same day", false, "25/12/2099", QDate(2099, 12, 25), "O feriado de 25/12/2099 já está cadastrado !!!"},
+        {"a holiday, another day", false, "26/12/2099", QDate(2099, 12, 27), ""},
+        {"a series, the same month", true, "20/05/2099", QDate(2099, 5, 1), "Já existe uma série cadastrada para 05/2099 (01/05/2099) !!!"},
+        {"a series, another month", true, "20/06/2099", QDate(2099, 7, 1), ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const bool recusa = *c.mensagem;
+        const QString tabela = c.serie ? QStringLiteral("SERIES_ECONOMICAS") : QStringLiteral("FERIADOS");
+        const QString coluna = c.serie ? QStringLiteral("Data_Serie") : QStringLiteral("DIA");
+        const auto linhas = [&](db::Connection& cn) { return conta(cn, QStringLiteral("SELECT COUNT(*) FROM ") + tabela); };
+        const long long negocioAntes = linhas(dbs.business()), portalAntes = linhas(dbs.portal());
+        const QString daOutra = FormatDateSQL(rt::DataHora(c.daOutra), 2, true);
+        QuadroLista* quadro = nullptr;
+        QWidget* janela = nullptr;
+        QLineEdit* data = nullptr;
+        QPushButton* ok = nullptr;
+        if (c.serie) {
+            auto* f = abre<frmSeriesEconomicas>("frmSeriesEconomicas");
+            janela = f;
+            quadro = f->quadro();
+            botao(quadro, "NOVOFER");
+            data = f->txtDataDado;
+            for (QLineEdit* e : {f->txtValorIGPM, f->txtValorIPCA, f->txtValorIPCFIPE, f->txtValorINPC, f->txtValorDolar})
+                digita(e, QStringLiteral("2"));
+            ok = f->cmdOk;
+        } else {
+            auto* f = abre<frmFeriados>("frmFeriados");
+            janela = f;
+            quadro = f->quadro();
+            botao(quadro, "NOVOFER");
+            data = f->txtFeriado;
+            ok = f->cmdOk;
+        }
+        digita(data, QString::fromLatin1(c.digitado));
+        mensagens::clear();
+        GravaNoMeio(outra, {QStringLiteral("BEGIN TRANSACTION")},
+                    c.serie ? QStringLiteral("INSERT INTO SERIES_ECONOMICAS (Data_Serie, IGPM_FGV, INPC_IBGE, DOLAR_COM, IPC_FIPE, IPCA_IBGE) "
+                                             "VALUES (%1, 1, 1, 1, 1, 1)")
+                                  .arg(daOutra)
+                            : QStringLiteral("INSERT INTO FERIADOS (DIA) VALUES (%1)").arg(daOutra),
+                    [&] { QTest::mouseClick(ok, Qt::LeftButton); });
+        if (recusa) {
+            EXPECT_TRUE(RecusadaCom(janela, QString::fromUtf8(c.mensagem)));
+            EXPECT_TRUE(quadro->painelAberto());
+            EXPECT_EQ(janela->focusWidget(), data);
+            quadro->fechaPainel();
+        } else {
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            EXPECT_FALSE(quadro->painelAberto());
+        }
+        EXPECT_EQ(linhas(dbs.business()), negocioAntes + (recusa ? 1 : 2));
+        EXPECT_EQ(linhas(dbs.portal()), portalAntes + (recusa ? 0 : 1));
+        EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM ") + tabela + QStringLiteral(" WHERE ") + coluna
+                                            + QStringLiteral("=") + daOutra),
+                  1);
+        Forms::unload(c.serie ? QStringLiteral("frmSeriesEconomicas") : QStringLiteral("frmFeriados"));
+    }
 }
 
 TEST_F(ListasReferencia, SeriesOfBothCopiesAreListedAndChangedWhereTheyAre)
