@@ -37,11 +37,13 @@ CREATE TABLE dbo.QVR_NUMEROS_SAT (
     DATA_RESERVA DATETIME NULL
 );
 
--- Statements of the portal queue that the portal refused and nobody has been told of yet; the program
--- that tells the person removes the row, and a program ended before telling leaves it to the next start.
+-- Statements of the portal queue that the portal refused and nobody has been told of yet; the
+-- workstation that tells the person takes the row first (TOMADA_POR) and removes it once told, and a
+-- program ended before telling leaves it to the next start.
 IF OBJECT_ID(N'dbo.QVR_RECUSAS_PORTAL', N'U') IS NULL
 CREATE TABLE dbo.QVR_RECUSAS_PORTAL (
     IDLOG INT NOT NULL PRIMARY KEY,
     MOTIVO VARCHAR(2000) NULL,
-    DATA_RECUSA DATETIME NULL
+    DATA_RECUSA DATETIME NULL,
+    TOMADA_POR VARCHAR(64) NULL
 );

@@ -91,18 +91,6 @@ QPushButton* botaoOferta(QWidget* pai, const char* nome, const QString& texto, c
 
 QLabel* rotuloOferta(const QString& texto, QWidget* pai) { return new QLabel(texto, pai); }
 
-// Selects the first entry whose text equals the name ignoring case; none when there is no such entry.
-void selecionaAutorPorNome(QComboBox* combo, const QString& nome)
-{
-    const QString procurado = rt::UCase(nome);
-    for (int i = 0; i < combo->count(); ++i)
-        if (rt::UCase(combo->itemText(i)) == procurado) {
-            combo->setCurrentIndex(i);
-            return;
-        }
-    combo->setCurrentIndex(-1);
-}
-
 } // namespace
 
 frmOferta::frmOferta() : Form(QStringLiteral("frmOferta"))
@@ -423,11 +411,7 @@ bool frmOferta::eventFilter(QObject* alvo, QEvent* e)
     return Form::eventFilter(alvo, e);
 }
 
-void frmOferta::AutorNovo(long lngIdAutor, const QString& strNomeAutor)
-{
-    m_idAutorNovo = lngIdAutor;
-    m_nomeAutorNovo = strNomeAutor;
-}
+void frmOferta::AutorNovo(long lngIdAutor, const QString& strNomeAutor) { m_autorNovo.recebe(lngIdAutor, strNomeAutor); }
 
 void frmOferta::AjustaCamposStatus()
 {
@@ -578,21 +562,7 @@ void frmOferta::cboContato_Click()
     MarcaLeituraIncompleta(txtInstTelefone, !leu, kLeituraTelefoneContato);
 }
 
-void frmOferta::cboAutor_Click()
-{
-    if (cboAutor->currentIndex() < 0 || rt::UCase(cboAutor->currentText()) != QLatin1String("OUTROS..."))
-        return;
-    m_nomeAutorNovo.clear();
-    m_idAutorNovo = 0;
-    if (Form* dialogo = Forms::load(QStringLiteral("frmAutor")))
-        dialogo->exec();
-    if (m_nomeAutorNovo.isEmpty()) {
-        cboAutor->setCurrentIndex(-1);
-        return;
-    }
-    MarcaLeituraIncompleta(cboAutor, !PreencheCboAutor(this, 1), kLeituraAutoresOferta);
-    selecionaAutorPorNome(cboAutor, m_nomeAutorNovo);
-}
+void frmOferta::cboAutor_Click() { EscolheOutroAutor(this, cboAutor, m_autorNovo, kLeituraAutoresOferta); }
 
 void frmOferta::lblEmpresa_DblClick()
 {

@@ -5,6 +5,7 @@
 // lngIDEmpresa and IDCriador and, for a stored offer, fills the boxes before the show. "&Salvar"
 // validates, numbers a new offer, stores it, records a delegation and queues the e-mail notices.
 #include "core/app/modRegravacao.h"
+#include "core/forms/CadastroDevolvido.h"
 #include "core/forms/Form.h"
 
 #include <QString>
@@ -131,8 +132,7 @@ private:
     long m_responsavelAbertura = -1;
     QString m_numero;
     QString m_nomeEmpresa;   // the company's name as its boxes were last filled: the offer's notices name it
-    QString m_nomeAutorNovo;
-    long m_idAutorNovo = 0;
+    CadastroDevolvido m_autorNovo; // what the author quick-add handed back (TrataOutros)
     QString m_pdfs;
     QString m_documentoAberto;
     std::optional<InstantaneoRegistro> m_instantaneo;   // the stored offer as the editor showed it once loaded

@@ -636,11 +636,7 @@ void frmOrdemServico::RecebeDadosExtrasSAT(long IDContrato, long ControllerSN, l
     }
 }
 
-void frmOrdemServico::AutorNovo(long lngIdAutor, const QString& strNomeAutor)
-{
-    m_idAutorNovo = lngIdAutor;
-    m_autorNovo = strNomeAutor;
-}
+void frmOrdemServico::AutorNovo(long lngIdAutor, const QString& strNomeAutor) { m_autorNovo.recebe(lngIdAutor, strNomeAutor); }
 
 void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
 {
@@ -911,27 +907,7 @@ void frmOrdemServico::cmdBusca_Click()
     }
 }
 
-void frmOrdemServico::cboAutor_Click()
-{
-    if (cboAutor->currentIndex() < 0 || rt::UCase(cboAutor->currentText()) != QLatin1String("OUTROS..."))
-        return;
-    m_idAutorNovo = 0;
-    m_autorNovo.clear();
-    if (Form* dialogo = Forms::load(QStringLiteral("frmAutor")))
-        dialogo->exec();
-    if (m_autorNovo.isEmpty()) {
-        cboAutor->setCurrentIndex(-1);
-        return;
-    }
-    MarcaLeituraIncompleta(cboAutor, !PreencheCboAutor(this, 1), kLeituraResponsaveis);
-    const QString procurado = rt::UCase(m_autorNovo);
-    cboAutor->setCurrentIndex(-1);
-    for (int i = 0; i < cboAutor->count(); ++i)
-        if (rt::UCase(cboAutor->itemText(i)) == procurado) {
-            cboAutor->setCurrentIndex(i);
-            break;
-        }
-}
+void frmOrdemServico::cboAutor_Click() { EscolheOutroAutor(this, cboAutor, m_autorNovo, kLeituraResponsaveis); }
 
 void frmOrdemServico::cmdIncluiComentario_Click()
 {

@@ -15,6 +15,7 @@
 #include "core/app/modRegravacao.h"
 #include "service/modOrdemServico.h"
 #include "core/forms/Form.h"
+#include "core/forms/CadastroDevolvido.h"
 
 #include <QDateTime>
 #include <QList>
@@ -338,8 +339,7 @@ private:
     long m_idRespAnterior = -1;
     QString m_respAnterior;
     QString m_nomeEmpresa;   // the company's name as its boxes were last filled: the order's notices name it
-    long m_idAutorNovo = 0;
-    QString m_autorNovo;
+    CadastroDevolvido m_autorNovo; // what the author quick-add handed back (TrataOutros)
     int m_statusCarregado = -1;
     QDateTime m_solucaoCarregada;  // DATA_SOLUCAO as stored
     QDateTime m_dtaSolucao;        // its date (dtaSolucaoOS)

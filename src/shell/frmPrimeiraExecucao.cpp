@@ -180,15 +180,16 @@ void frmPrimeiraExecucao::cmdOK_Click()
 
 bool PrecisaAdministrador()
 {
-    // Nothing is created before the person has chosen the administrator.
+    // Nothing is created before the person has chosen the administrator, and a database already there
+    // is only looked at (read-only): until the person confirms, it stays as it was.
     if (!QFile::exists(QDir(PadraoServidorBanco()).filePath(QString::fromLatin1(kPadraoBDTelvira) + QStringLiteral(".db"))))
         return true;
-    QString erro;
-    auto c = abreEmbutido(QString::fromLatin1(kPadraoBDTelvira), QStringLiteral("business"), &erro);
-    if (!c)
+    db::Connection c;
+    c.setReadOnly(true);
+    if (!c.open(conexaoEmbutida(QString::fromLatin1(kPadraoBDTelvira))))
         return true;
     try {
-        return ContaUsuariosComTodosDireitos(*c) == 0;
+        return ContaUsuariosComTodosDireitos(c) == 0;
     } catch (const db::DbError&) {
         // could not ask: true; the dialog asks for an administrator, and the installation reads the
         // users again before it makes one.

@@ -112,9 +112,9 @@ bool CriaCampo(const QString& tabela, const QString& campo, short tipo, short ta
         cn.openRecordset(sonda); // the column answers; the recordset closes here
         return true;
     } catch (const db::DbError& e) {
-        // Only "unknown column or table" means missing; anything else (a lost link) is taken as present
-        // so that nothing is altered on a guess.
-        if (e.number() != db::errCommandText)
+        // Only "unknown column or table" means missing; anything else (a read refused by a permission, a
+        // deadlock victim, a lost link) is taken as present, so that nothing is altered on a guess.
+        if (!e.unknownName())
             return true;
     } catch (const std::exception&) {
         return true;

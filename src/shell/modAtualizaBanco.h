@@ -15,7 +15,9 @@ QString NomeTipoCampo(short tipo);
 QString ComandoCriaCampo(const QString& tabela, const QString& campo, short tipo, short tamanho, int tipoBanco);
 
 // Makes sure the column exists: probes it with a SELECT and, when the database answers that the
-// column (or table) is unknown, adds it in the dialect intTipoBanco. True when the column was there
+// column (or table) is unknown (db::DbError::unknownName: SQLSTATE 42S22 or 42S02, the embedded
+// engine's "no such column/table"), adds it in the dialect intTipoBanco; a probe refused for any other
+// reason counts as the column present. True when the column was there
 // or was added; False (and one log line "CriaCampo - " + the database's message) when the addition
 // failed.
 [[nodiscard]] bool CriaCampo(const QString& tabela, const QString& campo, short tipo, short tamanho, db::Connection& cn);

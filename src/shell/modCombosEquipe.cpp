@@ -1,6 +1,10 @@
 #include "shell/modCombosEquipe.h"
 
+#include "core/forms/CadastroDevolvido.h"
 #include "core/forms/ControlesTag.h"
+#include "core/forms/Form.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/app/Globals.h"
 #include "core/text/Runtime.h"
 #include "core/db/DbError.h"
@@ -109,4 +113,16 @@ bool AutorAtivo(db::Connection& c, long idAutor)
 {
     auto rs = c.openRecordsetWhole(QStringLiteral("SELECT AUT_STATUS FROM QVR_AUTORES WITH (UPDLOCK, HOLDLOCK) WHERE IDAutor=") + QString::number(idAutor));
     return !rs->eof() && rs->field(0).value().toLongLong() == 1;
+}
+
+void EscolheOutroAutor(QWidget* form, QComboBox* cboAutor, CadastroDevolvido& autorNovo, const QString& leitura)
+{
+    TrataOutros(
+        cboAutor, autorNovo,
+        [] {
+            if (Form* dialogo = Forms::load(QStringLiteral("frmAutor")))
+                dialogo->exec();
+            return true;
+        },
+        [=] { MarcaLeituraIncompleta(cboAutor, !PreencheCboAutor(form, 1), leitura); });
 }

@@ -4,7 +4,9 @@
 // the combo box named "cboAutor" of the form they are given.
 #include <QString>
 
+class QComboBox;
 class QWidget;
+struct CadastroDevolvido;
 namespace db {
 class Connection;
 }
@@ -15,6 +17,11 @@ class Connection;
 // "Outros..." with ItemData 0.
 // False when the users could not be read (the list may then be empty or in part).
 bool PreencheCboAutor(QWidget* form, long modo, const QString& clausula = QString());
+
+// The author chooser's "Outros..." (TrataOutros): the author quick-add shown modal, then, with an author
+// handed back, the active users listed again and that one chosen; a list not read whole marks the
+// chooser with `leitura` (what the window could not read). Nothing unless "Outros..." is chosen.
+void EscolheOutroAutor(QWidget* form, QComboBox* cboAutor, CadastroDevolvido& autorNovo, const QString& leitura);
 
 // Fills the form's cboAutor with "Não definido" (ItemData 0) followed by the active account
 // executives that have a portal identity, ItemData their portal id (WEBGERENTEID). False when they

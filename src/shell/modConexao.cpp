@@ -167,14 +167,16 @@ QString NomeBanco(const char* chave, const char* padrao)
     return nome.isEmpty() ? QString::fromLatin1(padrao) : nome;
 }
 
-// Opens the database `banco` of a location only to look at it: a missing embedded file is not made
-// (the connection's default) and no table is added to an older one (the program's own opening does
-// that). Why it could not be opened, in the user's words, or "" with `cn` open.
+// Opens the database `banco` of a location only to look at it, read-only: a missing embedded file is
+// not made, no table is added to an older one (the program's own opening does that), and a file of
+// another program is left as it was (no journal mode, no identity reserve beside it). Why it could not
+// be opened, in the user's words, or "" with `cn` open.
 QString AbreParaConferir(db::Connection& cn, const LocalizacaoBanco& l, const QString& banco, int tempo,
                          const QString& qual)
 {
     cn.setConnectionString(MontaStringConexao(l.usuario, l.senha, banco, l.servidor));
     cn.setConnectionTimeout(tempo);
+    cn.setReadOnly(true);
     const db::ConnectionString cs(cn.connectionString());
     const QString onde = QDir::toNativeSeparators(l.servidor);
     if (cs.isEmbedded()) {
@@ -196,8 +198,9 @@ QString AbreParaConferir(db::Connection& cn, const LocalizacaoBanco& l, const QS
 }
 
 // Whether the database tried holds this installation's row with a configuration a start could take.
-// A read that fails says so through `consultou`, with the engine's words in `erro`.
-bool TemConfiguracaoDaInstalacao(db::Connection& cn, const QString& chave, bool* consultou, QString* erro)
+// A read that fails says so through `consultou`, with the engine's words in `erro` and, in `semTabela`,
+// whether the database answered that it has no such table or column (no database of this program).
+bool TemConfiguracaoDaInstalacao(db::Connection& cn, const QString& chave, bool* consultou, QString* erro, bool* semTabela)
 {
     bool tem = false;
     try {
@@ -207,6 +210,7 @@ bool TemConfiguracaoDaInstalacao(db::Connection& cn, const QString& chave, bool*
         Consultou(consultou, true);
     } catch (const db::DbError& e) {
         *erro = e.message();
+        *semTabela = e.unknownName();
         Consultou(consultou, false);
     }
     return tem;
@@ -229,15 +233,20 @@ QString ProblemaLocalizacao(const LocalizacaoBanco& digitada, const LocalizacaoB
     // The installation row, looked for as the start looks for it: without it (or with no configuration
     // the start could take) every start would end.
     const QString chave = LeIni(QString::fromLatin1(kSecaoUser), QString::fromLatin1(kChaveIDSistema), strArquivoINI);
-    bool leu = false;
+    bool leu = false, semTabela = false;
     QString erro;
-    const bool temInstalacao = TemConfiguracaoDaInstalacao(cn, chave, &leu, &erro);
-    if (!leu)
-        // The engine's words go with the message, which the dialog logs.
+    const bool temInstalacao = TemConfiguracaoDaInstalacao(cn, chave, &leu, &erro, &semTabela);
+    // The engine's words go with the message, which the dialog logs. A read refused for another reason
+    // (a permission, a lock that outlasted the wait) says nothing of what the database is.
+    if (!leu && semTabela)
         return QString::fromUtf8("O banco de dados em \"") + onde
             + QString::fromUtf8("\" não é um banco local deste programa (a tabela de configuração QVR_GESTRIX não pôde "
                                 "ser lida: ")
             + erro + QStringLiteral(").");
+    if (!leu)
+        return QString::fromUtf8("O banco local em \"") + onde
+            + QString::fromUtf8("\" não pôde ser conferido: a tabela de configuração QVR_GESTRIX não pôde ser lida (") + erro
+            + QStringLiteral(").");
     cn.close();
     if (!temInstalacao)
         return QString::fromUtf8("O banco local em \"") + onde

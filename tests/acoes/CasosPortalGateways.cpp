@@ -704,8 +704,9 @@ CasoAcao programacaoDaLinha()
 }
 
 // The upload frequency programmed from the gateway details: the command goes to the serial number the
-// details read. Another workstation's rename of the gateway stands beside it; the gateway given another
-// serial number or deleted after the details read it gets nothing, told.
+// details read, built for the firmware version they read. Another workstation's rename of the gateway
+// stands beside it; the gateway given another serial number or firmware version, or deleted, after the
+// details read it gets nothing, told.
 CasoAcao uploadPelosDetalhes()
 {
     CasoAcao k;
@@ -728,6 +729,10 @@ CasoAcao uploadPelosDetalhes()
     k.desvios = {
         {"another serial number", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=17") + onde(m)); },
          U("O número de série deste gateway foi alterado por outro usuário: nenhum comando foi enviado ao gateway.")},
+        // On 500 the frequency goes in hours to another register: the command built for 3300 is not sent.
+        {"another firmware version",
+         [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERVERSION='500'") + onde(m)); },
+         U("A versão do firmware deste gateway foi alterada por outro usuário: nenhum comando foi enviado ao gateway.")},
         excluido(Banco::Portal, QStringLiteral("CONTROLLERS"), onde, "Este gateway foi excluído por outro usuário: nenhum comando foi enviado ao gateway."),
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {

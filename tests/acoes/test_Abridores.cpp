@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <iostream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -326,6 +328,106 @@ TEST(Abridores, TheKeysScanFindsAKeyAWriteNamesAndNothingElse)
     EXPECT_EQ(InsercoesPorChave(raiz.path(), {QStringLiteral("frmEditor")}), QStringList{QStringLiteral("frmEditor.cpp:frmEditor::salva")});
 }
 
+// The keys' scan, one sample for each way a key reaches a write: a property (by the member its
+// Q_PROPERTY names) named in a write, a property read back through property() in a write, a member set
+// straight, a hand-over that writes itself; a property that holds no whole number is no key.
+TEST(Abridores, TheKeysScanFindsAKeyHandedAsPropertyOrMemberOrReadThroughProperty)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    const auto grava = [&](const char* nome, const char* texto) { gravaFonte(raiz, nome, texto); };
+    grava("frmJanela.h",
+          "class frmJanela : public Form {\n"
+          "    Q_PROPERTY(long lngIDSAT MEMBER lngIDSAT)\n"
+          "    Q_PROPERTY(long lngIDEmpresaSAT MEMBER m_empresa)\n"
+          "    Q_PROPERTY(QString strNome MEMBER strNome)\n"
+          "};\n");
+    grava("frmJanela.cpp",
+          "void frmJanela::RecebeGateway(long gw)\n"
+          "{\n"
+          "    (void)ExecutaSQL(c, QStringLiteral(\"UPDATE T SET A=1 WHERE G=\") + QString::number(gw));\n"
+          "}\n"
+          "\n"
+          "void frmJanela::porPropriedade()\n"
+          "{\n"
+          "    (void)ExecutaSQL(c, QStringLiteral(\"DELETE FROM T WHERE ID=\") + property(\"lngIDSAT\").toString());\n"
+          "}\n"
+          "\n"
+          "void frmJanela::daEmpresa()\n"
+          "{\n"
+          "    (void)ExecutaSQL(c, QStringLiteral(\"UPDATE T SET E=\") + QString::number(m_empresa));\n"
+          "}\n"
+          "\n"
+          "void frmJanela::doContrato()\n"
+          "{\n"
+          "    (void)ExecutaSQL(c, QStringLiteral(\"UPDATE T SET C=\") + QString::number(m_contrato) + strNome);\n"
+          "}\n");
+    const QString abridor = QStringLiteral(
+        "void frmLista::abre()\n"
+        "{\n"
+        "    auto* f = Forms::get<frmJanela>(QStringLiteral(\"frmJanela\"));\n"
+        "    f->setProperty(\"lngIDSAT\", m_id);\n"
+        "    f->setProperty(\"lngIDEmpresaSAT\", m_empresa);\n"
+        "    f->setProperty(\"strNome\", m_nome);\n"
+        "    f->m_contrato = m_contrato;\n"
+        "    f->RecebeGateway(m_gw);\n"
+        "    f->exec();\n"
+        "}\n");
+    grava("frmLista.cpp", abridor.toUtf8().constData());
+    const QList<Abridor> r = AbridoresDoTexto(QStringLiteral("frmLista.cpp"), abridor, {QStringLiteral("frmJanela")});
+    ASSERT_EQ(r.size(), 1);
+    QMap<QString, QString> onde;
+    EXPECT_EQ(ChavesEscritas(r[0], raiz.path(), &onde),
+              (QStringList{QStringLiteral("RecebeGateway"), QStringLiteral("member m_contrato"), QStringLiteral("property lngIDEmpresaSAT"),
+                           QStringLiteral("property lngIDSAT")}));
+    EXPECT_EQ(onde.value(QStringLiteral("RecebeGateway")), QStringLiteral("frmJanela::RecebeGateway"));
+    EXPECT_EQ(onde.value(QStringLiteral("member m_contrato")), QStringLiteral("frmJanela::doContrato (m_contrato)"));
+    EXPECT_EQ(onde.value(QStringLiteral("property lngIDEmpresaSAT")), QStringLiteral("frmJanela::daEmpresa (m_empresa)"));
+    EXPECT_EQ(onde.value(QStringLiteral("property lngIDSAT")), QStringLiteral("frmJanela::porPropriedade (lngIDSAT)"));
+}
+
+// The openers' scan, one sample for each way a body names a window and each thing it hands one; a
+// window's own function that names it, and a literal that names no registered form, open nothing.
+TEST(Abridores, TheOpenersScanFindsEachWayOfNamingAWindowAndOfHandingItSomething)
+{
+    struct Amostra {
+        const char* forma;
+        const char* corpo;
+        const char* achado; // "<windows> | <what it hands>", "" for no opener
+    };
+    const Amostra amostras[] = {
+        {"Forms::load and a Recebe call", "Form* f = Forms::load(kEditor);\n    f->RecebeEmpresa(m_id);", "kEditor | RecebeEmpresa"},
+        {"Forms::get and a Define call", "auto* f = Forms::get<frmEditor>(kEditor);\n    f->DefineAcao(2, m_id);", "kEditor | DefineAcao"},
+        {"the record editors' dispatcher and a call by name through a helper",
+         "AbreEditorRegistro(aeEditar, m_id);\n    chamaPorNome(Forms::find(kEditor), \"RecebeGrupo\", m_grupo);",
+         "AbreEditorRegistro | RecebeGrupo"},
+        {"a registered form's name as a literal, and invokeMethod",
+         "Form* f = achaJanela(\"frmEditor\");\n    QMetaObject::invokeMethod(f, \"SetParam\", Q_ARG(long, m_serial));", "frmEditor | SetParam"},
+        {"a property", "Forms::load(QStringLiteral(\"frmEditor\"))->setProperty(\"lngIDSAT\", m_id);", "frmEditor | property lngIDSAT"},
+        {"a member set straight", "auto* f = Forms::get<frmEditor>(QStringLiteral(\"frmEditor\"));\n    f->lngIDEmpresa = m_id;",
+         "frmEditor | member lngIDEmpresa"},
+        {"a box's text set on the box", "auto* f = Forms::get<frmEditor>(QStringLiteral(\"frmEditor\"));\n    f->txtNome->setText(m_nome);",
+         "frmEditor | box txtNome"},
+        {"a box filled whole", "auto* f = Forms::get<frmEditor>(QStringLiteral(\"frmEditor\"));\n    DefineTextoGuardado(f->txtNota, m_nota);",
+         "frmEditor | box txtNota"},
+        {"a box named as a literal", "Form* f = Forms::load(QStringLiteral(\"frmEditor\"));\n    f->findChild<QLineEdit*>(\"txtObs\")->clear();",
+         "frmEditor | box txtObs"},
+        {"a box set through defineTexto", "Form* f = Forms::load(QStringLiteral(\"frmEditor\"));\n    defineTexto(f, \"mskValor\", m_valor);",
+         "frmEditor | box mskValor"},
+        {"a literal that names no registered form", "auto* q = achaQuadro(\"frmQuadro\");\n    q->txtTotal->setText(QString());", ""},
+    };
+    for (const Amostra& a : amostras) {
+        const QString texto = QStringLiteral("void frmLista::abre()\n{\n    ") + QString::fromUtf8(a.corpo) + QStringLiteral("\n}\n");
+        QStringList achados;
+        for (const Abridor& x : AbridoresDoTexto(QStringLiteral("x.cpp"), texto, {QStringLiteral("frmEditor")}))
+            achados << x.janelas.join(u',') + QStringLiteral(" | ") + x.entrega.join(QStringLiteral(", "));
+        EXPECT_EQ(achados.join(u'\n'), QString::fromUtf8(a.achado)) << a.forma;
+    }
+    // A window's own function names the window and hands it its own boxes: no opener.
+    const QString propria = QStringLiteral("void frmEditor::recarrega()\n{\n    Forms::load(QStringLiteral(\"frmEditor\"))->txtNome->setText(QString());\n}\n");
+    EXPECT_TRUE(AbridoresDoTexto(QStringLiteral("x.cpp"), propria, {QStringLiteral("frmEditor")}).isEmpty());
+}
+
 // A command to a gateway is a write of the serial number handed: it goes through the one way that reads
 // the gateway back in the commands' transaction, or another workstation's swap sends it to whatever
 // device holds that serial number now.
@@ -335,6 +437,148 @@ TEST(Abridores, EveryCommandAWindowQueuesFromAHandedKeyGoesThroughTheCheckedWay)
         EXPECT_EQ(ComandosSemConferencia(a, RaizFontes()), QStringList())
             << a.lugar.toStdString() << " hands a key its window queues gateway commands from straight: queue them inside "
             << "the callback handed to GravaProgramacaoEntregue";
+}
+
+// A value beyond a key that decides what a window writes or sends (the firmware version that picks the
+// upload register, the version below which a register is not sent) is handed with where the opener read
+// it, as a condition the window's write reads again: a gateway whose version another workstation
+// changed meanwhile gets no command built for the version it no longer has.
+TEST(Abridores, EveryValueAWindowDecidesByIsHandedWithItsCondition)
+{
+    const QList<Abridor> abridores = AbridoresDeJanelas(RaizFontes(), Forms::registered());
+    QStringList decidem;
+    for (const Abridor& a : abridores)
+        for (const ValorQueDecide& v : ValoresQueDecidem(a, abridores, RaizFontes())) {
+            decidem << a.lugar + QStringLiteral(": ") + v.entrega + u' ' + v.valor + QStringLiteral(" -> ") + v.onde
+                           + (v.comCondicao ? QStringLiteral(" [handed with its condition]") : QString());
+            EXPECT_TRUE(v.comCondicao) << a.lugar.toStdString() << " hands " << v.valor.toStdString() << " (" << v.entrega.toStdString()
+                                       << ") and the window decides by it in " << v.onde.toStdString()
+                                       << ": hand it with its condition (EntregaValor, or a function that calls it, naming it)";
+        }
+    // The scan finds what the programming dialogs of a gateway decide by: a rule that finds nothing
+    // checks nothing.
+    EXPECT_FALSE(decidem.isEmpty());
+    if (qEnvironmentVariableIsSet("GX_REGRA_DIZ"))
+        std::cout << decidem.join(u'\n').toStdString() << std::endl;
+}
+
+// The scan of values that decide, on a small source tree: a version compared with a code, kept in a
+// member the write compares, or handed on by a second window, and a flag the write tests, are found; a
+// key compared with 0 or 1 only, a literal, a constant and a mode every caller passes as a constant are
+// not. Handed with its condition: by a function that calls EntregaValor, naming the box the local is
+// made of, or passed on with `this` by a window that was handed it.
+TEST(Abridores, TheValuesScanFindsWhatAWindowDecidesByAndWhetherItIsHandedWithItsCondition)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    const auto grava = [&](const char* nome, const char* texto) { gravaFonte(raiz, nome, texto); };
+    grava("frmProg.h",
+          "enum ModoProg { kModoNovo = 1, kModoCopia = 2 };\n"
+          "class frmProg {\n"
+          "    long m_serial = 0, m_versao = 0, m_modo = 0, m_id = 0;\n"
+          "    bool m_ligado = false;\n"
+          "};\n"
+          "class frmPonto {\n"
+          "    Q_PROPERTY(long Versao MEMBER m_versaoPonto)\n"
+          "};\n");
+    grava("frmProg.cpp",
+          "constexpr long kMinimo = 3077;\n"
+          "\n"
+          "void frmProg::SetParam(long Serial, long Versao, long Modo, long Id, bool Ligado)\n"
+          "{\n"
+          "    m_serial = Serial;\n"
+          "    m_versao = Versao;\n"
+          "    m_modo = Modo;\n"
+          "    m_id = Id;\n"
+          "    m_ligado = Ligado;\n"
+          "}\n"
+          "\n"
+          "void frmProg::aplica()\n"
+          "{\n"
+          "    if (m_id > 0 && m_serial >= 1 && m_versao > kMinimo)\n"
+          "        EnviaRegistros(m_serial, 1, 7508, 1, {m_id});\n"
+          "    switch (m_modo) {\n"
+          "    default:\n"
+          "        break;\n"
+          "    }\n"
+          "    if (m_ligado)\n"
+          "        EnviaRegistros(m_serial, 1, 7509, 1, {1});\n"
+          "}\n"
+          "\n"
+          "void frmPonto::abreProg()\n"
+          "{\n"
+          "    Form* f = Forms::load(QStringLiteral(\"frmProg\"));\n"
+          "    QMetaObject::invokeMethod(f, \"SetParam\", Q_ARG(long, m_serialPonto), Q_ARG(long, m_versaoPonto), Q_ARG(long, kModoCopia),\n"
+          "                              Q_ARG(long, m_idPonto), Q_ARG(bool, true));\n"
+          "    RepassaValor(this, f, QStringLiteral(\"versao\"));\n"
+          "    f->exec();\n"
+          "}\n"
+          "\n"
+          "void RepassaValor(const QObject* de, QObject* para, const QString& nome)\n"
+          "{\n"
+          "    EntregaValor(para, nome, ValorEntregue());\n"
+          "}\n"
+          "\n"
+          "void EntregaVersao(QObject* janela, long id, const QString& versao)\n"
+          "{\n"
+          "    RepassaValor(nullptr, janela, versao);\n"
+          "}\n");
+    const QString lista = QStringLiteral(
+        "void frmLista::abre()\n"
+        "{\n"
+        "    const long versao = long(ValorNumerico(txtVersao->text()));\n"
+        "    long modo = 0;\n"
+        "    modo = kModoNovo;\n"
+        "    Form* f = Forms::load(QStringLiteral(\"frmProg\"));\n"
+        "    QMetaObject::invokeMethod(f, \"SetParam\", Q_ARG(long, m_serial), Q_ARG(long, versao), Q_ARG(long, modo), Q_ARG(long, m_id),\n"
+        "                              Q_ARG(bool, m_ligado));\n"
+        "    EntregaVersao(f, m_id, txtVersao->text());\n"
+        "    f->exec();\n"
+        "}\n"
+        "\n"
+        "void frmLista::abrePonto()\n"
+        "{\n"
+        "    Form* f = Forms::load(QStringLiteral(\"frmPonto\"));\n"
+        "    f->setProperty(\"Versao\", QVariant::fromValue<long>(m_versaoLida));\n"
+        "    EntregaValor(f, QStringLiteral(\"serial\"), m_serial);\n"
+        "    f->exec();\n"
+        "}\n"
+        "\n"
+        "void frmLista::abrePara(long modo)\n"
+        "{\n"
+        "    Form* f = Forms::load(QStringLiteral(\"frmProg\"));\n"
+        "    QMetaObject::invokeMethod(f, \"SetParam\", Q_ARG(long, m_serial), Q_ARG(long, 0L), Q_ARG(long, modo), Q_ARG(long, m_id),\n"
+        "                              Q_ARG(bool, false));\n"
+        "    f->exec();\n"
+        "}\n"
+        "\n"
+        "void frmLista::novo()\n"
+        "{\n"
+        "    abrePara(kModoNovo);\n"
+        "}\n"
+        "\n"
+        "void frmLista::copia()\n"
+        "{\n"
+        "    abrePara(m_modoLido);\n"
+        "}\n");
+    grava("frmLista.cpp", lista.toUtf8().constData());
+    const QStringList formularios = {QStringLiteral("frmProg"), QStringLiteral("frmPonto")};
+    const QList<Abridor> abridores = AbridoresDeJanelas(raiz.path(), formularios);
+    QStringList achados;
+    for (const Abridor& a : abridores)
+        for (const ValorQueDecide& v : ValoresQueDecidem(a, abridores, raiz.path()))
+            achados << a.lugar + QStringLiteral(": ") + v.entrega + u' ' + v.valor + QStringLiteral(" -> ") + v.onde
+                           + (v.comCondicao ? QStringLiteral(" [with its condition]") : QString());
+    EXPECT_EQ(achados,
+              (QStringList{
+                  QStringLiteral("frmLista.cpp:frmLista::abre: SetParam versao -> frmProg::aplica (m_versao) [with its condition]"),
+                  QStringLiteral("frmLista.cpp:frmLista::abre: SetParam m_ligado -> frmProg::aplica (m_ligado)"),
+                  QStringLiteral("frmLista.cpp:frmLista::abrePara: SetParam modo -> frmProg::aplica (m_modo)"),
+                  QStringLiteral("frmLista.cpp:frmLista::abrePonto: property Versao m_versaoLida -> frmPonto::abreProg hands on m_versaoPonto to "
+                                 "frmProg::aplica (m_versao)"),
+                  QStringLiteral("frmProg.cpp:frmPonto::abreProg: SetParam m_versaoPonto -> frmProg::aplica (m_versao) [with its condition]"),
+              }))
+        << achados.join(u'\n').toStdString();
 }
 
 // The commands' scan on a small source tree: a command queued straight from the handed serial number is
@@ -350,6 +594,16 @@ TEST(Abridores, TheCommandsScanFindsACommandQueuedOutsideTheCheckedWay)
           "{\n"
           "    if (WrRegs(serial, tipo, registro, quantos, valores))\n"
           "        throw std::runtime_error(\"\");\n"
+          "}\n"
+          "\n"
+          "bool SalvaComandoGW(long comando, long userId, long subDeviceId, const QString& payload)\n"
+          "{\n"
+          "    return ExecutaSQL_Web(QStringLiteral(\"INSERT INTO COMANDOS (C, U, D, P) VALUES (\") + QString::number(subDeviceId) + u')');\n"
+          "}\n"
+          "\n"
+          "bool EnviaComandoSMS(QString texto, long codigo)\n"
+          "{\n"
+          "    return SalvaComandoGW(codigo, 0, 0, texto);\n"
           "}\n"
           "\n"
           "void frmProg::SetParam(long SerialNumber, long ControllerId)\n"
@@ -387,6 +641,21 @@ TEST(Abridores, TheCommandsScanFindsACommandQueuedOutsideTheCheckedWay)
           "{\n"
           "    (void)ExecutaOuFalha(web, QStringLiteral(\"UPDATE PROGGERAL SET X=1 WHERE CONTROLLERID=\") + QString::number(m_id));\n"
           "    EnviaRegistros(m_lido, 1, 7002, 1, {0});\n"
+          "}\n"
+          "\n"
+          "void frmProg::direto()\n"
+          "{\n"
+          "    EnviaRegistros(m_serial, 1, 7003, 1, {0});\n"
+          "}\n"
+          "\n"
+          "void frmProg::salvo()\n"
+          "{\n"
+          "    (void)SalvaComandoGW(12, lngIDUsuario, m_serial, QString());\n"
+          "}\n"
+          "\n"
+          "void frmProg::sms()\n"
+          "{\n"
+          "    (void)EnviaComandoSMS(QString::number(m_serial), 1);\n"
           "}\n");
     const QString abridor = QStringLiteral(
         "QString janelaDoItem(const QString& item)\n"
@@ -404,8 +673,11 @@ TEST(Abridores, TheCommandsScanFindsACommandQueuedOutsideTheCheckedWay)
     grava("frmDetalhes.cpp", abridor.toUtf8().constData());
     const QList<Abridor> r = AbridoresDoTexto(QStringLiteral("frmDetalhes.cpp"), abridor, {QStringLiteral("frmProg")});
     ASSERT_EQ(r.size(), 1);
+    // One sample for each call that queues a command, straight or through a local lambda.
     EXPECT_EQ(ComandosSemConferencia(r[0], raiz.path()),
-              (QStringList{QStringLiteral("SetParam: frmProg::relativo (m_serial)"), QStringLiteral("SetParam: frmProg::solto (m_serial)")}));
+              (QStringList{QStringLiteral("SetParam: frmProg::direto (m_serial)"), QStringLiteral("SetParam: frmProg::relativo (m_serial)"),
+                           QStringLiteral("SetParam: frmProg::salvo (m_serial)"), QStringLiteral("SetParam: frmProg::sms (m_serial)"),
+                           QStringLiteral("SetParam: frmProg::solto (m_serial)")}));
 }
 
 TEST(Abridores, TheScanFindsTheWindowAndWhatItIsHandedAndLeavesAWindowsOwnBoxesOut)

@@ -54,9 +54,11 @@ protected:
 
 TEST_F(AcoesDuasEstacoes, WhatAnActionWritesIsComputedFromTheRowsAsStoredWhenItWrites)
 {
+    bool algum = false;
     for (const CasoAcao& k : CasosDeAcoes()) {
         if (!k.muda)
             continue;
+        algum = true;
         SCOPED_TRACE(k.acao.toStdString());
         Mundo m;
         sessaoNova();
@@ -72,12 +74,15 @@ TEST_F(AcoesDuasEstacoes, WhatAnActionWritesIsComputedFromTheRowsAsStoredWhenItW
         EXPECT_EQ(leVizinhos(m, k).toStdString(), antes.toStdString());
         Forms::unloadAll();
     }
+    EXPECT_TRUE(algum) << "no case has another workstation change its rows: the rule tried nothing";
 }
 
 TEST_F(AcoesDuasEstacoes, WhatNoLongerAppliesGetsNothingAndTheUserIsTold)
 {
+    bool algum = false;
     for (const CasoAcao& k : CasosDeAcoes()) {
         for (const Desvio& desvio : k.desvios) {
+            algum = true;
             SCOPED_TRACE(k.acao.toStdString() + ", " + desvio.nome);
             Mundo m;
             sessaoNova();
@@ -100,6 +105,7 @@ TEST_F(AcoesDuasEstacoes, WhatNoLongerAppliesGetsNothingAndTheUserIsTold)
             Forms::unloadAll();
         }
     }
+    EXPECT_TRUE(algum) << "no case has a deviation: the rule tried nothing";
 }
 
 TEST_F(AcoesDuasEstacoes, EveryCaseNamesAnActionOfTheTableThatAsksForIt)

@@ -1351,10 +1351,12 @@ TEST_F(AcoesQuedas, DISABLED_NoFilho)
 
 TEST_F(AcoesQuedas, KilledAtAnyWriteEachActionIsWholeOrOwedToTheReplay)
 {
+    bool algum = false;
     for (const CasoQueda& k : casosDeQueda()) {
         // An entry given a part of the cases (GX_REGRA_PARTE) kills only the actions that fall to it.
         if (!regra::NestaParte(nomeDoCaso(k)))
             continue;
+        algum = true;
         SCOPED_TRACE(nomeDoCaso(k).toStdString());
         // The neighbours as seeded, and the state before the action.
         QString vizinhosAntes, antes;
@@ -1405,6 +1407,7 @@ TEST_F(AcoesQuedas, KilledAtAnyWriteEachActionIsWholeOrOwedToTheReplay)
         if (k.duasBases)
             EXPECT_GE(depois, 1) << "no kill fell between the business commit and the portal's: the replay was never tried";
     }
+    EXPECT_TRUE(algum) << "no action of the crash table fell to this part: it killed nothing";
 }
 
 // The actions whose writes a kill can split are drawn from the source; each has its case here, which

@@ -779,8 +779,18 @@ TEST_F(Ofertas, ANewResponsibleIsChosenFromTheListReadAgainOrTheListIsMarked)
             emit o->cboAutor->activated(0);
             EXPECT_EQ(negada && negada->recusou(), recusada);
             EXPECT_EQ(LeituraIncompleta(o->cboAutor), recusada);
-            if (!recusada)
-                EXPECT_EQ(o->cboAutor->currentText(), nome.toUpper());
+            if (recusada)
+                return;
+            EXPECT_EQ(o->cboAutor->currentText(), nome.toUpper());
+            // "Outros..." again (offered beside the one added) and the dialog left by its close box, handing
+            // nothing back: nobody is chosen, not the one added before.
+            mensagens::onNextModal(QStringLiteral("frmAutor"), [](QDialog* d) { d->close(); });
+            o->cboAutor->addItem(QStringLiteral("Outros..."), 0);
+            const int outros = o->cboAutor->count() - 1;
+            o->cboAutor->setCurrentIndex(outros);
+            emit o->cboAutor->activated(outros);
+            EXPECT_EQ(mensagens::pendingModals(), 0);
+            EXPECT_EQ(o->cboAutor->currentIndex(), -1);
         });
         QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
         EXPECT_TRUE(aberto);
@@ -788,6 +798,21 @@ TEST_F(Ofertas, ANewResponsibleIsChosenFromTheListReadAgainOrTheListIsMarked)
         Forms::unload(QStringLiteral("frmOfertas"));
         executa(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0"));
     }
+}
+
+// The list's total is added to the cent in double precision: eight digits before the comma keep their cents.
+TEST_F(Ofertas, TheTotalOfTheListKeepsTheCentsOfEightDigitAmounts)
+{
+    cenario();
+    const QDateTime hoje = SoData(rt::Now());
+    oferta("M3.09.24.01.0001", 1, 0, 12345000.00, hoje);
+    oferta("M3.09.24.01.0002", 1, 0, 678.91, hoje.addSecs(60));
+    auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->cboStatus->setCurrentIndex(6);   // "-- Todos --"
+    ASSERT_EQ(f->linhas().size(), 2);
+    EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Ofertas (2) - R$ 12.345.678,91"));
 }
 
 // An offer whose numeric and date columns were never filled (Null) is listed with them empty beside the

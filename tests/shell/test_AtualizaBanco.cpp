@@ -1,3 +1,4 @@
+#include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
 #include "core/app/Globals.h"
@@ -10,6 +11,7 @@
 #include <QDate>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -172,6 +174,79 @@ TEST_F(AtualizaBancoTest, FailuresAreLoggedAndOtherProbeErrorsCountAsPresent)
     // A closed connection is not "unknown column": nothing is sent, the column counts as present.
     db::Connection fechada;
     EXPECT_TRUE(CriaCampo(QStringLiteral("QVR_TESTE_UPGRADE"), QStringLiteral("X"), 0, 0, fechada));
+}
+
+// The embedded engine tells a column or table it does not have apart from every other failure of a
+// query, as a server tells them by their SQLSTATE: only the first answers "there is no such thing".
+TEST_F(AtualizaBancoTest, TheEngineTellsAnUnknownNameApartFromAReadItRefuses)
+{
+    const auto falha = [&](const QString& sql) -> std::optional<db::DbError> {
+        try {
+            dbs.business().openRecordset(sql);
+        } catch (const db::DbError& e) {
+            return e;
+        }
+        return std::nullopt;
+    };
+    const struct {
+        const char* caso;
+        const char* sql;
+        const char* estado;
+    } casos[] = {
+        {"a column it does not have", "SELECT NAO_EXISTE FROM QVR_EMPRESAS", db::kSqlStateUnknownColumn},
+        {"a table it does not have", "SELECT IDEMPRESA FROM QVR_NAO_EXISTE", db::kSqlStateUnknownTable},
+        {"a syntax error", "SELECT IDEMPRESA FROM QVR_EMPRESAS WHERE", ""},
+        {"an expression it refuses", "SELECT IDEMPRESA FROM QVR_EMPRESAS WHERE IDEMPRESA IN (SELECT 1, 2)", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const auto e = falha(QLatin1String(c.sql));
+        ASSERT_TRUE(e.has_value());
+        EXPECT_EQ(e->number(), db::errCommandText);
+        EXPECT_EQ(e->sqlState(), QLatin1String(c.estado));
+        EXPECT_EQ(e->unknownName(), *c.estado != 0);
+    }
+    // A column whose read the login may not make is there: refused, not unknown.
+    LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_EMPRESAS.BLOCK_FINANCEIRO")});
+    const auto recusada = falha(QStringLiteral("SELECT BLOCK_FINANCEIRO FROM QVR_EMPRESAS"));
+    ASSERT_TRUE(negada.recusou());
+    ASSERT_TRUE(recusada.has_value());
+    EXPECT_FALSE(recusada->unknownName()) << recusada->message().toStdString();
+    EXPECT_TRUE(recusada->sqlState().isEmpty());
+}
+
+// A probe refused for another reason than an unknown column (here a read the login may not make) counts
+// as the column present: no ALTER is sent for a column that is there (it would fail, "duplicate column
+// name", and stop the upgrade), the upgrade goes on to the columns after it, and the rows already in the
+// table keep what they hold.
+TEST_F(AtualizaBancoTest, AProbeRefusedForAnotherReasonCountsAsPresentAndTheUpgradeGoesOn)
+{
+    criaTabelasDaLista();
+    ASSERT_TRUE(temColuna(QStringLiteral("QVR_EMPRESAS"), QStringLiteral("BLOCK_FINANCEIRO")));
+    // Columns after it in the list, still to be added.
+    for (const char* c : {"Collar_Min", "Collar_Max"})
+        ASSERT_FALSE(temColuna(QStringLiteral("CCEE_CONTRATOS_PRECOS"), QLatin1String(c))) << c;
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia, BLOCK_FINANCEIRO) VALUES "
+                                                      "('Bloqueada', 1), ('Livre', 0), ('Sem valor', NULL)")));
+    const auto bloqueios = [&] {
+        QStringList r;
+        auto rs = dbs.business().openRecordset(
+            QStringLiteral("SELECT EMP_NomeFantasia, BLOCK_FINANCEIRO FROM QVR_EMPRESAS ORDER BY IDEMPRESA"));
+        for (; !rs->eof(); rs->moveNext())
+            r << rs->field(0).toString() + u'=' + (rs->field(1).isNull() ? QStringLiteral("NULL") : rs->field(1).toString());
+        return r;
+    };
+    const QStringList antes = bloqueios();
+    ASSERT_EQ(antes.size(), 3);
+    {
+        LeituraNegada negada(*cnLocal, {QStringLiteral("QVR_EMPRESAS.BLOCK_FINANCEIRO")});
+        CriaNovosCampos();
+        ASSERT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(log(), QString());
+    for (const char* c : {"Collar_Min", "Collar_Max"})
+        EXPECT_TRUE(temColuna(QStringLiteral("CCEE_CONTRATOS_PRECOS"), QLatin1String(c))) << c;
+    EXPECT_EQ(bloqueios(), antes);
 }
 
 TEST_F(AtualizaBancoTest, FreshDatabaseAlreadyHasEveryColumnOfItsTables)

@@ -1,3 +1,4 @@
+#include "BancoAlheio.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -461,6 +462,52 @@ TEST_F(ConexaoTest, FailedAttemptRecordsItOffersTheDialogAndRetriesWithTheSavedV
     EXPECT_EQ(ini(kChaveConexaoLocal), QStringLiteral("1"));
     EXPECT_TRUE(QFile::exists(QDir(bom).filePath(QStringLiteral("telvira.db"))));
     EXPECT_EQ(mensagens::pendingModals(), 0);
+}
+
+// At the start, a location typed in the dialog is tried before it is stored, and trying it writes
+// nothing where it points. Another program's databases (files the program's engine never opened, in the
+// rollback-journal mode) are refused, or, for a portal, taken as they stand, and every file of their
+// folders stays byte for byte as it was: no journal mode switched (header bytes 18 and 19), no identity
+// reserve beside them, nothing added.
+TEST_F(ConexaoTest, ALocationTriedAtTheStartWritesNothingWhereItPoints)
+{
+    grava(kChaveIPTelvira, servidorImpossivel());
+    grava(kChaveWordLocal, Base64Encode(QStringLiteral("segredo")));
+    const QString alheia = pasta.filePath(QStringLiteral("Alheia"));
+    CriaBancoAlheio(alheia + QStringLiteral("/telvira.db"),
+                    "CREATE TABLE Notas (Texto TEXT); INSERT INTO Notas VALUES ('de outro programa');");
+    CriaBancoAlheio(alheia + QStringLiteral("/kpz.db"), "CREATE TABLE Leituras (Valor REAL); INSERT INTO Leituras VALUES (1.5);");
+    // Another installation's table under another key, written by hand as well.
+    const QString outra = pasta.filePath(QStringLiteral("OutraInstalacao"));
+    CriaBancoAlheio(outra + QStringLiteral("/telvira.db"),
+                    "CREATE TABLE QVR_GESTRIX (ID_GESTRIX INT, CHAVE_ACESSO VARCHAR(50), CONFIGURACAO INT);"
+                    "INSERT INTO QVR_GESTRIX VALUES (1, 'outra', 0);");
+    const QString bom = pasta.filePath(QStringLiteral("Boa"));
+    instalaBancos(bom);
+    const QMap<QString, QByteArray> antesAlheia = ArquivosDaPasta(alheia), antesOutra = ArquivosDaPasta(outra);
+    ASSERT_EQ(antesAlheia.size(), 2);
+    ASSERT_EQ(antesOutra.size(), 1);
+    queueDialogo([&](frmBancoDados2* f) {
+        const struct {
+            QString local, portal;
+            bool salva;
+        } tentativas[] = {{alheia, bom, false}, {outra, bom, false}, {bom, alheia, true}};
+        for (const auto& t : tentativas) {
+            f->txtBDqvr->setText(t.local);
+            f->txtBDweb->setText(t.portal);
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            EXPECT_EQ(f->SalvouBDs, t.salva) << t.local.toStdString();
+        }
+    });
+    EXPECT_TRUE(OpenDB());
+    const QList<mensagens::Shown> recusas = mensagens::shown();
+    ASSERT_EQ(recusas.size(), 2);
+    EXPECT_TRUE(recusas[0].prompt.contains(QString::fromUtf8("não é um banco local deste programa"))) << recusas[0].prompt.toStdString();
+    EXPECT_TRUE(recusas[1].prompt.contains(QString::fromUtf8("é de outra instalação"))) << recusas[1].prompt.toStdString();
+    EXPECT_EQ(ArquivosDaPasta(alheia), antesAlheia);
+    EXPECT_EQ(ArquivosDaPasta(outra), antesOutra);
+    EXPECT_EQ(ini(kChaveIPTelvira), bom);
+    EXPECT_EQ(ini(kChaveLocalizacao), alheia);
 }
 
 TEST_F(ConexaoTest, CancellingTheDialogEndsWithTheMessageAndFalse)

@@ -1,3 +1,4 @@
+#include "BancoAlheio.h"
 #include "GuardaEstado.h"
 #include "ArquivoBanco.h"
 #include "PastaPrograma.h"
@@ -815,6 +816,28 @@ TEST_F(PrimeiraExecucaoTest, NameAndPasswordAreRequired)
         f->cmdCancelar->click();
     });
     EXPECT_FALSE(PrimeiraExecucao());
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("KPZ.ini"))));
+}
+
+// A database already in the data folder at a first start (here another program's file, one the
+// program's engine never opened, in the rollback-journal mode) is only looked at while the person is
+// asked for an administrator: the first start cancelled, every file of the folder is byte for byte as
+// it was (no journal mode switched, no identity reserve, no tables added).
+TEST_F(PrimeiraExecucaoTest, ADatabaseFoundAtTheFirstStartIsOnlyLookedAtUntilThePersonConfirms)
+{
+    const QString dados = PadraoServidorBanco();
+    CriaBancoAlheio(QDir(dados).filePath(QStringLiteral("telvira.db")),
+                    "CREATE TABLE Notas (Texto TEXT); INSERT INTO Notas VALUES ('de outro programa');");
+    const QMap<QString, QByteArray> antes = ArquivosDaPasta(dados);
+    ASSERT_EQ(antes.size(), 1);
+    bool perguntou = false;
+    mensagens::onNextModal(QStringLiteral("frmPrimeiraExecucao"), [&](QDialog* d) {
+        perguntou = true;
+        qobject_cast<frmPrimeiraExecucao*>(d)->cmdCancelar->click();
+    });
+    EXPECT_FALSE(PrimeiraExecucao());
+    EXPECT_TRUE(perguntou);
+    EXPECT_EQ(ArquivosDaPasta(dados), antes);
     EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("KPZ.ini"))));
 }
 

@@ -8,6 +8,7 @@
 //
 // Two installations that share every key (user 1, company 1, product 1, payment condition 2) with
 // different rows behind them: whatever the former one left answering shows on the new one.
+#include "BancoAlheio.h"
 #include "GuardaEstado.h"
 #include "RodaPrograma.h"
 #include "TestDatabases.h"
@@ -213,6 +214,27 @@ protected:
                 enquantoAberto(b);
             if (b->isVisible())
                 b->cmdCancelar->click();
+        });
+    }
+
+    // The location dialog of "Bancos de Dados" given each of `locais` (business and portal alike), each
+    // refused: "Ok" leaves it open and unsaved, and `aCada` looks around then; cancelled at the end.
+    static void dialogoRecusa(const QStringList& locais, const std::function<void()>& aCada = {})
+    {
+        mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [locais, aCada](QDialog* d) {
+            auto* b = qobject_cast<frmBancoDados2*>(d);
+            ASSERT_NE(b, nullptr);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(b));
+            for (const QString& local : locais) {
+                b->txtBDqvr->setText(local);
+                b->txtBDweb->setText(local);
+                b->cmdSalvar->click();
+                EXPECT_TRUE(b->isVisible()) << local.toStdString();
+                EXPECT_FALSE(b->SalvouBDs);
+                if (aCada)
+                    aCada();
+            }
+            b->cmdCancelar->click();
         });
     }
 
@@ -516,21 +538,8 @@ TEST_F(TrocaDeBanco, ALocationThatIsNotThisInstallationsIsRefusedAndLocksNobodyO
     const QByteArray antes = conteudo();
     const long deixadas = SessoesDeixadas();
     mensagens::clear();
-    mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [&](QDialog* d) {
-        auto* b = qobject_cast<frmBancoDados2*>(d);
-        ASSERT_NE(b, nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(b));
-        for (const QString& local : {errada, nova.folder()}) {
-            b->txtBDqvr->setText(local);
-            b->txtBDweb->setText(local);
-            b->cmdSalvar->click();
-            EXPECT_TRUE(b->isVisible()) << local.toStdString();
-            EXPECT_FALSE(b->SalvouBDs);
-            // Refused before the session was left: the list stays open on the databases.
-            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmListaEmps2")));
-        }
-        b->cmdCancelar->click();
-    });
+    // Refused before the session was left: the list stays open on the databases.
+    dialogoRecusa({errada, nova.folder()}, [] { EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmListaEmps2"))); });
     menu->executa(QStringLiteral("mnuBancos"));
     const QStringList avisos = [] {
         QStringList r;
@@ -565,6 +574,31 @@ TEST_F(TrocaDeBanco, ALocationThatIsNotThisInstallationsIsRefusedAndLocksNobodyO
     EXPECT_NE(cnLocal, local) << "the idle reconnection did not run";
     EXPECT_TRUE(mensagens::shown().isEmpty());
     naMesmaSessao("after the idle reconnection");
+}
+
+// "Bancos de Dados" pointed at another program's databases (files the program's engine never opened, in
+// the rollback-journal mode): the location is refused, and every file of their folder is left byte for
+// byte as it was (the business database looked at: no journal mode switched, no identity reserve made
+// beside it, nothing added); the session goes on.
+TEST_F(TrocaDeBanco, AnotherProgramsDatabaseTriedFromTheMenuIsLeftAsItWas)
+{
+    const QString alheia = QDir(nova.folder()).filePath(QStringLiteral("alheia"));
+    CriaBancoAlheio(alheia + QStringLiteral("/business.db"),
+                    "CREATE TABLE Notas (Texto TEXT); INSERT INTO Notas VALUES ('de outro programa');");
+    CriaBancoAlheio(alheia + QStringLiteral("/portal.db"), "CREATE TABLE Leituras (Valor REAL); INSERT INTO Leituras VALUES (1.5);");
+    const QMap<QString, QByteArray> antes = ArquivosDaPasta(alheia);
+    ASSERT_EQ(antes.size(), 2);
+    const long deixadas = SessoesDeixadas();
+    mensagens::clear();
+    dialogoRecusa({alheia});
+    menu->executa(QStringLiteral("mnuBancos"));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("O banco de dados em \"") + QDir::toNativeSeparators(alheia)
+                                                    + QString::fromUtf8("\" não é um banco local deste programa")))
+        << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(ArquivosDaPasta(alheia), antes);
+    EXPECT_EQ(SessoesDeixadas(), deixadas);
+    EXPECT_TRUE(arquivoLocal().contains(antiga.folder()));
 }
 
 // Settings changed outside the program (another program, an administrator) to name other databases: the

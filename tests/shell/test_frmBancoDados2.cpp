@@ -1,3 +1,4 @@
+#include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -382,6 +383,34 @@ TEST_F(BancoDadosTest, ErpButtonSpeaksOnceAndLeavesTheDialogOpen)
     EXPECT_TRUE(mensagens::last().prompt.startsWith(
         QString::fromUtf8("Não foi possível abrir conexão com o SAP (servidor \"127.0.0.1,1\").")));
     EXPECT_EQ(logDoDia().count(QStringLiteral("TestaConexaoBAAN - Erro: ")), 2);
+    EXPECT_EQ(arquivo(), antes);
+}
+
+// This installation's databases elsewhere, whose configuration row the login may not read (or a lock
+// held past the wait keeps it from being read): the location cannot be vouched for and is refused with
+// what happened, never called another program's database; the settings file stays byte for byte.
+TEST_F(BancoDadosTest, ALocationWhoseConfigurationCannotBeReadIsRefusedForThatReason)
+{
+    const QString boa = copia(QStringLiteral("boa"));
+    const QByteArray antes = arquivo();
+    LeituraNegadaExata negada(QStringLiteral("business.db"),
+                              QStringLiteral("SELECT CONFIGURACAO FROM QVR_GESTRIX WHERE CHAVE_ACESSO='chave'"));
+    auto* f = mostra([&](frmBancoDados2* f) {
+        troca(f->txtBDqvr, boa);
+        troca(f->txtBDweb, boa);
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        f->hide();
+    });
+    ASSERT_NE(f, nullptr);
+    EXPECT_GE(negada.recusas(), 1);
+    EXPECT_FALSE(f->SalvouBDs);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    const QString texto = mensagens::last().prompt;
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("O banco local em \"") + QDir::toNativeSeparators(boa)
+                                 + QString::fromUtf8("\" não pôde ser conferido: a tabela de configuração QVR_GESTRIX não pôde ser lida (")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QString::fromUtf8("não é um banco local deste programa")));
     EXPECT_EQ(arquivo(), antes);
 }
 

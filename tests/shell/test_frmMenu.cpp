@@ -11,6 +11,15 @@
 #include "core/files/modLog.h"
 #include "core/text/modUtilitarios.h"
 #include "shell/frmBancoDados2.h"
+#include "billing/invoices/frmFaturasEmit.h"
+#include "contracts/registry/frmReajustes.h"
+#include "customers/lookup/frmListaEmps2.h"
+#include "market/frmPrecosMAE.h"
+#include "portal/gateways/frmGateways.h"
+#include "sales/frmIndicadores.h"
+#include "service/frmSATs.h"
+#include "shell/frmListaUsers.h"
+#include "shell/frmMudaSenha.h"
 #include "shell/frmDireitos.h"
 #include "shell/frmLoginUsuario.h"
 #include "shell/frmMenu.h"
@@ -23,13 +32,16 @@
 #include "shell/modSistema.h"
 #include "core/forms/LacosDeEventos.h"
 #include "core/forms/modAguarde.h"
+#include "core/grid/ListaGrid.h"
 #include "portal/groups/frmGrupoKPZ.h"
+#include "portal/users/frmListaGruposKPZ.h"
 #include "portal/users/frmAgendaTarefa.h"
 #include "portal/users/frmUsuariosKPZ.h"
 #include "core/text/Runtime.h"
 
 #include <algorithm>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -37,6 +49,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -136,14 +150,12 @@ void garanteJanela(const QString& nome)
     Forms::registra(nome, [nome]() -> Form* { return new TelaTeste(nome); });
 }
 
-// Left out of garanteTodasAsJanelas: the availability test registers it itself.
-const char* const kJanelaTardia = "frmIndicadores";
-
+// Every window the menu opens is the program's own: none is stood in for here, so a window the program
+// no longer registers fails the tests that open it.
 void garanteTodasAsJanelas()
 {
     for (const char* n : kJanelas)
-        if (qstrcmp(n, kJanelaTardia) != 0)
-            garanteJanela(QLatin1String(n));
+        EXPECT_TRUE(Forms::exists(QLatin1String(n))) << n << " is not registered";
 }
 
 // The main window over fresh databases, an installation row, three users and a KPZ.ini pointing at
@@ -998,34 +1010,50 @@ TEST_F(FrmMenuTest, CancelledLoginLeavesNobodyLoggedInAndNothingThatReachesData)
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmListaEmps2")));
 }
 
+template <class T>
+Forms::Fabrica fabricaDe()
+{
+    return []() -> Form* { return new T(); };
+}
+
 TEST_F(FrmMenuTest, AnEntryIsEnabledExactlyWhenItsWindowIsRegistered)
 {
     primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
     ASSERT_EQ(menu->Panels[1]->text(), QStringLiteral("admin"));
     // With all rights, no configuration bit and the portal, every rule enables: what is left is
-    // whether the window exists in this build.
+    // whether the window exists in this build. Each window is taken out of the registry and put back
+    // (a screen that registers its window enables its entry at the next activation).
     const struct {
         const char* comando;
         const char* janela;
+        Forms::Fabrica fabrica;
     } casos[] = {
-        {"mnuEmpresas", "frmListaEmps2"},   {"cmdEmpresas", "frmListaEmps2"}, {"mnuUsuarios", "frmListaUsers"},
-        {"mnuMudaSenha", "frmMudaSenha"},  {"mnuBancos", "frmBancoDados2"}, {"cmdBancos", "frmBancoDados2"},
-        {"mnuReajustes", "frmReajustes"},  {"mnuGateways", "frmGateways"},  {"cmdFaturas", "frmFaturasEmit"},
-        {"mnuServicos", "frmSATs"},        {"cmdSATs", "frmSATs"},          {"mnuPrecosMAE", "frmPrecosMAE"},
+        {"mnuEmpresas", "frmListaEmps2", fabricaDe<frmListaEmps2>()},   {"cmdEmpresas", "frmListaEmps2", fabricaDe<frmListaEmps2>()},
+        {"mnuUsuarios", "frmListaUsers", fabricaDe<frmListaUsers>()},   {"mnuMudaSenha", "frmMudaSenha", fabricaDe<frmMudaSenha>()},
+        {"mnuBancos", "frmBancoDados2", fabricaDe<frmBancoDados2>()},   {"cmdBancos", "frmBancoDados2", fabricaDe<frmBancoDados2>()},
+        {"mnuReajustes", "frmReajustes", fabricaDe<frmReajustes>()},    {"mnuGateways", "frmGateways", fabricaDe<frmGateways>()},
+        {"cmdFaturas", "frmFaturasEmit", fabricaDe<frmFaturasEmit>()},  {"mnuServicos", "frmSATs", fabricaDe<frmSATs>()},
+        {"cmdSATs", "frmSATs", fabricaDe<frmSATs>()},                   {"mnuPrecosMAE", "frmPrecosMAE", fabricaDe<frmPrecosMAE>()},
+        {"mnuIndicadores", "frmIndicadores", fabricaDe<frmIndicadores>()},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(habilitado(c.comando), Forms::exists(QLatin1String(c.janela))) << c.comando;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando);
+        const QString janela = QLatin1String(c.janela);
+        ASSERT_TRUE(Forms::exists(janela));
+        EXPECT_TRUE(habilitado(c.comando));
+        Forms::desregistra(janela);
+        const auto devolve = qScopeGuard([&] { Forms::registra(janela, c.fabrica); });
+        menu->Form_Activate();
+        EXPECT_FALSE(habilitado(c.comando));
+        Forms::registra(janela, c.fabrica);
+        menu->Form_Activate();
+        EXPECT_TRUE(habilitado(c.comando));
+    }
+    // The put-back factory makes the program's own window.
+    EXPECT_NE(qobject_cast<frmIndicadores*>(Forms::load(QStringLiteral("frmIndicadores"))), nullptr);
     EXPECT_TRUE(habilitado("mnuMudaSenha"));
     EXPECT_TRUE(habilitado("mnuBancos"));
     EXPECT_TRUE(habilitado("mnuParametros"));
-
-    // A screen that registers its window enables its entry at the next activation.
-    if (Forms::exists(QLatin1String(kJanelaTardia)))
-        GTEST_SKIP() << kJanelaTardia << " is registered already";
-    EXPECT_FALSE(habilitado("mnuIndicadores"));
-    garanteJanela(QLatin1String(kJanelaTardia));
-    menu->Form_Activate();
-    EXPECT_TRUE(habilitado("mnuIndicadores"));
 }
 
 TEST_F(FrmMenuTest, RightsConfigurationAndPortalDecideEveryCommand)
@@ -1395,108 +1423,283 @@ TEST_F(FrmMenuTest, StatusBarLogsOutAndInAndSwitchesTheDiscreetMode)
     EXPECT_FALSE(bolSairPrograma);
 }
 
+// What the program held each time one of its windows was shown: the screen context when the window was
+// being made (before its own load could change it), the idle count, whether the window was modal,
+// which windows were loaded, and, for the wait box, its text and exit button.
+class JanelasMostradas : public QObject {
+public:
+    struct Mostrada {
+        QString nome;
+        long contexto = -1;
+        long ocioso = -1;
+        bool modal = false;
+        QStringList carregadas;
+        QString texto;
+        bool sair = false;
+    };
+    JanelasMostradas() { qApp->installEventFilter(this); }
+    ~JanelasMostradas() override { qApp->removeEventFilter(this); }
+    QList<Mostrada> lista;
+    // The first show of `nome`; nullptr when it was not shown.
+    const Mostrada* de(const QString& nome) const
+    {
+        for (const Mostrada& m : lista)
+            if (m.nome == nome)
+                return &m;
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* f = qobject_cast<Form*>(o);
+        if (!f || !f->isWindow())
+            return false;
+        // The first event a window gets comes while it is being made.
+        if (!m_feitas.contains(f)) {
+            m_feitas.insert(f);
+            m_contextoAoFazer.insert(f, lngContextoTela);
+        }
+        if (e->type() != QEvent::Show)
+            return false;
+        Mostrada m{f->Name(), m_contextoAoFazer.value(f, -1), lngTempoOcioso, f->isModal(), Forms::loaded()};
+        if (auto* l = f->findChild<QLabel*>(QStringLiteral("Label2")))
+            m.texto = l->text();
+        if (auto* b = f->findChild<QPushButton*>(QStringLiteral("cmdSair")))
+            m.sair = b->isVisibleTo(f);
+        lista << m;
+        return false;
+    }
+
+private:
+    QSet<QObject*> m_feitas;
+    QHash<QObject*, long> m_contextoAoFazer;
+};
+
+// What a person puts into a window: typed into its first box shown, enabled and not read-only, or,
+// in a window without one, another entry chosen in its first combo of several entries, or its first
+// check box ticked the other way. Returns how the window shows it (empty when it offers none of these).
+QString poeEntrada(QWidget* janela)
+{
+    for (QLineEdit* c : janela->findChildren<QLineEdit*>())
+        if (c->isVisibleTo(janela) && c->isEnabled() && !c->isReadOnly()) {
+            c->setFocus();
+            QTest::keyClicks(c, QStringLiteral("7"));
+            return c->objectName() + u'=' + c->text();
+        }
+    for (QComboBox* c : janela->findChildren<QComboBox*>())
+        if (c->isVisibleTo(janela) && c->isEnabled() && c->count() > 1) {
+            c->setCurrentIndex((c->currentIndex() + 1) % c->count());
+            return c->objectName() + u'=' + c->currentText();
+        }
+    for (QCheckBox* c : janela->findChildren<QCheckBox*>())
+        if (c->isVisibleTo(janela) && c->isEnabled()) {
+            c->click();
+            return c->objectName() + u'=' + QString::number(c->isChecked());
+        }
+    for (ListaGrid* g : janela->findChildren<ListaGrid*>())
+        if (g->isVisibleTo(janela) && g->modelo()->rowCount() > 1) {
+            g->view()->setCurrentIndex(g->modelo()->index(1, 0));
+            return g->objectName() + QStringLiteral("=1");
+        }
+    return {};
+}
+
+// How the window shows what `poeEntrada` put into it.
+QString entradaMostrada(QWidget* janela, const QString& posta)
+{
+    if (posta.isEmpty())
+        return {};
+    const QString nome = posta.section(u'=', 0, 0);
+    if (auto* c = janela->findChild<QLineEdit*>(nome))
+        return nome + u'=' + c->text();
+    if (auto* c = janela->findChild<QComboBox*>(nome))
+        return nome + u'=' + c->currentText();
+    if (auto* c = janela->findChild<QCheckBox*>(nome))
+        return nome + u'=' + QString::number(c->isChecked());
+    if (auto* g = janela->findChild<ListaGrid*>(nome))
+        return nome + u'=' + QString::number(g->view()->currentIndex().row());
+    return {};
+}
+
 TEST_F(FrmMenuTest, MenuEntriesOpenTheirWindows)
 {
     garanteTodasAsJanelas();
+    // An operator's group, so that the off-line report has something to consult and stays open.
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (1, 'OPERADORA')")));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (1, 10)")));
+    // A gateway on a contract, so that the points comparison has a line to show.
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER) VALUES ('GW', 900)")));
+    auto gw = dbs.portal().openRecordset(QStringLiteral("SELECT MAX(CONTROLLERID) FROM CONTROLLERS"));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, CONTROLLERID) "
+                                                      "VALUES (1, 0, ") + gw->field(0).toString() + u')'));
+    gw->close();
     primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    // Every entry that opens a window, with the window, the screen context it is shown under (-1: the
+    // entry leaves the context alone), the wait box before it, and its mode.
     const struct {
-        const char* comando;
+        const char* entrada;
         const char* janela;
-        long contexto;  // lngContextoTela while the window loads
+        long contexto;
         bool aguarde;
         bool modal;
     } casos[] = {
         {"mnuEmpresas", "frmListaEmps2", 0, false, false},
-        {"cmdContatos", "frmListContatos", 8, false, false},
+        {"mnuAgenda", "frmListContatos", 8, false, false},
         {"mnuProdutos", "frmListaProds", 3, true, false},
+        {"mnuFranquias", "frmFranquias", -1, true, false},
+        {"mnuSeriesEconomicas", "frmSeriesEconomicas", -1, false, false},
+        {"mnuUsuarios", "frmListaUsers", -1, false, false},
+        {"mnuMudaSenha", "frmMudaSenha", -1, false, false},
+        {"mnuSubstations", "frmSubstations", -1, true, false},
+        {"mnuGateways", "frmGateways", -1, true, false},
+        {"mnuQueimados", "frmQueimados", -1, true, false},
+        {"mnuGrupos", "frmListaGruposKPZ", -1, false, false},
+        {"mnuContratosWeb", "frmContratosWeb", -1, true, false},
+        {"menuUsersKPZ", "frmListaUsersKPZ", -1, true, false},
+        {"mnuTrocaGWs", "frmTrocaGateway", -1, false, true},
+        {"mnuTransDados", "frmTransfDados", -1, false, true},
+        {"mnuGerEmails", "frmGerEmails", -1, false, false},
+        {"mnuImportaExcel", "frmImportaHistoricoDemandasXLS", -1, false, true},
+        {"gwOffLineByOperator", "frmGwOffLineByGroup", -1, false, false},
+        {"mnuDelGW", "frmDELcontroller", -1, false, false},
         {"mnuContratos", "frmListaContratos", 2, true, false},
-        {"cmdOrdemProducao", "frmListAllOrdemProducao", 6, true, false},
-        {"mnuGateways", "frmGateways", 0, true, false},
-        {"mnuTrocaGWs", "frmTrocaGateway", 0, false, true},
-        {"mnuTransDados", "frmTransfDados", 0, false, true},
-        {"mnuRanking", "frmRanking", 0, false, false},
-        {"cmdFaturas", "frmFaturasEmit", 0, true, false},
-        {"mnuFeriados", "frmFeriados", 0, false, false},
+        {"mnuRanking", "frmRanking", -1, false, false},
+        {"mnuFaturasEmit", "frmFaturasEmit", -1, true, false},
+        {"mnuSuporte", "frmSuporte", -1, false, false},
+        {"mnuProducao", "frmListAllOrdemProducao", 6, true, false},
+        {"mnuServicos", "frmSATs", -1, true, false},
+        {"mnuOfertas", "frmOfertas", -1, true, false},
+        {"mnuModelosContratos", "frmModContratos", -1, false, false},
+        {"mnuPontosTotal", "frmContractVsWeb", -1, false, false},
+        {"mnuIndicadores", "frmIndicadores", -1, false, false},
+        {"mnuPrecosMAE", "frmPrecosMAE", -1, false, false},
+        {"mnuFeriados", "frmFeriados", -1, false, false},
+        {"mnuBuscaClientes", "frmPesquisa", -1, false, false},
+        {"mnuReajustes", "frmReajustes", -1, false, true},
     };
+    const QString textoAguarde = QStringLiteral("Buscando dados solicitados...");
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.entrada);
         const QString janela = QLatin1String(c.janela);
-        if (!substitutas().contains(janela))
-            continue; // the real screen is there: its own tests drive it
+        ASSERT_FALSE(Forms::isLoaded(janela));
+        // The context some other screen left: an entry that names one replaces it and puts 0 back.
+        const long contextoAntes = 5;
+        lngContextoTela = contextoAntes;
         lngTempoOcioso = 300;
-        lngContextoTela = 0;
+        const int caixasAntes = mensagens::shown().size();
+        JanelasMostradas mostradas;
+        bool fechou = false;
         if (c.modal)
-            mensagens::onNextModal(janela, [](QDialog* d) { d->close(); });
-        menu->executa(QLatin1String(c.comando));
-        const TelaTeste::Abertura a = TelaTeste::aberturas().value(janela);
-        EXPECT_EQ(a.contexto, c.contexto) << c.comando;
-        EXPECT_EQ(a.aguarde, c.aguarde) << c.comando;
-        EXPECT_EQ(a.modal, c.modal) << c.comando;
-        EXPECT_EQ(lngContextoTela, 0) << c.comando;
-        EXPECT_EQ(lngTempoOcioso, 0) << c.comando;
-        if (!c.modal) {
-            Form* f = Forms::find(janela);
-            ASSERT_NE(f, nullptr) << c.comando;
-            EXPECT_TRUE(f->isVisible());
-            f->unload();
+            mensagens::onNextModal(janela, [&](QDialog* d) {
+                fechou = true;
+                d->close();
+            });
+        menu->executa(QLatin1String(c.entrada));
+        EXPECT_EQ(fechou, c.modal);
+        EXPECT_EQ(mensagens::pendingModals(), 0);
+        const JanelasMostradas::Mostrada* m = mostradas.de(janela);
+        ASSERT_NE(m, nullptr) << janela.toStdString() << " was not shown";
+        EXPECT_EQ(m->contexto, c.contexto >= 0 ? c.contexto : contextoAntes);
+        EXPECT_EQ(m->modal, c.modal);
+        // Shown through the launcher, which counts as activity, except the demand-history import.
+        EXPECT_EQ(m->ocioso, janela == u"frmImportaHistoricoDemandasXLS" ? 300 : 0);
+        EXPECT_EQ(lngContextoTela, c.contexto >= 0 ? 0 : contextoAntes);
+        // The wait box, empty text and no exit button, before the window was loaded; no other.
+        const auto aguarde = std::find_if(mostradas.lista.cbegin(), mostradas.lista.cend(), [&](const auto& x) {
+            return x.nome == u"frmAguarde" && !x.carregadas.contains(janela);
+        });
+        EXPECT_EQ(aguarde != mostradas.lista.cend(), c.aguarde);
+        if (aguarde != mostradas.lista.cend()) {
+            EXPECT_EQ(aguarde->texto, textoAguarde);
+            EXPECT_FALSE(aguarde->sair);
         }
+        // Whatever the window reads on its way in, it reads it without telling the person of a failure.
+        EXPECT_EQ(mensagens::shown().size(), caixasAntes) << (mensagens::shown().size() > caixasAntes ? mensagens::last().prompt.toStdString() : "");
         Forms::unload(QStringLiteral("frmAguarde"));
-    }
-
-    // The demand-history import is shown directly: the idle count goes on.
-    if (substitutas().contains(QStringLiteral("frmImportaHistoricoDemandasXLS"))) {
+        if (c.modal) {
+            EXPECT_FALSE(Forms::find(janela) && Forms::find(janela)->isVisible());
+            Forms::unload(janela);
+            continue;
+        }
+        // Modeless: asked again, the open window is shown as it is, with what was typed into it.
+        QPointer<Form> aberta = Forms::find(janela);
+        ASSERT_NE(aberta, nullptr);
+        EXPECT_TRUE(aberta->isVisible());
+        EXPECT_FALSE(aberta->isModal());
+        // (A window that offers nothing to type or choose is checked as the same window, shown.)
+        const QString digitado = poeEntrada(aberta);
         lngTempoOcioso = 300;
-        long ociosoAoMostrar = -1;
-        mensagens::onNextModal(QStringLiteral("frmImportaHistoricoDemandasXLS"), [&](QDialog* d) {
-            ociosoAoMostrar = lngTempoOcioso;
-            d->close();
-        });
-        menu->executa(QStringLiteral("mnuImportaExcel"));
-        EXPECT_TRUE(TelaTeste::aberturas().value(QStringLiteral("frmImportaHistoricoDemandasXLS")).modal);
-        EXPECT_EQ(ociosoAoMostrar, 300);
+        lngContextoTela = contextoAntes;
+        menu->executa(QLatin1String(c.entrada));
+        EXPECT_EQ(Forms::find(janela), aberta.data());
+        ASSERT_FALSE(aberta.isNull());
+        EXPECT_TRUE(aberta->isVisible());
+        EXPECT_EQ(entradaMostrada(aberta, digitado), digitado);
+        EXPECT_EQ(lngTempoOcioso, 0);
+        EXPECT_EQ(lngContextoTela, c.contexto >= 0 ? 0 : contextoAntes);
+        Forms::unload(QStringLiteral("frmAguarde"));
+        EXPECT_TRUE(Forms::unload(janela));
     }
 
-    // Windows handed data before they are shown.
-    if (substitutas().contains(QStringLiteral("frmListaGruposKPZ"))) {
-        menu->executa(QStringLiteral("mnuGrupos"));
-        const auto a = TelaTeste::aberturas().value(QStringLiteral("frmListaGruposKPZ"));
-        EXPECT_EQ(a.idUsuario, 0);
-        EXPECT_TRUE(a.nomeUsuario.isEmpty());
-        EXPECT_TRUE(Forms::find(QStringLiteral("frmListaGruposKPZ"))->isVisible());
+    // Each button of the row runs its entry's action.
+    const struct {
+        const char* botao;
+        const char* janela;
+    } botoes[] = {{"cmdEmpresas", "frmListaEmps2"},  {"cmdContatos", "frmListContatos"}, {"cmdFranquias", "frmFranquias"},
+                  {"cmdGateways", "frmGateways"},    {"cmdContratos", "frmListaContratos"}, {"cmdFaturas", "frmFaturasEmit"},
+                  {"cmdOrdemProducao", "frmListAllOrdemProducao"}, {"cmdSATs", "frmSATs"}, {"cmdOfertas", "frmOfertas"},
+                  {"cmdPrecosMAE", "frmPrecosMAE"}};
+    for (const auto& b : botoes) {
+        SCOPED_TRACE(b.botao);
+        menu->botao(QLatin1String(b.botao))->click();
+        Form* f = Forms::find(QLatin1String(b.janela));
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->isVisible());
+        Forms::unload(QStringLiteral("frmAguarde"));
+        EXPECT_TRUE(Forms::unload(QLatin1String(b.janela)));
     }
-    if (substitutas().contains(QStringLiteral("frmListaUsers"))) {
-        menu->executa(QStringLiteral("mnuUsuarios"));
-        EXPECT_TRUE(TelaTeste::aberturas().value(QStringLiteral("frmListaUsers")).recebeuConexao);
-    }
-    if (substitutas().contains(QStringLiteral("frmSATs"))) {
-        menu->executa(QStringLiteral("cmdSATs"));
-        EXPECT_EQ(TelaTeste::aberturas().value(QStringLiteral("frmSATs")).idEmpresa, 0);
-        ASSERT_TRUE(Forms::isLoaded(QStringLiteral("frmSATs")));
-        // The service-order list goes whenever the main window becomes active.
-        menu->Form_Activate();
-        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmSATs")));
-    }
-    if (substitutas().contains(QStringLiteral("frmReajustes"))) {
-        mensagens::onNextModal(QStringLiteral("frmReajustes"), [](QDialog* d) { d->close(); });
-        menu->executa(QStringLiteral("cmdReajuste"));
-        const auto a = TelaTeste::aberturas().value(QStringLiteral("frmReajustes"));
-        EXPECT_EQ(a.valor, 0.0);
-        EXPECT_EQ(a.inicio, rt::DataHora(QDate(QDate::currentDate().year() - 1, 1, 1)));
-        EXPECT_LE(std::abs(a.fim.secsTo(rt::Now())), 5);
-        EXPECT_EQ(a.indice, 1);
-        EXPECT_EQ(a.frequencia, 2);
-        EXPECT_TRUE(a.modal);
-    } else {
-        // The calculator itself: from 1 January of last year to today.
-        QString inicio, fim;
-        mensagens::onNextModal(QStringLiteral("frmReajustes"), [&](QDialog* d) {
-            inicio = d->findChild<QLineEdit*>(QStringLiteral("txtDataInicio"))->text();
-            fim = d->findChild<QLineEdit*>(QStringLiteral("txtDataFinal"))->text();
-            d->close();
-        });
-        menu->executa(QStringLiteral("cmdReajuste"));
-        EXPECT_EQ(inicio, QStringLiteral("01/01/") + QString::number(QDate::currentDate().year() - 1));
-        EXPECT_EQ(fim, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    }
+
+    // The windows handed data before they are shown get it again when asked again: the portal group
+    // list for every user (none chosen), the service-order list for every company.
+    menu->executa(QStringLiteral("mnuGrupos"));
+    auto* grupos = qobject_cast<frmListaGruposKPZ*>(Forms::find(QStringLiteral("frmListaGruposKPZ")));
+    ASSERT_NE(grupos, nullptr);
+    EXPECT_TRUE(grupos->fraLocalizar->isVisible());
+    EXPECT_FALSE(grupos->fraUsuario->isVisible());
+    grupos->DefineUsuario(7, QStringLiteral("fulano"));
+    menu->executa(QStringLiteral("mnuGrupos"));
+    EXPECT_TRUE(grupos->fraLocalizar->isVisible());
+    EXPECT_FALSE(grupos->fraUsuario->isVisible());
+    menu->executa(QStringLiteral("mnuServicos"));
+    Form* sats = Forms::find(QStringLiteral("frmSATs"));
+    ASSERT_NE(sats, nullptr);
+    EXPECT_EQ(sats->property("lngIDEmpresa").toLongLong(), 0);
+    ASSERT_TRUE(sats->setProperty("lngIDEmpresa", QVariant::fromValue<long>(9)));
+    menu->executa(QStringLiteral("mnuServicos"));
+    EXPECT_EQ(Forms::find(QStringLiteral("frmSATs")), sats);
+    EXPECT_EQ(sats->property("lngIDEmpresa").toLongLong(), 0);
+    // The service-order list goes whenever the main window becomes active.
+    menu->Form_Activate();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmSATs")));
+    // The program's users are listed over the connection the entry hands the list.
+    menu->executa(QStringLiteral("mnuUsuarios"));
+    auto* usuarios = Forms::find(QStringLiteral("frmListaUsers"));
+    ASSERT_NE(usuarios, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(usuarios));
+    EXPECT_EQ(usuarios->findChild<ListaGrid*>(QStringLiteral("GridEX1"))->numeroRegistros(), 2);
+    Forms::unload(QStringLiteral("frmListaUsers"));
+
+    // The readjustment calculator: from 1 January of last year to today.
+    QString inicio, fim;
+    mensagens::onNextModal(QStringLiteral("frmReajustes"), [&](QDialog* d) {
+        inicio = d->findChild<QLineEdit*>(QStringLiteral("txtDataInicio"))->text();
+        fim = d->findChild<QLineEdit*>(QStringLiteral("txtDataFinal"))->text();
+        d->close();
+    });
+    menu->executa(QStringLiteral("cmdReajuste"));
+    EXPECT_EQ(inicio, QStringLiteral("01/01/") + QString::number(QDate::currentDate().year() - 1));
+    EXPECT_EQ(fim, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 
     // The entries without a window show their messages.
     menu->executa(QStringLiteral("mnuParametros"));
@@ -1514,13 +1717,6 @@ TEST_F(FrmMenuTest, MenuEntriesOpenTheirWindows)
         menu->botao(QLatin1String(n))->click();
     EXPECT_EQ(Forms::loaded(), antes);
     EXPECT_EQ(mensagens::shown().size(), mostrados);
-
-    // "Altera Senha": the password change, modeless.
-    menu->executa(QStringLiteral("mnuMudaSenha"));
-    Form* senha = Forms::find(QStringLiteral("frmMudaSenha"));
-    ASSERT_NE(senha, nullptr);
-    EXPECT_TRUE(senha->isVisible());
-    EXPECT_FALSE(senha->isModal());
 }
 
 TEST_F(FrmMenuTest, FaturasButtonWorksWhileTheManagementMenuIsHidden)

@@ -85,6 +85,51 @@ private:
     int m_recusas = 0;
 };
 
+// While it lives, every run of the statement of the embedded connection `c` whose text (as compiled) is
+// exactly `sql` fails at its first step, interrupted: a read that fails after it compiled, as an I/O
+// error or a page that cannot be read makes it; every other statement runs. The connection keeps no
+// command time-out afterwards (the engine's progress handler is taken for this).
+class PassoFalha {
+public:
+    PassoFalha(db::Connection& c, QByteArray sql)
+        : m_handle(static_cast<db::SqliteBackend*>(c.backend())->handle()), m_sql(std::move(sql))
+    {
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &PassoFalha::rastro, this);
+        sqlite3_progress_handler(m_handle, 1, &PassoFalha::progresso, this);
+    }
+    ~PassoFalha()
+    {
+        sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
+        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    }
+    PassoFalha(const PassoFalha&) = delete;
+    PassoFalha& operator=(const PassoFalha&) = delete;
+    // How many runs of the statement were failed: a test that meant to fail one knows it did.
+    int falhas() const { return m_falhas; }
+
+private:
+    static int rastro(unsigned, void* eu, void* comando, void*)
+    {
+        auto* p = static_cast<PassoFalha*>(eu);
+        const char* texto = sqlite3_sql(static_cast<sqlite3_stmt*>(comando));
+        p->m_armado = texto && p->m_sql == texto;
+        return 0;
+    }
+    static int progresso(void* eu)
+    {
+        auto* p = static_cast<PassoFalha*>(eu);
+        if (!p->m_armado)
+            return 0;
+        p->m_armado = false;
+        ++p->m_falhas;
+        return 1;
+    }
+    sqlite3* m_handle;
+    QByteArray m_sql;
+    bool m_armado = false;
+    int m_falhas = 0;
+};
+
 // While it lives, the first statement sent whose text contains `trecho` finds the named tables of `c`
 // unreadable (one refusal, as LeituraNegada with `vezes` 1); the statements before it read them. For a
 // read that fails on its second use: the same table read again by a later lookup of the same action.

@@ -443,10 +443,11 @@ bool nomeia(const QString& codigo, const QString& membro)
     return false;
 }
 
-// The values `codigo` hands under `item` (a member call straight or by name, a property, a member set).
-QStringList valoresEntregues(const QString& codigo, const QString& item)
+// The values `codigo` hands under `item` (a member call straight or by name, a property, a member set),
+// one list per hand-over, in the order of the arguments.
+QList<QStringList> chamadasEntregues(const QString& codigo, const QString& item)
 {
-    QStringList r;
+    QList<QStringList> r;
     const auto doArgumento = [](QString a) {
         a = a.trimmed();
         static const QRegularExpression qarg(QStringLiteral(R"(^Q_ARG\s*\(([^,]*),(.*)\)$)"));
@@ -468,11 +469,13 @@ QStringList valoresEntregues(const QString& codigo, const QString& item)
             ++j;
         if (j < codigo.size() && codigo[j] == u'(') {
             // ->X(a, b)
+            QStringList chamada;
             for (const QString& a : fonte::argumentos(fonte::entreParenteses(codigo, j)))
-                r << doArgumento(a);
+                chamada << doArgumento(a);
+            r << chamada;
         } else if (j < codigo.size() && codigo[j] == u'=' && (j + 1 >= codigo.size() || codigo[j + 1] != u'=')) {
             // ->X = v;
-            r << doArgumento(codigo.mid(j + 1, codigo.indexOf(u';', j) - j - 1));
+            r << QStringList{doArgumento(codigo.mid(j + 1, codigo.indexOf(u';', j) - j - 1))};
         } else if (i > 0 && codigo[i - 1] == u'"') {
             // by name: the arguments after the name in the call that holds it
             qsizetype abre = i - 1;
@@ -485,14 +488,25 @@ QStringList valoresEntregues(const QString& codigo, const QString& item)
             }
             const QStringList args = fonte::argumentos(fonte::entreParenteses(codigo, abre - 1));
             bool depois = false;
+            QStringList chamada;
             for (const QString& a : args) {
                 if (depois && !a.contains(QLatin1String("DirectConnection")))
-                    r << doArgumento(a);
+                    chamada << doArgumento(a);
                 if (a.contains(u'"' + nome + u'"'))
                     depois = true;
             }
+            r << chamada;
         }
     }
+    return r;
+}
+
+// The values of every hand-over of `item` in `codigo`, one after another.
+QStringList valoresEntregues(const QString& codigo, const QString& item)
+{
+    QStringList r;
+    for (const QStringList& c : chamadasEntregues(codigo, item))
+        r += c;
     return r;
 }
 
@@ -533,6 +547,22 @@ QStringList classesDoAbridor(const Abridor& a, const IndiceFontes& indice)
 } // namespace
 
 namespace {
+
+// The members a function's body `miolo` sets from its parameter `p`: an assignment that begins a
+// statement (a local declared with it has its type before its name).
+QStringList membrosDoParametro(const QString& miolo, const QString& p)
+{
+    static const QRegularExpression atribuicao(QStringLiteral(R"((?:^|[;{}])\s*(?:this->)?([A-Za-z_]\w*)\s*=(?!=)([^;]*))"),
+                                               QRegularExpression::MultilineOption);
+    const QRegularExpression usa(QStringLiteral("\\b") + p + QStringLiteral("\\b"));
+    QStringList r;
+    for (auto it = atribuicao.globalMatch(miolo); it.hasNext();) {
+        const auto m = it.next();
+        if (usa.match(m.captured(2)).hasMatch() && m.captured(1) != p)
+            r << m.captured(1);
+    }
+    return r;
+}
 
 // One use of a handed key in a function of the window that writes.
 struct UsoDaChave {
@@ -576,16 +606,7 @@ QMap<QString, QList<UsoDaChave>> usosDasChaves(const Abridor& a, const IndiceFon
                     const QString miolo = f.corpo.mid(f.corpo.indexOf(u'{'));
                     if (f.escreve && nomeia(miolo, p))
                         usos << UsoDaChave{&f, QString()};
-                    // A member set from the parameter: an assignment that begins a statement (a local
-                    // declared with it has its type before its name).
-                    static const QRegularExpression atribuicao(QStringLiteral(R"((?:^|[;{}])\s*(?:this->)?([A-Za-z_]\w*)\s*=(?!=)([^;]*))"),
-                                                               QRegularExpression::MultilineOption);
-                    const QRegularExpression usa(QStringLiteral("\\b") + p + QStringLiteral("\\b"));
-                    for (auto it = atribuicao.globalMatch(miolo); it.hasNext();) {
-                        const auto m = it.next();
-                        if (usa.match(m.captured(2)).hasMatch() && m.captured(1) != p)
-                            membros[f.classe] << m.captured(1);
-                    }
+                    membros[f.classe] << membrosDoParametro(miolo, p);
                 }
             }
         }
@@ -731,6 +752,344 @@ QStringList InsercoesPorChave(const QString& raiz, const QStringList& formulario
     }
     r.sort();
     r.removeDuplicates();
+    return r;
+}
+
+namespace {
+
+// The named constants of the sources: every enum's members, every constexpr, and every "k..." constant.
+const QSet<QString>& constantesDe(const QString& raiz, const IndiceFontes& indice)
+{
+    static QMap<QString, QSet<QString>> cache;
+    if (cache.contains(raiz))
+        return cache[raiz];
+    QSet<QString>& r = cache[raiz];
+    QString todo = indice.cabecalhos;
+    for (const QString& t : indice.textos)
+        todo += fonte::codigoDe(t) + u'\n';
+    static const QRegularExpression enumeracao(QStringLiteral(R"(\benum\b(?:\s+(?:class|struct))?\s*\w*\s*(?::\s*[\w:]+)?\s*\{([^}]*)\})"));
+    static const QRegularExpression membro(QStringLiteral(R"(^\s*([A-Za-z_]\w*))"));
+    for (auto it = enumeracao.globalMatch(todo); it.hasNext();)
+        for (const QString& item : it.next().captured(1).split(u','))
+            if (const auto m = membro.match(item); m.hasMatch())
+                r.insert(m.captured(1));
+    static const QRegularExpression constante(
+        QStringLiteral(R"(\b(?:constexpr\s+(?:[\w:]+\s+)+([A-Za-z_]\w*)|const\s+(?:[\w:]+\s+)+(k[A-Z]\w*))\s*[={])"));
+    for (auto it = constante.globalMatch(todo); it.hasNext();) {
+        const auto m = it.next();
+        r.insert(m.captured(1) + m.captured(2));
+    }
+    return r;
+}
+
+// Whether `codigo` decides by `nome`: compares it with a code (a whole number other than 0 and -1, or a
+// named constant), switches on it, or, a flag, tests it. A key compared with 0 (none) decides nothing.
+bool decidePor(const QString& codigo, const QString& nome, bool flag, const QSet<QString>& constantes)
+{
+    // `presenca`: the comparison reads "below 1" or "1 or more", a key's test of naming a row.
+    const auto ehCodigo = [&](QString op, bool presenca) {
+        op.remove(u' ');
+        static const QRegularExpression numero(QStringLiteral(R"(^(-?\d+)[uUlL]*$)"));
+        if (const auto m = numero.match(op); m.hasMatch()) {
+            const long long v = m.captured(1).toLongLong();
+            return v != 0 && v != -1 && !(v == 1 && presenca);
+        }
+        return constantes.contains(op.section(QStringLiteral("::"), -1));
+    };
+    if (QRegularExpression(QStringLiteral(R"(\bswitch\s*\(\s*)") + nome + QStringLiteral(R"(\s*\))")).match(codigo).hasMatch())
+        return true;
+    static const QRegularExpression depois(QStringLiteral(R"(^\s*(==|!=|<=|>=|<(?![<=])|>(?![>=]))\s*(-?\s*[\w:]+))"));
+    static const QRegularExpression antes(QStringLiteral(R"((-?[\w:]+)\s*(==|!=|<=|>=|(?<![<-])<|(?<![->])>)\s*$)"));
+    static const QRegularExpression testaAntes(QStringLiteral(R"((\bif\s*\(|\bwhile\s*\(|!|&&|\|\|)\s*$)"));
+    static const QRegularExpression testaDepois(QStringLiteral(R"(^\s*(\?|&&|\|\|))"));
+    const QRegularExpression uso(QStringLiteral("\\b") + nome + QStringLiteral("\\b"));
+    for (auto it = uso.globalMatch(codigo); it.hasNext();) {
+        const auto m = it.next();
+        const qsizetype i = m.capturedStart();
+        if (i > 0 && (codigo[i - 1] == u'.' || codigo.mid(i - 2, 2) == QLatin1String("->")))
+            continue; // another object's member of the same name
+        const QString esquerda = codigo.mid(qMax<qsizetype>(0, i - 60), qMin<qsizetype>(60, i));
+        const QString direita = codigo.mid(m.capturedEnd(), 60);
+        if (const auto d = depois.match(direita); d.hasMatch() && ehCodigo(d.captured(2), d.captured(1) == u"<" || d.captured(1) == u">="))
+            return true;
+        if (const auto e = antes.match(esquerda); e.hasMatch() && ehCodigo(e.captured(1), e.captured(2) == u">" || e.captured(2) == u"<="))
+            return true;
+        if (flag && (testaAntes.match(esquerda).hasMatch() || testaDepois.match(direita).hasMatch()))
+            return true;
+    }
+    return false;
+}
+
+// Whether `n` is a local of `codigo` (declared there with its type).
+bool local(const QString& codigo, const QString& n)
+{
+    return QRegularExpression(QStringLiteral(R"((?:^|[;{}(])\s*(?:const\s+)?[\w:<>]+[\s&*]+)") + n + QStringLiteral(R"(\s*[=;({])"),
+                              QRegularExpression::MultilineOption)
+        .match(codigo)
+        .hasMatch();
+}
+
+// Every value a local `n` of `codigo` is given: where it is declared and where it is set again.
+QStringList valoresDoLocal(const QString& codigo, const QString& n)
+{
+    QStringList r;
+    const QRegularExpression atribuicao(QStringLiteral("(?<![\\w.>])") + n + QStringLiteral(R"(\s*=(?!=)\s*([^;]*);)"));
+    for (auto it = atribuicao.globalMatch(codigo); it.hasNext();)
+        r << it.next().captured(1);
+    return r;
+}
+
+const QSet<QString>& palavrasDeValor()
+{
+    static const QSet<QString> r = {QStringLiteral("const"), QStringLiteral("long"), QStringLiteral("int"), QStringLiteral("short"),
+                                    QStringLiteral("bool"), QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("nullptr"),
+                                    QStringLiteral("auto"), QStringLiteral("u")};
+    return r;
+}
+
+// The names an expression is made of (no function, type or namespace), each local of `codigo` followed
+// to every value it is given.
+QSet<QString> feitoDe(const QString& expressao, const QString& codigo, QSet<QString> vistos = {})
+{
+    static const QRegularExpression nome(QStringLiteral(R"((?<![\w.>])([A-Za-z_]\w*)\b(?!\s*(?:\(|::|<)))"));
+    QSet<QString> r;
+    for (auto it = nome.globalMatch(expressao); it.hasNext();) {
+        const QString n = it.next().captured(1);
+        if (palavrasDeValor().contains(n) || vistos.contains(n))
+            continue;
+        r.insert(n);
+        vistos.insert(n);
+        if (local(codigo, n))
+            for (const QString& v : valoresDoLocal(codigo, n))
+                r += feitoDe(v, codigo, vistos);
+    }
+    return r;
+}
+
+// A function as the values it is handed are followed to its callers: its code, its parameters' names
+// and the name its callers call it by ("" when none can be told).
+struct Chamada {
+    QString codigo;
+    QStringList parametros;
+    QString nome;
+};
+
+// The function of the opener `a`: a registration's lambda is called with what the record editors'
+// dispatcher is handed (AbreEditorRegistro).
+Chamada funcaoDoAbridor(const Abridor& a, const IndiceFontes& indice)
+{
+    Chamada c{fonte::codigoDe(a.corpo), {}, {}};
+    const QString arquivo = a.lugar.section(u':', 0, 0);
+    const QString funcao = a.lugar.section(u':', 1);
+    if (funcao == u"REGISTRA_EDITOR") {
+        static const QRegularExpression lambda(QStringLiteral(R"(\[[^\]]*\]\s*\(([^)]*)\))"));
+        if (const auto m = lambda.match(c.codigo); m.hasMatch())
+            for (const QString& p : m.captured(1).split(u','))
+                c.parametros << p.trimmed().section(u' ', -1);
+        c.nome = QStringLiteral("AbreEditorRegistro");
+        return c;
+    }
+    for (const FuncaoFonte& f : indice.funcoes)
+        if (f.arquivo == arquivo && (f.classe.isEmpty() ? f.nome : f.classe + QStringLiteral("::") + f.nome) == funcao) {
+            c.parametros = f.parametros;
+            c.nome = f.nome;
+        }
+    return c;
+}
+
+// Whether `expressao`, in the function `c`, is the opener's own choice or its user's: made, through
+// every value of the locals it names and every caller's argument for the parameters it names (three
+// callers up), of literals and named constants only, with no member, box or call: nothing read.
+bool propria(const QString& expressao, const Chamada& c, const IndiceFontes& indice, const QSet<QString>& constantes, int nivel = 0,
+             QSet<QString> vistos = {})
+{
+    static const QRegularExpression chamada(QStringLiteral(R"((?<![\w.>])([A-Za-z_]\w*)\s*\()"));
+    for (auto it = chamada.globalMatch(expressao); it.hasNext();)
+        if (!palavrasDeValor().contains(it.next().captured(1)))
+            return false;
+    static const QRegularExpression nome(QStringLiteral(R"((?<![\w.>])([A-Za-z_]\w*)\b)"));
+    for (auto it = nome.globalMatch(expressao); it.hasNext();) {
+        const QString n = it.next().captured(1);
+        if (palavrasDeValor().contains(n) || constantes.contains(n) || vistos.contains(n))
+            continue;
+        vistos.insert(n);
+        if (const qsizetype k = c.parametros.indexOf(n); k >= 0) {
+            if (nivel >= 3 || c.nome.isEmpty())
+                return false;
+            const QRegularExpression chama(QStringLiteral("(?<![\\w.>])") + c.nome + QStringLiteral("\\s*\\("));
+            bool chamado = false;
+            for (const FuncaoFonte& g : indice.funcoes) {
+                const QString miolo = g.corpo.mid(g.corpo.indexOf(u'{'));
+                const Chamada dela{miolo, g.parametros, g.nome};
+                for (auto m = chama.match(miolo); m.hasMatch(); m = chama.match(miolo, m.capturedEnd())) {
+                    const QStringList args = fonte::argumentos(fonte::entreParenteses(miolo, m.capturedEnd() - 1));
+                    if (k >= args.size() || !propria(args[k], dela, indice, constantes, nivel + 1))
+                        return false;
+                    chamado = true;
+                }
+            }
+            if (!chamado)
+                return false;
+        } else if (local(c.codigo, n)) {
+            for (const QString& v : valoresDoLocal(c.codigo, n))
+                if (!propria(v, c, indice, constantes, nivel, vistos))
+                    return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The functions that hand a window a value with its condition: EntregaValor, EntregaParaRepassar and
+// every free function that calls one of them, by name (a window's own members hand itself values).
+const QSet<QString>& entregadoresDe(const QString& raiz, const IndiceFontes& indice)
+{
+    static QMap<QString, QSet<QString>> cache;
+    if (cache.contains(raiz))
+        return cache[raiz];
+    QSet<QString>& r = cache[raiz];
+    r = {QStringLiteral("EntregaValor"), QStringLiteral("EntregaParaRepassar")};
+    for (bool mudou = true; mudou;) {
+        mudou = false;
+        for (const FuncaoFonte& f : indice.funcoes)
+            if (f.classe.isEmpty() && !r.contains(f.nome))
+                for (const QString& c : f.chamadas)
+                    if (!c.startsWith(QLatin1String("->")) && r.contains(c.section(QStringLiteral("::"), -1))) {
+                        r.insert(f.nome);
+                        mudou = true;
+                        break;
+                    }
+    }
+    return r;
+}
+
+// Whether the opener's body hands `valor` with its condition: a call of a function of `entregadores`
+// naming what the value is made of, or, for a value its own window holds (no local of the body), one
+// that passes on with `this` what that window was handed.
+bool entregueComCondicao(const Abridor& a, const QString& valor, const QSet<QString>& entregadores)
+{
+    const QString codigo = fonte::codigoDe(a.corpo);
+    const QSet<QString> feito = feitoDe(valor, codigo);
+    const bool daJanela = std::any_of(feito.cbegin(), feito.cend(), [&](const QString& n) { return !local(codigo, n); });
+    static const QRegularExpression chamada(QStringLiteral(R"((?<![\w.>])([A-Za-z_]\w*)\s*\()"));
+    for (auto it = chamada.globalMatch(codigo); it.hasNext();) {
+        const auto m = it.next();
+        if (!entregadores.contains(m.captured(1)))
+            continue;
+        QSet<QString> argumentos;
+        for (const QString& arg : fonte::argumentos(fonte::entreParenteses(codigo, m.capturedEnd() - 1)))
+            argumentos += feitoDe(arg, codigo);
+        if (argumentos.intersects(feito) || (daJanela && argumentos.contains(QStringLiteral("this"))))
+            return true;
+    }
+    return false;
+}
+
+// Where the windows `a` opens decide by argument `i` of its hand-over `item` (ValoresQueDecidem) made
+// with `argumentos` arguments: the receiving function, a function of the window by the member it is
+// kept in, or a window it hands it on to; each "Class::function (name)", none when no window does.
+QStringList decideNaJanela(const Abridor& a, const QString& item, int i, int argumentos, const QList<Abridor>& abridores,
+                           const IndiceFontes& indice, const QSet<QString>& constantes, int nivel)
+{
+    QStringList r;
+    if (nivel > 2)
+        return r;
+    const QStringList classes = classesDoAbridor(a, indice);
+    const QString nome = item.section(u' ', -1);
+    const auto decide = [&](const FuncaoFonte& f, const QString& n, bool flag) {
+        if (decidePor(f.corpo.mid(f.corpo.indexOf(u'{')), n, flag, constantes))
+            r << f.classe + QStringLiteral("::") + f.nome + QStringLiteral(" (") + n + u')';
+    };
+    struct Guardado {
+        QString classe, membro;
+    };
+    QList<Guardado> guardados;
+    if (item.startsWith(QLatin1String("property ")) || item.startsWith(QLatin1String("member "))) {
+        const QRegularExpression propriedade(QStringLiteral(R"(Q_PROPERTY\(\s*([\w:<>]+)\s+)") + nome + QStringLiteral(R"(\s+MEMBER\s+(\w+))"));
+        const auto m = propriedade.match(indice.cabecalhos);
+        if (m.hasMatch() && !inteiro(m.captured(1)) && m.captured(1) != u"bool")
+            return r;
+        for (const QString& c : classes)
+            guardados << Guardado{c, m.hasMatch() ? m.captured(2) : nome};
+    } else {
+        // The member the call names, by the number of its arguments where the windows' members of that
+        // name differ in it.
+        QList<const FuncaoFonte*> recebem, exatas;
+        for (const FuncaoFonte& f : indice.funcoes)
+            if (f.nome == nome && classes.contains(f.classe) && i < f.parametros.size()) {
+                recebem << &f;
+                if (f.parametros.size() == argumentos)
+                    exatas << &f;
+            }
+        for (const FuncaoFonte* f : exatas.isEmpty() ? recebem : exatas) {
+            const QString& p = f->parametros[i];
+            const bool flag = f->tipos.value(i) == u"bool";
+            if (p.isEmpty() || !(inteiro(f->tipos.value(i)) || flag))
+                continue;
+            decide(*f, p, flag);
+            for (const QString& membro : membrosDoParametro(f->corpo.mid(f->corpo.indexOf(u'{')), p))
+                guardados << Guardado{f->classe, membro};
+        }
+    }
+    for (const Guardado& g : guardados) {
+        const bool flag = QRegularExpression(QStringLiteral(R"(\bbool\b[^;(){}]*\b)") + g.membro + QStringLiteral("\\b")).match(indice.cabecalhos).hasMatch();
+        for (const FuncaoFonte& f : indice.funcoes)
+            if (f.classe == g.classe)
+                decide(f, g.membro, flag);
+        // Handed on by the window, as an opener of another.
+        const QRegularExpression usa(QStringLiteral(R"((?<![\w.>]))") + g.membro + QStringLiteral("\\b"));
+        for (const Abridor& b : abridores) {
+            if (b.lugar.section(u':', 1).section(QStringLiteral("::"), 0, 0) != g.classe)
+                continue;
+            const QString codigo = fonte::codigoDe(b.corpo, true);
+            for (const QString& item2 : b.entrega) {
+                if (item2.startsWith(QLatin1String("box ")))
+                    continue;
+                for (const QStringList& args : chamadasEntregues(codigo, item2))
+                    for (int j = 0; j < args.size(); ++j)
+                        if (usa.match(args[j]).hasMatch())
+                            for (const QString& onde : decideNaJanela(b, item2, j, int(args.size()), abridores, indice, constantes, nivel + 1))
+                                r << b.lugar.section(u':', 1) + QStringLiteral(" hands on ") + g.membro + QStringLiteral(" to ") + onde;
+            }
+        }
+    }
+    r.removeDuplicates();
+    return r;
+}
+
+} // namespace
+
+QList<ValorQueDecide> ValoresQueDecidem(const Abridor& a, const QList<Abridor>& abridores, const QString& raiz)
+{
+    const IndiceFontes& indice = indiceFontes(raiz);
+    const QSet<QString>& constantes = constantesDe(raiz, indice);
+    const QSet<QString>& entregadores = entregadoresDe(raiz, indice);
+    const QString codigo = fonte::codigoDe(a.corpo, true);
+    const Chamada funcao = funcaoDoAbridor(a, indice);
+    QList<ValorQueDecide> r;
+    for (const QString& item : a.entrega) {
+        if (item.startsWith(QLatin1String("box ")))
+            continue;
+        for (const QStringList& args : chamadasEntregues(codigo, item))
+            for (int i = 0; i < args.size(); ++i) {
+                const QString valor = args[i].simplified();
+                if (propria(fonte::codigoDe(valor), funcao, indice, constantes))
+                    continue;
+                const QStringList onde = decideNaJanela(a, item, i, int(args.size()), abridores, indice, constantes, 0);
+                if (onde.isEmpty())
+                    continue;
+                // The same value handed to several windows (one menu, several dialogs): one entry.
+                const auto ja = std::find_if(r.begin(), r.end(), [&](const ValorQueDecide& v) { return v.entrega == item && v.valor == valor; });
+                if (ja == r.end())
+                    r << ValorQueDecide{item, valor, onde.join(QStringLiteral(", ")), entregueComCondicao(a, valor, entregadores)};
+                else {
+                    QStringList todos = ja->onde.split(QStringLiteral(", ")) + onde;
+                    todos.removeDuplicates();
+                    ja->onde = todos.join(QStringLiteral(", "));
+                }
+            }
+    }
     return r;
 }
 
@@ -1068,7 +1427,8 @@ const QMap<QString, QString>& LugaresIsentos()
         {QStringLiteral("core/app/modExecucao.cpp:transfereUm"), QStringLiteral("the replay of the portal write queue")},
         {QStringLiteral("core/app/modExecucao.cpp:recusaNaFila"), QStringLiteral("the replay of the portal write queue: a refused row moves behind")},
         {QStringLiteral("core/app/modExecucao.cpp:AvisaRecusasDoPortal"),
-         QStringLiteral("the replay of the portal write queue: the refusals stored, once told, are removed")},
+         QStringLiteral("the replay of the portal write queue: the refusals stored are taken for this workstation, and once "
+                        "told removed (killed between the two: test_modExecucao's ARefusalWhoseBoxNeverClosed...)")},
         {QStringLiteral("core/app/modExecucao.cpp:anotaDevido"),
          QStringLiteral("the portal's share of an action, noted in the portal write queue (DevePortal, PortalDaAcao)")},
         {QStringLiteral("core/app/modExecucao.cpp:PortalDaAcao::anota"),

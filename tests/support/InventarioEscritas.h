@@ -84,6 +84,25 @@ QStringList ChavesEscritas(const Abridor& a, const QString& raiz, QMap<QString, 
 // sorted.
 QStringList ComandosSemConferencia(const Abridor& a, const QString& raiz);
 
+// The values beyond a key that an opener hands a window and the window decides by what it writes or
+// sends (a version that picks a register, a type or mode that picks a statement): each hand-over of `a`
+// (a member call, a property, a member set straight) giving the window a whole number or a flag other
+// than a literal, which the window compares with a code (a number other than 0 and -1, or a named
+// constant), switches on or, a flag, tests: in the function that receives it, in any function of the
+// window once kept in a member, or handed on by the window to another window that does (up to three
+// windows deep). A key (compared with 0 only, or named in a statement) is `ChavesEscritas`' business.
+struct ValorQueDecide {
+    QString entrega;     // the hand-over: "SetParam", "property ControllerVersion"
+    QString valor;       // the argument as the opener writes it: "versao"
+    QString onde;        // where the windows decide by it: "frmProgUpload::SetParam (Versao), ..."
+    bool comCondicao = false; // the opener hands it with its condition: its body calls EntregaValor, or
+                              // a function that calls it, naming what the argument is made of (a local
+                              // followed to its initial value); a value the opener's own window was
+                              // handed, passed on with `this` (RepassaValor)
+};
+// `abridores`: every opener of the sources (AbridoresDeJanelas), for the values handed on.
+QList<ValorQueDecide> ValoresQueDecidem(const Abridor& a, const QList<Abridor>& abridores, const QString& raiz);
+
 // The places that add a row for a key an opener handed: each function of an opened window that writes,
 // names the member a handed key is kept in (ChavesEscritas), and holds an INSERT in its own text or in
 // a function it calls; "<path under src>:<Class>::<function>", sorted.

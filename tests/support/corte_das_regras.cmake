@@ -9,6 +9,11 @@
 #   -DPROGRAMA=<test program> -DCUSTOS=<costs file> -DSAIDA=<ctest file written> -DORCAMENTO=<runs>
 #   -DCUSTOS_VARIANTES=<costs of the variants, by which a split test shares its parts out among them>
 #   -DPASTAS=<source folders of windows, comma-separated> -DAMBIENTE=<entries' environment, '|'-separated>
+#   -DFILTROS=<the --gtest_filter of each other entry of the program, '|'-separated>
+#
+# Every test the program lists runs in exactly one entry, the cut's or another: a suite taken off the
+# lists below while the program's own entry still leaves it out would otherwise run in none, with every
+# check green; the build stops instead.
 #
 # The costs file holds, per test, the runs it makes ("<suite>.<test> <runs>", as the runs' notes count
 # them: scripts/custos-das-regras.sh); a test it does not name yet (a new case) costs the mean of its
@@ -53,6 +58,7 @@ foreach(l IN LISTS _linhas)
     continue()
   endif()
   set(_teste "${_suite}.${CMAKE_MATCH_1}")
+  list(APPEND _listados "${_teste}")
   string(REGEX REPLACE "^.*/" "" _regra "${_suite}")
   if(NOT _regra IN_LIST _por_arquivo AND NOT _regra IN_LIST _por_pasta AND NOT _regra IN_LIST _inteiras)
     continue()
@@ -234,4 +240,73 @@ foreach(t IN LISTS _todos)
     message(FATAL_ERROR "the rules' entries run ${t} as [${_vistas}], not once whole or once in each of its parts")
   endif()
 endforeach()
+
+# What GoogleTest's --gtest_filter runs: the positive patterns (none: every test) less the negative
+# ones after the first "-", ":"-separated, "*" any text and "?" one character; as two regular
+# expressions, "" where there is no pattern.
+function(_expressoes_do_filtro filtro positivos negativos)
+  string(FIND "${filtro}" "-" _menos)
+  if(_menos EQUAL -1)
+    set(_p "${filtro}")
+    set(_n "")
+  else()
+    string(SUBSTRING "${filtro}" 0 ${_menos} _p)
+    math(EXPR _depois "${_menos} + 1")
+    string(SUBSTRING "${filtro}" ${_depois} -1 _n)
+  endif()
+  if(_p STREQUAL "")
+    set(_p "*")
+  endif()
+  foreach(_lado _p _n)
+    set(_r "")
+    if(NOT ${_lado} STREQUAL "")
+      string(REPLACE "." "\\." _r "${${_lado}}")
+      string(REPLACE "*" ".*" _r "${_r}")
+      string(REPLACE "?" "." _r "${_r}")
+      string(REPLACE ":" "|" _r "${_r}")
+      set(_r "^(${_r})$")
+    endif()
+    set(${_lado}_r "${_r}")
+  endforeach()
+  set(${positivos} "${_p_r}" PARENT_SCOPE)
+  set(${negativos} "${_n_r}" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE "|" ";" _filtros "${FILTROS}")
+list(REMOVE_DUPLICATES _filtros)
+list(LENGTH _filtros _n_filtros)
+if(_n_filtros EQUAL 0)
+  message(FATAL_ERROR "the other entries' filters were not given (-DFILTROS)")
+endif()
+set(_i 0)
+foreach(f IN LISTS _filtros)
+  _expressoes_do_filtro("${f}" _positivos_${_i} _negativos_${_i})
+  math(EXPR _i "${_i} + 1")
+endforeach()
+math(EXPR _ultimo_filtro "${_n_filtros} - 1")
+set(_em_nenhuma)
+set(_em_duas)
+foreach(t IN LISTS _listados)
+  set(_vezes 0)
+  if(DEFINED "_partes_de_${t}")
+    set(_vezes 1)
+  endif()
+  foreach(i RANGE ${_ultimo_filtro})
+    if(t MATCHES "${_positivos_${i}}" AND (_negativos_${i} STREQUAL "" OR NOT t MATCHES "${_negativos_${i}}"))
+      math(EXPR _vezes "${_vezes} + 1")
+    endif()
+  endforeach()
+  if(_vezes EQUAL 0)
+    list(APPEND _em_nenhuma "${t}")
+  elseif(_vezes GREATER 1)
+    list(APPEND _em_duas "${t}")
+  endif()
+endforeach()
+if(_em_nenhuma OR _em_duas)
+  string(REPLACE ";" "\n  " _nenhuma "${_em_nenhuma}")
+  string(REPLACE ";" "\n  " _duas "${_em_duas}")
+  message(FATAL_ERROR "${PROGRAMA}: tests that run in no ctest entry (a rule's suite off the lists above while the "
+          "program's own entry leaves it out):\n  ${_nenhuma}\ntests that run in two entries:\n  ${_duas}")
+endif()
+
 file(WRITE "${SAIDA}" "${_saida}")

@@ -58,6 +58,8 @@ bool TestaConexaoBAAN()
         db::Connection cn;
         cn.setConnectionString(StringConexaoBaaN());
         cn.setConnectionTimeout(kTempoConexaoTeste);
+        // A test that only opens: an embedded database where the settings point is left as it was.
+        cn.setReadOnly(true);
         try {
             cn.open();
         } catch (const std::exception& e) {

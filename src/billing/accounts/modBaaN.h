@@ -31,7 +31,8 @@ bool BaaNConfigurado();
 // The ERP connection string from the settings above.
 QString StringConexaoBaaN();
 
-// Opens and closes one ERP connection (60-second connect time-out). False when the ERP is not
+// Opens (read-only: nothing written where the settings point) and closes one ERP connection
+// (60-second connect time-out). False when the ERP is not
 // configured or the connection fails; the driver's words go to the log ("TestaConexaoBAAN - Erro: "),
 // never to the user: TentaConexaoBaaN tells the outcome once.
 bool TestaConexaoBAAN();

@@ -9,25 +9,48 @@
 
 namespace {
 
-// The dynamic property of a window that holds what its opener handed it.
+// The dynamic properties of a window that hold what its opener handed it: to read again in its writes,
+// and to hand on only.
 const char* const kPropriedadeEntregues = "gxValoresEntregues";
+const char* const kPropriedadeARepassar = "gxValoresARepassar";
 
 using MapaEntregues = QMap<QString, ValorEntregue>;
 
-MapaEntregues entreguesDe(const QObject* janela)
+MapaEntregues entreguesDe(const QObject* janela, const char* propriedade = kPropriedadeEntregues)
 {
-    return janela ? janela->property(kPropriedadeEntregues).value<MapaEntregues>() : MapaEntregues();
+    return janela ? janela->property(propriedade).value<MapaEntregues>() : MapaEntregues();
+}
+
+void guarda(QObject* janela, const char* propriedade, const QString& nome, const ValorEntregue& valor)
+{
+    if (!janela)
+        return;
+    MapaEntregues mapa = entreguesDe(janela, propriedade);
+    mapa.insert(nome, valor);
+    janela->setProperty(propriedade, QVariant::fromValue(mapa));
 }
 
 } // namespace
 
 void EntregaValor(QObject* janela, const QString& nome, const ValorEntregue& valor)
 {
-    if (!janela)
-        return;
-    MapaEntregues mapa = entreguesDe(janela);
-    mapa.insert(nome, valor);
-    janela->setProperty(kPropriedadeEntregues, QVariant::fromValue(mapa));
+    guarda(janela, kPropriedadeEntregues, nome, valor);
+}
+
+void EntregaParaRepassar(QObject* janela, const QString& nome, const ValorEntregue& valor)
+{
+    guarda(janela, kPropriedadeARepassar, nome, valor);
+}
+
+void RepassaValor(const QObject* de, QObject* para, const QString& nome)
+{
+    for (const char* propriedade : {kPropriedadeEntregues, kPropriedadeARepassar}) {
+        const MapaEntregues mapa = entreguesDe(de, propriedade);
+        if (mapa.contains(nome)) {
+            EntregaValor(para, nome, mapa.value(nome));
+            return;
+        }
+    }
 }
 
 void EsqueceValor(QObject* janela, const QString& nome)

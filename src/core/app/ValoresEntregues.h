@@ -38,6 +38,13 @@ void EntregaValor(QObject* janela, const QString& nome, const ValorEntregue& val
 // The value handed to `janela` under `nome` taken back: what the window holds no longer comes from it
 // (a line's service cleared or priced from no row).
 void EsqueceValor(QObject* janela, const QString& nome);
+// The opener's side of a value the window does not act on itself but hands on to a window it opens
+// (the firmware version the point's window passes to the gateway's programming): kept under `nome` and
+// never read again by the window's own writes (ConfereEntregues); RepassaValor hands it on.
+void EntregaParaRepassar(QObject* janela, const QString& nome, const ValorEntregue& valor);
+// What `de` was handed under `nome`, to read again or to hand on, handed to `para` (EntregaValor);
+// nothing when `de` holds nothing under that name (an opener that read no such value).
+void RepassaValor(const QObject* de, QObject* para, const QString& nome);
 // The values handed to `janela`, by name.
 QList<ValorEntregue> ValoresEntreguesA(const QObject* janela);
 

@@ -9,7 +9,10 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
+#include <QSysInfo>
 #include <algorithm>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -711,6 +714,14 @@ bool EnviaDevidoPortal()
     return false;
 }
 
+QString MarcaDaEstacao()
+{
+    const QString maquina = QSysInfo::machineHostName();
+    const QByteArray quem = maquina.toUtf8() + '\n' + QByteArray::number(qulonglong(::getuid())) + '\n'
+        + QDir(ProgramFolder()).absolutePath().toUtf8();
+    return maquina.left(30) + u' ' + QString::fromLatin1(QCryptographicHash::hash(quem, QCryptographicHash::Sha1).toHex().left(16));
+}
+
 void AvisaRecusasDoPortal()
 {
     if (!db::openTransactions().isEmpty())
@@ -718,17 +729,33 @@ void AvisaRecusasDoPortal()
     // Taken before the box: what the replay refuses while it is up is told after it.
     QList<RecusaDoPortal> recusas = std::exchange(g_recusasPorAvisar, {});
     QStringList guardadas;
+    const QString marca = SqlQuote(MarcaDaEstacao());
     if (g_lerRecusasGuardadas && cnLocal && cnLocal->isOpen()) {
+        // The stored refusals nobody is telling are taken for this workstation in one transaction,
+        // committed before the box: another one starting meanwhile finds them taken and tells nothing.
+        // Those an earlier run of this workstation took and never told (killed with its box open) are
+        // taken again: one copy runs here at a time, so that run is over.
+        QList<RecusaDoPortal> tomadas;
+        QStringList ids;
         try {
+            cnLocal->clearErrors();
+            db::Transaction tx(*cnLocal);
+            if (!cnLocal->execute(QStringLiteral("UPDATE QVR_RECUSAS_PORTAL SET TOMADA_POR=") + marca
+                                  + QStringLiteral(" WHERE TOMADA_POR IS NULL OR TOMADA_POR=") + marca))
+                throw db::DbError(cnLocal->errors().join(QStringLiteral("; ")));
             auto rs = cnLocal->openRecordsetWhole(QStringLiteral("SELECT R.IDLOG, R.MOTIVO, L.STRINGSQL FROM QVR_RECUSAS_PORTAL R "
-                                                                 "LEFT JOIN LOGSQL_WEB L ON L.IDLOG=R.IDLOG ORDER BY R.IDLOG"));
+                                                                 "LEFT JOIN LOGSQL_WEB L ON L.IDLOG=R.IDLOG WHERE R.TOMADA_POR=")
+                                                  + marca + QStringLiteral(" ORDER BY R.IDLOG"));
             for (; !rs->eof(); rs->moveNext()) {
                 const long long id = rs->field(0).toLong();
-                recusas.append({id, trimBlanks(rs->field(2).toString()), rs->field(1).toString()});
-                guardadas << QString::number(id);
+                tomadas.append({id, trimBlanks(rs->field(2).toString()), rs->field(1).toString()});
+                ids << QString::number(id);
             }
+            tx.commit();
+            recusas += tomadas;
+            guardadas = ids;
         } catch (const db::DbError& e) {
-            // could not ask: the refusals stored stay for the next start; this one tells what it holds.
+            // could not ask: the refusals stored stay, untaken, for the next start; this one tells what it holds.
             GravaLog(QStringLiteral("AvisaRecusasDoPortal - Erro: ") + e.message());
         }
         g_lerRecusasGuardadas = false;
@@ -758,7 +785,8 @@ void AvisaRecusasDoPortal()
         return;
     try {
         cnLocal->clearErrors();
-        if (!cnLocal->execute(QStringLiteral("DELETE FROM QVR_RECUSAS_PORTAL WHERE IDLOG IN (") + guardadas.join(QStringLiteral(", ")) + u')'))
+        if (!cnLocal->execute(QStringLiteral("DELETE FROM QVR_RECUSAS_PORTAL WHERE TOMADA_POR=") + marca + QStringLiteral(" AND IDLOG IN (")
+                              + guardadas.join(QStringLiteral(", ")) + u')'))
             GravaLog(QStringLiteral("AvisaRecusasDoPortal - Erro: ") + cnLocal->errors().join(QStringLiteral("; ")));
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("AvisaRecusasDoPortal - Erro: ") + e.message());

@@ -33,8 +33,15 @@ public:
 void TransfereSQLWeb();
 // Tells the person, once, which statements the replay of this program saw the portal refuse and why
 // (they are in the day's log too). Called by the main window's timer at the top level; does nothing
-// while a transaction is open.
+// while a transaction is open. The refusals stored (QVR_RECUSAS_PORTAL) that nobody is telling are
+// first taken for this workstation (MarcaDaEstacao) in a transaction of their own, ended before the
+// box: a workstation starting beside it finds them taken; once told they are deleted. Those an earlier
+// run of this workstation took and did not tell (it was killed with its box up) are told by its next
+// start.
 void AvisaRecusasDoPortal();
+// This workstation, as the refusals it takes to tell are marked: its machine's name, then a digest of
+// the machine, the user and the program folder, of which one copy runs at a time.
+QString MarcaDaEstacao();
 
 // The portal's share of an action that writes both databases. Inside the action's business
 // transaction each portal statement it owes is noted as a row of the portal write queue (LogSQL_Web,

@@ -183,7 +183,7 @@ bool Connection::openEmbedded(const QString& filePath, bool create)
     m_notices.clear();
     auto backend = std::make_unique<SqliteBackend>(*this);
     QString error;
-    if (!backend->open(filePath, m_commandTimeout, error, create)) {
+    if (!backend->open(filePath, m_commandTimeout, error, create, m_readOnly)) {
         m_errors.append(error);
         return false;
     }
@@ -357,7 +357,13 @@ bool Connection::ensureSchema(const QString& schemaName)
         for (const TranslatedStatement& st : tr.statements) {
             bool ok = true;
             if (st.createsTable) {
-                const QStringList existing = engine.columnsOf(st.table.name);
+                QStringList existing;
+                try {
+                    existing = engine.columnsOf(st.table.name);
+                } catch (const DbError& e) {
+                    m_errors.append(name + QStringLiteral(": ") + e.message());
+                    return false; // the transaction rolls back
+                }
                 if (existing.isEmpty()) {
                     ok = engine.run(st);
                 } else {

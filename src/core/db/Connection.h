@@ -101,6 +101,13 @@ public:
     // new installation does: any other location names a database that exists, and one typed wrong
     // must fail rather than become a new, empty database.
     void setCreateIfMissing(bool create) { m_createIfMissing = create; }
+    // Whether open() opens only to look at the database (a location tried before it is stored, the ERP
+    // tried): an embedded database is opened read-only and as it stands, with nothing of the program's
+    // own opening (no journal mode, no identity reserve; never made), so that a file of another program
+    // is left byte for byte as it was and nothing is added beside it (a database in write-ahead-log mode
+    // still gets the engine's index and log files, without which it cannot be read); a statement that
+    // would write it fails. A server is opened as any other: the caller sends it reads only.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     // Opens an embedded database file directly (":memory:" for a private in-memory database), made
     // when missing unless `create` is false.
     bool openEmbedded(const QString& filePath, bool create = true);
@@ -148,7 +155,8 @@ public:
     QString newSavepointName() { return QStringLiteral("gx_sp") + QString::number(++m_savepoints); }
 
     // Creates missing tables and adds missing columns of the named schema of db/ ("business",
-    // "portal", "erp"); only meaningful for the embedded engine (a no-op through ODBC).
+    // "portal", "erp"); only meaningful for the embedded engine (a no-op through ODBC). A table whose
+    // columns could not be read is not taken for missing: false, with the reason in errors().
     bool ensureSchema(const QString& schemaName);
 
     // Makes the tables of another database readable from this connection by the three-part name
@@ -187,6 +195,7 @@ private:
 
     QString m_connectionString;
     bool m_createIfMissing = false;
+    bool m_readOnly = false;
     int m_connectTimeout = 15;
     int m_commandTimeout = 30;
     QStringList m_errors;

@@ -1,6 +1,7 @@
 #include "core/db/IdentityReserve.h"
 
 #include "core/db/DbError.h"
+#include "core/db/SqliteBackend.h"
 
 #include <QDir>
 #include <QFile>
@@ -452,7 +453,11 @@ bool IdentityReserve::hasIdentity(const QByteArray& table)
     if (!c.ok())
         fail(m_main, "reading the tables");
     c.texto(1, table);
-    const bool tem = c.passo() == SQLITE_ROW;
+    // A read that failed is no table without an identity: its values would go unreserved.
+    const int lido = c.passo();
+    if (lido != SQLITE_ROW && lido != SQLITE_DONE)
+        fail(m_main, "reading the tables");
+    const bool tem = lido == SQLITE_ROW;
     (tem ? m_counted : m_plain).insert(table);
     return tem;
 }
@@ -466,10 +471,18 @@ void IdentityReserve::schemaChanged()
 long long IdentityReserve::counter(const QByteArray& table)
 {
     Comando c(m_main, "SELECT seq FROM sqlite_sequence WHERE name = ?1");
-    if (!c.ok())
-        return -1;   // no table has an identity yet
+    if (!c.ok()) {
+        // No table has had an identity value yet: the engine makes its counters' table with the first.
+        // Any other failure is no counter missing: one taken for missing would be written a second time.
+        if (sqlStateOfEngineMessage(QString::fromUtf8(sqlite3_errmsg(m_main))) == QLatin1String(kSqlStateUnknownTable))
+            return -1;
+        fail(m_main, "reading a counter");
+    }
     c.texto(1, table);
-    return c.passo() == SQLITE_ROW ? sqlite3_column_int64(*c, 0) : -1;
+    const int lido = c.passo();
+    if (lido != SQLITE_ROW && lido != SQLITE_DONE)
+        fail(m_main, "reading a counter");
+    return lido == SQLITE_ROW ? sqlite3_column_int64(*c, 0) : -1;
 }
 
 void IdentityReserve::beforeWrite()

@@ -249,6 +249,15 @@ private:
 
 } // namespace
 
+DbError serverError(const QString& sqlState, const QString& message)
+{
+    if (sqlState.startsWith(QLatin1String("HYT")))
+        return DbError(message, errTimeout, sqlState);
+    if (sqlState.startsWith(QLatin1String("08")))
+        return DbError(message, errGeneric, sqlState);
+    return DbError(message, errCommandText, sqlState);
+}
+
 OdbcBackend::OdbcBackend(Connection& owner) : Backend(owner) {}
 
 OdbcBackend::~OdbcBackend() { close(); }
@@ -309,13 +318,12 @@ bool OdbcBackend::check(short rc, short handleType, void* handle, bool raiseAlwa
     if (ok(rc) || rc == SQL_NO_DATA)
         return true;
     const Diagnostic d = diagnostics(handleType, handle);
-    if (d.state.startsWith(QLatin1String("HYT")))
-        throw DbError(d.message, errTimeout);
-    if (d.state.startsWith(QLatin1String("08")))
-        throw DbError(d.message, errGeneric);
+    const DbError falha = serverError(d.state, d.message);
+    if (falha.number() != errCommandText)
+        throw falha;
     m_owner.addError(d.message);
     if (raiseAlways)
-        throw DbError(d.message, errCommandText);
+        throw falha;
     return false;
 }
 

@@ -1,9 +1,16 @@
 #pragma once
 // A real SQL Server through unixODBC and the FreeTDS driver.
 #include "core/db/Backend.h"
+#include "core/db/DbError.h"
 #include "core/db/SqlTranslator.h"
 
 namespace db {
+
+// The failure a server reports through its driver, by its SQLSTATE: HYT* (a time-out) raises errTimeout,
+// 08* (the link) errGeneric; any other is a statement the server rejected (errCommandText), its
+// SQLSTATE kept, so that an unknown column or table (42S22, 42S02) is told apart from a read refused by
+// a permission (42000) or a deadlock victim (40001).
+DbError serverError(const QString& sqlState, const QString& message);
 
 class OdbcBackend : public Backend {
 public:

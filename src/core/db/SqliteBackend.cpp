@@ -19,6 +19,15 @@ namespace {
 constexpr int kStatementsKept = 64;
 } // namespace
 
+QString sqlStateOfEngineMessage(const QString& message)
+{
+    if (message.startsWith(QLatin1String("no such column:")))
+        return QString::fromLatin1(kSqlStateUnknownColumn);
+    if (message.startsWith(QLatin1String("no such table:")))
+        return QString::fromLatin1(kSqlStateUnknownTable);
+    return QString();
+}
+
 // Rows come straight from sqlite3_step, one at a time.
 class SqliteRecordset : public RecordsetImpl {
 public:
@@ -124,7 +133,7 @@ private:
             SqliteBackend* b = m_backend;
             close();
             b->fail(rc, sql);
-            throw DbError(b->lastError(), errCommandText);
+            throw b->rejected();
         }
     }
 
@@ -176,12 +185,14 @@ void SqliteBackend::schemaChanged()
 
 SqliteBackend::~SqliteBackend() { close(); }
 
-bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error, bool create)
+bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error, bool create, bool readOnly)
 {
     close();
     pinLocalTimeZone();
     QString file = path;
     bool novo = false;
+    if (readOnly)
+        create = false;
     if (file != u":memory:" && !file.startsWith(u"file:")) {
         const QFileInfo fi(file);
         novo = !fi.exists();
@@ -194,7 +205,8 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
     }
     const QByteArray name = file.toUtf8();
     sqlite3* h = nullptr;
-    const int rc = sqlite3_open_v2(name.constData(), &h, create ? kFlagsAbertura : kFlagsAbertura & ~SQLITE_OPEN_CREATE, nullptr);
+    const int flags = readOnly ? kFlagsSoLeitura : create ? kFlagsAbertura : kFlagsAbertura & ~SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(name.constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
         error = QStringLiteral("Cannot open the database file %1: %2")
                     .arg(path, QString::fromUtf8(h ? sqlite3_errmsg(h) : sqlite3_errstr(rc)));
@@ -210,9 +222,10 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
     // The opening waits for a lock as every statement does: another program opening the file at the
     // same moment, or closing its last connection (which checkpoints), holds one for a moment.
     setCommandTimeout(commandTimeout);
-    // The opening pragmas; the schema check also proves that the file is a database.
+    // The opening pragmas (none that writes when only looking); the schema check also proves that the
+    // file is a database.
     char* msg = nullptr;
-    const QByteArray abertura = QByteArray(kPragmasAbertura) + " SELECT count(*) FROM sqlite_master;";
+    const QByteArray abertura = QByteArray(readOnly ? "" : kPragmasAbertura) + " SELECT count(*) FROM sqlite_master;";
     if (sqlite3_exec(h, abertura.constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
         error = QStringLiteral("Cannot open the database file %1: %2").arg(path, QString::fromUtf8(msg));
         sqlite3_free(msg);
@@ -222,7 +235,8 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
     }
     const char* arquivo = sqlite3_db_filename(h, "main");
     QString aviso;
-    if (!m_identities.open(h, arquivo ? QString::fromUtf8(arquivo) : QString(), novo, error, aviso)) {
+    // Looking takes no identity value: its reserve is neither opened nor made.
+    if (!readOnly && !m_identities.open(h, arquivo ? QString::fromUtf8(arquivo) : QString(), novo, error, aviso)) {
         sqlite3_close(h);
         m_db = nullptr;
         return false;
@@ -582,7 +596,7 @@ std::unique_ptr<Recordset> SqliteBackend::openRecordset(const QString& sql)
             bool ok = true;
             auto rs = callProcedure(st.procedure, params, m_timeout, ok);
             if (!ok)
-                throw DbError(lastError(), errCommandText);
+                throw rejected();
             if (rs && rs->fieldCount() > 0)
                 return rs;
             continue;
@@ -591,16 +605,16 @@ std::unique_ptr<Recordset> SqliteBackend::openRecordset(const QString& sql)
             continue;
         sqlite3_stmt* s = acquire(st.sql);
         if (!s)
-            throw DbError(lastError(), errCommandText);
+            throw rejected();
         if (sqlite3_column_count(s) == 0) {
             releaseStatement(st.sql, s);
             if (!runStatement(st, nullptr, prepared.literals))
-                throw DbError(lastError(), errCommandText);
+                throw rejected();
             continue;
         }
         if (!bind(s, st, prepared.literals)) {
             releaseStatement(st.sql, s);
-            throw DbError(lastError(), errCommandText);
+            throw rejected();
         }
         armDeadline();
         auto impl = std::make_unique<SqliteRecordset>(this, st.sql, s);
@@ -609,7 +623,7 @@ std::unique_ptr<Recordset> SqliteBackend::openRecordset(const QString& sql)
         try {
             raw->start();
         } catch (const DbError& e) {
-            throw DbError(e.message(), e.number());
+            throw DbError(e.message(), e.number(), e.sqlState());
         }
         return std::make_unique<Recordset>(std::move(impl));
     }
@@ -622,19 +636,31 @@ QStringList SqliteBackend::columnsOf(const QString& table)
     ensureOpen();
     QStringList names;
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_table_info(?1)", -1, &s, nullptr) != SQLITE_OK)
-        return names;
-    const QByteArray t = table.toUtf8();
-    sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    while (sqlite3_step(s) == SQLITE_ROW)
-        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    // A catalogue that could not be read is no table missing: making it, or a column of it, over what is
+    // there would fail for a reason that is not the one.
+    int rc = sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_table_info(?1)", -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray t = table.toUtf8();
+        sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    }
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        throw DbError(QStringLiteral("Cannot read the columns of %1: %2").arg(table, message), errGeneric);
     return names;
 }
 
 QString SqliteBackend::lastError() const
 {
     return m_owner.errors().isEmpty() ? QString() : m_owner.errors().constLast();
+}
+
+DbError SqliteBackend::rejected() const
+{
+    const QString message = lastError();
+    return DbError(message, errCommandText, sqlStateOfEngineMessage(message));
 }
 
 long long SqliteBackend::lastInsertId()

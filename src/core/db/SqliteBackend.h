@@ -1,6 +1,7 @@
 #pragma once
 // The embedded engine: one SQLite file per database, the SQL Server dialect translated on the way in.
 #include "core/db/Backend.h"
+#include "core/db/DbError.h"
 #include "core/db/IdentityReserve.h"
 #include "core/db/SqlTranslator.h"
 
@@ -21,8 +22,15 @@ inline constexpr int kFlagsAbertura = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
 // 64 MB (the default is 2 MB) keeps the tables of a whole-business list in memory between searches.
 inline constexpr const char* kPragmasAbertura =
     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536;";
+// A file opened only to look at it: read-only, and nothing asked of it that writes.
+inline constexpr int kFlagsSoLeitura = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
 
 class SqliteRecordset;
+
+// The SQLSTATE a server gives for the failure the engine words as `message` ("" for any other): the
+// engine tells an unknown column or table by its words alone ("no such column: X", "no such table: X"),
+// under the same result code as a syntax error.
+QString sqlStateOfEngineMessage(const QString& message);
 
 class SqliteBackend : public Backend {
 public:
@@ -31,8 +39,9 @@ public:
 
     // Opens the file, or ":memory:". A missing file (and its folder) is made only when `create`: a
     // location opened by the program names a database that exists, and a mistyped one must fail, not
-    // become a new empty database. False with the reason in error.
-    bool open(const QString& path, int commandTimeout, QString& error, bool create = true);
+    // become a new empty database. `readOnly`: opened only to look, writing nothing (no journal mode,
+    // no identity reserve). False with the reason in error.
+    bool open(const QString& path, int commandTimeout, QString& error, bool create = true, bool readOnly = false);
 
     bool isEmbedded() const override { return true; }
     bool isOpen() const override { return m_db != nullptr; }
@@ -58,7 +67,8 @@ public:
     QString fileName() const;
     // Attaches a database file under a schema name, unless that name is attached already.
     bool attach(const QString& name, const QString& file, QString& error);
-    // Schema upgrade: the columns of a table (empty when it does not exist), one translated statement.
+    // Schema upgrade: the columns of a table (empty when it does not exist; DbError when the catalogue
+    // could not be read), one translated statement.
     QStringList columnsOf(const QString& table);
     bool run(const TranslatedStatement& st) { return runStatement(st, nullptr, {}); }
 
@@ -76,6 +86,9 @@ public:
     // Turns a failed step into the connection's error list (rejected: returns) or DbError (raised).
     void fail(int rc, const QByteArray& sql);
     QString lastError() const;
+    // The statement just rejected (its message the last of the connection's errors), raised as a server
+    // raises it: an unknown column or table carries its SQLSTATE.
+    DbError rejected() const;
 
 private:
     sqlite3_stmt* acquire(const QByteArray& sql);

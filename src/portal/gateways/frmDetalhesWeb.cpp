@@ -1103,8 +1103,9 @@ void frmDetalhesWeb::abreManutencao(int registro)
     lblControlador->setText(nomeGateway);
     lblSubestacao->setText(m_nomesPontos[registro]);
     // The window works under this gateway's name: its tasks go to the point while it is still one of
-    // this gateway's.
+    // this gateway's. The version is only handed on, to the mass-memory dialog it opens.
     EntregaValor(f, QStringLiteral("pontoDoGateway"), pontoListado);
+    EntregaParaRepassar(f, kVersaoDoGateway, VersaoDoGatewayEntregue(m_controllerId, txtVersion->text()));
     f->exec();
 }
 
@@ -1391,7 +1392,10 @@ void frmDetalhesWeb::AbreProgramacao(const QString& item)
         Forms::unload(janela);
         return;
     }
+    // The dialog builds its commands for the serial number and the firmware version read here (the
+    // version picks registers and leaves some out): it reads both again as it queues them.
     EntregaSerialDoGateway(f, m_controllerId, m_serialNumber);
+    EntregaVersaoDoGateway(f, m_controllerId, txtVersion->text());
     f->exec();
 }
 

@@ -6,6 +6,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
 #include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
 #include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/services/modGateways.h"
 
@@ -78,6 +79,20 @@ void EntregaSerialDoGateway(QObject* janela, long IDController, long SerialNumbe
                  {QStringLiteral("CONTROLLERS"), QStringLiteral("CONTROLLERID=") + QString::number(IDController),
                   CondicaoNumero(QStringLiteral("SERIALNUMBER"), SerialNumber),
                   QString::fromUtf8("O número de série deste gateway foi alterado"), QString::fromUtf8("Este gateway foi excluído"), true});
+}
+
+const QString kVersaoDoGateway = QStringLiteral("versaoDoGateway");
+
+ValorEntregue VersaoDoGatewayEntregue(long IDController, const QString& versao)
+{
+    return {QStringLiteral("CONTROLLERS"), QStringLiteral("CONTROLLERID=") + QString::number(IDController),
+            QStringLiteral("ISNULL(CONTROLLERVERSION, '')=") + SqlQuote(versao),
+            QString::fromUtf8("A versão do firmware deste gateway foi alterada"), QString::fromUtf8("Este gateway foi excluído"), true};
+}
+
+void EntregaVersaoDoGateway(QObject* janela, long IDController, const QString& versao)
+{
+    EntregaValor(janela, kVersaoDoGateway, VersaoDoGatewayEntregue(IDController, versao));
 }
 
 void ExibeFormDetalhesWeb(long IDController, const QString& NumTelefone, long IDContrato)

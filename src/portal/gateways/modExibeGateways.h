@@ -3,6 +3,8 @@
 // nothing of either window: the details window (the business side: contract, site, dates, SIM card)
 // and the portal editor (the gateway's portal row). Both show their window modal and return when it
 // closes. A window that is not part of this build opens nothing.
+#include "core/app/ValoresEntregues.h"
+
 #include <QString>
 
 class QObject;
@@ -15,6 +17,12 @@ void EntregaContratoDoGateway(QObject* janela, long IDController, long IDContrat
 // Hands the window `janela` the gateway's serial number as the opener read it (the key of its
 // occurrences and commands): its save refuses once the gateway has another one.
 void EntregaSerialDoGateway(QObject* janela, long IDController, long SerialNumber);
+// The gateway's firmware version as the opener read it (the text of CONTROLLERVERSION; none read is the
+// empty text), which picks the registers a programming dialog writes and the ones it leaves out: handed
+// under kVersaoDoGateway, a dialog's commands are refused once the gateway has another version.
+extern const QString kVersaoDoGateway;
+ValorEntregue VersaoDoGatewayEntregue(long IDController, const QString& versao);
+void EntregaVersaoDoGateway(QObject* janela, long IDController, const QString& versao);
 // frmDetalhesWeb; a blank phone is looked up from the gateway's SIM card; the contract id fills the
 // editor's contract-number boxes for owner 1 until the gateway row replaces them.
 void ExibeFormDetalhesWeb(long IDController, const QString& NumTelefone, long IDContrato);

@@ -1304,10 +1304,11 @@ void frmManutencao::mnuGMM_Click()
         Forms::unload(nome);
         return;
     }
-    // The commands go to the serial number and the point number read here: the dialog reads both again
-    // as it queues them.
+    // The commands go to the serial number and the point number read here, built for the firmware
+    // version the gateway's window read: the dialog reads all three again as it queues them.
     EntregaSerialDoGateway(f, lngControllerID, lngSerialNumber);
     EntregaValor(f, QStringLiteral("pontoDoGateway"), PontoDoGatewayEntregue(SubstationId, lngControllerID, device));
+    RepassaValor(this, f, kVersaoDoGateway);
     f->exec();
     Forms::unload(nome);
 }

@@ -1,3 +1,4 @@
+#include "BancoAlheio.h"
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
 #include "billing/accounts/modBaaN.h"
@@ -82,6 +83,25 @@ TEST_F(BaaNTest, ReachableErpAnswersInOneCall)
         }
     }
     EXPECT_TRUE(TestaConexaoBAAN());
+}
+
+// The connection test only opens: an embedded database where the ERP settings point, even another
+// program's file (one the program's engine never opened, in the rollback-journal mode), is left byte
+// for byte as it was, with nothing added beside it.
+TEST_F(BaaNTest, TheConnectionTestLeavesWhatItOpenedAsItWas)
+{
+    const QString pasta = QDir(dbs.folder()).filePath(QStringLiteral("erp-alheio"));
+    CriaBancoAlheio(pasta + QStringLiteral("/erp.db"), "CREATE TABLE Pedidos (Numero INT); INSERT INTO Pedidos VALUES (7);");
+    grava(kChaveIPBaaN, pasta);
+    grava(kChaveBDBaaN, QStringLiteral("erp"));
+    grava(kChaveWordBaaN, Base64Encode(QStringLiteral("leitura")));
+    const QMap<QString, QByteArray> antes = ArquivosDaPasta(pasta);
+    ASSERT_EQ(antes.size(), 1);
+    mensagens::clear();
+    EXPECT_TRUE(TentaConexaoBaaN(1, false, false));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Conexão com o SAP realizada com sucesso !!!"));
+    EXPECT_EQ(ArquivosDaPasta(pasta), antes);
 }
 
 TEST_F(BaaNTest, WithoutItsPasswordTheErpIsNotConfiguredAndNotTried)

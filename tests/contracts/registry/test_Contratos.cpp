@@ -104,6 +104,20 @@ TEST_F(LookupsContrato, NullsAndNonPositiveValues)
     EXPECT_EQ(tipo, -1);
 }
 
+// A delivery date never filled in is an answer, "no date" (the caller shows "Não definida"), never a read
+// that failed; the neighbours keep theirs.
+TEST_F(LookupsContrato, ADeliveryDateNeverFilledInIsNoDateAndARead)
+{
+    const QDateTime entrega = rt::DataHora(QDate(2018, 11, 4));
+    insere({{"NUM_CONTRATO_CONT", "5"}, {"NUM_ANEXO_CONT", "0"}, {"DATA_ENTREGA", sqlData(entrega)}});
+    insere({{"NUM_CONTRATO_CONT", "5"}, {"NUM_ANEXO_CONT", "1"}, {"DATA_ENTREGA", "NULL"}});
+    insere({{"NUM_CONTRATO_CONT", "6"}, {"NUM_ANEXO_CONT", "1"}, {"DATA_ENTREGA", sqlData(entrega.addDays(1))}});
+    EXPECT_EQ(RetornaDataEntrega(5, 1, ConsultaFeita()), DataNaoDefinida());
+    EXPECT_EQ(RetornaDataEntrega(5, 0, ConsultaFeita()), entrega);
+    EXPECT_EQ(RetornaDataEntrega(6, 1, ConsultaFeita()), entrega.addDays(1));
+    EXPECT_EQ(log(), QString());
+}
+
 // A stored Null the lookup converts without a test is an answer, 0, with the lookup's log line; a
 // value stored as text that is no number is still a read that failed.
 TEST_F(LookupsContrato, AStoredNullIsAnAnswerAndAStoredTextThatIsNoNumberIsNot)

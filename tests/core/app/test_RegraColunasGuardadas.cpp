@@ -289,6 +289,98 @@ TEST(RegraTextoGuardado, EveryStoredTextReadAsANumberIsInTheTableWithItsTest)
     }
 }
 
+// The statement (a block or up to its ';') that begins at `i` of code without blanks; its end in `fim`.
+QString instrucaoEm(const QString& c, qsizetype i, qsizetype* fim)
+{
+    qsizetype j = i;
+    if (j < c.size() && c[j] == u'{') {
+        for (int nivel = 0; j < c.size(); ++j) {
+            if (c[j] == u'{')
+                ++nivel;
+            else if (c[j] == u'}' && --nivel == 0)
+                break;
+        }
+    } else {
+        for (int nivel = 0; j < c.size(); ++j) {
+            if (c[j] == u'(' || c[j] == u'{')
+                ++nivel;
+            else if (c[j] == u')' || c[j] == u'}')
+                --nivel;
+            else if (c[j] == u';' && nivel == 0)
+                break;
+        }
+    }
+    *fim = qMin(j + 1, c.size());
+    return c.mid(i, *fim - i);
+}
+
+// Whether a test for Null of `valor` (in `corrido`: the body without blanks) answers the Null: the code
+// a Null takes from some test goes on without failing, or ends the reading as its conversion would
+// (ErroConversao, where the reading ends on a Null). A Null that only leads to another failure (a
+// throw, a `false` answered or stored, an empty optional) is a failed read all the same.
+bool nuloRespondido(const QString& corrido, const QString& valor)
+{
+    static const QRegularExpression falha(QStringLiteral(R"(\bthrow(?!ErroConversao\b)|\breturnfalse\b|=false\b|\bnullopt\b|,false\))"));
+    for (const QString& teste : {valor + QStringLiteral(".isNull()"), valor + QStringLiteral("->isNull()")}) {
+        for (qsizetype k = corrido.indexOf(teste); k >= 0; k = corrido.indexOf(teste, k + 1)) {
+            if (k > 0 && (corrido[k - 1].isLetterOrNumber() || corrido[k - 1] == u'_'))
+                continue;
+            const bool negado = k > 0 && corrido[k - 1] == u'!';
+            QString ramo;   // what a Null runs
+            // The condition of an if that holds the test, if any.
+            qsizetype abre = -1;
+            for (qsizetype j = k - 1, nivel = 0; j >= 0; --j) {
+                const QChar ch = corrido[j];
+                if (ch == u')')
+                    ++nivel;
+                else if (ch == u'(' && nivel > 0)
+                    --nivel;
+                else if (ch == u'(' && j >= 2 && corrido.mid(j - 2, 2) == QLatin1String("if")
+                         && (j < 3 || !(corrido[j - 3].isLetterOrNumber() || corrido[j - 3] == u'_'))) {
+                    abre = j;
+                    break;
+                } else if (nivel == 0 && (ch == u';' || ch == u'{' || ch == u'}'))
+                    break;
+            }
+            const qsizetype depoisDoTeste = k + teste.size();
+            if (abre >= 0) {
+                const qsizetype fechaCondicao = abre + fonte::entreParenteses(corrido, abre).size() + 1;
+                qsizetype fimEntao = 0;
+                const QString entao = instrucaoEm(corrido, fechaCondicao + 1, &fimEntao);
+                QString senao;
+                if (corrido.mid(fimEntao, 4) == QLatin1String("else")) {
+                    qsizetype fimSenao = 0;
+                    senao = instrucaoEm(corrido, fimEntao + 4, &fimSenao);
+                }
+                ramo = negado ? senao : entao;
+            } else if (depoisDoTeste < corrido.size() && corrido[depoisDoTeste] == u'?') {
+                qsizetype fim = 0;
+                const QString resto = instrucaoEm(corrido, depoisDoTeste + 1, &fim);
+                // The ':' of the ?: (not one of a "::", nor inside parentheses).
+                qsizetype dois = resto.size();
+                for (qsizetype j = 0, nivel = 0; j < resto.size(); ++j) {
+                    if (resto[j] == u'(')
+                        ++nivel;
+                    else if (resto[j] == u')')
+                        --nivel;
+                    else if (resto[j] == u':' && nivel == 0) {
+                        if (j + 1 < resto.size() && resto[j + 1] == u':') {
+                            ++j;
+                            continue;
+                        }
+                        dois = j;
+                        break;
+                    }
+                }
+                ramo = negado ? resto.mid(dois + 1) : resto.left(dois);
+            }
+            if (!falha.match(ramo).hasMatch())
+                return true;
+        }
+    }
+    return false;
+}
+
 // The conversions that fail on a Null, in the readers of one file, of columns the schema lets hold Null
 // with nothing that answers the Null: "file:line: function: conversion (TABLE.COLUMN)".
 QStringList nulosTomadosPorFalha(const QString& arquivo, const QString& texto, const esquema::Esquema& e)
@@ -339,8 +431,7 @@ QStringList nulosTomadosPorFalha(const QString& arquivo, const QString& texto, c
                 continue;
             QString testado = valor;
             testado.remove(brancos);
-            if (corrido.contains(testado + QStringLiteral(".isNull()")) || corrido.contains(testado + QStringLiteral("->isNull()"))
-                || corrido.contains(QStringLiteral("NuloRegistrado(") + testado))
+            if (nuloRespondido(corrido, testado) || corrido.contains(QStringLiteral("NuloRegistrado(") + testado))
                 continue;
             const int linha = f.primeiraLinha + int(f.corpo.left(m.capturedStart()).count(u'\n'));
             r << arquivo + u':' + QString::number(linha) + QStringLiteral(": ") + f.nome + QStringLiteral(": ")
@@ -366,6 +457,15 @@ TEST(RegraNuloLido, ANullTakenForAFailedReadIsToldApartFromAnAnswer)
         {"a Null converted as it comes", "r = CampoLong(rs[0]);", true},
         {"a Null answered, logged as the lookup's failure", "if (!NuloRegistrado(rs[0], QStringLiteral(\"Dias - Erro: \"))) r = CampoLong(rs[0]);", false},
         {"a Null tested first", "if (!rs[0].isNull()) r = CampoLong(rs[0]);", false},
+        {"a Null tested and answered", "if (rs[0].isNull()) { r = -1; return; } r = CampoLong(rs[0]);", false},
+        {"a Null tested and answered in an else", "if (!rs[0].isNull()) { r = CampoLong(rs[0]); } else { r = -1; }", false},
+        {"a Null that ends the reading as its conversion would", "if (rs[0].isNull()) throw ErroConversao(QStringLiteral(\"nula\")); r = CampoLong(rs[0]);", false},
+        {"a Null tested, then thrown as a failed read", "if (rs[0].isNull()) throw db::DbError(QStringLiteral(\"nulo\")); r = CampoLong(rs[0]);", true},
+        {"a Null tested, then told as a failed read", "if (rs[0].isNull()) { *consultou = false; return; } r = CampoLong(rs[0]);", true},
+        {"a Null tested, then thrown from an else", "if (!rs[0].isNull()) r = CampoLong(rs[0]); else throw db::DbError(QString());", true},
+        {"a Null tested, then thrown from a ?:", "r = rs[0].isNull() ? throw db::DbError(QString()) : CampoLong(rs[0]);", true},
+        {"a Null tested, then thrown from the other side of a ?:", "r = !rs[0].isNull() ? CampoLong(rs[0]) : throw db::DbError(QString());", true},
+        {"a Null tested and answered on the other side of a ?:", "r = !rs[0].isNull() ? CampoLong(rs[0]) : -1;", false},
         {"a Null kept in a variable and converted", "const db::Field d = rs[0]; r = CampoLong(d);", true},
         {"a Null kept in a variable and tested", "const db::Field d = rs[0]; r = d.isNull() ? 0 : CampoLong(d);", false},
         {"a Null the reading answers itself", "try { r = CampoLong(rs[0]); } catch (const ErroConversao&) { r = 0; }", false},

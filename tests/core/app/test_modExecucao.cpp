@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -990,11 +991,15 @@ TEST(ExecucaoFilho, DISABLED_RecusaTrabalhoEAviso)
 }
 
 constexpr const char* kPastaDoInicio = "QVR_PASTA_DO_INICIO";
+// The program folder of the workstation that starts (which workstation it is).
+constexpr const char* kPastaDaEstacao = "QVR_PASTA_DA_ESTACAO";
 
-// Run by the test below in a child process: a program starting on the databases a killed one left, the
-// portal away (no replay runs), at the main window's first tick.
+// Run by the tests below in a child process: a program starting on the databases a killed one left (or
+// another workstation's, while its box is up), the portal away (no replay runs), at the main window's
+// first tick.
 TEST(ExecucaoFilho, DISABLED_IniciaEAvisa)
 {
+    SetProgramFolder(qEnvironmentVariable(kPastaDaEstacao));
     BancosDoFilho b(qEnvironmentVariable(kPastaDoInicio));
     bolConectadoWeb = false;
     mensagens::clear();
@@ -1022,15 +1027,21 @@ TEST_F(Execucao, ARefusalNotYetToldWhenTheProgramIsKilledIsToldAtTheNextStart)
                 BancosDoFilho c(copia.path());
                 return BancosDoFilho::valor(*c.negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL")).toLongLong();
             }();
+            // The killed program's own workstation starts again.
             qputenv(kPastaDoInicio, copia.path().toUtf8());
+            qputenv(kPastaDaEstacao, pasta.toUtf8());
             const Queda inicio = RodaAteAQueda("ExecucaoFilho.DISABLED_IniciaEAvisa", 0);
             qunsetenv(kPastaDoInicio);
+            qunsetenv(kPastaDaEstacao);
             ASSERT_TRUE(inicio.terminou) << inicio.saida.toStdString();
             EXPECT_EQ(inicio.valor("avisos"), QString::number(guardada));
             if (guardada > 0)
                 EXPECT_TRUE(inicio.valor("texto").contains(QStringLiteral("UNIQUE constraint failed"))) << inicio.saida.toStdString();
         }
         BancosDoFilho b(pasta);
+        // This program is the killed one's workstation started again.
+        SetProgramFolder(pasta);
+        const auto volta = qScopeGuard([&] { SetProgramFolder(dbs.folder()); });
         const auto n = [&](db::Connection& c, const char* sql) { return BancosDoFilho::valor(c, QLatin1String(sql)).toLongLong(); };
         const long long movida = n(*b.negocio, "SELECT ISNULL(PRIORIDADE, 0) FROM LogSQL_Web");
         EXPECT_EQ(n(*b.negocio, "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL"), movida > 0 ? 1 : 0);
@@ -1058,6 +1069,168 @@ TEST_F(Execucao, ARefusalNotYetToldWhenTheProgramIsKilledIsToldAtTheNextStart)
     });
     EXPECT_GE(mortes, 5);
     EXPECT_GE(guardadas, 2) << "no kill fell between the refusal and its telling";
+}
+
+namespace {
+
+// A stored refusal, as the replay leaves one (its queue row moved behind, its reason kept), taken by
+// nobody or by the workstation `tomadaPor`.
+void guardaRecusa(db::Connection& c, long long id, const QString& comando, const QString& motivo, const QString& tomadaPor = QString())
+{
+    ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO LogSQL_Web (IDLOG, StringSQL, STATUS, PRIORIDADE) VALUES (%1, ").arg(id)
+                          + SqlQuote(comando) + QStringLiteral(", 10, 1)")));
+    ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_RECUSAS_PORTAL (IDLOG, MOTIVO, TOMADA_POR) VALUES (%1, ").arg(id)
+                          + SqlQuote(motivo) + QStringLiteral(", ") + (tomadaPor.isEmpty() ? QStringLiteral("NULL") : SqlQuote(tomadaPor))
+                          + u')'));
+}
+
+// Another workstation (its own program folder) starting on the databases of `pasta`: how many boxes
+// it showed.
+int outraEstacaoIniciaEm(const QString& pasta, const QString& pastaDaEstacao)
+{
+    qputenv(kPastaDoInicio, pasta.toUtf8());
+    qputenv(kPastaDaEstacao, pastaDaEstacao.toUtf8());
+    const Queda inicio = RodaAteAQueda("ExecucaoFilho.DISABLED_IniciaEAvisa", 0);
+    qunsetenv(kPastaDoInicio);
+    qunsetenv(kPastaDaEstacao);
+    EXPECT_TRUE(inicio.terminou) << inicio.saida.toStdString();
+    return inicio.valor("avisos").isEmpty() ? -1 : inicio.valor("avisos").toInt();
+}
+
+} // namespace
+
+// Two workstations that start together after a kill: the one that takes the stored refusal tells it, in
+// a box shown after its taking committed; the other, starting while that box is up, finds it taken and
+// tells nothing. A refusal another workstation is telling stays as it is, neither told nor removed.
+TEST_F(Execucao, TwoWorkstationsStartingTogetherTellAStoredRefusalOnce)
+{
+    // This program's replay meets a statement the portal refuses: the refusal is stored.
+    enfileira(QStringLiteral("INSERT INTO NOVA (ID) VALUES (1)"));
+    TransfereSQLWeb();
+    ASSERT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL"), 1);
+    const long long id = conta(dbs.business(), "SELECT IDLOG FROM QVR_RECUSAS_PORTAL");
+    guardaRecusa(dbs.business(), 502, QStringLiteral("DELETE FROM Franquias WHERE CodigoFranquia=9"), QStringLiteral("outro motivo"),
+                 QStringLiteral("outra-estacao 0123456789abcdef"));
+    const QString vizinha = QStringLiteral("SELECT IDLOG, MOTIVO, TOMADA_POR FROM QVR_RECUSAS_PORTAL WHERE IDLOG=502");
+    const auto linha = [&](const QString& sql) {
+        auto rs = dbs.business().openRecordsetWhole(sql);
+        QStringList r;
+        for (int i = 0; !rs->eof() && i < rs->fieldCount(); ++i)
+            r << rs->field(i).toString();
+        return r.join(u'|');
+    };
+    const QString vizinhaAntes = linha(vizinha);
+    ASSERT_FALSE(vizinhaAntes.isEmpty());
+    QTemporaryDir outraEstacao;
+    ASSERT_TRUE(outraEstacao.isValid());
+    int avisosDaOutra = -2;
+    QString tomadaDuranteACaixa;
+    mensagens::clear();
+    mensagens::onShown([&](const mensagens::Shown&) {
+        tomadaDuranteACaixa = linha(QStringLiteral("SELECT TOMADA_POR FROM QVR_RECUSAS_PORTAL WHERE IDLOG=%1").arg(id));
+        avisosDaOutra = outraEstacaoIniciaEm(dbs.folder(), outraEstacao.path());
+    });
+    AvisaRecusasDoPortal();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(tomadaDuranteACaixa, MarcaDaEstacao());
+    EXPECT_EQ(avisosDaOutra, 0);
+    const QString texto = mensagens::last().prompt;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("O portal recusou um comando "))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Comando nº %1: INSERT INTO NOVA (ID) VALUES (1)\rMotivo: ").arg(id)))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("502"))) << texto.toStdString();
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL WHERE IDLOG=" + QString::number(id)), 0);
+    EXPECT_EQ(linha(vizinha), vizinhaAntes);
+    EXPECT_FALSE(logDoDia().contains(QStringLiteral("AvisaRecusasDoPortal - Erro"))) << logDoDia().toStdString();
+    // Told once: this workstation's next look finds nothing more to tell.
+    mensagens::clear();
+    TransfereSQLWeb();
+    AvisaRecusasDoPortal();
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+// The taking refused by the database: nothing is told now (nothing was taken), the day's log says why
+// in the database's words alone, and the refusal waits untaken, to be told once it can be taken.
+TEST_F(Execucao, ARefusalThatCannotBeTakenIsLeftForTheNextLook)
+{
+    enfileira(QStringLiteral("INSERT INTO NOVA (ID) VALUES (1)"));
+    sqliteDireto(QStringLiteral("business"), "CREATE TRIGGER naotoma BEFORE UPDATE ON QVR_RECUSAS_PORTAL BEGIN "
+                                             "SELECT RAISE(ABORT, 'sem tomar'); END;");
+    TransfereSQLWeb();
+    ASSERT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL WHERE TOMADA_POR IS NULL"), 1);
+    mensagens::clear();
+    cnLocal->addError(QStringLiteral("mensagem anterior"));
+    AvisaRecusasDoPortal();
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    // The database's words (through a driver, with its own marks around them), and nothing older.
+    const QString linha = logDoDia().section(QStringLiteral("AvisaRecusasDoPortal - Erro: "), 1).section(u'\n', 0, 0);
+    EXPECT_TRUE(linha.contains(QStringLiteral("sem tomar"))) << logDoDia().toStdString();
+    EXPECT_FALSE(logDoDia().contains(QStringLiteral("mensagem anterior")));
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL WHERE TOMADA_POR IS NULL"), 1);
+    sqliteDireto(QStringLiteral("business"), "DROP TRIGGER naotoma;");
+    bolConectadoWeb = false; // the next look, without a replay
+    TransfereSQLWeb();
+    AvisaRecusasDoPortal();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("INSERT INTO NOVA (ID) VALUES (1)")));
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL"), 0);
+}
+
+// Run by the test below in a child process: a program tells a stored refusal, killed before the write
+// named (taking it, committing the taking, removing it once told).
+TEST(ExecucaoFilho, DISABLED_TomaEAvisa)
+{
+    TestDatabases dbs;
+    guardaRecusa(dbs.business(), 601, QStringLiteral("INSERT INTO Franquias (CodigoFranquia) VALUES (7)"), QStringLiteral("recusado"));
+    guardaRecusa(dbs.business(), 602, QStringLiteral("DELETE FROM Franquias WHERE CodigoFranquia=9"), QStringLiteral("outro motivo"),
+                 QStringLiteral("outra-estacao 0123456789abcdef"));
+    ImprimeParaOPai("pasta", dbs.folder());
+    bolConectadoWeb = false;
+    mensagens::clear();
+    mensagens::onShown([](const mensagens::Shown&) { ImprimeParaOPai("caixa", QStringLiteral("1")); });
+    ArmaQueda();
+    AvisaRecusasDoPortal();
+    EXPECT_EQ(mensagens::shown().size(), 1);
+}
+
+// Killed with the box up (or before its taking was committed), a program leaves the refusal stored:
+// another workstation starting then tells it only if nobody had taken it, and the killed workstation's
+// next start tells it in any case, once; the refusal another workstation is telling is left alone.
+TEST_F(Execucao, ARefusalWhoseBoxNeverClosedIsToldAtTheWorkstationsNextStart)
+{
+    int comCaixa = 0;
+    QTemporaryDir outraEstacao;
+    ASSERT_TRUE(outraEstacao.isValid());
+    const int mortes = CadaQueda("ExecucaoFilho.DISABLED_TomaEAvisa", 10, [&](const Queda& q, const QString& pasta) {
+        const bool caixaAberta = q.valor("caixa") == QStringLiteral("1");
+        comCaixa += caixaAberta;
+        const auto n = [](const QString& onde, const char* sql) {
+            BancosDoFilho b(onde);
+            return BancosDoFilho::valor(*b.negocio, QLatin1String(sql)).toLongLong();
+        };
+        const auto tomadaPorNinguem = [&](const QString& onde) {
+            return n(onde, "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL WHERE IDLOG=601 AND TOMADA_POR IS NULL");
+        };
+        ASSERT_EQ(n(pasta, "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL WHERE IDLOG=601"), 1);
+        EXPECT_EQ(tomadaPorNinguem(pasta), caixaAberta ? 0 : 1);
+        {
+            // Another workstation starting now, on a copy of what the killed one left.
+            QTemporaryDir copia;
+            ASSERT_TRUE(copia.isValid());
+            for (const QFileInfo& f : QDir(pasta).entryInfoList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), copia.filePath(f.fileName())));
+            EXPECT_EQ(outraEstacaoIniciaEm(copia.path(), outraEstacao.path()), caixaAberta ? 0 : 1);
+        }
+        // The killed workstation starts again: it tells the refusal, once, and removes it.
+        EXPECT_EQ(outraEstacaoIniciaEm(pasta, pasta), 1);
+        EXPECT_EQ(n(pasta, "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL WHERE IDLOG=601"), 0);
+        EXPECT_EQ(outraEstacaoIniciaEm(pasta, pasta), 0);
+        EXPECT_EQ(n(pasta, "SELECT COUNT(*) FROM QVR_RECUSAS_PORTAL WHERE IDLOG=602 AND TOMADA_POR='outra-estacao 0123456789abcdef' "
+                           "AND MOTIVO='outro motivo'"),
+                  1);
+    });
+    EXPECT_GE(comCaixa, 1) << "no kill fell while the box was up";
+    EXPECT_GE(mortes - comCaixa, 2) << "no kill fell before the refusal was taken";
 }
 
 namespace {

@@ -485,7 +485,7 @@ TEST(DbEngineFiles, ConnectionStringOpensAFileThatKeepsItsRows)
 }
 
 // A location typed with one wrong letter must fail, not become a new, empty database: only an opening
-// told to make one (a new installation) makes its file and folder.
+// told to make one (a new installation) makes its file and folder, and never one that only looks.
 TEST(DbEngineFiles, ALocationOpensOnlyADatabaseThatIsThereUnlessToldToMakeIt)
 {
     QTemporaryDir dir;
@@ -499,18 +499,23 @@ TEST(DbEngineFiles, ALocationOpensOnlyADatabaseThatIsThereUnlessToldToMakeIt)
         const char* pasta;
         bool cria;
         bool abre;
+        bool soOlha = false;
     } casos[] = {
-        {"vazia", false, false},       // the folder is there, its database is not
-        {"inexistente", false, false}, // neither is there: no folder is made either
-        {"nova", true, true},          // a new installation makes both
-        {"nova", false, true},         // and opens them again as they are
+        {"vazia", false, false},             // the folder is there, its database is not
+        {"inexistente", false, false},       // neither is there: no folder is made either
+        {"so-olha", true, false, true},      // looking makes nothing, even told to make
+        {"vazia", true, false, true},
+        {"nova", true, true},                // a new installation makes both
+        {"nova", false, true},               // and opens them again as they are
+        {"nova", true, true, true},          // or only looks at them
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.pasta) + (c.cria ? " (making)" : ""));
+        SCOPED_TRACE(std::string(c.pasta) + (c.cria ? " (making)" : "") + (c.soOlha ? " (looking)" : ""));
         const QString pasta = QString::fromLatin1(c.pasta);
         const bool pastaAntes = QDir(dir.filePath(pasta)).exists();
         Connection cn;
         cn.setCreateIfMissing(c.cria);
+        cn.setReadOnly(c.soOlha);
         EXPECT_EQ(cn.open(local(pasta)), c.abre);
         EXPECT_EQ(cn.isOpen(), c.abre);
         EXPECT_EQ(QFile::exists(dir.filePath(pasta + QStringLiteral("/Teste.db"))), c.abre);

@@ -7,6 +7,7 @@
 #include "core/db/IdentityReserve.h"
 #include "core/db/PreparedStatement.h"
 
+#include "ArquivoBanco.h"
 #include "BancoDeTeste.h"
 #include "PontosDeQueda.h"
 
@@ -142,6 +143,82 @@ TEST_F(DbIdentidade, AValueOnceTakenIsNotTakenAgain)
     ASSERT_TRUE(c.openEmbedded(arquivo()));
     EXPECT_EQ(insere(c, "m"), 13);
     EXPECT_EQ(ids(c), (QList<long long>{1, 3, 4, 6, 9, 11, 13}));
+}
+
+// A counter the engine refuses to read (here a read the connection may not make) is no counter missing:
+// the write that needed it is refused and told, rather than the counter being written a second time
+// beside the one there; readable again, the value undone is still not taken again.
+TEST_F(DbIdentidade, ACounterThatCannotBeReadIsNotTakenForMissing)
+{
+    EXPECT_EQ(insere(a, "a"), 1);
+    {
+        db::Transaction tx(a);
+        EXPECT_EQ(insere(a, "b"), 2);
+    } // rolled back: the counter stands below the reserve
+    const auto contadores = [&] {
+        return a.openRecordset(QStringLiteral("SELECT COUNT(*) FROM sqlite_sequence WHERE name='T'"))->field(0).toLong();
+    };
+    ASSERT_EQ(contadores(), 1);
+    {
+        LeituraNegada negada(a, {QStringLiteral("sqlite_sequence")});
+        a.clearErrors();
+        QString erro;
+        try {
+            EXPECT_FALSE(a.execute(QStringLiteral("INSERT INTO T (N) VALUES ('c')")));
+            erro = a.errors().join(u' ');
+        } catch (const db::DbError& e) {
+            erro = e.message();
+        }
+        EXPECT_TRUE(negada.recusou());
+        EXPECT_TRUE(erro.contains(QStringLiteral("reading a counter"))) << erro.toStdString();
+    }
+    EXPECT_EQ(contadores(), 1);
+    EXPECT_EQ(ids(a), (QList<long long>{1}));
+    EXPECT_EQ(insere(a, "d"), 3);
+}
+
+// The catalogue read that fails after it compiled (whether a table has an identity, what its counter
+// stands at) answers neither "no identity" nor "no counter": a program that asks it afresh has the write
+// that needed it refused and told, and the value another program saw and undid is still never handed
+// out again.
+TEST_F(DbIdentidade, ACatalogueReadThatFailsHalfWayIsNoIdentityOrCounterMissing)
+{
+    EXPECT_EQ(insere(a, "a"), 1);
+    {
+        db::Transaction tx(a);
+        EXPECT_EQ(insere(a, "b"), 2);
+    } // seen and undone: 2 stays taken
+    const struct {
+        const char* caso;
+        const char* sql;
+    } casos[] = {
+        {"whether the table has an identity",
+         "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 AND sql LIKE '%AUTOINCREMENT%'"},
+        {"the table's counter", "SELECT seq FROM sqlite_sequence WHERE name = ?1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Connection b;
+        ASSERT_TRUE(b.openEmbedded(arquivo()));
+        {
+            PassoFalha falha(b, c.sql);
+            b.clearErrors();
+            QString erro;
+            bool escreveu = false;
+            try {
+                escreveu = b.execute(QStringLiteral("INSERT INTO T (N) VALUES ('c')"));
+                erro = b.errors().join(u' ');
+            } catch (const db::DbError& e) {
+                erro = e.message();
+            }
+            EXPECT_FALSE(escreveu);
+            EXPECT_GE(falha.falhas(), 1);
+            EXPECT_TRUE(erro.contains(QStringLiteral("Identity reserve"))) << erro.toStdString();
+        }
+        EXPECT_EQ(ids(b), (QList<long long>{1}));
+        EXPECT_EQ(b.openRecordset(QStringLiteral("SELECT COUNT(*) FROM sqlite_sequence WHERE name='T'"))->field(0).toLong(), 1);
+    }
+    EXPECT_EQ(insere(a, "d"), 3);
 }
 
 TEST_F(DbIdentidade, ManyRowsInOneTransactionLeaveNoGapOnceItEnds)

@@ -1,6 +1,7 @@
 // The path to a real SQL Server, as far as it can be checked without one.
 #include "core/db/Connection.h"
 #include "core/db/ConnectionString.h"
+#include "core/db/OdbcBackend.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -107,4 +108,30 @@ TEST(DbOdbc, AConnectionWhoseServerRefusesTheDateSettingsIsRefused)
     EXPECT_TRUE(cn.openOdbc(odbc, true)) << cn.errors().join(u' ').toStdString();
     EXPECT_TRUE(cn.isOpen());
     EXPECT_TRUE(cn.errors().isEmpty());
+}
+
+// What a server's failure means, by its SQLSTATE alone (no server here): only an unknown column (42S22)
+// or table (42S02) answers "there is no such thing"; a read refused by a permission (42000, error 229),
+// a deadlock victim (40001, error 1205), a syntax error or a driver that gave no SQLSTATE answers
+// nothing about it. Time-outs and lost links raise as before.
+TEST(DbOdbc, AServersFailureIsToldByItsSqlState)
+{
+    const struct {
+        const char* estado;
+        long numero;
+        bool desconhecido;
+    } casos[] = {
+        {"42S22", db::errCommandText, true},  {"42S02", db::errCommandText, true},  {"42000", db::errCommandText, false},
+        {"40001", db::errCommandText, false}, {"42S21", db::errCommandText, false}, {"42S0", db::errCommandText, false},
+        {"", db::errCommandText, false},      {"HYT00", db::errTimeout, false},     {"HYT01", db::errTimeout, false},
+        {"08S01", db::errGeneric, false},     {"08001", db::errGeneric, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estado);
+        const db::DbError e = db::serverError(QLatin1String(c.estado), QStringLiteral("palavras do servidor"));
+        EXPECT_EQ(e.number(), c.numero);
+        EXPECT_EQ(e.unknownName(), c.desconhecido);
+        EXPECT_EQ(e.sqlState(), QLatin1String(c.estado));
+        EXPECT_EQ(e.message(), QStringLiteral("palavras do servidor"));
+    }
 }

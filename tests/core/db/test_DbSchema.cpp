@@ -1,4 +1,5 @@
 // Database definitions from db/: creation on a fresh file and upgrade of an older one.
+#include "ArquivoBanco.h"
 #include "TestDatabases.h"
 
 #include "core/app/Globals.h"
@@ -17,6 +18,16 @@ QStringList columnsOf(Connection& cn, const QString& table)
          rs->moveNext())
         names << rs->field(0).toString();
     return names;
+}
+
+// A business database of an older build: the portal queue without most of its columns, one row in it.
+void criaArquivoAntigo(const QString& file)
+{
+    Connection old;
+    ASSERT_TRUE(old.openEmbedded(file));
+    ASSERT_TRUE(old.execute("CREATE TABLE LogSQL_Web (IDLOG int IDENTITY(1,1) NOT NULL, DataEvento datetime, "
+                            "StringSQL text); INSERT INTO LogSQL_Web (DataEvento, StringSQL) "
+                            "VALUES ('01/02/2020', 'UPDATE X SET A=1')"));
 }
 
 } // namespace
@@ -52,13 +63,7 @@ TEST(DbSchema, AnOlderFileGainsTheNewColumnsAndKeepsItsRows)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("business.db");
-    {
-        Connection old;
-        ASSERT_TRUE(old.openEmbedded(file));
-        ASSERT_TRUE(old.execute("CREATE TABLE LogSQL_Web (IDLOG int IDENTITY(1,1) NOT NULL, DataEvento datetime, "
-                                "StringSQL text); INSERT INTO LogSQL_Web (DataEvento, StringSQL) "
-                                "VALUES ('01/02/2020', 'UPDATE X SET A=1')"));
-    }
+    criaArquivoAntigo(file);
     Connection cn;
     ASSERT_TRUE(cn.openEmbedded(file));
     ASSERT_TRUE(cn.ensureSchema("business")) << cn.errors().join(u' ').toStdString();
@@ -77,4 +82,37 @@ TEST(DbSchema, AnOlderFileGainsTheNewColumnsAndKeepsItsRows)
     ASSERT_TRUE(cn.execute("INSERT INTO LogSQL_Web (Tabela) VALUES ('Ação')"));
     EXPECT_EQ(cn.lastInsertId(), 2);
     EXPECT_EQ(cn.openRecordset("SELECT COUNT(*) FROM LogSQL_Web WHERE Tabela = 'AÇÃO'")->field(0).toLong(), 1);
+}
+
+// An older file whose catalogue the engine refuses to read: no table is taken for missing (made again
+// over the one there, or given columns it has), the opening's check stops naming the read that failed,
+// and the file keeps its tables and rows.
+TEST(DbSchema, AnOlderFileWhoseColumnsCannotBeReadIsNotTakenForEmpty)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("business.db");
+    criaArquivoAntigo(file);
+    Connection cn;
+    ASSERT_TRUE(cn.openEmbedded(file));
+    const auto tabelas = [&] {
+        return cn.openRecordset("SELECT COUNT(*) FROM sqlite_master WHERE type='table'")->field(0).toLong();
+    };
+    const long antes = tabelas();
+    {
+        LeituraNegada negada(cn, {QStringLiteral("pragma_table_info")});
+        EXPECT_FALSE(cn.ensureSchema("business"));
+        EXPECT_TRUE(negada.recusou());
+    }
+    ASSERT_FALSE(cn.errors().isEmpty());
+    const QString erro = cn.errors().join(u' ');
+    EXPECT_TRUE(erro.contains(QStringLiteral("Cannot read the columns of"))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("prohibited"))) << erro.toStdString();
+    EXPECT_FALSE(erro.contains(QStringLiteral("already exists"))) << erro.toStdString();
+    EXPECT_EQ(tabelas(), antes);
+    EXPECT_EQ(columnsOf(cn, "LogSQL_Web"), QStringList({"IDLOG", "DataEvento", "StringSQL"}));
+    EXPECT_EQ(cn.openRecordset("SELECT StringSQL FROM LogSQL_Web")->field(0).toString(), QStringLiteral("UPDATE X SET A=1"));
+    // Readable again, the same file is brought up to date.
+    cn.clearErrors();
+    EXPECT_TRUE(cn.ensureSchema("business")) << cn.errors().join(u' ').toStdString();
+    EXPECT_TRUE(columnsOf(cn, "LogSQL_Web").contains("STATUS"));
 }

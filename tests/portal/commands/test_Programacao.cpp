@@ -1035,17 +1035,20 @@ TEST_F(Programacao, OKIsGreyedWhileItsBoxIsShown)
     }
 }
 
-// The commands go to the gateway its opener read, and to the one point a point's window hands: both are
-// read again in the transaction that queues the commands. After another workstation gave the gateway
-// another serial number or deleted it, or moved the point to another gateway, renumbered or deleted it,
+// The commands go to the gateway its opener read, built for the firmware version it read, and to the one
+// point a point's window hands: all are read again in the transaction that queues the commands. After
+// another workstation gave the gateway another serial number or firmware version or deleted it, or
+// moved the point to another gateway, renumbered or deleted it,
 // each dialog queues nothing, tells once what changed and stays open; the gateways and their points stay
 // as that workstation left them. Untouched, the same dialog queues its commands for the serial number
 // handed.
 TEST_F(Programacao, CommandsGoOnlyToTheGatewayAndPointTheOpenerHanded)
 {
     long idPonto = 0; // point 3 of gateway 31
+    QString versao;   // the gateway's firmware version as stored and read by the opener
     const auto entrega = [&](Form* f, bool ponto) {
         EntregaSerialDoGateway(f, kGateway, kSerial);
+        EntregaVersaoDoGateway(f, kGateway, versao);
         if (ponto)
             EntregaValor(f, QStringLiteral("pontoDoGateway"), PontoDoGatewayEntregue(idPonto, kGateway, 3));
         return f;
@@ -1053,11 +1056,12 @@ TEST_F(Programacao, CommandsGoOnlyToTheGatewayAndPointTheOpenerHanded)
     const struct {
         const char* nome;
         bool ponto; // handed one point, as the point's window hands it
+        const char* versao; // the firmware the dialog is opened for
         std::function<Form*()> abre; // opened, handed and filled in by the user
         std::function<bool(Form*)> aplica;
         QStringList esperados;
     } dialogos[] = {
-        {"frmProgGeral", false,
+        {"frmProgGeral", false, "3078",
          [&]() -> Form* {
              auto* f = abre<frmProgGeral>("frmProgGeral", 3078);
              f->txtNome->setText(QStringLiteral("GW B"));
@@ -1065,7 +1069,7 @@ TEST_F(Programacao, CommandsGoOnlyToTheGatewayAndPointTheOpenerHanded)
          },
          [](Form* f) { return static_cast<frmProgGeral*>(f)->cmdAplicar_Click(); },
          {"7859 1EB3 0010 4757 2042" + QStringLiteral(" 0000").repeated(14)}},
-        {"frmProgRelogio", false,
+        {"frmProgRelogio", false, "3263",
          [&]() -> Form* {
              auto* f = abre<frmProgRelogio>("frmProgRelogio", 3263);
              f->optAuto[2]->setChecked(true);
@@ -1073,21 +1077,21 @@ TEST_F(Programacao, CommandsGoOnlyToTheGatewayAndPointTheOpenerHanded)
          },
          [](Form* f) { return static_cast<frmProgRelogio*>(f)->cmdAplicar_Click(); }, {"7846 1EA6 0001 0002", "7857 1EB1 0001 0000"}},
         // The relative adjustment of the same dialog: one command, on the same checked way.
-        {"frmProgRelogio", false,
+        {"frmProgRelogio", false, "3263",
          [&]() -> Form* {
              auto* f = abre<frmProgRelogio>("frmProgRelogio", 3263);
              f->txtrelativo->setText(QStringLiteral("-5"));
              return entrega(f, false);
          },
          [](Form* f) { return static_cast<frmProgRelogio*>(f)->cmdRelativo_Click(); }, {"7696 1E10 0001 FFFB"}},
-        {"frmProgUpload", false,
+        {"frmProgUpload", false, "600",
          [&]() -> Form* {
              auto* f = abre<frmProgUpload>("frmProgUpload", 600);
              f->cboConexao->setCurrentIndex(f->cboConexao->findData(600));
              return entrega(f, false);
          },
          [](Form* f) { return static_cast<frmProgUpload*>(f)->Command1_Click(); }, {"26408 6728 0001 0258"}},
-        {"frmProgMemoriaMassa", false,
+        {"frmProgMemoriaMassa", false, "3000",
          [&]() -> Form* {
              auto* f = abre<frmProgMemoriaMassa>("frmProgMemoriaMassa", 3000);
              f->txtdataInicial->setText(QStringLiteral("01/01/2024 00:00"));
@@ -1096,7 +1100,7 @@ TEST_F(Programacao, CommandsGoOnlyToTheGatewayAndPointTheOpenerHanded)
          },
          [](Form* f) { return static_cast<frmProgMemoriaMassa*>(f)->cmdSalvar_Click(); }, {"7697 1E11 0004 52C3 5A80 52C4 AC00"}},
         // From the gateway editor: every point of the gateway up to 32.
-        {"frmProgGMM", false,
+        {"frmProgGMM", false, "3318",
          [&]() -> Form* {
              auto* f = abre<frmProgGMM>("frmProgGMM", 3318, 0L);
              f->chkLog[0]->setChecked(true);
@@ -1104,14 +1108,14 @@ TEST_F(Programacao, CommandsGoOnlyToTheGatewayAndPointTheOpenerHanded)
          },
          [](Form* f) { return static_cast<frmProgGMM*>(f)->cmdSalvar_Click(); }, {"7102 1BBE 0001 0001", "20028 4E3C 0002 0000 0001"}},
         // From the point's window: that point alone.
-        {"frmProgGMM", true,
+        {"frmProgGMM", true, "3318",
          [&]() -> Form* {
              auto* f = abre<frmProgGMM>("frmProgGMM", 3318, 3L);
              f->chkLog[0]->setChecked(true);
              return entrega(f, true);
          },
          [](Form* f) { return static_cast<frmProgGMM*>(f)->cmdSalvar_Click(); }, {"7102 1BBE 0001 0001"}},
-        {"frmProgLinha", false, [&]() -> Form* { return entrega(abre<frmProgLinha>("frmProgLinha", 3318, 2L), false); },
+        {"frmProgLinha", false, "3318", [&]() -> Form* { return entrega(abre<frmProgLinha>("frmProgLinha", 3318, 2L), false); },
          [](Form* f) { return static_cast<frmProgLinha*>(f)->cmdOK_Click(); }, {"22064 5630 0002 0001 86A0"}},
     };
     const char* const pontoMudou = "Este ponto de medição foi transferido para outro gateway ou renumerado por outro usuário: nenhum "
@@ -1131,6 +1135,12 @@ TEST_F(Programacao, CommandsGoOnlyToTheGatewayAndPointTheOpenerHanded)
         {"point renumbered", "UPDATE SUBSTATIONS SET SUBDEVICEID=4 WHERE SUBSTATIONNAME='Tres'", pontoMudou, true},
         {"point deleted", "DELETE FROM SUBSTATIONS WHERE SUBSTATIONNAME='Tres'",
          "Este ponto de medição foi excluído por outro usuário: nenhum comando foi enviado ao gateway.", true},
+        // The version picks the registers a dialog writes and those it leaves out: what was built for
+        // the one the opener read is not sent to a gateway on another.
+        {"another firmware version", "UPDATE CONTROLLERS SET CONTROLLERVERSION='500' WHERE CONTROLLERID=31",
+         "A versão do firmware deste gateway foi alterada por outro usuário: nenhum comando foi enviado ao gateway.", false},
+        {"firmware version cleared", "UPDATE CONTROLLERS SET CONTROLLERVERSION=NULL WHERE CONTROLLERID=31",
+         "A versão do firmware deste gateway foi alterada por outro usuário: nenhum comando foi enviado ao gateway.", false},
     };
     db::Connection outraEstacao;
     ASSERT_TRUE(outraEstacao.open(dbs.connectionString(QStringLiteral("portal"))));
@@ -1143,9 +1153,11 @@ TEST_F(Programacao, CommandsGoOnlyToTheGatewayAndPointTheOpenerHanded)
             SCOPED_TRACE(std::string(d.nome) + (d.ponto ? " (one point), " : ", ") + m.nome + " -> " + d.esperados.value(0).toStdString());
             for (const char* tabela : {"COMANDOS", "OCORRENCIAS", "CONTROLLERS", "SUBSTATIONS", "PROGGERAL", "PROGMEDIDORES"})
                 portal(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
-            portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, SERIALNUMBER) VALUES (31, 'GW A', %1), "
-                                  "(32, 'GW N', 16)")
-                       .arg(kSerial));
+            versao = QLatin1String(d.versao);
+            portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, SERIALNUMBER, CONTROLLERVERSION) VALUES "
+                                  "(31, 'GW A', %1, '%2'), (32, 'GW N', 16, '%2')")
+                       .arg(kSerial)
+                       .arg(versao));
             portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (31, 3, 'Tres'), "
                                   "(31, 17, 'Dezessete'), (32, 5, 'Norte')"));
             idPonto = conta(dbs.portal(), QStringLiteral("SELECT SUBSTATIONID FROM SUBSTATIONS WHERE SUBSTATIONNAME='Tres'"));

@@ -369,6 +369,20 @@ protected:
         return gateway(c, v);
     }
 
+    // The gateway of gatewayCompleto on the firmware `versao` and a neighbour on the same one, each with
+    // its general programming row; the neighbour's id in `vizinho`.
+    long gatewayProgramavel(const QString& versao, long& vizinho)
+    {
+        const long id = gatewayCompleto();
+        portal(QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERVERSION='%1' WHERE CONTROLLERID=%2").arg(versao).arg(id));
+        vizinho = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, CONTROLLERVERSION"), QStringLiteral("'GW Norte', 16, '%1'").arg(versao));
+        portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC, FREQUPLOAD) VALUES "
+                              "(%1, 'GW A', 0, 15, 0, 0, 0, 300), (%2, 'GW N', 0, 15, 0, 0, 0, 300)")
+                   .arg(id)
+                   .arg(vizinho));
+        return id;
+    }
+
     // Opens the editor on a gateway, runs `acao` once it has loaded, then unloads it.
     void abre(long id, const std::function<void(frmDetalhesWeb*)>& acao, const QString& telefone = QString())
     {
@@ -2154,6 +2168,9 @@ TEST_F(DetalhesWeb, ProgrammingGoesOnlyToTheSerialNumberTheEditorRead)
          "O número de série deste gateway foi alterado por outro usuário: nenhum comando foi enviado ao gateway."},
         {"deleted", "DELETE FROM CONTROLLERS WHERE CONTROLLERID=%1",
          "Este gateway foi excluído por outro usuário: nenhum comando foi enviado ao gateway."},
+        // Below 3318 the channel and mask registers are left out; the dialog was built for 3318.
+        {"another firmware version", "UPDATE CONTROLLERS SET CONTROLLERVERSION='3317' WHERE CONTROLLERID=%1",
+         "A versão do firmware deste gateway foi alterada por outro usuário: nenhum comando foi enviado ao gateway."},
     };
     // The user has a portal login: only the gateway's change stops the commands.
     portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('") + strNomeUsuario + QStringLiteral("')"));
@@ -2166,18 +2183,14 @@ TEST_F(DetalhesWeb, ProgrammingGoesOnlyToTheSerialNumberTheEditorRead)
             portal(QStringLiteral("DELETE FROM CONTROLLERS"));
             portal(QStringLiteral("DELETE FROM PROGGERAL"));
             portal(QStringLiteral("DELETE FROM SUBSTATIONS"));
-            const long id = gatewayCompleto();
-            const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER"), QStringLiteral("'GW Norte', 16"));
-            portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC, FREQUPLOAD) VALUES "
-                                  "(%1, 'GW A', 0, 15, 0, 0, 0, 300), (%2, 'GW N', 0, 15, 0, 0, 0, 300)")
-                       .arg(id)
-                       .arg(vizinho));
+            long vizinho = 0;
+            const long id = gatewayProgramavel(QStringLiteral("3318"), vizinho);
             portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (%1, 1, 'Entrada'), (%2, 1, 'Norte')")
                        .arg(id)
                        .arg(vizinho));
             const QString antes = despejo(dbs.portal(), programacao);
+            const QString vizinhoAntes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho));
             abre(id, [&](frmDetalhesWeb* f) {
-                f->txtVersion->setText(QStringLiteral("3318"));
                 mensagens::clear();
                 bool abriu = false;
                 mensagens::onNextModal(QLatin1String(dialogo.nome), [&](QDialog* d) {
@@ -2192,6 +2205,7 @@ TEST_F(DetalhesWeb, ProgrammingGoesOnlyToTheSerialNumberTheEditorRead)
             });
             EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), 0);
             EXPECT_EQ(despejo(dbs.portal(), programacao), antes);
+            EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho)), vizinhoAntes);
         }
 }
 
@@ -2202,9 +2216,9 @@ TEST_F(DetalhesWeb, ProgrammingOfAnUnchangedGatewayIsQueued)
     // The commands are queued under the user's portal login.
     portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('") + strNomeUsuario + QStringLiteral("')"));
     const long id = gatewayCompleto();
+    portal(QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERVERSION='3318' WHERE CONTROLLERID=%1").arg(id));
     portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (%1, 1, 'Entrada')").arg(id));
     abre(id, [&](frmDetalhesWeb* f) {
-        f->txtVersion->setText(QStringLiteral("3318"));
         for (const auto& [item, nome] : {std::pair{"mnuUpload", "frmProgUpload"}, std::pair{"mnuMemoriaMassa", "frmProgMemoriaMassa"},
                                          std::pair{"mnuGMM", "frmProgGMM"}}) {
             SCOPED_TRACE(item);
@@ -2226,6 +2240,65 @@ TEST_F(DetalhesWeb, ProgrammingOfAnUnchangedGatewayIsQueued)
     });
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM COMANDOS WHERE SUBDEVICEID=15")), 3);
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), 3);
+}
+
+// The upload frequency goes to register 26408 in hundredths of hours on firmware 399, to register 7850 in
+// hours on 500, and a gateway on 420 is not programmed remotely at all. With the dialog open at 399,
+// another workstation moves the gateway to 500 or to 420: "Aplicar" queues nothing, says why and leaves
+// the dialog open with the user's choice, to be looked at again; with the version unchanged the
+// 6-hour entry queues register 26408 = 600 as before. The neighbour gateway, on the same version, keeps
+// its rows.
+TEST_F(DetalhesWeb, UploadFrequencyIsNotSentForAFirmwareTheGatewayNoLongerHas)
+{
+    portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('") + strNomeUsuario + QStringLiteral("')"));
+    db::Connection outraPortal;
+    ASSERT_TRUE(outraPortal.open(dbs.connectionString(QStringLiteral("portal"))));
+    const char* const versoes[] = {nullptr, "500", "420"};
+    for (const char* nova : versoes) {
+        SCOPED_TRACE(nova ? nova : "unchanged");
+        for (const char* tabela : {"CONTROLLERS", "PROGGERAL", "COMANDOS", "OCORRENCIAS"})
+            portal(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+        long vizinho = 0;
+        const long id = gatewayProgramavel(QStringLiteral("399"), vizinho);
+        const QString doVizinho = QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho);
+        const QString programacao = QStringLiteral("SELECT * FROM PROGGERAL ORDER BY CONTROLLERID");
+        const QString vizinhoAntes = despejo(dbs.portal(), doVizinho);
+        const QString programacaoAntes = despejo(dbs.portal(), programacao);
+        bool abriu = false;
+        abre(id, [&](frmDetalhesWeb* f) {
+            mensagens::clear();
+            mensagens::onNextModal(QStringLiteral("frmProgUpload"), [&](QDialog* d) {
+                abriu = true;
+                auto* u = qobject_cast<frmProgUpload*>(d);
+                ASSERT_NE(u, nullptr);
+                u->cboConexao->setCurrentIndex(u->cboConexao->findData(600));
+                if (nova)
+                    ASSERT_TRUE(outraPortal.execute(QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERVERSION='%1' WHERE CONTROLLERID=%2")
+                                                        .arg(QLatin1String(nova))
+                                                        .arg(id)));
+                EXPECT_EQ(u->Command1_Click(), nova == nullptr);
+                if (nova) {
+                    ASSERT_EQ(mensagens::shown().size(), 1);
+                    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A versão do firmware deste gateway foi alterada por outro usuário: "
+                                                                          "nenhum comando foi enviado ao gateway."));
+                    EXPECT_TRUE(u->isVisible());
+                    EXPECT_EQ(u->cboConexao->currentData().toInt(), 600);
+                    u->unload();
+                } else {
+                    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+                }
+            });
+            f->AbreProgramacao(QStringLiteral("mnuUpload"));
+        });
+        EXPECT_TRUE(abriu);
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT COMANDO, CMDABNT, SUBDEVICEID FROM COMANDOS")),
+                  nova ? QString() : QStringLiteral("COMANDO=26408 CMDABNT=672800010258 SUBDEVICEID=15"));
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), nova ? 0 : 1);
+        EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT CONTROLLERVERSION FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id)).toString(),
+                  QLatin1String(nova ? nova : "399"));
+        EXPECT_EQ(despejo(dbs.portal(), doVizinho), vizinhoAntes);
+        EXPECT_EQ(despejo(dbs.portal(), programacao), programacaoAntes);
+    }
 }
 
 } // namespace

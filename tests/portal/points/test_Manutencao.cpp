@@ -58,6 +58,27 @@ protected:
         Forms::unload(QStringLiteral("frmManutencao"));
     }
     static bool aberta() { return Forms::isLoaded(QStringLiteral("frmManutencao")); }
+    // Opens the gateway editor on the point's gateway and, from its point list, the point's window as a
+    // double-click on the point opens it; `acao` runs once the window is up.
+    void pelosDetalhes(const std::function<void(frmManutencao*)>& acao)
+    {
+        mensagens::onNextModal(QStringLiteral("frmDetalhesWeb"), [&](QDialog* d) {
+            auto* w = static_cast<frmDetalhesWeb*>(d);
+            ASSERT_TRUE(espera([w] { return w->carregado(); }));
+            const int reg = int(w->pontos().indexOf(pontoId));
+            ASSERT_GE(reg, 0);
+            mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* m) {
+                auto* f = static_cast<frmManutencao*>(m);
+                espera([f] { return f->ativado(); });
+                acao(f);
+                f->unload();
+            });
+            w->GridEX1->setRegistroAtual(reg);
+            emit w->GridEX1->abreLinha(reg);
+            w->unload();
+        });
+        ExibeFormDetalhesWeb(gwId, QString(), 0);
+    }
     QVariant coluna(const QString& col, long ponto)
     {
         return valor(dbs.portal(), QStringLiteral("SELECT ") + col + QStringLiteral(" FROM SUBSTATIONS WHERE SUBSTATIONID=") +
@@ -728,29 +749,66 @@ TEST_F(Manutencao, OpenedFromTheGatewayEditorsPointList)
            QString::number(gwId));
     long ponto = 0, versao = 0;
     QString controlador, subestacao;
-    mensagens::onNextModal(QStringLiteral("frmDetalhesWeb"), [&](QDialog* d) {
-        auto* w = static_cast<frmDetalhesWeb*>(d);
-        ASSERT_TRUE(espera([w] { return w->carregado(); }));
-        const int reg = int(w->pontos().indexOf(pontoId));
-        ASSERT_GE(reg, 0);
-        mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* m) {
-            auto* f = static_cast<frmManutencao*>(m);
-            espera([f] { return f->ativado(); });
-            ponto = f->SubstationId;
-            versao = f->ControllerVersion;
-            controlador = f->lblControlador->text();
-            subestacao = f->lblSubestacao->text();
-            f->unload();
-        });
-        w->GridEX1->setRegistroAtual(reg);
-        emit w->GridEX1->abreLinha(reg);
-        w->unload();
+    pelosDetalhes([&](frmManutencao* f) {
+        ponto = f->SubstationId;
+        versao = f->ControllerVersion;
+        controlador = f->lblControlador->text();
+        subestacao = f->lblSubestacao->text();
     });
-    ExibeFormDetalhesWeb(gwId, QString(), 0);
     EXPECT_EQ(ponto, pontoId);
     EXPECT_EQ(versao, 3320);
     EXPECT_EQ(controlador, QStringLiteral("Apelido"));
     EXPECT_TRUE(subestacao.contains(QStringLiteral("Loja Centro"))) << subestacao.toStdString();
+}
+
+// The gateway editor hands the point's window the firmware version it read, and the window hands it on
+// to the mass-memory dialog, which sends its channel registers only from 3318 on: a gateway another
+// workstation moved to 3317 while the dialog is up gets nothing, told, and the dialog stays open; on
+// the version read the command goes as before. The neighbour gateway keeps its rows.
+TEST_F(Manutencao, MassMemoryFromTheGatewayEditorIsNotSentForAFirmwareTheGatewayNoLongerHas)
+{
+    portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('") + strNomeUsuario + QStringLiteral("')"));
+    long outroGw = 0;
+    pontoEmGateway(QStringLiteral("'Gateway Dois'"), QStringLiteral("'Outro'"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("7"), &outroGw);
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ControllerVersion='3318'"));
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    const QString doVizinho = QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(outroGw);
+    for (const char* nova : {"3317", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(nova ? nova : "unchanged");
+        portal(QStringLiteral("DELETE FROM COMANDOS"));
+        const QString vizinhoAntes = despejo(dbs.portal(), doVizinho);
+        mensagens::clear();
+        bool aplicou = false, ficouAberto = false;
+        pelosDetalhes([&](frmManutencao* f) {
+            mensagens::onNextModal(QStringLiteral("frmProgGMM"), [&](QDialog* g) {
+                if (nova)
+                    ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE CONTROLLERS SET ControllerVersion='") + QLatin1String(nova)
+                                              + QStringLiteral("' WHERE CONTROLLERID=") + QString::number(gwId)));
+                g->findChildren<QCheckBox*>(QStringLiteral("chkLog")).first()->setChecked(true);
+                g->findChild<QPushButton*>(QStringLiteral("cmdSalvar"))->click();
+                aplicou = true;
+                ficouAberto = g->isVisible();
+                if (ficouAberto)
+                    static_cast<Form*>(g)->unload();
+            });
+            f->entrada(QStringLiteral("mnuGMM"))->trigger();
+        });
+        EXPECT_TRUE(aplicou);
+        EXPECT_EQ(ficouAberto, nova != nullptr);
+        if (nova) {
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A versão do firmware deste gateway foi alterada por outro usuário: "
+                                                                  "nenhum comando foi enviado ao gateway."));
+            EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), 0);
+        } else {
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT COMANDO, SUBDEVICEID, CMDABNT FROM COMANDOS")),
+                      QStringLiteral("COMANDO=7104 SUBDEVICEID=900 CMDABNT=1BC000010001"));
+        }
+        EXPECT_EQ(despejo(dbs.portal(), doVizinho), vizinhoAntes);
+        portal(QStringLiteral("UPDATE CONTROLLERS SET ControllerVersion='3318'"));
+    }
 }
 
 TEST_F(Manutencao, EscClosesExceptInThePanelsFields)
