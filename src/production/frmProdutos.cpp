@@ -377,9 +377,10 @@ frmProdutos::NovoProduto frmProdutos::insereNovo(const QString& sql, bool grava,
                 tx.commit();
         }
     } catch (const std::exception& e) {
+        // Nothing was stored: the editor keeps what was typed for another try.
         GravaLog(log + DescricaoErro(e));
         MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
-        return NovoProduto::Falhou;
+        return NovoProduto::Recusado;
     }
     if (!recusa.isEmpty()) {
         recusaCodigo(recusa);
@@ -401,8 +402,6 @@ bool frmProdutos::Salvar_Dados_Produto()
     const NovoProduto r = insereNovo(sql, listas, false, QStringLiteral("Salvar_Dados_Produto :: Erro: "));
     if (r == NovoProduto::Recusado)
         return false;
-    if (r == NovoProduto::Falhou)
-        return true;
     if (!listas) {
         GravaLog(QStringLiteral("Salvar_Dados_Produto :: Erro: valor inválido"));
         return false;
@@ -482,8 +481,6 @@ bool frmProdutos::Salvar_Produto_Novo()
     const NovoProduto r = insereNovo(sql, !outros && listas, true, QStringLiteral(" :: frmProdutos :: Salvar_Produto_Novo :: Erro:"));
     if (r == NovoProduto::Recusado)
         return false;
-    if (r == NovoProduto::Falhou)
-        return true;
     if (outros) {
         MsgBox(QStringLiteral("Produto incorreto! "), vbCritical | vbYesNo);
         txtCodigo->selectAll();

@@ -69,11 +69,11 @@ private:
     // Inside the save's transaction: what refuses the code typed (another product's than `excetoId`, or a
     // check that could not read), "" when it is free; told with recusaCodigo once the transaction is over.
     QString codigoTomado(long excetoId = 0);
-    enum class NovoProduto { Recusado, Gravado, NaoGravado, Falhou };
+    enum class NovoProduto { Recusado, Gravado, NaoGravado };
     // A new product's INSERT `sql`, when `grava`, in one transaction with the test of its code: Recusado
-    // (told) when the code is taken or could not be checked; NaoGravado when `grava` was false or the
-    // statement was refused (the audited execution told it); Falhou, logged under `log` and told, when the
-    // database could not be reached. `rapido`: the quick-add, which marks the product cache stale first.
+    // (told) when the code is taken or could not be checked, or when the database could not be reached
+    // (logged under `log`); NaoGravado when `grava` was false or the statement was refused (the audited
+    // execution told it). `rapido`: the quick-add, which marks the product cache stale first.
     [[nodiscard]] NovoProduto insereNovo(const QString& sql, bool grava, bool rapido, const QString& log);
     void devolveProduto(long id, const QString& codigo);
     // The row's columns as the editor shows them (`acertaTela` false: the boxes are left as they are).

@@ -4,6 +4,7 @@
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 #include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "OutraEstacao.h"
 #include "core/app/modExecucao.h"
 #include "core/app/Globals.h"
@@ -18,6 +19,7 @@
 #include "market/frmListaParCont.h"
 #include "market/frmParContratos.h"
 #include "market/frmSeriesEconomicas.h"
+#include "market/modDadosReferencia.h"
 #include "shell/modDireitos.h"
 
 #include <QAction>
@@ -29,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -749,6 +752,85 @@ TEST_F(ListasReferencia, SeriesFailedWriteTellsTheUserAndKeepsTheList)
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
     EXPECT_EQ(coluna(f->quadro(), 0), QStringList{"01/03/2099"});
     EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
+}
+
+// A month's series that cannot be stored is told once and keeps the panel with what was typed: its row
+// deleted by another workstation while it was edited, the month's rows that cannot be read, no business
+// database. Nothing is written to either copy (the business one holds only the row the other
+// workstation deleted, and then nothing).
+TEST_F(ListasReferencia, ASeriesThatCannotBeCheckedOrWhoseRowIsGoneIsToldOnceAndKeepsThePanel)
+{
+    executa(dbs.business(), QStringLiteral("INSERT INTO SERIES_ECONOMICAS (Data_Serie, IGPM_FGV, INPC_IBGE, DOLAR_COM, "
+                                           "IPC_FIPE, IPCA_IBGE) VALUES (") + dataSQL(2099, 3, 1) + ", 1, 1, 1, 1, 1)");
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    enum class Falha { Excluida, Ilegivel, SemBanco };
+    const struct {
+        const char* caso;
+        Falha falha;
+        const char* mensagem;
+    } casos[] = {
+        {"the row deleted meanwhile", Falha::Excluida, "Esta série foi excluída por outro usuário: nada foi gravado."},
+        {"the month's rows unreadable", Falha::Ilegivel, "Erro no acesso ao banco de dados !!!"},
+        {"no business database", Falha::SemBanco, "Erro no acesso ao banco de dados !!!"},
+    };
+    const QString todas = QStringLiteral("SELECT * FROM SERIES_ECONOMICAS ORDER BY 1");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString portalAntes = despejo(dbs.portal(), todas);
+        auto* f = abre<frmSeriesEconomicas>("frmSeriesEconomicas");
+        if (c.falha == Falha::Excluida) {
+            clica(f->quadro(), 0, true);
+            ASSERT_TRUE(f->quadro()->painelAberto());
+            f->txtValorDolar->setText(QStringLiteral("5,2"));
+            ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM SERIES_ECONOMICAS")));
+        } else {
+            botao(f->quadro(), "NOVOFER");
+            digita(f->txtDataDado, QStringLiteral("20/04/2099"));
+            for (QLineEdit* e : {f->txtValorIGPM, f->txtValorIPCA, f->txtValorIPCFIPE, f->txtValorINPC, f->txtValorDolar})
+                digita(e, QStringLiteral("2"));
+        }
+        mensagens::clear();
+        {
+            // The month's read refused alone: the row itself could still be written.
+            std::optional<LeituraNegadaNoComando> negada;
+            if (c.falha == Falha::Ilegivel)
+                negada.emplace(dbs.business(), QStringLiteral("SERIES_ECONOMICAS WITH (UPDLOCK, HOLDLOCK)"), QStringList{QStringLiteral("SERIES_ECONOMICAS")});
+            const db::ConnectionPtr negocio = cnLocal;
+            if (c.falha == Falha::SemBanco)
+                cnLocal.reset();
+            QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+            cnLocal = negocio;
+            if (negada)
+                EXPECT_TRUE(negada->recusou());
+        }
+        EXPECT_TRUE(RecusadaCom(f, QString::fromUtf8(c.mensagem))) << logDoDia().toStdString();
+        EXPECT_TRUE(f->quadro()->painelAberto());
+        // The only row, deleted by the other workstation in the first case: no row since.
+        EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM SERIES_ECONOMICAS"), 0);
+        EXPECT_EQ(despejo(dbs.portal(), todas), portalAntes);
+        Forms::unload(QStringLiteral("frmSeriesEconomicas"));
+    }
+}
+
+// A change the check refuses, made in the business transaction, writes neither copy and answers false
+// (the caller tells why); one the check lets through is written to both.
+TEST_F(ListasReferencia, AChangeItsCheckRefusesWritesNeitherCopy)
+{
+    const QString sql = QStringLiteral("INSERT INTO FERIADOS (DIA) VALUES (") + dataSQL(2099, 6, 1) + ")";
+    bool perguntou = false;
+    EXPECT_FALSE(GravaReferencia(sql, sql, QString(), QString::fromUtf8("nada foi gravado"), false, [&](db::Connection& c) {
+        perguntou = c.inTransaction();
+        return true;
+    }));
+    EXPECT_TRUE(perguntou);
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_TRUE(dias(dbs.business()).isEmpty());
+    EXPECT_TRUE(dias(dbs.portal()).isEmpty());
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
+    EXPECT_TRUE(GravaReferencia(sql, sql, QString(), QString::fromUtf8("nada foi gravado"), false, [](db::Connection&) { return false; }));
+    EXPECT_EQ(dias(dbs.business()), QStringList{"01/06/2099"});
+    EXPECT_EQ(dias(dbs.portal()), QStringList{"01/06/2099"});
 }
 
 // ---- contractual parameter names -----------------------------------------------------------

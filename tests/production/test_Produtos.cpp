@@ -335,6 +335,7 @@ TEST_F(ProdutosTeste, NewEditAndQuickAddSavesReadBack)
     });
     editor->exec();
     EXPECT_EQ(mensagens::shown().at(mensagens::shown().size() - 1).prompt, QStringLiteral("Produto incorreto! "));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUTOS WHERE UPPER(COD_QVR_PROD)='OUTROS...'")).toInt(), 0);
     EXPECT_FALSE(bolCacheProdutos);
     EXPECT_EQ(valor(QStringLiteral("SELECT STATUS*10+gerapassevip FROM QVR_PRODUTOS WHERE COD_QVR_PROD='KIT-Z'")).toInt(), 10);
 }
@@ -467,6 +468,65 @@ TEST_F(ProdutosTeste, ACodeAnotherWorkstationStoresWhileTheSaveRunsRefusesIt)
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUTOS")).toInt(), quantos + (recusa || c.modo == Modo::Edicao ? 1 : 2));
         if (recusa)
             EXPECT_TRUE(despejo(dbs.business(), todos).startsWith(antes));
+    }
+}
+
+// A new product that cannot be stored, in the new-product mode and in the quick-add: the database refusing
+// the row tells it once and closes the editor; the database out of reach tells it and keeps what was typed.
+// Each is logged; nothing is stored, and the product already there stays as it was.
+TEST_F(ProdutosTeste, ANewProductThatCannotBeStoredIsToldAndStoresNothing)
+{
+    produto(QStringLiteral("MED"), QStringLiteral("Medidor"));
+    const QString todos = QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO");
+    const QString antes = despejo(dbs.business(), todos);
+    const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("business.db"));
+    enum class Falha { Recusa, SemBanco };
+    const QString erro = QStringLiteral("Erro no acesso ao banco de dados !!!");
+    const QString novo = QStringLiteral("Salvar_Dados_Produto :: Erro: "), rapido = QStringLiteral(" :: frmProdutos :: Salvar_Produto_Novo :: Erro:");
+    const struct {
+        const char* caso;
+        bool rapido;
+        Falha falha;
+        QString mensagem;
+        bool aberto;
+        QString log;
+    } casos[] = {
+        {"new, the row refused", false, Falha::Recusa, erro, false, novo + QString::fromUtf8("instrução não executada")},
+        {"quick-add, the row refused", true, Falha::Recusa, erro, false, rapido + QString::fromUtf8("instrução não executada")},
+        {"new, no database", false, Falha::SemBanco, erro, true, novo + QString::fromUtf8("A conexão")},
+        {"quick-add, no database", true, Falha::SemBanco, erro, true, rapido + QString::fromUtf8("A conexão")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.falha == Falha::Recusa)
+            ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("QVR_PRODUTOS")));
+        mensagens::clear();
+        auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"));
+        if (!c.rapido)
+            editor->DefineAcaoProduto(aeNovo, 0);
+        editor->ChamaProdutoOP(c.rapido);
+        bool aberto = false;
+        mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) {
+            auto* f = static_cast<frmProdutos*>(d);
+            preencheProduto(d, QStringLiteral("GW-N"), QStringLiteral("Novo"));
+            const db::ConnectionPtr negocio = cnLocal;
+            if (c.falha == Falha::SemBanco)
+                cnLocal.reset();
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            cnLocal = negocio;
+            aberto = d->isVisible();
+            if (aberto)
+                QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+        });
+        editor->exec();
+        Forms::unload(QStringLiteral("frmProdutos"));
+        if (c.falha == Falha::Recusa)
+            ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
+        EXPECT_EQ(aberto, c.aberto);
+        ASSERT_EQ(mensagens::shown().size(), 1) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(mensagens::last().prompt, c.mensagem);
+        EXPECT_TRUE(logDoDia().contains(c.log)) << logDoDia().toStdString();
+        EXPECT_EQ(despejo(dbs.business(), todos), antes);
     }
 }
 
