@@ -104,21 +104,39 @@ QString ComandoCriaCampo(const QString& tabela, const QString& campo, short tipo
     return sql;
 }
 
+namespace {
+
+// What a probe of a column answered: the column is there, the database does not know it, or the probe
+// failed for another reason (a read refused by a permission, a deadlock victim, a lost link), which
+// says nothing of the column.
+enum class Sonda { Presente, Desconhecida, SemResposta };
+
+Sonda SondaColuna(db::Connection& cn, const QString& sonda, QString* erro = nullptr)
+{
+    try {
+        cn.openRecordset(sonda); // the column answers; the recordset closes here
+        return Sonda::Presente;
+    } catch (const db::DbError& e) {
+        if (erro)
+            *erro = e.message();
+        return e.unknownName() ? Sonda::Desconhecida : Sonda::SemResposta;
+    } catch (const std::exception& e) {
+        if (erro)
+            *erro = QString::fromUtf8(e.what());
+        return Sonda::SemResposta;
+    }
+}
+
+} // namespace
+
 // acts on nothing: a probe that cannot tell takes the column as present and alters nothing.
 bool CriaCampo(const QString& tabela, const QString& campo, short tipo, short tamanho, db::Connection& cn)
 {
     const QString sonda = QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela;
-    try {
-        cn.openRecordset(sonda); // the column answers; the recordset closes here
+    // Only "unknown column or table" means missing; anything else is taken as present, so that nothing
+    // is altered on a guess.
+    if (SondaColuna(cn, sonda) != Sonda::Desconhecida)
         return true;
-    } catch (const db::DbError& e) {
-        // Only "unknown column or table" means missing; anything else (a read refused by a permission, a
-        // deadlock victim, a lost link) is taken as present, so that nothing is altered on a guess.
-        if (!e.unknownName())
-            return true;
-    } catch (const std::exception&) {
-        return true;
-    }
 
     // A dialect without a form of its own sends the probe again, which fails the same way.
     QString sql = ComandoCriaCampo(tabela, campo, tipo, tamanho, intTipoBanco);
@@ -188,6 +206,31 @@ QList<TabelaPrograma> TabelasPrograma(const QString& banco)
     return tabelas;
 }
 
+QList<ColunaPrograma> ColunasPrograma(const TabelaPrograma& tabela)
+{
+    QList<ColunaPrograma> colunas;
+    bool dentro = false;
+    for (const QString& linha : tabela.comando.split(u'\n')) {
+        const QString limpa = linha.trimmed();
+        if (!dentro) {
+            dentro = limpa.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive);
+            continue;
+        }
+        if (limpa.startsWith(u')'))
+            break;
+        // A table constraint names no column of its own.
+        static const QRegularExpression restricao(QStringLiteral("^(CONSTRAINT|PRIMARY|UNIQUE|FOREIGN|CHECK|INDEX)\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        if (limpa.isEmpty() || restricao.match(limpa).hasMatch())
+            continue;
+        QString definicao = limpa;
+        if (definicao.endsWith(u','))
+            definicao.chop(1);
+        colunas.append({definicao.section(u' ', 0, 0), definicao});
+    }
+    return colunas;
+}
+
 bool TabelaExiste(db::Connection& cn, const QString& tabela)
 {
     auto rs = cn.openRecordset(QStringLiteral("SELECT OBJECT_ID(N'dbo.") + tabela + QStringLiteral("', N'U')"));
@@ -196,13 +239,57 @@ bool TabelaExiste(db::Connection& cn, const QString& tabela)
     return existe;
 }
 
+namespace {
+
+// A table of the program made by an older version of it lacks the columns added since: each column of
+// the table's statement is probed and, with `cria`, one the database does not know is added as the
+// statement defines it ("Campo criado: dbo.X.C." in the daily log). A probe that cannot tell leaves its
+// column alone. Returns the columns still missing, as "X.C".
+QStringList CriaColunasPrograma(db::Connection& cn, const TabelaPrograma& t, bool cria)
+{
+    QStringList faltando;
+    for (const ColunaPrograma& c : ColunasPrograma(t)) {
+        const QString tabela = QStringLiteral("dbo.") + t.nome;
+        QString erro;
+        const Sonda s = SondaColuna(cn, QStringLiteral("SELECT ") + c.nome + QStringLiteral(" FROM ") + tabela
+                                            + QStringLiteral(" WHERE 1=0"),
+                                    &erro);
+        if (s == Sonda::Presente)
+            continue;
+        if (s == Sonda::SemResposta) {
+            GravaLog(QStringLiteral("CriaColunasPrograma - Erro: ") + erro);
+            continue;
+        }
+        if (cria) {
+            const QString sql = QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ADD ") + c.definicao;
+            const qsizetype errosAntes = cn.errors().size();
+            try {
+                if (cn.execute(sql)) {
+                    GravaLog(QStringLiteral("Campo criado: ") + tabela + u'.' + c.nome + u'.');
+                    continue;
+                }
+                erro = UltimoErro(cn, errosAntes, sql);
+            } catch (const std::exception& e) {
+                erro = QString::fromUtf8(e.what());
+            }
+            GravaLog(QStringLiteral("CriaCampo - ") + erro);
+        }
+        faltando << t.nome + u'.' + c.nome;
+    }
+    return faltando;
+}
+
+} // namespace
+
 QStringList CriaTabelasPrograma(db::Connection& cn, const QString& banco, bool cria)
 {
     QStringList faltando;
     for (const TabelaPrograma& t : TabelasPrograma(banco)) {
         try {
-            if (TabelaExiste(cn, t.nome))
+            if (TabelaExiste(cn, t.nome)) {
+                faltando << CriaColunasPrograma(cn, t, cria);
                 continue;
+            }
         } catch (const std::exception& e) {
             // could not ask: the table is not counted missing (a refused read is no missing table) and
             // nothing is made over it; the log line names it.
@@ -246,7 +333,7 @@ QStringList VerificaTabelasPrograma()
     if (bolConectadoWeb)
         verifica(cnWeb, "portal", QStringLiteral("banco Zentrova"));
     if (!faltando.isEmpty())
-        MsgBox(QString::fromUtf8("Faltam no banco de dados tabelas de que o programa precisa:\r\n")
+        MsgBox(QString::fromUtf8("Faltam no banco de dados tabelas ou colunas de que o programa precisa:\r\n")
                    + linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n")
                    + (cria ? QString::fromUtf8("Não foi possível criá-las: o login do banco de dados não tem permissão "
                                                "para criar tabelas (veja o log do dia).")

@@ -47,6 +47,13 @@ struct TabelaPrograma {
 // compiled into the program, so the login check and the administrator run the same statements).
 QList<TabelaPrograma> TabelasPrograma(const QString& banco);
 
+// The columns a program table's statement defines, each with its definition as the statement writes it
+// ("TOMADA_POR VARCHAR(64) NULL"); table constraints are no columns.
+struct ColunaPrograma {
+    QString nome, definicao;
+};
+QList<ColunaPrograma> ColunasPrograma(const TabelaPrograma& tabela);
+
 // Whether the catalogue of the connection's database holds the table (OBJECT_ID(N'dbo.X', N'U')); a
 // probe that is not answered raises, so a failure is never taken for a missing table.
 bool TabelaExiste(db::Connection& cn, const QString& tabela);
@@ -54,8 +61,11 @@ bool TabelaExiste(db::Connection& cn, const QString& tabela);
 // Makes sure the program's own tables exist on one connection. Each table is probed with OBJECT_ID;
 // with `cria` a missing one is created by its script statement and probed again ("Tabela criada:
 // dbo.X." in the daily log; a failure logs "CriaTabela - " + the database's message and "Erro: Não
-// foi possível criar tabela X."). Returns the tables still missing. A probe that fails (a lost
-// link) is logged and its table left alone, neither created nor reported.
+// foi possível criar tabela X."). A table that is there but was made by an older version lacks the
+// columns added since: each column of its statement is probed and, with `cria`, one the database does
+// not know is added as the statement defines it ("Campo criado: dbo.X.C."). Returns the tables still
+// missing, and the columns still missing as "X.C". A probe that fails (a lost link, a refused read) is
+// logged and its table or column left alone, neither created nor reported.
 QStringList CriaTabelasPrograma(db::Connection& cn, const QString& banco, bool cria);
 
 // After each login: the program's tables of the business database (cnLocal) and, when connected, of

@@ -445,6 +445,114 @@ TEST_F(TabelasProgramaTest, AUserWithoutAllRightsIsToldWhichAreMissing)
     EXPECT_FALSE(log().contains(QStringLiteral("Erro"))) << log().toStdString();
 }
 
+// A program table made by an older version, without a column added since (the workstation that takes
+// a stored portal refusal marks it in TOMADA_POR): a full-rights login adds the column as the script
+// defines it, rows kept, and a second login adds nothing; any other login is told which column is
+// missing; a probe the database refuses for another reason adds nothing and names nothing.
+TEST_F(TabelasProgramaTest, AProgramTableOfAnOlderVersionGetsTheColumnsAddedSince)
+{
+    db::Connection& negocio = dbs.business();
+    // Whether the file's table answers for the column (what the engine knows of the schema from db/ is
+    // not asked: a "*" would list the columns this build defines).
+    const auto temTomadaPor = [&negocio] {
+        try {
+            negocio.openRecordset("SELECT TOMADA_POR FROM QVR_RECUSAS_PORTAL WHERE 1=0");
+            return true;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    };
+    ASSERT_TRUE(temTomadaPor());
+    apaga(negocio, QStringLiteral("QVR_RECUSAS_PORTAL"));
+    ASSERT_TRUE(negocio.execute("CREATE TABLE QVR_RECUSAS_PORTAL (IDLOG INT NOT NULL PRIMARY KEY, MOTIVO VARCHAR(2000) NULL, "
+                                "DATA_RECUSA DATETIME NULL)"));
+    ASSERT_FALSE(temTomadaPor());
+    ASSERT_TRUE(negocio.execute("INSERT INTO QVR_RECUSAS_PORTAL (IDLOG, MOTIVO) VALUES (7, 'recusado')"));
+    ASSERT_TRUE(negocio.execute("INSERT INTO QVR_NUMEROS_SAT (NUMERO, DATA_RESERVA) VALUES (41, '06/15/2026')"));
+    const auto camposNoLog = [this] {
+        QStringList r;
+        for (const QString& l : log().split(u'\n'))
+            if (l.contains(QStringLiteral("Campo criado: ")))
+                r << l.section(QStringLiteral("Campo criado: "), 1).trimmed();
+        return r;
+    };
+
+    // Any other login creates nothing and is told which column of which table is missing.
+    lngDireitosUsuario = kTodosDireitos - 1;
+    EXPECT_EQ(VerificaTabelasPrograma(), QStringList({"QVR_RECUSAS_PORTAL.TOMADA_POR"}));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("QVR_RECUSAS_PORTAL.TOMADA_POR (banco local)")))
+        << mensagens::last().prompt.toStdString();
+    EXPECT_FALSE(temTomadaPor());
+    EXPECT_TRUE(camposNoLog().isEmpty());
+
+    // A full-rights login whose database login may not alter tables: the database's words are logged
+    // and the column named to the user.
+    mensagens::clear();
+    lngDireitosUsuario = kTodosDireitos;
+    sqlite3* arquivo = static_cast<db::SqliteBackend*>(negocio.backend())->handle();
+    ASSERT_EQ(sqlite3_exec(arquivo, "PRAGMA query_only=1", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(VerificaTabelasPrograma(), QStringList({"QVR_RECUSAS_PORTAL.TOMADA_POR"}));
+    ASSERT_EQ(sqlite3_exec(arquivo, "PRAGMA query_only=0", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(log().contains(QStringLiteral(" - CriaCampo - "))) << log().toStdString();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("Não foi possível criá-las")));
+    EXPECT_FALSE(temTomadaPor());
+    EXPECT_TRUE(camposNoLog().isEmpty());
+
+    // A full-rights login adds it as the script defines it, once; the rows and the neighbours stay.
+    mensagens::clear();
+    const qsizetype falhasAntes = log().count(QStringLiteral(" - CriaCampo - "));
+    EXPECT_TRUE(VerificaTabelasPrograma().isEmpty());
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(camposNoLog(), QStringList({"dbo.QVR_RECUSAS_PORTAL.TOMADA_POR."}));
+    auto rs = negocio.openRecordset("SELECT IDLOG, MOTIVO, TOMADA_POR FROM QVR_RECUSAS_PORTAL");
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field(0).toLong(), 7);
+    EXPECT_EQ(rs->field(1).toString(), QStringLiteral("recusado"));
+    EXPECT_TRUE(rs->field(2).isNull());
+    rs->close();
+    ASSERT_TRUE(negocio.execute("UPDATE QVR_RECUSAS_PORTAL SET TOMADA_POR='estacao-1' WHERE IDLOG=7"));
+    EXPECT_EQ(conta(negocio, QStringLiteral("QVR_NUMEROS_SAT")), 1);
+    EXPECT_TRUE(VerificaTabelasPrograma().isEmpty());
+    EXPECT_EQ(camposNoLog().size(), 1);
+
+    // A probe refused by a permission says nothing of the column: nothing is altered on a guess and
+    // nothing named; the log says why.
+    {
+        LeituraNegada negada(negocio, {QStringLiteral("QVR_RECUSAS_PORTAL")});
+        EXPECT_TRUE(VerificaTabelasPrograma().isEmpty());
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(camposNoLog().size(), 1);
+    EXPECT_TRUE(log().contains(QStringLiteral("CriaColunasPrograma - Erro: ")));
+    EXPECT_EQ(log().count(QStringLiteral(" - CriaCampo - ")), falhasAntes) << log().toStdString();
+}
+
+// The columns of a table's statement as the script writes them; a table constraint is none.
+TEST(ColunasProgramaTeste, EachColumnOfTheStatementWithItsDefinition)
+{
+    QStringList lidas;
+    for (const QString& banco : {QStringLiteral("business"), QStringLiteral("portal")})
+        for (const TabelaPrograma& t : TabelasPrograma(banco))
+            for (const ColunaPrograma& c : ColunasPrograma(t))
+                lidas << t.nome + u'.' + c.definicao;
+    EXPECT_TRUE(lidas.contains(QStringLiteral("QVR_RECUSAS_PORTAL.TOMADA_POR VARCHAR(64) NULL"))) << lidas.join(u'|').toStdString();
+    EXPECT_TRUE(lidas.contains(QStringLiteral("QVR_NUMERACAO.NOME VARCHAR(30) NOT NULL PRIMARY KEY"))) << lidas.join(u'|').toStdString();
+    EXPECT_TRUE(lidas.contains(QStringLiteral("QVR_LOGSQL_WEB_APLICADOS.DataAplicacao DATETIME NULL"))) << lidas.join(u'|').toStdString();
+    for (const QString& l : lidas)
+        EXPECT_FALSE(l.contains(QStringLiteral("CONSTRAINT"))) << l.toStdString();
+
+    const TabelaPrograma t{QStringLiteral("T"), QStringLiteral("IF OBJECT_ID(N'dbo.T', N'U') IS NULL\nCREATE TABLE dbo.T (\n"
+                                                                  "    A INT NOT NULL,\n    B CHAR(40) NULL,\n"
+                                                                  "    CONSTRAINT PK_T PRIMARY KEY (A)\n);")};
+    QStringList nomes;
+    for (const ColunaPrograma& c : ColunasPrograma(t))
+        nomes << c.nome + u'=' + c.definicao;
+    EXPECT_EQ(nomes, QStringList({"A=A INT NOT NULL", "B=B CHAR(40) NULL"}));
+}
+
 // A table that cannot be created (here an object of its name that is not a table stands in the way,
 // as a login without the right to create tables would fail) is logged, named to the user, and the
 // others are still created; a probe that cannot be answered leaves its table alone.
