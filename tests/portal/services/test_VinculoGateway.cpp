@@ -344,8 +344,20 @@ TEST_F(VinculoGateway, PortalLinkMovesOnlyTheGatewaysOfTheContractAndCanBeUndone
     ASSERT_TRUE(OutroContratoDoGateway(antigo, 10, outro));
     EXPECT_EQ(outro.idContrato, 0);
 
+    // Taken only from the contract the user agreed to take it from (none, here, or another): the
+    // portal stays as it was, and the caller learns why.
     VinculoPortalAnterior anterior;
-    ASSERT_TRUE(VinculaGatewayNoPortal(10, novo, anterior));
+    for (const long dono : {0L, 20L}) {
+        bool ligadoAOutro = false;
+        EXPECT_FALSE(VinculaGatewayNoPortal(10, novo, dono, anterior, &ligadoAOutro));
+        EXPECT_TRUE(ligadoAOutro);
+        EXPECT_EQ(contratoDe(novo), 30);
+        EXPECT_EQ(contratoDe(antigo), 10);
+        EXPECT_EQ(contratoDe(vizinho), 20);
+    }
+    bool ligadoAOutro = true;
+    ASSERT_TRUE(VinculaGatewayNoPortal(10, novo, 30, anterior, &ligadoAOutro));
+    EXPECT_FALSE(ligadoAOutro);
     EXPECT_EQ(contratoDe(novo), 10);
     EXPECT_EQ(contratoDe(antigo), 0);
     EXPECT_EQ(contratoDe(vizinho), 20);
