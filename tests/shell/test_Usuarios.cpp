@@ -119,6 +119,16 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         return f;
     }
+    // Opens the editor from the list: on the user named `quem`, or on a new user for "".
+    static std::function<void()> escolhe(frmListaUsers* f, const char* quem)
+    {
+        return [f, quem] {
+            if (*quem)
+                clica(f, QLatin1String(quem), true);
+            else
+                botao(f, "NOVOPROD");
+        };
+    }
     static QStringList nomes(frmListaUsers* f)
     {
         QStringList n;
@@ -365,12 +375,7 @@ TEST_F(Usuarios, TheEditorRefusesWhatWouldMakeAUserUnusable)
                 EXPECT_EQ(e->focusWidget() ? e->focusWidget()->objectName() : QString(), QLatin1String(c.foco)) << c.caso;
                 QTest::mouseClick(e->cmdCancelar, Qt::LeftButton);
             },
-            [&] {
-                if (*c.quem)
-                    clica(f, QLatin1String(c.quem), true);
-                else
-                    botao(f, "NOVOPROD");
-            }))
+            escolhe(f, c.quem)))
             << c.caso;
         Forms::unload(QStringLiteral("frmListaUsers"));
     }
@@ -435,12 +440,7 @@ TEST_F(Usuarios, ANameAnotherWorkstationStoresWhileTheSaveRunsRefusesIt)
                 EXPECT_EQ(e->txtNomeUsuario->selectedText(), nome);
                 QTest::mouseClick(e->cmdCancelar, Qt::LeftButton);
             },
-            [&] {
-                if (*c.quem)
-                    clica(f, QLatin1String(c.quem), true);
-                else
-                    botao(f, "NOVOPROD");
-            }));
+            escolhe(f, c.quem)));
         Forms::unload(QStringLiteral("frmListaUsers"));
         EXPECT_EQ(com(daOutra), 1);
         EXPECT_EQ(com(nome), 1);
