@@ -501,11 +501,15 @@ TEST_F(ImportaHistoricoTeste, ARowAnotherWorkstationImportsMeanwhileIsAskedAbout
         ASSERT_TRUE(f->CarregaXLSGrid(caminho, u';'));
         mensagens::clear();
         mensagens::queueAnswer(resposta);
+        // The import's button is off while the import runs: a second click imports nothing twice.
+        bool desligado = false;
+        AoEnviar durante(QStringLiteral("BEGIN TRANSACTION"), [&] { desligado = !f->Command2->isEnabled(); });
         GravaNoMeio(outra, {QStringLiteral("BEGIN TRANSACTION")},
                     QStringLiteral("INSERT INTO HISTORICODEMANDASUP (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, POSTOTARIFARIO, TIPO, RAW) "
                                    "VALUES (%1, 30, '2010-05-01 00:15:00', 5, 1, 6, 0)")
                         .arg(ponto),
                     [&] { f->Command2->click(); });
+        EXPECT_TRUE(durante.enviado() && desligado);
         ASSERT_FALSE(mensagens::shown().isEmpty());
         EXPECT_TRUE(mensagens::shown().at(0).prompt.startsWith(QString::fromUtf8("O portal já tem 1 registro(s) deste ponto")))
             << mensagens::shown().at(0).prompt.toStdString();
