@@ -1,10 +1,12 @@
-// Export of a 200,000-row, 10-column list grid to CSV against the sqlite3 command-line shell writing
-// the same rows of the same database as CSV; and the time to fill the grid and show its first screen.
+// Export of a 200,000-row, 10-column list grid, its money, whole-number and date columns masked as a list
+// masks them, to CSV as the grid shows it, against the sqlite3 command-line shell writing the same rows
+// of the same database as CSV; and the time to fill the grid and show its first screen.
 // Run by hand: build target "benchmarks", then ./bench/bench_grid_csv (offscreen by default).
 #include "core/app/Globals.h"
 #include "core/grid/ListaGrid.h"
 #include "core/forms/Mensagens.h"
 #include "core/grid/modCSV.h"
+#include "core/text/Runtime.h"
 #include "AplicacaoDeBench.h"
 
 #include <QApplication>
@@ -123,10 +125,19 @@ int main(int argc, char** argv)
         tCarga.push_back(t.nsecsElapsed() / 1e9);
     }
 
+    // The columns as a list gives them: money with the system's money mask, whole numbers grouped by
+    // thousands, dates as dd/mm/yyyy; the texts as they are.
     ListaGrid grid;
-    const char* captions[] = {"Id", "Nome", "Cidade", "UF", "Valor", "Data", "Código", "Qtd", "Preço", "Obs"};
-    for (const char* c : captions)
-        grid.adicionaColuna(QString::fromUtf8(c), QString::fromUtf8(c).toUpper(), 1500);
+    const grid::Formato dinheiro = [](const QVariant& v) { return rt::Format(v.toDouble(), u"###,###,###,##0.00"); };
+    const grid::Formato inteiro = [](const QVariant& v) { return rt::Format(v.toDouble(), u"###,###,##0"); };
+    const grid::Formato data = [](const QVariant& v) { return rt::Format(rt::DataHora(v.toDate()), u"dd/mm/yyyy"); };
+    const struct {
+        const char* caption;
+        grid::Formato formato;
+    } colunas[] = {{"Id", {}},     {"Nome", {}},   {"Cidade", {}},  {"UF", {}},          {"Valor", dinheiro},
+                   {"Data", data}, {"Código", {}}, {"Qtd", inteiro}, {"Preço", dinheiro}, {"Obs", {}}};
+    for (const auto& c : colunas)
+        grid.adicionaColuna(QString::fromUtf8(c.caption), QString::fromUtf8(c.caption).toUpper(), 1500, c.formato);
     grid.setCoresAlternadas(QColor(255, 255, 128), QColor(255, 255, 192));
     grid.setLeitor([&linhas](int r, int c) -> QVariant {
         const Linha& l = linhas[size_t(r)];

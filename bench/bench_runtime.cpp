@@ -33,6 +33,8 @@ int main()
     const QString numeros[] = {QStringLiteral("1.234,56"), QStringLiteral("98,7"), QStringLiteral("12"),
                                QStringLiteral("abc")};
     mede("Format(x, \"###,###,##0.00\")", n, [](int i) { return rt::Format(i * 1.37, u"###,###,##0.00").size(); });
+    mede("  the same without shortcuts, for reference", n,
+         [](int i) { return rt::geral::Format(i * 1.37, u"###,###,##0.00").size(); });
     mede("Format(x, \"#####0\")", n, [](int i) { return rt::Format(i * 0.5, u"#####0").size(); });
     mede("CStr(x)", n, [](int i) { return rt::CStr(i / 7.0).size(); });
     // Values as a recordset hands them over: made once, formatted many times.

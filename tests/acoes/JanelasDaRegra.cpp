@@ -388,7 +388,7 @@ QList<Janela> JanelasDaRegra()
     menu("frmListaUsers", -1, false, {}, {csv(lugar("shell/frmListaUsers.cpp:frmListaUsers::frmListaUsers"))},
          [](Mundo&, Form* f) { qobject_cast<frmListaUsers*>(f)->RecebeConexaoBD(cnLocal); });
     menu("frmMudaSenha", -1, false, {}, {}, [](Mundo&, Form* f) { qobject_cast<frmMudaSenha*>(f)->RecebeConexaoBD(cnLocal); });
-    menu("frmListaParCont", -1, false);
+    menu("frmListaParCont", -1, false, {}, {csv(lugar("core/grid/QuadroLista.cpp:QuadroLista::exporta"))});
     menu("frmSubstations", -1, true, botao("cmdOK"), {csv(lugar("portal/points/frmSubstations.cpp:frmSubstations::frmSubstations"))});
     menu("frmGateways", -1, true, botao("cmdOK"), {csv(lugar("portal/gateways/frmGateways.cpp:frmGateways::frmGateways"))});
     menu("frmQueimados", -1, true, botao("cmdOK"), {csv(lugar("portal/gateways/frmQueimados.cpp:frmQueimados::frmQueimados"))});

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <ostream>
 
 namespace janelas {
 
@@ -37,6 +38,9 @@ struct Janela {
     std::function<void(Mundo&, const std::function<void(QDialog*)>& pronta)> abre;
     QList<Exportacao> exportacoes;
 };
+
+// A window's case is named by its window in a test's messages.
+inline void PrintTo(const Janela& j, std::ostream* os) { *os << j.form.toStdString(); }
 
 // The world every window's case is seeded with (its ids kept in `m.id`).
 void SemeiaMundo(Mundo& m);

@@ -12,6 +12,7 @@
 #include "ListasDaRegra.h"
 
 #include "ArquivoBanco.h"
+#include "ColunasDosArquivos.h"
 #include "EsquemaFonte.h"
 #include "Logins.h"
 #include "Rodadas.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -31,40 +31,9 @@ using acoes::nomeDeTeste;
 // in every row of the database files of `pasta`. The number of columns set.
 int anula(const QString& pasta, const QSet<QString>& deBusca)
 {
-    const esquema::Esquema& e = esquema::doPrograma();
-    int anuladas = 0;
-    for (const QFileInfo& arquivo : QDir(pasta).entryInfoList({QStringLiteral("*.db")}, QDir::Files)) {
-        // Through the engine, whose collations the tables' indexes use.
-        db::Connection c;
-        if (!c.openEmbedded(arquivo.filePath())) {
-            ADD_FAILURE() << arquivo.filePath().toStdString() << ": " << c.errors().join(u' ').toStdString();
-            continue;
-        }
-        sqlite3* h = static_cast<db::SqliteBackend*>(c.backend())->handle();
-        QStringList tabelas;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type='table'", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            tabelas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        for (const QString& t : tabelas) {
-            QStringList nulas;
-            for (const esquema::Coluna& col : e.tabelas.value(t.section(u'.', -1).toUpper()))
-                if (col.anulavel && !col.chave && !deBusca.contains(col.nome))
-                    nulas << u'"' + col.nome + QStringLiteral("\"=NULL");
-            if (nulas.isEmpty())
-                continue;
-            char* erro = nullptr;
-            const QByteArray sql = (QStringLiteral("UPDATE \"%1\" SET ").arg(t) + nulas.join(QStringLiteral(", "))).toUtf8();
-            if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, &erro) == SQLITE_OK)
-                anuladas += int(nulas.size());
-            else
-                ADD_FAILURE() << arquivo.fileName().toStdString() << ": " << sql.constData() << ": " << erro;
-            sqlite3_free(erro);
-        }
-        c.close();
-    }
-    return anuladas;
+    return esquema::MudaColunas(pasta, [&deBusca](const esquema::Coluna& col) {
+        return col.anulavel && !col.chave && !deBusca.contains(col.nome) ? QStringLiteral("NULL") : QString();
+    });
 }
 
 // A window's case as the failed-read rule over every window seeds and opens it, under the cases' own

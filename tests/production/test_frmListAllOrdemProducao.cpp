@@ -420,7 +420,8 @@ TEST_F(ConsoleOP, ExportWritesTheGridUnderItsPrefix)
     const QString texto = QString::fromLatin1(csv.readAll());
     EXPECT_TRUE(texto.startsWith(QStringLiteral("OP;Data Pedido;Quant.;Produto;Empresa;Prazo;Total (R$);PR"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("51;"))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral(";23;"))) << texto.toStdString();
+    // The total as the list shows it.
+    EXPECT_TRUE(texto.contains(QStringLiteral(";23,00;"))) << texto.toStdString();
 }
 
 // A product code or company name that could not be read fails the list as one read: no order is

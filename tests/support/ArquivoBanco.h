@@ -14,6 +14,18 @@
 #include <optional>
 #include <sqlite3.h>
 
+// The tables of an open database file, by name (the engine's own aside).
+inline QStringList TabelasDoBanco(sqlite3* h)
+{
+    QStringList tabelas;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tabelas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return tabelas;
+}
+
 // Runs `sql` straight on the database file `arquivo` (a full path; for a test's fresh databases,
 // QDir(dbs.folder()).filePath("business.db") or "portal.db").
 inline void ExecutaNoArquivo(const QString& arquivo, const QString& sql)

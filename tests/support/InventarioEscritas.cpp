@@ -1468,6 +1468,8 @@ const QMap<QString, QString>& LugaresIsentos()
         {QStringLiteral("shell/frmPrimeiraExecucao.cpp:CriaInstalacaoInicial"), QStringLiteral("first run: creates the databases")},
         {QStringLiteral("shell/modAtualizaBanco.cpp:CriaCampo"), QStringLiteral("schema upgrade at start")},
         {QStringLiteral("shell/modAtualizaBanco.cpp:CriaTabelasPrograma"), QStringLiteral("the program's own tables, created at login")},
+        {QStringLiteral("shell/modAtualizaBanco.cpp:CriaColunasPrograma"),
+         QStringLiteral("the columns a program table of an older version lacks, added at login")},
         {QStringLiteral("shell/modDadosIniciais.cpp:executaInicial"), QStringLiteral("reference rows of a new database")},
         {QStringLiteral("shell/modMain.cpp:LeDadosDoBanco"), QStringLiteral("start-up: the installation row of a new database")},
     };

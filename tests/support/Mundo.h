@@ -1,6 +1,7 @@
 #pragma once
 // The databases of one case of the rules over the program's actions and saves (tests/acoes), with
 // another workstation's connections on them and the ids of what was seeded, by name.
+#include "ArquivoBanco.h"
 #include "TestDatabases.h"
 #include "core/app/Globals.h"
 #include "core/db/Connection.h"
@@ -45,13 +46,8 @@ inline QMap<QString, QStringList> conteudo(const QString& arquivo)
         ADD_FAILURE() << arquivo.toStdString();
         return r;
     }
-    QStringList tabelas;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        tabelas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    for (const QString& t : tabelas) {
+    for (const QString& t : TabelasDoBanco(h)) {
         if (t.compare(QLatin1String("LogSQL"), Qt::CaseInsensitive) == 0)
             continue;
         sqlite3_prepare_v2(h, ("SELECT * FROM \"" + t + "\" ORDER BY rowid").toUtf8().constData(), -1, &st, nullptr);

@@ -298,13 +298,8 @@ QMap<QString, Tabela> tabelasDoArquivo(const QFileInfo& arquivo)
         return f;
     }
     sqlite3_busy_timeout(h, 10000);
-    QStringList tabelas;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        tabelas << textoDe(st, 0);
-    sqlite3_finalize(st);
-    for (const QString& nome : tabelas) {
+    for (const QString& nome : TabelasDoBanco(h)) {
         // The audit of the program's own statements: a guarded statement that changed nothing is
         // audited too, and its lines carry the clock.
         if (nome.compare(QLatin1String("LogSQL"), Qt::CaseInsensitive) == 0)

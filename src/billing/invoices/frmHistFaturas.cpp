@@ -176,7 +176,7 @@ void frmHistFaturas::GridEX1_DblClick()
     GridEX1->view()->setFocus();
 }
 
-QString frmHistFaturas::imgExcel_Click() { return ExportaGridCSV(*GridEX1, QStringLiteral("FATURAS"), CelulaCSV::ComoExibida); }
+QString frmHistFaturas::imgExcel_Click() { return ExportaGridCSV(*GridEX1, QStringLiteral("FATURAS")); }
 
 void ExibeFormHistFaturas(long IDEmpresa)
 {

@@ -108,7 +108,7 @@ QString grid::TextoSimples(const QVariant& valor)
         return {};
     switch (valor.typeId()) {
     case QMetaType::QString:
-        return valor.toString();
+        return *static_cast<const QString*>(valor.constData());
     case QMetaType::Int:
     case QMetaType::Long:
     case QMetaType::LongLong:

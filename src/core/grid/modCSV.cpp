@@ -20,11 +20,15 @@
 
 namespace {
 
+// The characters that would break a field's line (";", the double quote, CR and LF) as bits of their
+// codes, all below 64: a field's character costs one comparison, or two.
+constexpr quint64 kQuebramALinha = (quint64(1) << u';') | (quint64(1) << u'"') | (quint64(1) << u'\r') | (quint64(1) << u'\n');
+
 bool precisaAspas(const QString& v)
 {
     for (QChar c : v) {
         const char16_t u = c.unicode();
-        if (u == u';' || u == u'"' || u == u'\r' || u == u'\n')
+        if (u < 64 && (kQuebramALinha >> u) & 1)
             return true;
     }
     return false;
@@ -83,7 +87,7 @@ QString GeraNomeArquivoCSV(const QString& prefixo)
     return nome;
 }
 
-bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho, CelulaCSV celulas)
+bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho)
 {
     if (!VerificaDireito(dirGerarPlanilhas)) {
         MsgBox(QStringLiteral("Você não tem permissão para gerar o arquivo"), vbExclamation, QStringLiteral("Permissão"));
@@ -128,7 +132,7 @@ bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho, CelulaCSV celulas)
             for (int c = 0; c < colunas; ++c) {
                 if (c > 0)
                     bloco.append(u';');
-                poeCampo(bloco, celulas == CelulaCSV::ComoExibida ? m.texto(r, c) : grid::TextoSimples(m.valor(r, c)));
+                poeCampo(bloco, m.texto(r, c));
             }
             bloco.append(QStringLiteral("\r\n"));
             if (bloco.size() >= kBloco)
@@ -159,14 +163,14 @@ bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho, CelulaCSV celulas)
     return true;
 }
 
-QString ExportaGridCSV(ListaGrid& grid, const QString& prefixo, CelulaCSV celulas)
+QString ExportaGridCSV(ListaGrid& grid, const QString& prefixo)
 {
     if (MsgBox(QStringLiteral("Tem certeza de que deseja exportar os dados para um arquivo texto?"),
                vbYesNo + vbQuestion, QStringLiteral("Confirme a Exportação")) != vbYes)
         return {};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString caminho = GeraNomeArquivoCSV(prefixo);
-    const bool ok = GeraArquivoCSV(grid, caminho, celulas);
+    const bool ok = GeraArquivoCSV(grid, caminho);
     if (ok)
         MostraArquivoExportado(caminho);
     QApplication::restoreOverrideCursor();

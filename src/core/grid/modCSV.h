@@ -10,20 +10,17 @@ class ListaGrid;
 // export in the same second) the name gets "_2", "_3", ... before ".csv". The file is not created.
 QString GeraNomeArquivoCSV(const QString& prefixo);
 
-// What a cell of the file holds: the value behind it in its plain text form (the list screens'
-// exports), or the text the grid shows for it (its column's mask applied).
-enum class CelulaCSV { Valor, ComoExibida };
-
 // Writes the grid to the file after checking the user's right to export; tells the user where the
-// file is. Returns true when the file was written. A failed export leaves no file behind, tells the
+// file is. Each cell holds the text the grid shows for it (its column's mask applied), so the file is
+// the list the user saw. Returns true when the file was written. A failed export leaves no file behind, tells the
 // user and writes a log line. A grid whose read failed (ListaGrid::leituraFalhou) or that its window
 // marked as not read whole (MarcaLeituraIncompleta on the grid) writes no file and is told.
-bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho, CelulaCSV celulas = CelulaCSV::Valor);
+bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho);
 
 // What every list screen does on its export picture: the question, the hourglass, the file name
 // from the screen's prefix, the export and, on success, the file shown in the desktop's file manager.
 // Returns the path written, or "" when nothing was written.
-QString ExportaGridCSV(ListaGrid& grid, const QString& prefixo, CelulaCSV celulas = CelulaCSV::Valor);
+QString ExportaGridCSV(ListaGrid& grid, const QString& prefixo);
 
 // Opens the file manager on the folder of an exported file. Does nothing while the message layer
 // is scripted (tests), so no window appears during a test run.

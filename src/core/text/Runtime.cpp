@@ -69,7 +69,8 @@ struct Digitos {
     int exp = 0;
 };
 
-Digitos digitos15(double a)
+// The exact conversion: the value's binary expansion rounded to 15 significant digits.
+Digitos digitos15Exatos(double a)
 {
     Digitos r;
     if (a == 0)
@@ -90,6 +91,63 @@ Digitos digitos15(double a)
     while (r.n > 1 && r.d[r.n - 1] == '0')
         --r.n;
     return r;
+}
+
+// Powers of ten, all exact in a double.
+constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The same 15 digits by integer arithmetic, for the values lists show (1e-6 up to 1e15): the value
+// scaled to a whole number of 15 digits by one exact power of ten is off the exact product by at most
+// half a unit in its last place (1/16 below 1e15), so its rounding to a whole number is the exact
+// one unless it lies that close to a half. Then, and for a value that does not scale to 15 whole
+// digits (outside that range, or at a power of ten below 1 whose decade the test missed), the exact
+// conversion decides (false).
+bool digitos15Inteiros(double a, Digitos& r)
+{
+    int e = 0; // the decimal exponent: 10^e <= a < 10^(e+1), within the range
+    if (a >= 1) {
+        while (e < 14 && a >= kPotencias[e + 1])
+            ++e;
+    } else {
+        e = -1;
+        while (e > -6 && a * kPotencias[-e] < 1)
+            --e;
+    }
+    const double escalado = a * kPotencias[14 - e];
+    if (!(escalado >= 1e14 && escalado < 1e15))
+        return false;
+    const double inteiro = std::floor(escalado);
+    const double fracao = escalado - inteiro;
+    if (std::fabs(fracao - 0.5) < 0.125)
+        return false;
+    const quint64 n = quint64(inteiro) + (fracao > 0.5 ? 1 : 0);
+    if (n == 1000000000000000ULL) {
+        // 9,99...95 and up round to the next power of ten.
+        r.d[0] = '1';
+        r.n = 1;
+        r.exp = e + 1;
+        return true;
+    }
+    // The trailing zeros dropped before the digits are written (an amount to the cent has a dozen).
+    quint64 m = n;
+    while (m % 100 == 0)
+        m /= 100;
+    if (m % 10 == 0)
+        m /= 10;
+    r.n = int(std::to_chars(r.d, r.d + 15, m).ptr - r.d);
+    r.exp = e;
+    return true;
+}
+
+// The 15 significant digits of a non-negative finite value; `atalho` false takes the exact conversion
+// whatever the value (what the shortcut is compared with).
+Digitos digitos15(double a, bool atalho = true)
+{
+    Digitos r;
+    if (atalho && digitos15Inteiros(a, r))
+        return r;
+    return digitos15Exatos(a);
 }
 
 // Keeps the digits up to `casas` decimal places, rounding halves away from zero.
@@ -227,21 +285,36 @@ Mascara analisa(QStringView m)
     return r;
 }
 
-void agrupa(Buffer& b, const char* d, int n)
+// One character of a number mask as the mask is read: a placeholder or a mark, or literal text (between
+// double quotes, after a backslash).
+struct Sinal {
+    char16_t c;
+    bool literal;
+};
+using SinaisMascara = QVarLengthArray<Sinal, 32>;
+
+SinaisMascara sinaisDe(QStringView m)
+{
+    SinaisMascara r;
+    percorre(m, [&r](QChar c, bool literal, qsizetype) { r.append({c.unicode(), literal}); });
+    return r;
+}
+
+char16_t* agrupa(char16_t* o, const char* d, int n)
 {
     for (int i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0)
-            b.append(kMilhar);
-        b.append(char16_t(d[i]));
+            *o++ = kMilhar;
+        *o++ = char16_t(d[i]);
     }
+    return o;
 }
 
-QString formataSecao(double a, QStringView m, bool sinal)
+QString formataSecao(double a, const SinaisMascara& m, const Mascara& mk, bool sinal, bool atalho)
 {
-    const Mascara mk = analisa(m);
     for (int i = 0; i < mk.porcento; ++i)
         a *= 100;
-    Digitos x = digitos15(a);
+    Digitos x = digitos15(a, atalho);
     arredonda(x, mk.decimais);
 
     // Integer digits, padded with zeros to the mandatory count.
@@ -261,63 +334,161 @@ QString formataSecao(double a, QStringView m, bool sinal)
     while (nFrac > mk.minDecimais && frac[nFrac - 1] == '0')
         --nFrac;
 
-    Buffer b;
-    if (sinal && x.n)
-        b.append(u'-');
     const int nInt = int(inteiro.size());
+    // Room for everything the mask can write: its own characters, the integer digits with their
+    // separators (written once), the decimals and the sign.
+    QVarLengthArray<char16_t, 128> saida(m.size() + nInt + nInt / 3 + nFrac + 2);
+    char16_t* o = saida.data();
+    if (sinal && x.n)
+        *o++ = u'-';
     int k = 0; // integer placeholder index
     int j = 0; // decimal placeholder index
     bool depoisPonto = false;
-    percorre(m, [&](QChar c, bool literal, qsizetype) {
-        if (literal) {
-            b.append(c.unicode());
-            return;
+    for (const Sinal& s : m) {
+        if (s.literal) {
+            *o++ = s.c;
+            continue;
         }
-        switch (c.unicode()) {
+        switch (s.c) {
         case u'0':
         case u'#':
             if (depoisPonto) {
                 if (j < nFrac)
-                    b.append(char16_t(frac[j]));
+                    *o++ = char16_t(frac[j]);
                 ++j;
             } else if (mk.agrupa) {
                 if (k == 0)
-                    agrupa(b, inteiro.constData(), nInt);
+                    o = agrupa(o, inteiro.constData(), nInt);
                 ++k;
             } else {
                 // Digits fill the placeholders from the right; the first takes any surplus.
                 const int idx = nInt - mk.inteiros + k;
                 if (k == 0) {
                     for (int t = 0; t <= idx; ++t)
-                        b.append(char16_t(inteiro[t]));
+                        *o++ = char16_t(inteiro[t]);
                 } else if (idx >= 0) {
-                    b.append(char16_t(inteiro[idx]));
+                    *o++ = char16_t(inteiro[idx]);
                 }
                 ++k;
             }
             break;
         case u'.':
             if (depoisPonto) {
-                b.append(u'.');
+                *o++ = u'.';
                 break;
             }
             if (mk.inteiros == 0)
                 for (int t = 0; t < nInt; ++t)
-                    b.append(char16_t(inteiro[t]));
+                    *o++ = char16_t(inteiro[t]);
             depoisPonto = true;
-            b.append(kDecimal);
+            *o++ = kDecimal;
             break;
         case u',':
             // Grouping marks print nothing; a comma ahead of every digit is plain text.
             if (!depoisPonto && k == 0)
-                b.append(u',');
+                *o++ = u',';
             break;
         default:
-            b.append(c.unicode());
+            *o++ = s.c;
             break;
         }
-    });
+    }
+    return QString(reinterpret_cast<const QChar*>(saida.constData()), o - saida.constData());
+}
+
+// A number mask read once: its sections and what each asks for. The screens format every cell of a
+// column through the same mask, so the last masks used are kept (per thread) instead of being read
+// again for every value.
+struct MascaraLida {
+    QString texto;
+    bool geral = false; // empty or "General Number": the general number text
+    int nSecoes = 0;
+    bool vazia[3] = {};
+    SinaisMascara sinais[3];
+    Mascara mk[3];
+};
+
+void le(MascaraLida& r, QStringView m)
+{
+    r.texto = m.toString();
+    r.geral = m.isEmpty() || m.compare(u"General Number", Qt::CaseInsensitive) == 0;
+    QStringView secao[3];
+    r.nSecoes = r.geral ? 0 : secoes(m, secao);
+    for (int i = 0; i < r.nSecoes; ++i) {
+        r.vazia[i] = secao[i].isEmpty();
+        r.sinais[i] = sinaisDe(secao[i]);
+        r.mk[i] = analisa(secao[i]);
+    }
+}
+
+// The reading of a mask among the last ones read on this thread (a column formats all its cells through
+// one mask), read with `le` when it is not there. `Lida` holds the mask's text in `texto`.
+template <class Lida>
+const Lida& guardada(QStringView m)
+{
+    constexpr int kGuardadas = 8;
+    thread_local Lida guardadas[kGuardadas];
+    thread_local int proxima = 0;
+    for (const Lida& g : guardadas) {
+        if (!g.texto.isNull() && QStringView(g.texto) == m)
+            return g;
+    }
+    Lida& nova = guardadas[proxima];
+    proxima = (proxima + 1) % kGuardadas;
+    le(nova, m);
+    return nova;
+}
+
+QString textoGeral(double valor, bool atalho)
+{
+    if (!std::isfinite(valor))
+        return QString();
+    if (valor == 0)
+        return QStringLiteral("0");
+    Digitos x = digitos15(std::fabs(valor), atalho);
+    Buffer b;
+    if (valor < 0)
+        b.append(u'-');
+    if (x.exp < -4 || x.exp >= 15) {
+        b.append(char16_t(x.d[0]));
+        if (x.n > 1) {
+            b.append(kDecimal);
+            for (int i = 1; i < x.n; ++i)
+                b.append(char16_t(x.d[i]));
+        }
+        b.append(u'E');
+        b.append(x.exp < 0 ? u'-' : u'+');
+        putNum(b, std::abs(x.exp), 2);
+    } else if (x.exp >= 0) {
+        for (int i = 0; i <= x.exp; ++i)
+            b.append(char16_t(i < x.n ? x.d[i] : '0'));
+        if (x.n > x.exp + 1) {
+            b.append(kDecimal);
+            for (int i = x.exp + 1; i < x.n; ++i)
+                b.append(char16_t(x.d[i]));
+        }
+    } else {
+        b.append(u'0');
+        b.append(kDecimal);
+        for (int i = -1; i > x.exp; --i)
+            b.append(u'0');
+        for (int i = 0; i < x.n; ++i)
+            b.append(char16_t(x.d[i]));
+    }
     return toQString(b);
+}
+
+QString formataNumero(double valor, const MascaraLida& m, bool atalho)
+{
+    if (m.geral)
+        return textoGeral(valor, atalho);
+    if (!std::isfinite(valor))
+        return QString();
+    if (valor == 0 && m.nSecoes >= 3 && !m.vazia[2])
+        return formataSecao(0, m.sinais[2], m.mk[2], false, atalho);
+    if (valor < 0 && m.nSecoes >= 2 && !m.vazia[1])
+        return formataSecao(-valor, m.sinais[1], m.mk[1], false, atalho);
+    return formataSecao(std::fabs(valor), m.sinais[0], m.mk[0], valor < 0, atalho);
 }
 
 // ---- text to number ------------------------------------------------------------------------------
@@ -523,13 +694,24 @@ qint64 semanaAbsoluta(const QDate& d)
 
 void formataData(Buffer& b, const QDateTime& dt, QStringView m);
 
-void dataCurta(Buffer& b, const QDate& d)
+// A date's year, month and day, worked out of its day number once (each of QDate's year(), month()
+// and day() works them out again).
+struct Partes {
+    int ano = 0, mes = 0, dia = 0;
+    explicit Partes(const QDate& d)
+    {
+        if (d.isValid())
+            d.getDate(&ano, &mes, &dia);
+    }
+};
+
+void dataCurta(Buffer& b, const Partes& p)
 {
-    putNum(b, d.day(), 2);
+    putNum(b, p.dia, 2);
     b.append(u'/');
-    putNum(b, d.month(), 2);
+    putNum(b, p.mes, 2);
     b.append(u'/');
-    putNum(b, d.year(), 4);
+    putNum(b, p.ano, 4);
 }
 
 void horaLonga(Buffer& b, const QTime& t)
@@ -553,23 +735,28 @@ void dataGeral(Buffer& b, const QDateTime& dt)
         horaLonga(b, dt.time());
         return;
     }
-    dataCurta(b, dt.date());
+    dataCurta(b, Partes(dt.date()));
     if (!meiaNoite(dt.time())) {
         b.append(u' ');
         horaLonga(b, dt.time());
     }
 }
 
-void dataLonga(Buffer& b, const QDate& d)
+void dataLonga(Buffer& b, const QDate& d);
+
+// A character of a date mask in lower case: the mask's placeholders are ASCII letters, and every
+// other character only stands for itself.
+char16_t minuscula(QChar c)
 {
-    formataData(b, rt::DataHora(d), u"dddd, d \"de\" mmmm \"de\" yyyy");
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') ? char16_t(u + (u'a' - u'A')) : u;
 }
 
 qsizetype corrida(QStringView m, qsizetype i)
 {
-    const QChar c = m[i].toLower();
+    const char16_t c = minuscula(m[i]);
     qsizetype j = i;
-    while (j < m.size() && m[j].toLower() == c)
+    while (j < m.size() && minuscula(m[j]) == c)
         ++j;
     return j - i;
 }
@@ -578,8 +765,8 @@ qsizetype corrida(QStringView m, qsizetype i)
 bool seguidoDeSegundos(QStringView m, qsizetype i)
 {
     for (; i < m.size(); ++i) {
-        const QChar c = m[i].toLower();
-        if (c == u's')
+        const QChar c = m[i];
+        if (minuscula(c) == u's')
             return true;
         if (c.isLetter() || c == u'"' || c == u'\\')
             return false;
@@ -587,10 +774,29 @@ bool seguidoDeSegundos(QStringView m, qsizetype i)
     return false;
 }
 
-void formataData(Buffer& b, const QDateTime& dt, QStringView m)
+// A date mask as it is read: runs of one placeholder letter (the letter in lower case, how many; an "m"
+// told as minutes or month by its neighbours) and literal text between them. Read once and kept per
+// thread, as the number masks are.
+struct Trecho {
+    char16_t letra = 0; // 0: literal text
+    int n = 0;
+    bool minutos = false;
+    QString texto;
+};
+struct DataLida {
+    QString texto;
+    QVarLengthArray<Trecho, 12> trechos;
+};
+
+void le(DataLida& r, QStringView m)
 {
-    const QDate d = dt.date();
-    const QTime t = dt.time();
+    r.texto = m.toString();
+    r.trechos.clear();
+    const auto literal = [&r](QStringView t) {
+        if (r.trechos.isEmpty() || r.trechos.last().letra != 0)
+            r.trechos.append(Trecho{});
+        r.trechos.last().texto += t;
+    };
     bool depoisDeHora = false;
     bool aspas = false;
     for (qsizetype i = 0; i < m.size();) {
@@ -599,7 +805,7 @@ void formataData(Buffer& b, const QDateTime& dt, QStringView m)
             if (c == u'"')
                 aspas = false;
             else
-                b.append(c.unicode());
+                literal(m.mid(i, 1));
             ++i;
             continue;
         }
@@ -610,47 +816,84 @@ void formataData(Buffer& b, const QDateTime& dt, QStringView m)
         }
         if (c == u'\\') {
             if (i + 1 < m.size())
-                b.append(m[i + 1].unicode());
+                literal(m.mid(i + 1, 1));
             i += 2;
             continue;
         }
         const qsizetype n = corrida(m, i);
-        const char16_t l = c.toLower().unicode();
-        bool hora = false;
+        const char16_t l = minuscula(c);
         switch (l) {
         case u'd':
+        case u'm':
+        case u'y':
+        case u'h':
+        case u'n':
+        case u's':
+        case u'w':
+        case u'q':
+        case u'c':
+            r.trechos.append(Trecho{l, int(n), l == u'm' && n <= 2 && (depoisDeHora || seguidoDeSegundos(m, i + n)), {}});
+            break;
+        case u't':
+            if (n == 5)
+                r.trechos.append(Trecho{l, 5, false, {}});
+            else
+                literal(m.mid(i, n));
+            break;
+        default:
+            // Separators and any other character are written as they are.
+            literal(m.mid(i, n));
+            i += n;
+            continue;
+        }
+        depoisDeHora = l == u'h';
+        i += n;
+    }
+}
+
+void formataData(Buffer& b, const QDateTime& dt, const DataLida& m)
+{
+    const QDate d = dt.date();
+    const Partes p(d);
+    const QTime t = dt.time();
+    for (const Trecho& k : m.trechos) {
+        const int n = k.n;
+        switch (k.letra) {
+        case 0:
+            put(b, k.texto);
+            break;
+        case u'd':
             if (n <= 2)
-                putNum(b, d.day(), int(n));
+                putNum(b, p.dia, n);
             else if (n == 3)
                 put(b, kDiasCurtos[rt::Weekday(d) - 1]);
             else if (n == 4)
                 put(b, kDias[rt::Weekday(d) - 1]);
             else if (n == 5)
-                dataCurta(b, d);
+                dataCurta(b, p);
             else
                 dataLonga(b, d);
             break;
         case u'm':
-            if (n <= 2 && (depoisDeHora || seguidoDeSegundos(m, i + n)))
-                putNum(b, t.minute(), int(n));
+            if (k.minutos)
+                putNum(b, t.minute(), n);
             else if (n <= 2)
-                putNum(b, d.month(), int(n));
+                putNum(b, p.mes, n);
             else if (n == 3)
-                put(b, kMesesCurtos[d.month() - 1]);
+                put(b, kMesesCurtos[p.mes - 1]);
             else
-                put(b, kMeses[d.month() - 1]);
+                put(b, kMeses[p.mes - 1]);
             break;
         case u'y':
             if (n == 1)
                 putNum(b, d.dayOfYear(), 1);
             else if (n == 2)
-                putNum(b, d.year() % 100, 2);
+                putNum(b, p.ano % 100, 2);
             else
-                putNum(b, d.year(), 4);
+                putNum(b, p.ano, 4);
             break;
         case u'h':
             putNum(b, t.hour(), n >= 2 ? 2 : 1);
-            hora = true;
             break;
         case u'n':
             putNum(b, t.minute(), n >= 2 ? 2 : 1);
@@ -665,28 +908,35 @@ void formataData(Buffer& b, const QDateTime& dt, QStringView m)
                 putNum(b, rt::DatePart(u"ww", dt), 1);
             break;
         case u'q':
-            for (qsizetype r = 0; r < n; ++r)
-                putNum(b, (d.month() - 1) / 3 + 1, 1);
+            for (int r = 0; r < n; ++r)
+                putNum(b, (p.mes - 1) / 3 + 1, 1);
             break;
         case u'c':
-            for (qsizetype r = 0; r < n; ++r)
+            for (int r = 0; r < n; ++r)
                 dataGeral(b, dt);
             break;
         case u't':
-            if (n == 5)
-                horaLonga(b, t);
-            else
-                put(b, m.mid(i, n));
+            horaLonga(b, t);
             break;
-        default:
-            // Separators and any other character are written as they are.
-            put(b, m.mid(i, n));
-            i += n;
-            continue;
         }
-        depoisDeHora = hora;
-        i += n;
     }
+}
+
+void formataData(Buffer& b, const QDateTime& dt, QStringView m)
+{
+    formataData(b, dt, guardada<DataLida>(m));
+}
+
+// Read once on its own: a mask that asks for the long date ("dddddd") writes it while its own reading,
+// kept among the last masks, is in use.
+void dataLonga(Buffer& b, const QDate& d)
+{
+    static const DataLida longa = [] {
+        DataLida r;
+        le(r, u"dddd, d \"de\" mmmm \"de\" yyyy");
+        return r;
+    }();
+    formataData(b, rt::DataHora(d), longa);
 }
 
 QDate dataValida(int dia, int mes, int ano)
@@ -739,57 +989,26 @@ namespace rt {
 
 QString CStr(double valor)
 {
-    if (!std::isfinite(valor))
-        return QString();
-    if (valor == 0)
-        return QStringLiteral("0");
-    Digitos x = digitos15(std::fabs(valor));
-    Buffer b;
-    if (valor < 0)
-        b.append(u'-');
-    if (x.exp < -4 || x.exp >= 15) {
-        b.append(char16_t(x.d[0]));
-        if (x.n > 1) {
-            b.append(kDecimal);
-            for (int i = 1; i < x.n; ++i)
-                b.append(char16_t(x.d[i]));
-        }
-        b.append(u'E');
-        b.append(x.exp < 0 ? u'-' : u'+');
-        putNum(b, std::abs(x.exp), 2);
-    } else if (x.exp >= 0) {
-        for (int i = 0; i <= x.exp; ++i)
-            b.append(char16_t(i < x.n ? x.d[i] : '0'));
-        if (x.n > x.exp + 1) {
-            b.append(kDecimal);
-            for (int i = x.exp + 1; i < x.n; ++i)
-                b.append(char16_t(x.d[i]));
-        }
-    } else {
-        b.append(u'0');
-        b.append(kDecimal);
-        for (int i = -1; i > x.exp; --i)
-            b.append(u'0');
-        for (int i = 0; i < x.n; ++i)
-            b.append(char16_t(x.d[i]));
-    }
-    return toQString(b);
+    return textoGeral(valor, true);
 }
 
 QString Format(double valor, QStringView mascara)
 {
-    if (mascara.isEmpty() || mascara.compare(u"General Number", Qt::CaseInsensitive) == 0)
-        return CStr(valor);
-    if (!std::isfinite(valor))
-        return QString();
-    QStringView sec[3];
-    const int n = secoes(mascara, sec);
-    if (valor == 0 && n >= 3 && !sec[2].isEmpty())
-        return formataSecao(0, sec[2], false);
-    if (valor < 0 && n >= 2 && !sec[1].isEmpty())
-        return formataSecao(-valor, sec[1], false);
-    return formataSecao(std::fabs(valor), sec[0], valor < 0);
+    return formataNumero(valor, guardada<MascaraLida>(mascara), true);
 }
+
+namespace geral {
+
+QString Format(double valor, QStringView mascara)
+{
+    MascaraLida m;
+    le(m, mascara);
+    return formataNumero(valor, m, false);
+}
+
+QString CStr(double valor) { return textoGeral(valor, false); }
+
+} // namespace geral
 
 // ---- text as numbers -----------------------------------------------------------------------------
 
@@ -967,15 +1186,21 @@ QString Format(const QDateTime& data, QStringView mascara)
     if (!data.isValid())
         return QString();
     Buffer b;
-    if (mascara.isEmpty() || mascara.compare(u"General Date", Qt::CaseInsensitive) == 0)
+    // The names' lengths are known while compiling, so a mask of another length is told apart at once.
+    static constexpr QStringView kGeral = u"General Date", kCurta = u"Short Date", kLonga = u"Long Date",
+                                 kHoraCurta = u"Short Time", kHoraLonga = u"Long Time";
+    const auto nomeada = [mascara](QStringView nome) {
+        return mascara.size() == nome.size() && mascara.compare(nome, Qt::CaseInsensitive) == 0;
+    };
+    if (mascara.isEmpty() || nomeada(kGeral))
         dataGeral(b, data);
-    else if (mascara.compare(u"Short Date", Qt::CaseInsensitive) == 0)
-        dataCurta(b, data.date());
-    else if (mascara.compare(u"Long Date", Qt::CaseInsensitive) == 0)
+    else if (nomeada(kCurta))
+        dataCurta(b, Partes(data.date()));
+    else if (nomeada(kLonga))
         dataLonga(b, data.date());
-    else if (mascara.compare(u"Short Time", Qt::CaseInsensitive) == 0)
+    else if (nomeada(kHoraCurta))
         formataData(b, data, u"hh:nn");
-    else if (mascara.compare(u"Long Time", Qt::CaseInsensitive) == 0)
+    else if (nomeada(kHoraLonga))
         horaLonga(b, data.time());
     else
         formataData(b, data, mascara);

@@ -31,6 +31,13 @@ QString CStr(double valor);
 // "General Number") gives CStr.
 QString Format(double valor, QStringView mascara);
 
+// The same two routines without their shortcuts (masks read again for every value, digits always by
+// the exact conversion of the value): what the shortcuts must always agree with, for the tests.
+namespace geral {
+QString Format(double valor, QStringView mascara);
+QString CStr(double valor);
+} // namespace geral
+
 // ---- text as numbers -------------------------------------------------------------------------
 
 // Whether the text reads as a number (CDbl would accept it): blanks around, a sign before or after,

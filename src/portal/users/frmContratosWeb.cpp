@@ -242,9 +242,7 @@ frmContratosWeb::frmContratosWeb() : Form(QStringLiteral("frmContratosWeb"))
     setFixedSize(size());
 
     connect(cmdOK, &QPushButton::clicked, this, &frmContratosWeb::cmdOK_Click);
-    // The file holds the cells as the list shows them ("-" for no demonstration, a start date as its day).
-    connect(imgExcel, &QToolButton::clicked, this,
-            [this] { ExportaGridCSV(*GridEX1, QStringLiteral("CONTRATOS_WEB"), CelulaCSV::ComoExibida); });
+    connect(imgExcel, &QToolButton::clicked, this, [this] { ExportaGridCSV(*GridEX1, QStringLiteral("CONTRATOS_WEB")); });
     connect(GridEX1, &ListaGrid::abreLinha, this, [this](int registro) {
         try {
             if (GridEX1->numeroRegistros() == 0 || registro < 0 || registro >= arrContratosWeb.size())

@@ -127,6 +127,44 @@ TEST_F(CSV, ExactBytesOfASmallExport)
     EXPECT_EQ(arquivos(), QStringList({"saida.csv"}));
 }
 
+// Each cell is written as the grid shows it, through its column's mask: money and whole numbers
+// grouped and rounded, a percentage, a date without its seconds, a dotted version, a NULL as its mask
+// shows it; a hidden masked column too, and a check-box column by its mask's text.
+TEST_F(CSV, EachCellAsTheGridShowsIt)
+{
+    linhas = {{1234.5, 9876543.4, 0.8512, rt::DataHora(QDate(2018, 11, 4), QTime(1, 0, 37)), QStringLiteral("3264"), true, -0.005},
+              {QVariant(), 999.5, 1.0, rt::DataHora(QDate(2017, 10, 15), QTime(23, 59, 59)), QStringLiteral("305"), false, 2.5}};
+    const auto mascara = [](const char* m) {
+        return [m](const QVariant& v) { return rt::Format(v.toDouble(), QString::fromLatin1(m)); };
+    };
+    grid.adicionaColuna("Valor", "VALOR", 1000, mascara("###,###,###,##0.00"));
+    grid.adicionaColuna("Consumo", "CONS", 1000, mascara("###,###,##0"));
+    grid.adicionaColuna("%", "PERC", 1000, [](const QVariant& v) { return rt::Format(v.toDouble() * 100, u"###0.00") + " %"; });
+    grid.adicionaColuna("Data", "DATA", 1000, [](const QVariant& v) { return rt::Format(v.toDateTime(), u"dd/mm/yyyy hh:nn"); });
+    grid.adicionaColuna("Versão", "VERSAO", 1000, [](const QVariant& v) {
+        const QString t = v.toString();
+        return t.size() == 4 ? t.left(1) + '.' + t.mid(1, 1) + '.' + t.right(2) : t.left(1) + '.' + t.right(2);
+    });
+    grid.adicionaColuna(" ", "SELEC", 300, [](const QVariant& v) { return v.toBool() ? QStringLiteral("1") : QStringLiteral("0"); });
+    grid.setColunaMarcacao(5);
+    grid.adicionaColuna("Oculta", "OCULTA", 1000, mascara("#,##0.0"));
+    grid.setColunaVisivel(6, false);
+    grid.setLeitor([this](int r, int c) { return linhas[r][c]; });
+    grid.setNumeroRegistros(linhas.size());
+    const QString caminho = pasta.filePath("mascaras.csv");
+    ASSERT_TRUE(GeraArquivoCSV(grid, caminho));
+    const QString texto = FromAnsi(le(caminho));
+    EXPECT_EQ(texto.toStdString(), "Valor;Consumo;%;Data;Versão; ;Oculta\r\n"
+                                   "1.234,50;9.876.543;85,12 %;04/11/2018 01:00;3.2.64;1;0,0\r\n"
+                                   "0,00;1.000;100,00 %;15/10/2017 23:59;3.05;0;2,5\r\n");
+    // The same texts the grid shows (a check box shows its tick, not a text).
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 7; ++c)
+            if (c != 5)
+                EXPECT_EQ(grid.modelo()->index(r, c).data().toString().toStdString(), texto.split("\r\n").value(r + 1).split(';').value(c).toStdString())
+                    << r << ' ' << c;
+}
+
 TEST_F(CSV, RightThreeIsRequired)
 {
     preenche({"A"}, {{1}});

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <iomanip>
+#include <limits>
+#include <thread>
+#include <vector>
 #include <cmath>
 
 namespace {
@@ -68,6 +72,99 @@ TEST(Runtime, FormatsNumbersWithTheMasksTheScreensUse)
     for (const auto& c : casos)
         EXPECT_EQ(rt::Format(c.valor, QString::fromUtf8(c.mascara)), QString::fromUtf8(c.esperado))
             << c.valor << " with " << c.mascara;
+}
+
+// The number formatter keeps the masks it has read and finds a value's digits by integer arithmetic
+// where that leaves no doubt; it gives, for every mask the screens use and every kind of value, the text
+// the routine without those shortcuts gives: negatives, halves at every decimal place, values just off a
+// half, zero, the smallest and largest values, NaN and infinities, and many values of every size.
+TEST(Runtime, FormatShortcutsGiveTheGeneralRoutinesText)
+{
+    const char* const mascaras[] = {"###,###,##0.00", "###,###,###,##0.00", "##,###,##0.00", "###,###,##0", "###,###,###,##0",
+                                    "#####0", "##0000", "###000", "0", "###########0", "###0.00", "##0.0", "###,###,##0.000",
+                                    "0.000000", "0.00%", "0%", "#,##0.00;(#,##0.00);\"zero\"", "#.##", "0.##0", "\"R$ \"#,##0.00", "",
+                                    "General Number"};
+    std::vector<double> valores = {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 0.005, 0.015, 0.045, 0.125, 1.005, 9.995, 99.995,
+                                   999999.995, 1234.5678, -1234.5678, 1e-5, 1e-6, 4.9999e-5, 0.00001234, 0.1, 0.3, 1.0 / 3.0,
+                                   123456789012345.0, 999999999999999.0, 999999999999999.5, 1e15, 1e16, 1e20, 1e300, -1e300,
+                                   std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+                                   std::numeric_limits<double>::min(), std::numeric_limits<double>::quiet_NaN(),
+                                   std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    // Just below each power of ten, where 15 digits round up to the next one.
+    for (int k = -7; k <= 16; ++k)
+        for (double v = std::pow(10.0, k), i = 0; i < 3; ++i)
+            valores.push_back(v = std::nextafter(v, 0.0));
+    // Every size, and decimal halves (which are no halves in binary) at every place.
+    quint64 x = 88172645463325252ULL;
+    const auto proximo = [&x] {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return x;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const double inteiro = double(proximo() % 100000000000ULL);
+        const int casas = int(proximo() % 9);
+        const double v = inteiro / std::pow(10.0, casas);
+        valores.insert(valores.end(), {v, -v, v + 0.5 / std::pow(10.0, casas + 1), double(proximo() % 1000) + 0.005,
+                                       std::ldexp(double(proximo() % (1ULL << 52)), int(proximo() % 120) - 90)});
+    }
+    int comparados = 0;
+    for (const char* m : mascaras) {
+        const QString mascara = QString::fromUtf8(m);
+        for (double v : valores) {
+            const QString geral = rt::geral::Format(v, mascara);
+            ASSERT_EQ(rt::Format(v, mascara).toStdString(), geral.toStdString()) << std::setprecision(17) << v << " with \"" << m << '"';
+            ++comparados;
+        }
+    }
+    for (double v : valores)
+        ASSERT_EQ(rt::CStr(v).toStdString(), rt::geral::CStr(v).toStdString()) << std::setprecision(17) << v;
+    EXPECT_EQ(comparados, int(std::size(mascaras) * valores.size()));
+    // The mask read is kept per mask: formatting through many masks in turn keeps each one's own.
+    for (int volta = 0; volta < 3; ++volta)
+        for (const char* m : mascaras)
+            EXPECT_EQ(rt::Format(1234.5, QString::fromUtf8(m)), rt::geral::Format(1234.5, QString::fromUtf8(m))) << m;
+}
+
+// A thread keeps the masks it read, starting with none: its first masks are read whole, an empty one
+// giving the general number text.
+TEST(Runtime, AThreadsFirstMasksAreReadWhole)
+{
+    QString vazia, dinheiro, data;
+    std::thread outra([&] {
+        vazia = rt::Format(1.5, u"");
+        dinheiro = rt::Format(1234.5, u"###,###,##0.00");
+        data = rt::Format(rt::DataHora(QDate(2018, 11, 4), QTime(1, 0, 37)), u"dd/mm/yyyy hh:nn");
+    });
+    outra.join();
+    EXPECT_EQ(vazia, QStringLiteral("1,5"));
+    EXPECT_EQ(dinheiro, QStringLiteral("1.234,50"));
+    EXPECT_EQ(data, QStringLiteral("04/11/2018 01:00"));
+}
+
+// A date's text through the screens' masks is its day and time as written, also on the days Brazil's
+// clocks skipped midnight (15/10/2017, 04/11/2018), read the same way as Qt reads them.
+TEST(Runtime, DateMasksGiveTheDayAndTimeAsWritten)
+{
+    const struct {
+        const char* nosso;
+        const char* qt;
+    } mascaras[] = {{"dd/mm/yyyy", "dd/MM/yyyy"}, {"dd/mm/yyyy hh:nn", "dd/MM/yyyy HH:mm"}, {"dd/mm/yyyy hh:mm:ss", "dd/MM/yyyy HH:mm:ss"},
+                    {"d/m/yy", "d/M/yy"}, {"yyyy-mm-dd hh:nn:ss", "yyyy-MM-dd HH:mm:ss"}, {"Short Date", "dd/MM/yyyy"},
+                    {"DD/MM/YYYY HH:NN", "dd/MM/yyyy HH:mm"}, {"hh:nn:ss", "HH:mm:ss"}, {"dd-mm-yy", "dd-MM-yy"},
+                    {"yyyy", "yyyy"}, {"h:n", "H:m"}, {"ddmmyyyyhhnnss", "ddMMyyyyHHmmss"}, {"\"em\" dd/mm", "'em' dd/MM"}};
+    for (const QDate& dia : {QDate(2017, 10, 15), QDate(2018, 11, 4), QDate(2024, 2, 29), QDate(1899, 12, 31), QDate(2000, 1, 1)})
+        for (const QTime& hora : {QTime(0, 0), QTime(0, 30, 5), QTime(1, 0, 37), QTime(23, 59, 59)}) {
+            const QDateTime d = rt::DataHora(dia, hora);
+            for (const auto& m : mascaras)
+                EXPECT_EQ(rt::Format(d, QString::fromLatin1(m.nosso)).toStdString(), d.toString(QString::fromLatin1(m.qt)).toStdString())
+                    << m.nosso << ' ' << d.toString(Qt::ISODate).toStdString();
+        }
+    EXPECT_EQ(rt::Format(QDateTime(), u"dd/mm/yyyy"), QString());
+    // A mask asking for the long date writes it whole among the other masks kept.
+    EXPECT_EQ(rt::Format(rt::DataHora(QDate(2018, 11, 4), QTime(1, 0)), u"dddddd (hh:nn)"),
+              QString::fromUtf8("domingo, 4 de novembro de 2018 (01:00)"));
 }
 
 TEST(Runtime, GeneralNumberTextFollowsTheRunTime)
@@ -265,6 +362,9 @@ TEST(Runtime, FormatsDatesWithPortugueseNames)
     EXPECT_EQ(rt::Format(D(2023, 3, 4), u"dddd dd mmmm mmm"), QString::fromUtf8("sábado 04 março mar"));
     EXPECT_EQ(rt::Format(D(2023, 12, 5), u"mmm ddd"), QString::fromUtf8("dez ter"));
     EXPECT_EQ(rt::Format(QDateTime(), u"dd/mm/yyyy"), QString());
+    // A mask asking for the long date writes it whole among the other masks kept.
+    EXPECT_EQ(rt::Format(rt::DataHora(QDate(2018, 11, 4), QTime(1, 0)), u"dddddd (hh:nn)"),
+              QString::fromUtf8("domingo, 4 de novembro de 2018 (01:00)"));
 }
 
 TEST(Runtime, DateTextBothWays)
@@ -277,9 +377,15 @@ TEST(Runtime, DateTextBothWays)
         {D(2024, 6, 15, 13, 45, 7), "15/06/2024 13:45:07"},
         {D(2024, 6, 15, 0, 0, 1), "15/06/2024 00:00:01"},
         {D(1899, 12, 30, 10, 30), "10:30:00"},
+        {D(2017, 10, 15), "15/10/2017"},
+        {D(2018, 11, 4, 0, 30), "04/11/2018 00:30:00"},
     };
-    for (const auto& c : exibicao)
+    // A date formatted with no mask, or with the general date's name in any case, is its general text.
+    for (const auto& c : exibicao) {
         EXPECT_EQ(rt::CStr(c.data), QString::fromUtf8(c.texto)) << c.texto;
+        for (const QStringView mascara : {u"", u"General Date", u"general date"})
+            EXPECT_EQ(rt::Format(c.data, mascara), QString::fromUtf8(c.texto)) << c.texto << ' ' << mascara.toString().toStdString();
+    }
     EXPECT_EQ(rt::CStr(QDateTime()), QString());
 
     const struct {

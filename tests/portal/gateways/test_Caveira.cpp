@@ -1,6 +1,7 @@
 // The problem-gateway list of a day: the decoding of the joined rows, the day arrows, the counters of
 // a clicked gateway and the export.
 #include "ArquivoBanco.h"
+#include "ArquivoCSV.h"
 #include "GatewaysTest.h"
 
 #include "core/grid/ListaGrid.h"
@@ -269,6 +270,36 @@ TEST_F(Caveira, UmDiaQueNaoPodeSerLidoNaoMostraOutroDia)
     f->pctAnterior->click();
     EXPECT_EQ(f->quadro()->GridEX1->numeroLinhas(), 0);
     EXPECT_EQ(mensagens::shown().size(), 2);
+}
+
+// The file holds the list as it shows: the version dotted (3264 shows 3.2.64, 305 shows 3.05), the day a
+// gateway was created without its time (also on the days Brazil's clocks skipped midnight), an antenna
+// of 0 and a gateway without a contract empty. A gateway whose alarms are of another day is not in it.
+TEST_F(Caveira, OArquivoTemOQueAListaMostra)
+{
+    const QDate hoje = QDate::currentDate();
+    const QString c = QStringLiteral("CONTROLLERNAME, MODEL, CONTROLLERVERSION, PLACA, CONTROLLERCOMUNICATION, SIM, CSQ, TS, ID_CONTRATO");
+    const long bravo = gateway(c, QStringLiteral("'Bravo', 600, '3264', 1, 'GPRS', '8955031234', '0', '2018-11-04 01:00:00', 1234"));
+    const long alfa = gateway(c, QStringLiteral("'Alfa', 213, '305', 13, 'Ethernet', '8955011234', '17', '2017-10-15 23:59:59', NULL"));
+    const long outroDia = gateway(c, QStringLiteral("'Charlie', 600, '41', 1, 'GPRS', '', '5', NULL, 3"));
+    diag(bravo, hoje, 1250);
+    diag(alfa, hoje, 7);
+    diag(outroDia, hoje.addDays(-1), 9);
+    auto* f = Forms::get<frmCaveira>(QStringLiteral("frmCaveira"));
+    mensagens::queueAnswer(vbYes);
+    const QString caminho = f->quadro()->exporta();
+    ASSERT_FALSE(caminho.isEmpty());
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(FromAnsi(arquivo.readAll()).toStdString(),
+              QString::fromUtf8("Nome do gateway;Eventos;Modelo;Versão;Placa;Midia;Operadora;Antena;Criado em;Contrato\r\n"
+                                "Bravo (%1);1250;QZ600;3.2.64;QZ600;GPRS;TIM;;04/11/2018;1234\r\n"
+                                "Alfa (%2);7;VEX213;3.05;JX6;Ethernet;OI;17;15/10/2017;\r\n")
+                  .arg(bravo)
+                  .arg(alfa)
+                  .toStdString());
+    const QStringList diferentes = csv::Diferencas(csv::LeArquivo(caminho), csv::ComoMostra(*f->quadro()->GridEX1));
+    EXPECT_TRUE(diferentes.isEmpty()) << diferentes.join(u'\n').toStdString();
 }
 
 TEST_F(Caveira, ExportacaoEAberturaPeloNavegador)

@@ -1,4 +1,5 @@
 #include "ArquivoBanco.h"
+#include "ArquivoCSV.h"
 #include "PortalTest.h"
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
@@ -486,6 +487,45 @@ TEST_F(GrupoKPZ, ExportaOGridDaVistaEEscFecha)
     QTest::keyClick(f->GridEX1->view(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmGrupoKPZ")));
+}
+
+// The file holds what the report shows, not the values behind it: a consumption of 3000 and a demand
+// of 1499,6 grouped and rounded, an amount of 1200,5 and a unit cost of 400,1666... to the cent, the
+// last bill of 04/11/2018 01:00 (a day Brazil's clocks went forward at midnight) to the minute, and the
+// share of 85 with its sign. Only the group's own point is written, the other group's points are not.
+TEST_F(GrupoKPZ, ExportaOQueCadaVistaMostra)
+{
+    const double minutosAteAFatura = 9910140; // from 01/01/2000 00:00 to 04/11/2018 01:00
+    grandezas(6, {{2053, 1499.6}, {2041, 2000}, {2042, 1000}, {2043, 1200.5}, {2040, minutosAteAFatura}, {2020, 850}, {2024, 1000}});
+    auto* f = abre(2);
+    const struct {
+        int vista;
+        const char* arquivo;
+    } casos[] = {
+        {trValoresMedidos, "Ponto Medição;Demanda;Consumo;Total R$;C.Unitário\r\n"
+                           "GW D (Norte);1.500;3.000;1.200,50;400,17\r\n"
+                           "TOTAIS;1.500;3.000;1.200,50;\r\n"},
+        {trPrevisaoConsumo, "Ponto Medição;Ultima Fatura;Medido;%;Projetado\r\n"
+                            "GW D (Norte);04/11/2018 01:00;850;85,00 %;1.000\r\n"
+                            "TOTAIS;;850;85,00 %;1.000\r\n"},
+    };
+    const QDir pasta(dbs.folder());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.vista);
+        f->EntradaVista(c.vista)->trigger();
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        f->imgExcel->click();
+        const QStringList arquivos = pasta.entryList({QStringLiteral("GRUPOS_*.csv")});
+        ASSERT_EQ(arquivos.size(), 1);
+        QFile arquivo(pasta.filePath(arquivos.first()));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(FromAnsi(arquivo.readAll()).toStdString(), c.arquivo);
+        const QStringList diferentes = csv::Diferencas(csv::LeArquivo(arquivo.fileName()), csv::ComoMostra(*f->GridEX1));
+        EXPECT_TRUE(diferentes.isEmpty()) << diferentes.join(u'\n').toStdString();
+        arquivo.close();
+        ASSERT_TRUE(arquivo.remove());
+    }
 }
 
 } // namespace
