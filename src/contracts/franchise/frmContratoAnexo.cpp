@@ -19,6 +19,7 @@
 #include "core/app/modExecucao.h"
 #include "core/app/modRegravacao.h"
 #include "core/db/Command.h"
+#include "core/db/HeldRead.h"
 #include "core/db/Connection.h"
 #include "core/db/Recordset.h"
 #include "core/files/modLog.h"
@@ -858,7 +859,7 @@ void frmContratoAnexo::cmdSalvar_Click()
             if (!entregue.isEmpty())
                 throw ErroConversao(entregue);
             // The number was reserved when the editor was opened; one taken meanwhile is replaced.
-            anexo = AnexoLivreContrato(numero, anexo, txtNumAnexo, QStringLiteral("anexo"));
+            anexo = AnexoLivreContrato(c, numero, anexo, txtNumAnexo, QStringLiteral("anexo"));
             col.prepend({QStringLiteral("NUM_ANEXO_CONT"), QString::number(anexo), true});
             col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;
@@ -998,7 +999,7 @@ QString frmContratoAnexo::ComandoPontoNoGrupo(long idPonto, long idGrupo, long c
     // another contract claimed before it runs does not bring its point into this franchise's group.
     const QString grupo = QString::number(idGrupo), ponto = QString::number(idPonto);
     return QStringLiteral("INSERT INTO GRUPO (GROUPID, SUBSTATIONID) SELECT ") + grupo + QStringLiteral(", ") + ponto
-        + QStringLiteral(" WHERE NOT EXISTS (SELECT ID FROM GRUPO WHERE GROUPID=") + grupo + QStringLiteral(" AND SUBSTATIONID=") + ponto
+        + QStringLiteral(" WHERE NOT EXISTS (SELECT ID FROM ") + db::heldTable(QStringLiteral("GRUPO")) + QStringLiteral(" WHERE GROUPID=") + grupo + QStringLiteral(" AND SUBSTATIONID=") + ponto
         + QStringLiteral(") AND EXISTS (SELECT CONTROLLERID FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(controllerId)
         + GuardaGatewayDoContrato(idContrato) + u')';
 }

@@ -350,7 +350,7 @@ void frmContratoServico::cmdSalvar_Click()
         if (!entregue.isEmpty())
             throw ErroConversao(entregue);
         if (novo) {
-            anexo = AnexoLivreContrato(numero, anexo, txtNumAnexo, QStringLiteral("contrato"));
+            anexo = AnexoLivreContrato(c, numero, anexo, txtNumAnexo, QStringLiteral("contrato"));
             col.prepend({QStringLiteral("NUM_ANEXO_CONT"), QString::number(anexo), true});
             col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;

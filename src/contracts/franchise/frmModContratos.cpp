@@ -8,6 +8,7 @@
 #include "core/app/modExecucao.h"
 #include "core/app/modRegravacao.h"
 #include "core/db/Connection.h"
+#include "core/db/HeldRead.h"
 #include "core/db/Recordset.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -438,7 +439,8 @@ void frmModContratos::cmdSalvar_Click()
                 + QString::number(modelo) + QStringLiteral(", ") + QString::number(ts.IDTipoServico) + QStringLiteral(", ")
                 + FormatNumSQL(ts.TaxaAdesao) + QStringLiteral(", ") + FormatNumSQL(ts.NotaFiscal) + QStringLiteral(", ")
                 + FormatNumSQL(ts.Mensalidade)
-                + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=") + QString::number(modelo)
+                + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + db::heldTable(QStringLiteral("QVR_PRECOSCONTRATOS"))
+                + QStringLiteral(" WHERE ID_ModeloContrato=") + QString::number(modelo)
                 + QStringLiteral(" AND CodigoServico=") + QString::number(ts.IDTipoServico) + u')');
             if (novas == 0 && lido && !sets.isEmpty())
                 outroUsuario = QString::fromUtf8("Os preços deste modelo de contrato foram alterados");

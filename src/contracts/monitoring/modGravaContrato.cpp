@@ -392,6 +392,12 @@ bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo, long* vis
     return gwNovo <= 0 || ConfirmaGatewayDeOutroContrato(gwNovo, idContrato, visto);
 }
 
+namespace {
+
+QString gatewayLigadoAOutro() { return QString::fromUtf8("o gateway escolhido foi ligado a outro contrato por outro usuário"); }
+
+} // namespace
+
 void ConfereGatewayEscolhido(long controllerId, long idContrato, long visto)
 {
     bool achou = false;
@@ -413,7 +419,7 @@ void ConfereGatewayEscolhido(long controllerId, long idContrato, long visto)
     if (!OutroContratoDoGateway(controllerId, idContrato, outro))
         throw ErroConversao(QString::fromUtf8("não foi possível verificar se o gateway escolhido está ligado a outro contrato"));
     if (outro.idContrato != visto)
-        throw ErroConversao(QString::fromUtf8("o gateway escolhido foi ligado a outro contrato por outro usuário"));
+        throw ErroConversao(gatewayLigadoAOutro());
 }
 
 void TrocaGatewayContrato(db::Connection& conexao, long idContrato, bool novo, long gwNovo, VinculoPortalAnterior& anterior,
@@ -426,8 +432,9 @@ void TrocaGatewayContrato(db::Connection& conexao, long idContrato, bool novo, l
         VinculaGatewayNoContrato(conexao, idContrato, gwNovo);
         return;
     }
-    if (!VinculaGatewayNoPortal(idContrato, gwNovo, anterior))
-        throw ErroConversao(QString::fromUtf8("o portal não aceitou a troca do gateway"));
+    bool ligadoAOutro = false;
+    if (!VinculaGatewayNoPortal(idContrato, gwNovo, visto, anterior, &ligadoAOutro))
+        throw ErroConversao(ligadoAOutro ? gatewayLigadoAOutro() : QString::fromUtf8("o portal não aceitou a troca do gateway"));
     portalTrocado = true;
     VinculaGatewayNoContrato(conexao, idContrato, gwNovo);
 }

@@ -21,6 +21,7 @@
 #include "contracts/registry/modReajuste.h"
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
+#include "core/db/HeldRead.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "customers/lookup/modContatos.h"
@@ -864,15 +865,26 @@ bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Co
     }
 }
 
-long AnexoLivreContrato(long numContrato, long anexo, QLineEdit* txtNumAnexo, const QString& oQue)
+// could not ask: throws (ErroConversao), and the save stores nothing.
+long AnexoLivreContrato(db::Connection& conexao, long numContrato, long anexo, QLineEdit* txtNumAnexo, const QString& oQue)
 {
-    bool consultou = true;
-    if (anexo > 0 && BuscaIDContrato(numContrato, anexo, &consultou) <= 0 && consultou)
-        return anexo;
-    // Whether the number shown is free could not be read: stored under another number, the row would
-    // not be the one the user saw.
-    if (anexo > 0 && !consultou)
-        throw ErroConversao(QString::fromUtf8("não foi possível ler se o número do ") + oQue + QString::fromUtf8(" está livre"));
+    if (anexo > 0) {
+        bool tomado = true;
+        try {
+            // Held until the save's transaction ends: no other workstation stores a row under the
+            // number in between.
+            tomado = db::existsHeld(conexao, QStringLiteral("QVR_CONTRATOS"),
+                                    QStringLiteral("NUM_CONTRATO_CONT=") + QString::number(numContrato)
+                                        + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(anexo));
+        } catch (const db::DbError& e) {
+            // Whether the number shown is free could not be read: stored under another number, the row
+            // would not be the one the user saw.
+            GravaLog(QStringLiteral("AnexoLivreContrato - Erro: ") + e.message());
+            throw ErroConversao(QString::fromUtf8("não foi possível ler se o número do ") + oQue + QString::fromUtf8(" está livre"));
+        }
+        if (!tomado)
+            return anexo;
+    }
     anexo = BuscaNumProxAnexo(numContrato);
     if (anexo <= 0)
         throw ErroConversao(QString::fromUtf8("não foi possível obter um número para o ") + oQue);

@@ -307,10 +307,11 @@ bool AtualizaContratoAlterado(db::Connection& conexao, const QList<ColunaContrat
 // the description in `falha` and the log line "<quem> - Erro: <description>".
 [[nodiscard]] bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Connection&)>& passos, QString& falha);
 // The annex number a new row takes: the reserved one while it is free, else the next one of the
-// contract, written back in `txtNumAnexo`. Throws "não foi possível obter um número para o <oQue>", or,
-// when whether the reserved one is free could not be read, "não foi possível ler se o número do <oQue>
-// está livre".
-long AnexoLivreContrato(long numContrato, long anexo, QLineEdit* txtNumAnexo, const QString& oQue);
+// contract, written back in `txtNumAnexo`. Whether it is free is read in the save's transaction on
+// `conexao` and held there until it ends (db::existsHeld). Throws "não foi possível obter um número para
+// o <oQue>", or, when whether the reserved one is free could not be read, "não foi possível ler se o
+// número do <oQue> está livre".
+long AnexoLivreContrato(db::Connection& conexao, long numContrato, long anexo, QLineEdit* txtNumAnexo, const QString& oQue);
 // The number a new contract is stored under, taken by the numbering inside the save's transaction (a
 // save rolled back leaves it to the next one), written back in `txtNumContrato`. Throws "não foi
 // possível obter um número para o contrato".

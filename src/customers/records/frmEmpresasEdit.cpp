@@ -804,7 +804,7 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
             return false;
         }
 
-        if (!CNPJAceitoNaGravacao(txtCNPJ, m_idEmpresa))
+        if (!CNPJValidoNaGravacao(txtCNPJ))
             return false;
 
         // A company without a group (or on "Outros...") is stored with the blank group.
@@ -850,20 +850,27 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
         const QList<ColunaRegistro> mudadas = ColunasAlteradas(col, m_instantaneo ? &*m_instantaneo : nullptr);
         const auto condicao = std::find_if(mudadas.cbegin(), mudadas.cend(),
                                            [](const ColunaRegistro& c) { return c.nome == QLatin1String("CondPgtoId"); });
-        QString condicaoMudou;
+        QString condicaoMudou, cnpjTomado;
         Regravacao r = Regravacao::SemLinha;
         {
             // A refused statement is told to the user by the audited execution, once the transaction ended.
             AvisoErroAdiado aviso;
             db::Transaction tx(*cnLocal);
-            if (condicao != mudadas.cend())
+            // The CNPJ is tested in the transaction that writes it: another workstation storing it
+            // meanwhile is seen here, or waits until this save is over.
+            cnpjTomado = CNPJTomadoNaGravacao(txtCNPJ, m_idEmpresa);
+            if (cnpjTomado.isEmpty() && condicao != mudadas.cend())
                 condicaoMudou = ConfereValor(*cnLocal, CondicaoPgtoExistente(condicao->valor.toLong(),
                                                                              QString::fromUtf8("A condição de pagamento escolhida para esta empresa foi excluída")));
-            if (condicaoMudou.isEmpty()) {
+            if (cnpjTomado.isEmpty() && condicaoMudou.isEmpty()) {
                 r = RegravaRegistro(*cnLocal, kTabela, col, QStringLiteral("IDEMPRESA=") + QString::number(m_idEmpresa),
                                     m_instantaneo ? &*m_instantaneo : nullptr);
                 tx.commit();
             }
+        }
+        if (!cnpjTomado.isEmpty()) {
+            RecusaCNPJ(txtCNPJ, cnpjTomado);
+            return false;
         }
         if (!condicaoMudou.isEmpty()) {
             MsgBox(AvisoOutroUsuario(condicaoMudou), vbExclamation);

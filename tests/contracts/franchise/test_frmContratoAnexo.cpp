@@ -968,7 +968,7 @@ TEST_F(ContratoAnexo, ACopyWhoseNumberCouldNotBeCheckedStoresNothing)
     ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
         QTest::mouseClick(f->cmdCopiar, Qt::LeftButton);
         ASSERT_EQ(f->txtNumAnexo->text(), QStringLiteral("005"));
-        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5"),
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5"),
                                       {QStringLiteral("QVR_CONTRATOS")});
         f->cmdSalvar_Click();
         EXPECT_TRUE(negada.recusou());

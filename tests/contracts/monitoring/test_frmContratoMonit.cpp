@@ -3,6 +3,7 @@
 // loader of a stored contract.
 #include "../EditorContratoTeste.h"
 
+#include "AoEnviar.h"
 #include "ArquivoBanco.h"
 #include "Despejo.h"
 #include "PontosDeQueda.h"
@@ -2767,4 +2768,35 @@ TEST_F(ContratoMonit, TheContractNotesReachTheirColumnWholeOrTheSaveIsRefusedByN
     EXPECT_EQ(mostrado, linha + guardada.left(56) + QStringLiteral("URGENTE ") + guardada.mid(106));
     EXPECT_EQ(obs().trimmed(), mostrado);
     EXPECT_EQ(contrato(vizinho), vizinhoAntes);
+}
+
+// Nor is a gateway another workstation links in the portal while the save runs, after the save's own
+// check has read the portal's link (as the check reads the business rows that may claim the gateway):
+// the link is read again, held, in the portal's transaction that changes it. Nothing is stored, the
+// user is told, the other contract keeps the gateway and the neighbours stay as they were.
+TEST_F(ContratoMonitVizinhos, AGatewayLinkedElsewhereWhileTheSaveRunsIsNotTaken)
+{
+    const long id = contratoGravado(76);
+    const long outro = contratoGravado(75);
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    const QString linha = contrato(id);
+    const QString vizinhas = vizinhos(id);
+    std::optional<AoEnviar> noMeio;
+    mensagens::clear();
+    mensagens::onShown([&](const mensagens::Shown& s) {
+        if (noMeio || !s.prompt.contains(QStringLiteral("Deseja apagar os dados deste gateway ?")))
+            return;
+        noMeio.emplace(QStringLiteral("SELECT ID_CONTRATO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT FROM QVR_CONTRATOS"), [&] {
+            EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(outro) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+        });
+    });
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    salvaComGateway(76, gw);
+    ASSERT_TRUE(noMeio && noMeio->enviado());
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: o gateway escolhido foi ligado a outro contrato por outro usuário"));
+    EXPECT_EQ(contrato(id), linha);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), outro);
+    EXPECT_EQ(vizinhos(id), vizinhas);
+    mensagens::onShown({});
 }
