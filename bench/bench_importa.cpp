@@ -107,7 +107,8 @@ int main(int argc, char** argv)
     relogio.restart();
     int importadas = 0;
     QString erro;
-    if (!ImportaHistorico(carga, importadas, erro)) {
+    long repetidas = 0;
+    if (!ImportaHistorico(carga, importadas, erro, 0, repetidas)) {
         std::fprintf(stderr, "import failed: %s\n", qPrintable(erro));
         return 1;
     }

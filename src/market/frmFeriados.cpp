@@ -173,21 +173,6 @@ void frmFeriados::cmdOk_Click()
     }
     const Feriado antes = edicao ? m_feriados.at(registro) : Feriado{};
 
-    bool erro = false;
-    const QDateTime existente =
-        DataJaCadastrada(QStringLiteral("FERIADOS"), QStringLiteral("IdFeriado"), QStringLiteral("DIA"), dia, dia.addDays(1),
-                         antes.IdFeriado, antes.IdPortal, QStringLiteral(" :: frmFeriados :: cmdOk_Click ::  Erro: "), erro);
-    if (erro) {
-        MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
-        return;
-    }
-    if (existente.isValid()) {
-        MsgBox(QString::fromUtf8("O feriado de ") + TextoDia(dia) + QString::fromUtf8(" já está cadastrado !!!"),
-               vbExclamation + vbOKOnly);
-        txtFeriado->setFocus();
-        return;
-    }
-
     const QString literal = FormatDateSQL(dia, intTipoBanco, true);
     QString local;
     QString portal;
@@ -204,8 +189,30 @@ void frmFeriados::cmdOk_Click()
         local = QStringLiteral(" INSERT INTO FERIADOS (DIA) VALUES (") + literal + QStringLiteral(") ");
         portal = local;
     }
+    // The day is tested in the transaction that stores it: another workstation storing it meanwhile is
+    // seen there, or waits until this change is over.
+    bool erro = false;
+    QDateTime existente;
+    const bool gravou = GravaReferencia(local, portal, QString::fromUtf8("Este feriado foi excluído"), QString::fromUtf8("nada foi gravado"),
+                                        false, [&](db::Connection& c) {
+                                            existente = DataJaCadastrada(c, QStringLiteral("FERIADOS"), QStringLiteral("IdFeriado"),
+                                                                         QStringLiteral("DIA"), dia, dia.addDays(1), antes.IdFeriado,
+                                                                         antes.IdPortal,
+                                                                         QStringLiteral(" :: frmFeriados :: cmdOk_Click ::  Erro: "), erro);
+                                            return erro || existente.isValid();
+                                        });
+    if (erro) {
+        MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
+        return;
+    }
+    if (existente.isValid()) {
+        MsgBox(QString::fromUtf8("O feriado de ") + TextoDia(dia) + QString::fromUtf8(" já está cadastrado !!!"),
+               vbExclamation + vbOKOnly);
+        txtFeriado->setFocus();
+        return;
+    }
     // A refused statement has been told to the user; the panel keeps what was typed.
-    if (!GravaReferencia(local, portal, QString::fromUtf8("Este feriado foi excluído")))
+    if (!gravou)
         return;
     m_quadro->ativacao();
 }

@@ -4,6 +4,7 @@
 // point maintenance window hands it the point (PassaParametros) and shows it modal.
 #include "core/forms/Form.h"
 
+#include <QDateTime>
 #include <QVector>
 
 class QuadroLista;

@@ -271,23 +271,6 @@ void frmSeriesEconomicas::cmdOk_Click()
 
     // The readjustment reads one row per month: a second row for a month is refused.
     const QDateTime inicioMes = rt::DataHora(QDate(data->date().year(), data->date().month(), 1));
-    bool erro = false;
-    const QDateTime existente = DataJaCadastrada(
-        QStringLiteral("SERIES_ECONOMICAS"), QStringLiteral("IdSerieEconomica"), QStringLiteral("Data_Serie"), inicioMes,
-        inicioMes.addMonths(1), antes.IdSerieEconomica, antes.IdPortal,
-        QStringLiteral(" :: frmSeriesEconomicas :: cmdOk_Click ::  Erro: "), erro);
-    if (erro) {
-        MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
-        return;
-    }
-    if (existente.isValid()) {
-        MsgBox(QString::fromUtf8("Já existe uma série cadastrada para ") + rt::Format(inicioMes, u"mm/yyyy") +
-                   QStringLiteral(" (") + rt::Format(existente, u"dd/mm/yyyy") + QStringLiteral(") !!!"),
-               vbExclamation + vbOKOnly);
-        txtDataDado->setFocus();
-        return;
-    }
-
     const QString dataSQL = FormatDateSQL(*data, intTipoBanco, true);
     const QString igpm = FormatNumSQL(valores[0].valor);
     const QString inpc = FormatNumSQL(valores[1].valor);
@@ -327,7 +310,32 @@ void frmSeriesEconomicas::cmdOk_Click()
                 QStringLiteral(") ");
         portal = local;
     }
-    if (!GravaReferencia(local, portal, QString::fromUtf8("Esta série foi excluída")))
+    // The month is tested in the transaction that stores it: another workstation storing a row of it
+    // meanwhile is seen there, or waits until this change is over.
+    bool erro = false;
+    QDateTime existente;
+    const bool gravou = GravaReferencia(local, portal, QString::fromUtf8("Esta série foi excluída"), QString::fromUtf8("nada foi gravado"),
+                                        false, [&](db::Connection& c) {
+                                            existente = DataJaCadastrada(c, QStringLiteral("SERIES_ECONOMICAS"),
+                                                                         QStringLiteral("IdSerieEconomica"), QStringLiteral("Data_Serie"),
+                                                                         inicioMes, inicioMes.addMonths(1), antes.IdSerieEconomica,
+                                                                         antes.IdPortal,
+                                                                         QStringLiteral(" :: frmSeriesEconomicas :: cmdOk_Click ::  Erro: "),
+                                                                         erro);
+                                            return erro || existente.isValid();
+                                        });
+    if (erro) {
+        MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
+        return;
+    }
+    if (existente.isValid()) {
+        MsgBox(QString::fromUtf8("Já existe uma série cadastrada para ") + rt::Format(inicioMes, u"mm/yyyy") +
+                   QStringLiteral(" (") + rt::Format(existente, u"dd/mm/yyyy") + QStringLiteral(") !!!"),
+               vbExclamation + vbOKOnly);
+        txtDataDado->setFocus();
+        return;
+    }
+    if (!gravou)
         return;
     m_quadro->ativacao();
 }

@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
 #include <exception>
 
 // Whether this installation has a portal whose copy must follow (configuration bit 0 clear).
@@ -33,15 +34,20 @@ bool PortalCopiaLegivel();
 // (another workstation deleted it meanwhile) writes nothing and sends nothing to the portal, tells the
 // user "`semLinha` por outro usuário: `consequencia`." and returns `linhaSumidaBasta` (a deletion whose
 // row is gone all the same).
+// `recusa`, when given, runs first inside the business transaction, on its connection (its reads held
+// there until the transaction ends): true refuses the change (a row of that date stored meanwhile, or
+// that could not be read), which writes nothing, sends nothing and returns false; the caller tells why.
 [[nodiscard]] bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal, const QString& semLinha = QString(),
-                                   const QString& consequencia = QString::fromUtf8("nada foi gravado"), bool linhaSumidaBasta = false);
+                                   const QString& consequencia = QString::fromUtf8("nada foi gravado"), bool linhaSumidaBasta = false,
+                                   const std::function<bool(db::Connection&)>& recusa = {});
 
-// Looks for another row of `tabela` whose date column falls in [inicio, fim) in the business copy (leaving
-// out the row of id `idLocalExcluido`) and, when it can be read, in the portal's (leaving out
+// Looks for another row of `tabela` whose date column falls in [inicio, fim) in the business copy through
+// `negocio` (leaving out the row of id `idLocalExcluido`; read inside the transaction of the save it
+// guards, and held there until it ends) and, when it can be read, in the portal's (leaving out
 // `idPortalExcluido`); 0 leaves out nothing. Returns that row's date, an invalid date when there is none;
 // `erro` is set (and a log line written under `textoLog`) when the business copy could not be asked. A
 // portal that cannot be asked only writes the log line.
-QDateTime DataJaCadastrada(const QString& tabela, const QString& colunaId, const QString& colunaData,
+QDateTime DataJaCadastrada(db::Connection& negocio, const QString& tabela, const QString& colunaId, const QString& colunaData,
                            const QDateTime& inicio, const QDateTime& fim, long idLocalExcluido, long idPortalExcluido,
                            const QString& textoLog, bool& erro);
 

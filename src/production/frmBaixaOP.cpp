@@ -71,13 +71,19 @@ void frmBaixaOP::montaTela()
     txtQtdeBaixa->setAlignment(Qt::AlignRight);
     InstalaFiltros(txtQtdeBaixa, fiInteiro);
     txtDataBaixa = caixaBaixa(frmEmpresa, "txtDataBaixa", 10);
+    // The gateway's data as long as the portal's gateway row holds it (the delivery row holds more).
     txtNumSerie = caixaBaixa(frmEmpresa, "txtNumSerie", 30);
     txtMacAddress = caixaBaixa(frmEmpresa, "txtMacAddress", 30);
-    txtVersao = caixaBaixa(frmEmpresa, "txtVersao", 30);
+    txtVersao = caixaBaixa(frmEmpresa, "txtVersao", 20);
     txtNumTelefone = caixaBaixa(frmEmpresa, "txtNumTelefone", 20);
     cboOperadora = new QComboBox(frmEmpresa);
     cboOperadora->setObjectName(QStringLiteral("cboOperadora"));
     txtObs = caixaBaixa(frmEmpresa, "txtObs", 255);
+    // The columns of the delivery row these boxes are written to.
+    DefineTag(txtNumSerie, QStringLiteral("PDC_NumSerie"));
+    DefineTag(txtMacAddress, QStringLiteral("PDC_MacAddress"));
+    DefineTag(txtVersao, QStringLiteral("PDC_Versao"));
+    DefineTag(txtObs, QStringLiteral("PDC_Observacao"));
 
     auto rot = [](const QString& t, QWidget* p) { return new QLabel(t, p); };
     auto* ge = new QGridLayout(frmEmpresa);

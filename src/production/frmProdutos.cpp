@@ -2,6 +2,8 @@
 
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
+#include "core/db/Connection.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
@@ -348,34 +350,63 @@ void frmProdutos::recusaCodigo(const QString& mensagem)
     txtCodigo->setFocus();
 }
 
-bool frmProdutos::codigoRecusado(const QString& codigo, long excetoId)
+QString frmProdutos::codigoTomado(long excetoId)
 {
     bool leu = true;
-    const bool existe = ExisteProduto(codigo, excetoId, &leu);
+    const bool existe = ExisteProduto(txtCodigo->text(), excetoId, &leu);
     if (!leu)
-        recusaCodigo(QString::fromUtf8("Não foi possível verificar se outro produto já tem este código: o produto não foi "
-                                       "salvo."));
-    else if (existe)
-        recusaCodigo(QString::fromUtf8(" Já existe um produto cadastrado com  este Código! "));
-    return !leu || existe;
+        return QString::fromUtf8("Não foi possível verificar se outro produto já tem este código: o produto não foi salvo.");
+    return existe ? QString::fromUtf8(" Já existe um produto cadastrado com  este Código! ") : QString();
+}
+
+frmProdutos::NovoProduto frmProdutos::insereNovo(const QString& sql, bool grava, bool rapido, const QString& log)
+{
+    QString recusa;
+    bool gravou = false;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        AvisoErroAdiado aviso;
+        db::Transaction tx(c);
+        // The code is tested in the transaction that stores the product: another workstation storing
+        // it meanwhile is seen here, or waits until this save is over.
+        recusa = codigoTomado();
+        if (recusa.isEmpty() && grava) {
+            if (rapido)
+                bolCacheProdutos = false;
+            if ((gravou = ExecutaSQL(c, sql)))
+                tx.commit();
+        }
+    } catch (const std::exception& e) {
+        // Nothing was stored: the editor keeps what was typed for another try.
+        GravaLog(log + DescricaoErro(e));
+        MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
+        return NovoProduto::Recusado;
+    }
+    if (!recusa.isEmpty()) {
+        recusaCodigo(recusa);
+        return NovoProduto::Recusado;
+    }
+    return gravou ? NovoProduto::Gravado : NovoProduto::NaoGravado;
 }
 
 bool frmProdutos::Salvar_Dados_Produto()
 {
     if (!camposObrigatorios(obrigatorios(" Os campos Código e Descrição são obrigatórios ! "), true))
         return false;
-    if (codigoRecusado(txtCodigo->text()))
-        return false;
     QString colunas, valores;
-    if (!Criar_String_Gravacao(this, kTabelaProdutos, colunas, valores)) {
-        GravaLog(QStringLiteral("Salvar_Dados_Produto :: Erro: valor inválido"));
-        return false;
-    }
+    const bool listas = Criar_String_Gravacao(this, kTabelaProdutos, colunas, valores);
     const QString sql = QStringLiteral("INSERT INTO ") + kTabelaProdutos + QStringLiteral(" (") + colunas
         + QStringLiteral(", QVR_PRODUTOS.STATUS,gerapassevip) ") + QStringLiteral("VALUES") + QStringLiteral(" (")
         + valores + QStringLiteral(",1,") + (chkPasseVIP->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
         + QStringLiteral(") ");
-    if (!cnLocal || !ExecutaSQL(*cnLocal, sql))
+    const NovoProduto r = insereNovo(sql, listas, false, QStringLiteral("Salvar_Dados_Produto :: Erro: "));
+    if (r == NovoProduto::Recusado)
+        return false;
+    if (!listas) {
+        GravaLog(QStringLiteral("Salvar_Dados_Produto :: Erro: valor inválido"));
+        return false;
+    }
+    if (r == NovoProduto::NaoGravado)
         GravaLog(QStringLiteral("Salvar_Dados_Produto :: Erro: ") + QString::fromUtf8("instrução não executada"));
     return true;
 }
@@ -396,27 +427,43 @@ bool frmProdutos::Atualiza_Dados_Produto()
     // A product takes no code another product has: the two would be indistinguishable in every list
     // and combo. Only a code this save changes is checked; products that already share one (stored
     // before the check, or by another program) keep having their other fields saved.
-    if (AlteraAlgumaDe(col, m_instantaneo ? &*m_instantaneo : nullptr, {QStringLiteral("COD_QVR_PROD")})
-        && codigoRecusado(txtCodigo->text(), m_idProduto))
-        return false;
+    const bool codigoMuda = AlteraAlgumaDe(col, m_instantaneo ? &*m_instantaneo : nullptr, {QStringLiteral("COD_QVR_PROD")});
+    QString recusa;
+    Regravacao r = Regravacao::NadaMudou;
     try {
-        if (RegravaRegistro(ConexaoAberta(cnLocal), kTabelaProdutos, col, QStringLiteral("IDPRODUTO=") + QString::number(m_idProduto),
-                            m_instantaneo ? &*m_instantaneo : nullptr)
-            == Regravacao::SemLinha) {
-            MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este produto foi excluído")), vbExclamation);
-            return false;
+        db::Connection& c = ConexaoAberta(cnLocal);
+        AvisoErroAdiado aviso;
+        db::Transaction tx(c);
+        // The code is tested in the transaction that writes it: another workstation storing it
+        // meanwhile is seen here, or waits until this save is over.
+        if (codigoMuda)
+            recusa = codigoTomado(m_idProduto);
+        if (recusa.isEmpty()) {
+            r = RegravaRegistro(c, kTabelaProdutos, col, QStringLiteral("IDPRODUTO=") + QString::number(m_idProduto),
+                                m_instantaneo ? &*m_instantaneo : nullptr);
+            tx.commit();
         }
-        m_instantaneo = InstantaneoDe(col);
     } catch (const GravacaoRecusada& e) {
         // The audited execution has told the user already; like any failed statement, the editor
         // then closes.
         GravaLog(QStringLiteral("Atualiza_Dados_Produto :: Erro: ") + e.message());
+        return true;
     } catch (const std::exception& e) {
         // A connection that failed (or a read of the row that did): nothing was saved, and the user
         // is told so, as a refused statement is, before the editor closes.
         GravaLog(QStringLiteral("Atualiza_Dados_Produto :: Erro: ") + DescricaoErro(e));
         MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
+        return true;
     }
+    if (!recusa.isEmpty()) {
+        recusaCodigo(recusa);
+        return false;
+    }
+    if (r == Regravacao::SemLinha) {
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este produto foi excluído")), vbExclamation);
+        return false;
+    }
+    m_instantaneo = InstantaneoDe(col);
     return true;
 }
 
@@ -425,24 +472,26 @@ bool frmProdutos::Salvar_Produto_Novo()
     if (!camposObrigatorios(obrigatorios(" Todos os campos  Código e Descrição são obrigatórios ! "), true))
         return false;
     const QString codigo = txtCodigo->text();
-    if (codigoRecusado(codigo))
+    const bool outros = codigo.toUpper() == QLatin1String("OUTROS...");
+    QString colunas, valores;
+    const bool listas = Criar_String_Gravacao(this, kTabelaProdutos, colunas, valores);
+    const QString sql = QStringLiteral("INSERT INTO ") + kTabelaProdutos + QStringLiteral(" (") + colunas
+        + QStringLiteral(", QVR_PRODUTOS.STATUS) ") + QStringLiteral("VALUES") + QStringLiteral(" (") + valores
+        + QStringLiteral(",1) ");
+    const NovoProduto r = insereNovo(sql, !outros && listas, true, QStringLiteral(" :: frmProdutos :: Salvar_Produto_Novo :: Erro:"));
+    if (r == NovoProduto::Recusado)
         return false;
-    if (codigo.toUpper() == QLatin1String("OUTROS...")) {
+    if (outros) {
         MsgBox(QStringLiteral("Produto incorreto! "), vbCritical | vbYesNo);
         txtCodigo->selectAll();
         txtCodigo->setFocus();
         return false;
     }
-    QString colunas, valores;
-    if (!Criar_String_Gravacao(this, kTabelaProdutos, colunas, valores)) {
+    if (!listas) {
         GravaLog(QStringLiteral(" :: frmProdutos :: Salvar_Produto_Novo :: Erro:valor inválido"));
         return false;
     }
-    const QString sql = QStringLiteral("INSERT INTO ") + kTabelaProdutos + QStringLiteral(" (") + colunas
-        + QStringLiteral(", QVR_PRODUTOS.STATUS) ") + QStringLiteral("VALUES") + QStringLiteral(" (") + valores
-        + QStringLiteral(",1) ");
-    bolCacheProdutos = false;
-    if (!cnLocal || !ExecutaSQL(*cnLocal, sql)) {
+    if (r == NovoProduto::NaoGravado) {
         GravaLog(QStringLiteral(" :: frmProdutos :: Salvar_Produto_Novo :: Erro:") + QString::fromUtf8("instrução não executada"));
         return true;
     }

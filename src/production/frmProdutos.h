@@ -66,8 +66,15 @@ private:
     [[nodiscard]] bool Salvar_Produto_Novo();
     bool camposObrigatorios(const QString& mensagem, bool focaCodigo);
     void recusaCodigo(const QString& mensagem);
-    // True (after its message) when the code is another product's, or when that could not be checked.
-    bool codigoRecusado(const QString& codigo, long excetoId = 0);
+    // Inside the save's transaction: what refuses the code typed (another product's than `excetoId`, or a
+    // check that could not read), "" when it is free; told with recusaCodigo once the transaction is over.
+    QString codigoTomado(long excetoId = 0);
+    enum class NovoProduto { Recusado, Gravado, NaoGravado };
+    // A new product's INSERT `sql`, when `grava`, in one transaction with the test of its code: Recusado
+    // (told) when the code is taken or could not be checked, or when the database could not be reached
+    // (logged under `log`); NaoGravado when `grava` was false or the statement was refused (the audited
+    // execution told it). `rapido`: the quick-add, which marks the product cache stale first.
+    [[nodiscard]] NovoProduto insereNovo(const QString& sql, bool grava, bool rapido, const QString& log);
     void devolveProduto(long id, const QString& codigo);
     // The row's columns as the editor shows them (`acertaTela` false: the boxes are left as they are).
     bool colunas(QList<ColunaRegistro>& col, bool acertaTela);

@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/app/LidosDoBanco.h"
 #include "core/db/DbError.h"
+#include "core/db/HeldRead.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/text/modLiterais.h"
@@ -159,13 +160,16 @@ void RetornaPrecos(long idProduto, double& precoProduto, double& precoServico, d
 
 bool ExisteProduto(const QString& codigo, long excetoId, bool* consultou)
 {
-    QString sql = QStringLiteral("SELECT QVR_PRODUTOS.COD_QVR_PROD \r\n FROM  QVR_PRODUTOS \r\n"
-                                 " WHERE UPPER(QVR_PRODUTOS.COD_QVR_PROD)=UPPER(")
-        + SqlQuote(codigo) + QLatin1Char(')');
+    Consultou(consultou);
+    QString onde = QStringLiteral("UPPER(QVR_PRODUTOS.COD_QVR_PROD)=UPPER(") + SqlQuote(codigo) + QLatin1Char(')');
     if (excetoId > 0)
-        sql += QStringLiteral(" AND QVR_PRODUTOS.IDPRODUTO<>") + QString::number(excetoId);
-    bool existe = false;
-    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal, sql, QStringLiteral(" :: modFuncoesComuns :: ExisteProduto :: Erro: "),
-                                               [&](db::Recordset&) { existe = true; }));
-    return existe;
+        onde += QStringLiteral(" AND QVR_PRODUTOS.IDPRODUTO<>") + QString::number(excetoId);
+    try {
+        // Held until the save's transaction ends: no other workstation stores the code in between.
+        return db::existsHeld(ConexaoAberta(cnLocal), QStringLiteral("QVR_PRODUTOS"), onde);
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral(" :: modFuncoesComuns :: ExisteProduto :: Erro: ") + DescricaoErro(e));
+        Consultou(consultou, false);
+    }
+    return false;
 }

@@ -45,6 +45,7 @@ void PreencheCboProduto(QWidget* form, bool todosProdutos, bool* consultou);
 void RetornaPrecos(long idProduto, double& precoProduto, double& precoServico, double& ipi, double& iss, bool* consultou);
 
 // Whether a product carries this code, ignoring letter case. `excetoId` (above 0) leaves that product
-// out, for an edit that keeps its own code. A failed read gives false and a log line (`consultou` as in
-// Consultou of modGateways.h: a save passes it and refuses).
+// out, for an edit that keeps its own code. Read inside the transaction of the product's save on
+// cnLocal and held there until it ends (db::existsHeld). Outside a transaction, and when the read fails,
+// it gives false and a log line (`consultou` as in Consultou of modConsulta.h: a save refuses then).
 bool ExisteProduto(const QString& codigo, long excetoId, bool* consultou);

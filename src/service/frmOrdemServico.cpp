@@ -75,6 +75,8 @@ const QString kND = QStringLiteral("N.D.");
 // DETALHES of a current-account movement holds at most this many characters: a longer progress text
 // is cut, never dropped.
 constexpr int kTamanhoDetalhesCC = 4000;
+// The description of a current-account movement made of a service order: its request's first 50 characters.
+constexpr int kTamanhoDescricaoCC = 50;
 // CODIGO_ERP as typed: at most this many characters.
 constexpr int kTamanhoCodigoERP = 8;
 
@@ -2225,10 +2227,11 @@ void frmOrdemServico::cmdContaCorrente_Click()
         return;
     bool posta = true;
     if (cboStatus->currentIndex() == soAtendido) {
-        posta = MsgBox(QStringLiteral("Confirma envio deste valor para a Conta-Corrente ?"), vbYesNo + vbExclamation) == vbYes;
+        posta = MsgBox(QStringLiteral("Confirma envio deste valor para a Conta-Corrente ?") + avisoDescricaoLancada(), vbYesNo + vbExclamation)
+                == vbYes;
     } else {
         if (MsgBox(QString::fromUtf8("SAT só pode ser cobrada se estiver ATENDIDA. ") + QChar(13) +
-                       QStringLiteral("Confirma mudança de status da SAT para ATENDIDA ?"),
+                       QStringLiteral("Confirma mudança de status da SAT para ATENDIDA ?") + avisoDescricaoLancada(),
                    vbYesNo + vbExclamation) != vbYes)
             return;
         // The account is looked for before anything is written: one that could not be read leaves the
@@ -2415,6 +2418,21 @@ QString contaSumiu(long empresa)
 
 } // namespace
 
+QString frmOrdemServico::descricaoLancada() const
+{
+    // corte-na-coluna: the movement's description is the request's beginning; the question before the
+    // posting shows it whenever it is less than the request (avisoDescricaoLancada).
+    return rt::Left(rt::Trim(txtDescricao->text()), kTamanhoDescricaoCC);
+}
+
+QString frmOrdemServico::avisoDescricaoLancada() const
+{
+    const QString descricao = descricaoLancada();
+    if (descricao == rt::Trim(txtDescricao->text()))
+        return QString();
+    return QString::fromUtf8("\r\n\r\nNa Conta-Corrente, a descrição do lançamento será \"") + descricao + QStringLiteral("\".");
+}
+
 bool frmOrdemServico::lancaNaConta(db::Connection& c, long empresa, const std::optional<QDateTime>& solucionaEm,
                                    const QString& condicaoCarregada, const QDateTime& agora, LancamentoCC& r)
 {
@@ -2444,7 +2462,9 @@ bool frmOrdemServico::lancaNaConta(db::Connection& c, long empresa, const std::o
             return false;
         }
         double valor = TextoParaNumero(txtValor->text());
-        const QString descricao = rt::Left(rt::Trim(txtDescricao->text()), 50);
+        const QString descricao = descricaoLancada();
+        // corte-na-coluna: the order's comments put together as stored (each kept whole with the order);
+        // the movement's details take what DETALHES holds of them.
         const QString detalhes = rt::Left(rt::Trim(solucao), kTamanhoDetalhesCC);
         // Only an order still unbilled is marked: billed meanwhile (here or at another workstation),
         // it takes the movement back with it.

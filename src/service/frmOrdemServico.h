@@ -243,6 +243,11 @@ private:
     // `r` says why, and the caller's transaction must not commit.
     [[nodiscard]] bool lancaNaConta(db::Connection& c, long empresa, const std::optional<QDateTime>& solucionaEm,
                                     const QString& condicaoCarregada, const QDateTime& agora, LancamentoCC& r);
+    // The description the posting gives the movement: the first kTamanhoDescricaoCC characters of the
+    // order's trimmed request. When that is less than the request, the question before the posting
+    // shows it (`avisoDescricaoLancada`), so the user sees the cut before anything is written.
+    QString descricaoLancada() const;
+    QString avisoDescricaoLancada() const;
     // "-> &Conta" once asked: the posting and the save of the order (its portal share with it) in one
     // transaction, so that both stand or neither does; the save's checks come first. Closes the editor
     // when both stand; else tells what happened and leaves the editor as it was (a posting that failed

@@ -1,5 +1,6 @@
 #include "shell/frmUsuarios.h"
 
+#include "core/db/HeldRead.h"
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
 #include "core/forms/LeituraDigitada.h"
@@ -310,15 +311,23 @@ bool frmUsuarios::ValidaDados()
     const auto direitos = direitosDigitados();
     if (!direitos)
         return recusa(QString::fromUtf8(kMsgDireitosInvalidos), txtDireitosUsuario);
+    return true;
+}
 
-    if (!m_conexao)
-        throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+QString frmUsuarios::recusaGuardada(db::Connection& conexao, QWidget*& foco)
+{
+    const QString nome = rt::Trim(txtNomeUsuario->text());
+    const QString senha = rt::Trim(txtSenhaUsuario->text());
+    const bool senhaNova = m_idUser == 0 || (m_senhaDigitada && !senha.isEmpty());
+    const auto direitos = direitosDigitados();
+    foco = nullptr;
     // Names are compared as the login compares them: in any letter case, among the users who can
-    // log in (a deleted user does not hold on to his name).
-    auto rs = m_conexao->openRecordset(QStringLiteral("SELECT IDAutor, AUT_Nome, Direitos_User, AUT_STATUS FROM QVR_AUTORES WHERE (UPPER(AUT_Nome)=")
-                                       + SqlQuote(rt::UCase(nome)) + QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)")
-                                       + QStringLiteral(" AND IDAutor<>") + QString::number(m_idUser)
-                                       + QStringLiteral(") OR IDAutor=") + QString::number(m_idUser));
+    // log in (a deleted user does not hold on to his name). Held until the save's transaction ends, so
+    // that no other workstation stores the name (or changes this user) in between.
+    auto rs = db::openHeld(conexao, QStringLiteral("IDAutor, AUT_Nome, Direitos_User, AUT_STATUS"), QStringLiteral("QVR_AUTORES"),
+                           QStringLiteral("(UPPER(AUT_Nome)=") + SqlQuote(rt::UCase(nome))
+                               + QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)") + QStringLiteral(" AND IDAutor<>")
+                               + QString::number(m_idUser) + QStringLiteral(") OR IDAutor=") + QString::number(m_idUser));
     QString nomeGuardado;
     long direitosGuardados = 0;
     bool repetido = false, guardado = false;
@@ -332,30 +341,33 @@ bool frmUsuarios::ValidaDados()
         } else
             repetido = true;
     }
-    rs->close();
     // A stored user another workstation deleted meanwhile: nothing to check the input against, and
     // nothing is written.
-    if (m_idUser > 0 && !guardado) {
-        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este usuário foi excluído")), vbExclamation + vbOKOnly);
-        return false;
+    if (m_idUser > 0 && !guardado)
+        return AvisoRegistroExcluido(QString::fromUtf8("Este usuário foi excluído"));
+    if (repetido) {
+        foco = txtNomeUsuario;
+        return QString::fromUtf8("Já existe um usuário com este nome !!!");
     }
-    if (repetido)
-        return recusa(QString::fromUtf8("Já existe um usuário com este nome !!!"), txtNomeUsuario);
     // The digest is salted with the name: a renamed user keeps his login only with a new digest.
-    if (m_idUser > 0 && !senhaNova && NormalizaLogin(nomeGuardado) != NormalizaLogin(nome))
-        return recusa(QString::fromUtf8("Ao mudar o nome do usuário, digite a senha novamente !!!"), txtSenhaUsuario);
+    if (m_idUser > 0 && !senhaNova && NormalizaLogin(nomeGuardado) != NormalizaLogin(nome)) {
+        foco = txtSenhaUsuario;
+        return QString::fromUtf8("Ao mudar o nome do usuário, digite a senha novamente !!!");
+    }
     // The last user who can manage the users keeps every right.
-    if (m_idUser > 0 && direitosGuardados == kTodosDireitos && *direitos != kTodosDireitos
-        && ContaUsuariosComTodosDireitos(*m_conexao, m_idUser) == 0)
-        return recusa(QString::fromUtf8("Não é possível retirar direitos do último usuário com todos os direitos !!!"),
-                      txtDireitosUsuario);
-    return true;
+    if (m_idUser > 0 && direitosGuardados == kTodosDireitos && direitos && *direitos != kTodosDireitos
+        && ContaUsuariosComTodosDireitos(conexao, m_idUser) == 0) {
+        foco = txtDireitosUsuario;
+        return QString::fromUtf8("Não é possível retirar direitos do último usuário com todos os direitos !!!");
+    }
+    return {};
 }
 
 void frmUsuarios::cmdSalvar_Click()
 {
     const QString senha = rt::Trim(txtSenhaUsuario->text());
-    QString erro;
+    QString erro, aviso;
+    QWidget* foco = nullptr;
     try {
         if (!ValidaDados())
             return;
@@ -365,33 +377,44 @@ void frmUsuarios::cmdSalvar_Click()
             erro = QStringLiteral("não foi possível calcular a senha");
         else if (!m_conexao)
             erro = QStringLiteral("sem conexão com o banco de dados");
-        else if (m_idUser == 0) {
-            m_conexao->clearErrors();
-            if (!m_conexao->execute(SqlNovoUsuario(digest)))
-                erro = m_conexao->errors().join(QStringLiteral(" "));
-        } else {
-            // Only what the user changed, over a user that is still there and not deleted.
-            const QList<ColunaRegistro> col = colunas(digest);
-            const QString ativo = QStringLiteral("IDAutor=") + QString::number(m_idUser) + QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)");
-            // A franchise's login writes only over its franchise's users: one the head office moved to
-            // another franchise meanwhile is neither written nor pulled back.
-            const QString onde = ativo + RestricaoDonoSessao(QStringLiteral("CodigoEmpresa"));
-            // A new digest salted with the name the user left as loaded: only over that name still stored.
-            const bool nomeDaLeitura = gravaSenha && NormalizaLogin(txtNomeUsuario->text()) == NormalizaLogin(m_nomeLido);
-            const QString guarda = nomeDaLeitura ? QStringLiteral(" AND LOWER(LTRIM(RTRIM(AUT_Nome)))=") + SqlQuote(NormalizaLogin(m_nomeLido))
-                                                 : QString();
-            if (RegravaRegistro(*m_conexao, QStringLiteral("QVR_AUTORES"), col, onde, m_instantaneo ? &*m_instantaneo : nullptr, false, guarda)
-                == Regravacao::SemLinha) {
-                MsgBox(!RegistroExiste(*m_conexao, QStringLiteral("QVR_AUTORES"), ativo)
-                           ? AvisoRegistroExcluido(QString::fromUtf8("Este usuário foi excluído"))
-                           : !RegistroExiste(*m_conexao, QStringLiteral("QVR_AUTORES"), onde)
-                           ? AvisoOutroUsuario(QString::fromUtf8("Este usuário foi transferido para outra franquia"))
-                           : AvisoOutroUsuario(QString::fromUtf8("O nome deste usuário foi alterado")),
-                       vbExclamation + vbOKOnly);
-                return;
+        else {
+            // The checks against what is stored run in the transaction that writes: the name another
+            // workstation stores meanwhile is seen here, or waits until this save is over. Told once
+            // the transaction is over.
+            db::Transaction t(*m_conexao);
+            aviso = recusaGuardada(*m_conexao, foco);
+            if (!aviso.isEmpty()) {
+                // Nothing is written.
+            } else if (m_idUser == 0) {
+                m_conexao->clearErrors();
+                if (!m_conexao->execute(SqlNovoUsuario(digest)))
+                    erro = m_conexao->errors().join(QStringLiteral(" "));
+                else
+                    t.commit();
+            } else {
+                // Only what the user changed, over a user that is still there and not deleted.
+                const QList<ColunaRegistro> col = colunas(digest);
+                const QString ativo = QStringLiteral("IDAutor=") + QString::number(m_idUser) + QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)");
+                // A franchise's login writes only over its franchise's users: one the head office moved to
+                // another franchise meanwhile is neither written nor pulled back.
+                const QString onde = ativo + RestricaoDonoSessao(QStringLiteral("CodigoEmpresa"));
+                // A new digest salted with the name the user left as loaded: only over that name still stored.
+                const bool nomeDaLeitura = gravaSenha && NormalizaLogin(txtNomeUsuario->text()) == NormalizaLogin(m_nomeLido);
+                const QString guarda = nomeDaLeitura ? QStringLiteral(" AND LOWER(LTRIM(RTRIM(AUT_Nome)))=") + SqlQuote(NormalizaLogin(m_nomeLido))
+                                                     : QString();
+                if (RegravaRegistro(*m_conexao, QStringLiteral("QVR_AUTORES"), col, onde, m_instantaneo ? &*m_instantaneo : nullptr, false, guarda)
+                    == Regravacao::SemLinha) {
+                    aviso = !RegistroExiste(*m_conexao, QStringLiteral("QVR_AUTORES"), ativo)
+                                ? AvisoRegistroExcluido(QString::fromUtf8("Este usuário foi excluído"))
+                                : !RegistroExiste(*m_conexao, QStringLiteral("QVR_AUTORES"), onde)
+                                ? AvisoOutroUsuario(QString::fromUtf8("Este usuário foi transferido para outra franquia"))
+                                : AvisoOutroUsuario(QString::fromUtf8("O nome deste usuário foi alterado"));
+                } else {
+                    t.commit();
+                    m_nomeLido = rt::Trim(txtNomeUsuario->text());
+                    m_instantaneo = InstantaneoDe(col);
+                }
             }
-            m_nomeLido = rt::Trim(txtNomeUsuario->text());
-            m_instantaneo = InstantaneoDe(col);
         }
     } catch (const db::DbError& e) {
         erro = e.message();
@@ -399,6 +422,13 @@ void frmUsuarios::cmdSalvar_Click()
         erro = QString::fromUtf8(e.what());
     }
 
+    if (!aviso.isEmpty()) {
+        if (foco)
+            recusa(aviso, foco);
+        else
+            MsgBox(aviso, vbExclamation + vbOKOnly);
+        return;
+    }
     if (!erro.isEmpty()) {
         GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + erro);
         MsgBox(QStringLiteral("Não foi possível salvar os dados do usuário !!!"), vbExclamation + vbOKOnly);

@@ -52,11 +52,16 @@ protected:
 
 private:
     void cmdSalvar_Click();
-    // The checks before a save, each refusal told with the focus on its box: a name (not blank, not
-    // another active user's in any letter case), a password for a new or renamed user, names and
-    // passwords the digest can hold, rights a whole number of 0 to 65535. Throws db::DbError when
-    // the names cannot be read.
+    // The checks of the typed input before a save, each refusal told with the focus on its box: a name
+    // that is not blank, a password for a new user, names and passwords the digest can hold, rights a
+    // whole number of 0 to 65535.
     bool ValidaDados();
+    // The checks against what is stored, inside the save's transaction on `conexao` (their reads held
+    // until it ends): the user still there, the name no other active user's in any letter case, a new
+    // password for a renamed user, the last user with every right keeping them. "" when the save may go
+    // on; else the refusal, to tell once the transaction is over, with the box it puts the focus on in
+    // `foco` (none for a user deleted meanwhile). Throws db::DbError when they cannot be read.
+    QString recusaGuardada(db::Connection& conexao, QWidget*& foco);
     bool recusa(const QString& mensagem, QWidget* foco);
     void MostraDetalhes();
     // The company a save gives the user.

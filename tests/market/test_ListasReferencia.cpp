@@ -4,6 +4,8 @@
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 #include "ArquivoBanco.h"
+#include "Despejo.h"
+#include "OutraEstacao.h"
 #include "core/app/modExecucao.h"
 #include "core/app/Globals.h"
 #include "core/db/DbError.h"
@@ -17,6 +19,7 @@
 #include "market/frmListaParCont.h"
 #include "market/frmParContratos.h"
 #include "market/frmSeriesEconomicas.h"
+#include "market/modDadosReferencia.h"
 #include "shell/modDireitos.h"
 
 #include <QAction>
@@ -28,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -621,6 +625,82 @@ TEST_F(ListasReferencia, SeriesEditKeepsShownValuesAndRefusesASecondRowOfAMonth)
     EXPECT_TRUE(f->quadro()->ButtonBar1->isEnabled());
 }
 
+// Another workstation stores a holiday, or a month's series, between the start of a save and its write
+// (as the save begins its transaction): the date is tested in the transaction that writes, so a holiday
+// of the same day, or a series of the same month, stored there meanwhile refuses the save as today (the
+// message, the panel up with the date to correct, neither copy written); one of another day or month
+// lets it go through beside it, in both copies.
+TEST_F(ListasReferencia, ADateAnotherWorkstationStoresWhileTheSaveRunsRefusesIt)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const struct {
+        const char* caso;
+        bool serie;
+        const char* digitado;
+        QDate daOutra;
+        const char* mensagem; // "" when the save goes through
+    } casos[] = {
+        {"a holiday, the same day", false, "25/12/2099", QDate(2099, 12, 25), "O feriado de 25/12/2099 já está cadastrado !!!"},
+        {"a holiday, another day", false, "26/12/2099", QDate(2099, 12, 27), ""},
+        {"a series, the same month", true, "20/05/2099", QDate(2099, 5, 1), "Já existe uma série cadastrada para 05/2099 (01/05/2099) !!!"},
+        {"a series, another month", true, "20/06/2099", QDate(2099, 7, 1), ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const bool recusa = *c.mensagem;
+        const QString tabela = c.serie ? QStringLiteral("SERIES_ECONOMICAS") : QStringLiteral("FERIADOS");
+        const QString coluna = c.serie ? QStringLiteral("Data_Serie") : QStringLiteral("DIA");
+        const auto linhas = [&](db::Connection& cn) { return conta(cn, QStringLiteral("SELECT COUNT(*) FROM ") + tabela); };
+        const long long negocioAntes = linhas(dbs.business()), portalAntes = linhas(dbs.portal());
+        const QString daOutra = FormatDateSQL(rt::DataHora(c.daOutra), 2, true);
+        QuadroLista* quadro = nullptr;
+        QWidget* janela = nullptr;
+        QLineEdit* data = nullptr;
+        QPushButton* ok = nullptr;
+        if (c.serie) {
+            auto* f = abre<frmSeriesEconomicas>("frmSeriesEconomicas");
+            janela = f;
+            quadro = f->quadro();
+            botao(quadro, "NOVOFER");
+            data = f->txtDataDado;
+            for (QLineEdit* e : {f->txtValorIGPM, f->txtValorIPCA, f->txtValorIPCFIPE, f->txtValorINPC, f->txtValorDolar})
+                digita(e, QStringLiteral("2"));
+            ok = f->cmdOk;
+        } else {
+            auto* f = abre<frmFeriados>("frmFeriados");
+            janela = f;
+            quadro = f->quadro();
+            botao(quadro, "NOVOFER");
+            data = f->txtFeriado;
+            ok = f->cmdOk;
+        }
+        digita(data, QString::fromLatin1(c.digitado));
+        mensagens::clear();
+        GravaNoMeio(outra, {QStringLiteral("BEGIN TRANSACTION")},
+                    c.serie ? QStringLiteral("INSERT INTO SERIES_ECONOMICAS (Data_Serie, IGPM_FGV, INPC_IBGE, DOLAR_COM, IPC_FIPE, IPCA_IBGE) "
+                                             "VALUES (%1, 1, 1, 1, 1, 1)")
+                                  .arg(daOutra)
+                            : QStringLiteral("INSERT INTO FERIADOS (DIA) VALUES (%1)").arg(daOutra),
+                    [&] { QTest::mouseClick(ok, Qt::LeftButton); });
+        if (recusa) {
+            EXPECT_TRUE(RecusadaCom(janela, QString::fromUtf8(c.mensagem)));
+            EXPECT_TRUE(quadro->painelAberto());
+            EXPECT_EQ(janela->focusWidget(), data);
+            quadro->fechaPainel();
+        } else {
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            EXPECT_FALSE(quadro->painelAberto());
+        }
+        EXPECT_EQ(linhas(dbs.business()), negocioAntes + (recusa ? 1 : 2));
+        EXPECT_EQ(linhas(dbs.portal()), portalAntes + (recusa ? 0 : 1));
+        EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM ") + tabela + QStringLiteral(" WHERE ") + coluna
+                                            + QStringLiteral("=") + daOutra),
+                  1);
+        Forms::unload(c.serie ? QStringLiteral("frmSeriesEconomicas") : QStringLiteral("frmFeriados"));
+    }
+}
+
 TEST_F(ListasReferencia, SeriesOfBothCopiesAreListedAndChangedWhereTheyAre)
 {
     const auto insere = [](db::Connection& c, int mes, const char* valores) {
@@ -672,6 +752,85 @@ TEST_F(ListasReferencia, SeriesFailedWriteTellsTheUserAndKeepsTheList)
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
     EXPECT_EQ(coluna(f->quadro(), 0), QStringList{"01/03/2099"});
     EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
+}
+
+// A month's series that cannot be stored is told once and keeps the panel with what was typed: its row
+// deleted by another workstation while it was edited, the month's rows that cannot be read, no business
+// database. Nothing is written to either copy (the business one holds only the row the other
+// workstation deleted, and then nothing).
+TEST_F(ListasReferencia, ASeriesThatCannotBeCheckedOrWhoseRowIsGoneIsToldOnceAndKeepsThePanel)
+{
+    executa(dbs.business(), QStringLiteral("INSERT INTO SERIES_ECONOMICAS (Data_Serie, IGPM_FGV, INPC_IBGE, DOLAR_COM, "
+                                           "IPC_FIPE, IPCA_IBGE) VALUES (") + dataSQL(2099, 3, 1) + ", 1, 1, 1, 1, 1)");
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    enum class Falha { Excluida, Ilegivel, SemBanco };
+    const struct {
+        const char* caso;
+        Falha falha;
+        const char* mensagem;
+    } casos[] = {
+        {"the row deleted meanwhile", Falha::Excluida, "Esta série foi excluída por outro usuário: nada foi gravado."},
+        {"the month's rows unreadable", Falha::Ilegivel, "Erro no acesso ao banco de dados !!!"},
+        {"no business database", Falha::SemBanco, "Erro no acesso ao banco de dados !!!"},
+    };
+    const QString todas = QStringLiteral("SELECT * FROM SERIES_ECONOMICAS ORDER BY 1");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString portalAntes = despejo(dbs.portal(), todas);
+        auto* f = abre<frmSeriesEconomicas>("frmSeriesEconomicas");
+        if (c.falha == Falha::Excluida) {
+            clica(f->quadro(), 0, true);
+            ASSERT_TRUE(f->quadro()->painelAberto());
+            f->txtValorDolar->setText(QStringLiteral("5,2"));
+            ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM SERIES_ECONOMICAS")));
+        } else {
+            botao(f->quadro(), "NOVOFER");
+            digita(f->txtDataDado, QStringLiteral("20/04/2099"));
+            for (QLineEdit* e : {f->txtValorIGPM, f->txtValorIPCA, f->txtValorIPCFIPE, f->txtValorINPC, f->txtValorDolar})
+                digita(e, QStringLiteral("2"));
+        }
+        mensagens::clear();
+        {
+            // The month's read refused alone: the row itself could still be written.
+            std::optional<LeituraNegadaNoComando> negada;
+            if (c.falha == Falha::Ilegivel)
+                negada.emplace(dbs.business(), QStringLiteral("SERIES_ECONOMICAS WITH (UPDLOCK, HOLDLOCK)"), QStringList{QStringLiteral("SERIES_ECONOMICAS")});
+            const db::ConnectionPtr negocio = cnLocal;
+            if (c.falha == Falha::SemBanco)
+                cnLocal.reset();
+            QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+            cnLocal = negocio;
+            if (negada)
+                EXPECT_TRUE(negada->recusou());
+        }
+        EXPECT_TRUE(RecusadaCom(f, QString::fromUtf8(c.mensagem))) << logDoDia().toStdString();
+        EXPECT_TRUE(f->quadro()->painelAberto());
+        // The only row, deleted by the other workstation in the first case: no row since.
+        EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM SERIES_ECONOMICAS"), 0);
+        EXPECT_EQ(despejo(dbs.portal(), todas), portalAntes);
+        Forms::unload(QStringLiteral("frmSeriesEconomicas"));
+    }
+}
+
+// A change the check refuses, made in the business transaction, writes neither copy and answers false
+// (the caller tells why); one the check lets through is written to both.
+TEST_F(ListasReferencia, AChangeItsCheckRefusesWritesNeitherCopy)
+{
+    const QString sql = QStringLiteral("INSERT INTO FERIADOS (DIA) VALUES (") + dataSQL(2099, 6, 1) + ")";
+    bool perguntou = false;
+    EXPECT_FALSE(GravaReferencia(sql, sql, QString(), QString::fromUtf8("nada foi gravado"), false, [&](db::Connection& c) {
+        perguntou = c.inTransaction();
+        return true;
+    }));
+    EXPECT_TRUE(perguntou);
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_TRUE(dias(dbs.business()).isEmpty());
+    EXPECT_TRUE(dias(dbs.portal()).isEmpty());
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
+    EXPECT_TRUE(GravaReferencia(sql, sql, QString(), QString::fromUtf8("nada foi gravado"), false, [](db::Connection&) { return false; }));
+    EXPECT_EQ(dias(dbs.business()), QStringList{"01/06/2099"});
+    EXPECT_EQ(dias(dbs.portal()), QStringList{"01/06/2099"});
 }
 
 // ---- contractual parameter names -----------------------------------------------------------

@@ -1,10 +1,12 @@
 // The product catalogue: lookups, the product list's search and the product editor's three modes.
 #include "ArquivoBanco.h"
+#include "OutraEstacao.h"
 #include "Despejo.h"
 #include "core/forms/ControlesTag.h"
 #include "ProducaoTeste.h"
 
 #include "core/forms/modFormularios.h"
+#include "core/text/modLiterais.h"
 #include "core/grid/ButtonBar.h"
 #include "core/grid/ListaGrid.h"
 #include "core/grid/modCSV.h"
@@ -334,6 +336,7 @@ TEST_F(ProdutosTeste, NewEditAndQuickAddSavesReadBack)
     });
     editor->exec();
     EXPECT_EQ(mensagens::shown().at(mensagens::shown().size() - 1).prompt, QStringLiteral("Produto incorreto! "));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUTOS WHERE UPPER(COD_QVR_PROD)='OUTROS...'")).toInt(), 0);
     EXPECT_FALSE(bolCacheProdutos);
     EXPECT_EQ(valor(QStringLiteral("SELECT STATUS*10+gerapassevip FROM QVR_PRODUTOS WHERE COD_QVR_PROD='KIT-Z'")).toInt(), 10);
 }
@@ -387,6 +390,144 @@ TEST_F(ProdutosTeste, AnEditChecksTheCodeOnlyWhenItChangesIt)
         EXPECT_EQ(mensagens::last().prompt, repetido);
         EXPECT_EQ(despejo(dbs.business(), linha), guardada);
         EXPECT_EQ(despejo(dbs.business(), outros), antes);
+    }
+}
+
+// Another workstation stores a product between the start of a product save and its write (as the save
+// begins its transaction): the code is tested in the transaction that writes, so the code typed, stored
+// there meanwhile in any letter case, refuses the save as today in each of the editor's three modes (the
+// message, the code selected, the editor up, nothing written); another code stored meanwhile lets the
+// save go through beside it. The products already there stay as they were.
+TEST_F(ProdutosTeste, ACodeAnotherWorkstationStoresWhileTheSaveRunsRefusesIt)
+{
+    const long kit = produto(QStringLiteral("KIT"), QStringLiteral("Kit"));
+    produto(QStringLiteral("MED"), QStringLiteral("Medidor"));
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    enum class Modo { Novo, Edicao, Rapido };
+    const struct {
+        const char* caso;
+        Modo modo;
+        const char* codigo;
+        const char* daOutra;
+    } casos[] = {
+        {"a new product, the same code", Modo::Novo, "GW-A", "gw-a"},
+        {"an edit, the same code", Modo::Edicao, "GW-B", "GW-B"},
+        {"a quick-add, the same code", Modo::Rapido, "GW-C", "Gw-C"},
+        {"a new product, another code", Modo::Novo, "GW-D", "GW-X"},
+        {"an edit, another code", Modo::Edicao, "GW-E", "GW-Y"},
+        {"a quick-add, another code", Modo::Rapido, "GW-F", "GW-Z"},
+    };
+    const QString todos = QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO");
+    const QString repetido = QString::fromUtf8(" Já existe um produto cadastrado com  este Código! ");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString codigo = QString::fromLatin1(c.codigo);
+        const QString daOutra = QString::fromLatin1(c.daOutra);
+        const bool recusa = codigo.toUpper() == daOutra.toUpper();
+        const QString antes = despejo(dbs.business(), todos);
+        const long quantos = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUTOS")).toInt();
+        const QString codigoDoKit = valor(QStringLiteral("SELECT COD_QVR_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(kit)).toString();
+        mensagens::clear();
+        bool rodou = false;
+        const auto salva = [&](frmProdutos* f) {
+            rodou = true;
+            if (c.modo == Modo::Edicao)
+                f->txtCodigo->setText(codigo);
+            else
+                preencheProduto(f, codigo, QStringLiteral("Novo"));
+            GravaNoMeio(outra, {QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("INSERT INTO QVR_PRODUTOS"), QStringLiteral("UPDATE QVR_PRODUTOS")},
+                        QStringLiteral("INSERT INTO QVR_PRODUTOS (COD_QVR_PROD, DESCRICAO_PROD, STATUS) VALUES (%1, 'Da outra', 1)").arg(SqlQuote(daOutra)),
+                        [&] { QTest::mouseClick(f->cmdSalvar, Qt::LeftButton); });
+            if (!recusa) {
+                EXPECT_TRUE(GravadaSemAviso(f));
+                return;
+            }
+            EXPECT_TRUE(RecusadaCom(f, repetido));
+            EXPECT_EQ(f->txtCodigo->selectedText(), codigo);
+            f->unload();
+        };
+        if (c.modo == Modo::Edicao) {
+            editaProduto(kit, salva);
+        } else {
+            auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"));
+            if (c.modo == Modo::Novo)
+                editor->DefineAcaoProduto(aeNovo, 0);
+            editor->ChamaProdutoOP(c.modo == Modo::Rapido);
+            mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) { salva(static_cast<frmProdutos*>(d)); });
+            editor->exec();
+        }
+        EXPECT_TRUE(rodou);
+        Forms::unload(QStringLiteral("frmProdutos"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUTOS WHERE COD_QVR_PROD=%1 AND DESCRICAO_PROD='Da outra'")
+                            .arg(SqlQuote(daOutra)))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUTOS WHERE UPPER(COD_QVR_PROD)=UPPER(%1)").arg(SqlQuote(codigo))).toInt(), 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COD_QVR_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(kit)).toString(),
+                  c.modo == Modo::Edicao && !recusa ? codigo : codigoDoKit);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUTOS")).toInt(), quantos + (recusa || c.modo == Modo::Edicao ? 1 : 2));
+        if (recusa)
+            EXPECT_TRUE(despejo(dbs.business(), todos).startsWith(antes));
+    }
+}
+
+// A new product that cannot be stored, in the new-product mode and in the quick-add: the database refusing
+// the row tells it once and closes the editor; the database out of reach tells it and keeps what was typed.
+// Each is logged; nothing is stored, and the product already there stays as it was.
+TEST_F(ProdutosTeste, ANewProductThatCannotBeStoredIsToldAndStoresNothing)
+{
+    produto(QStringLiteral("MED"), QStringLiteral("Medidor"));
+    const QString todos = QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO");
+    const QString antes = despejo(dbs.business(), todos);
+    const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("business.db"));
+    enum class Falha { Recusa, SemBanco };
+    const QString erro = QStringLiteral("Erro no acesso ao banco de dados !!!");
+    const QString novo = QStringLiteral("Salvar_Dados_Produto :: Erro: "), rapido = QStringLiteral(" :: frmProdutos :: Salvar_Produto_Novo :: Erro:");
+    const struct {
+        const char* caso;
+        bool rapido;
+        Falha falha;
+        QString mensagem;
+        bool aberto;
+        QString log;
+    } casos[] = {
+        {"new, the row refused", false, Falha::Recusa, erro, false, novo + QString::fromUtf8("instrução não executada")},
+        {"quick-add, the row refused", true, Falha::Recusa, erro, false, rapido + QString::fromUtf8("instrução não executada")},
+        {"new, no database", false, Falha::SemBanco, erro, true, novo + QString::fromUtf8("A conexão")},
+        {"quick-add, no database", true, Falha::SemBanco, erro, true, rapido + QString::fromUtf8("A conexão")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.falha == Falha::Recusa)
+            ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("QVR_PRODUTOS")));
+        mensagens::clear();
+        auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"));
+        if (!c.rapido)
+            editor->DefineAcaoProduto(aeNovo, 0);
+        editor->ChamaProdutoOP(c.rapido);
+        bool aberto = false;
+        mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) {
+            auto* f = static_cast<frmProdutos*>(d);
+            preencheProduto(d, QStringLiteral("GW-N"), QStringLiteral("Novo"));
+            const db::ConnectionPtr negocio = cnLocal;
+            if (c.falha == Falha::SemBanco)
+                cnLocal.reset();
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            cnLocal = negocio;
+            aberto = d->isVisible();
+            if (aberto)
+                QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+        });
+        editor->exec();
+        Forms::unload(QStringLiteral("frmProdutos"));
+        if (c.falha == Falha::Recusa)
+            ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
+        EXPECT_EQ(aberto, c.aberto);
+        ASSERT_EQ(mensagens::shown().size(), 1) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(mensagens::last().prompt, c.mensagem);
+        EXPECT_TRUE(logDoDia().contains(c.log)) << logDoDia().toStdString();
+        EXPECT_EQ(despejo(dbs.business(), todos), antes);
     }
 }
 

@@ -2888,6 +2888,11 @@ TEST_F(PassosOS, PostingToTheCurrentAccount)
         QStringList vistas;
         for (const auto& m : mensagens::shown())
             vistas << m.prompt;
+        // The request's first 50 characters go to the movement: the question shows them before anything is written.
+        ASSERT_FALSE(vistas.isEmpty()) << c.nome;
+        EXPECT_TRUE(vistas.first().endsWith(QString::fromUtf8("\r\n\r\nNa Conta-Corrente, a descrição do lançamento será \"")
+                                            + longa.left(50) + QStringLiteral("\".")))
+            << c.nome << vistas.first().toStdString();
         if (c.ultima)
             EXPECT_TRUE(vistas.contains(QString::fromUtf8(c.ultima))) << c.nome << vistas.join(u'|').toStdString();
         EXPECT_EQ(coluna("STATUS", id).toLongLong(), c.atendida ? soAtendido : c.status) << c.nome;
@@ -2929,6 +2934,24 @@ TEST_F(PassosOS, PostingToTheCurrentAccount)
     EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 0);
 }
 
+
+// A request the movement takes whole: the question is asked in its own words, and the movement's
+// description is the request.
+TEST_F(PassosOS, APostingsQuestionAddsNothingWhenTheRequestFitsTheMovement)
+{
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
+    ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 80);
+    const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+    const QString pedido = QString(50, u'p');
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET PROVIDENCIA=") + SqlQuote(pedido + QStringLiteral("  ")));
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    auto* f = abre(id, 0);
+    clica(f->cmdContaCorrente);
+    ASSERT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_EQ(mensagens::shown().first().prompt, QStringLiteral("Confirma envio deste valor para a Conta-Corrente ?"));
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT DESCRICAO FROM QVR_CONTAS_CORRENTES")).toString(), pedido);
+}
 
 TEST_F(PassosOS, APostingAndTheSaveThatFollowsItStandOrFallTogether)
 {

@@ -1,5 +1,7 @@
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
+#include "Despejo.h"
+#include "OutraEstacao.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 #include "core/grid/ButtonBar.h"
@@ -116,6 +118,16 @@ protected:
         f->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         return f;
+    }
+    // Opens the editor from the list: on the user named `quem`, or on a new user for "".
+    static std::function<void()> escolhe(frmListaUsers* f, const char* quem)
+    {
+        return [f, quem] {
+            if (*quem)
+                clica(f, QLatin1String(quem), true);
+            else
+                botao(f, "NOVOPROD");
+        };
     }
     static QStringList nomes(frmListaUsers* f)
     {
@@ -363,12 +375,7 @@ TEST_F(Usuarios, TheEditorRefusesWhatWouldMakeAUserUnusable)
                 EXPECT_EQ(e->focusWidget() ? e->focusWidget()->objectName() : QString(), QLatin1String(c.foco)) << c.caso;
                 QTest::mouseClick(e->cmdCancelar, Qt::LeftButton);
             },
-            [&] {
-                if (*c.quem)
-                    clica(f, QLatin1String(c.quem), true);
-                else
-                    botao(f, "NOVOPROD");
-            }))
+            escolhe(f, c.quem)))
             << c.caso;
         Forms::unload(QStringLiteral("frmListaUsers"));
     }
@@ -377,6 +384,78 @@ TEST_F(Usuarios, TheEditorRefusesWhatWouldMakeAUserUnusable)
     EXPECT_EQ(depois.nome, ana.nome);
     EXPECT_EQ(depois.senha, ana.senha);
     EXPECT_EQ(depois.direitos, ana.direitos);
+}
+
+// Another workstation stores a user between the start of a user save and its write (as the save begins
+// its transaction, or writes where it opens none): the name is tested in the transaction that writes, so the name typed, stored there
+// meanwhile in any letter case, refuses the save as today for a new user and for a renamed one (the
+// message, the name selected, the editor up, nothing written); another name stored meanwhile lets the
+// save go through beside it. The users already there stay as they were.
+TEST_F(Usuarios, ANameAnotherWorkstationStoresWhileTheSaveRunsRefusesIt)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const struct {
+        const char* caso;
+        const char* quem; // "" for a new user
+        const char* nome;
+        const char* daOutra;
+    } casos[] = {
+        {"a new user, the same name", "", "Fabio", "FABIO"},
+        {"a renamed user, the same name", "BRUNO", "Gil", "gil"},
+        {"a new user, another name", "", "Helena", "HELIO"},
+        {"a renamed user, another name", "BRUNO", "Igor", "IVO"},
+    };
+    const QString todos = QStringLiteral("SELECT * FROM QVR_AUTORES ORDER BY IDAutor");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString nome = QString::fromLatin1(c.nome);
+        const QString daOutra = QString::fromLatin1(c.daOutra);
+        const bool recusa = nome.toUpper() == daOutra.toUpper();
+        const QString antes = despejo(dbs.business(), todos);
+        const long bruno = idDe(QStringLiteral("BRUNO"));
+        const Linha brunoAntes = linha(bruno);
+        const auto com = [&](const QString& n) {
+            return dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES WHERE UPPER(AUT_Nome)=UPPER(%1)").arg(SqlQuote(n)))
+                ->field(0)
+                .toLong();
+        };
+        mensagens::clear();
+        auto* f = abreLista();
+        ASSERT_TRUE(noEditor(
+            [&](frmUsuarios* e) {
+                digita(e->txtNomeUsuario, nome);
+                digita(e->txtSenhaUsuario, QStringLiteral("senha1"));
+                if (!*c.quem)
+                    digita(e->txtDireitosUsuario, QStringLiteral("8"));
+                GravaNoMeio(outra, {QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("INSERT INTO QVR_AUTORES"), QStringLiteral("UPDATE QVR_AUTORES")},
+                            QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, Direitos_User, AUT_STATUS) VALUES (%1, 8, 1)").arg(SqlQuote(daOutra)),
+                            [&] { QTest::mouseClick(e->cmdSalvar, Qt::LeftButton); });
+                if (!recusa) {
+                    EXPECT_TRUE(GravadaSemAviso(e));
+                    return;
+                }
+                EXPECT_TRUE(RecusadaCom(e, QString::fromUtf8("Já existe um usuário com este nome !!!")));
+                EXPECT_EQ(e->focusWidget(), e->txtNomeUsuario);
+                EXPECT_EQ(e->txtNomeUsuario->selectedText(), nome);
+                QTest::mouseClick(e->cmdCancelar, Qt::LeftButton);
+            },
+            escolhe(f, c.quem)));
+        Forms::unload(QStringLiteral("frmListaUsers"));
+        EXPECT_EQ(com(daOutra), 1);
+        EXPECT_EQ(com(nome), 1);
+        if (recusa) {
+            EXPECT_TRUE(despejo(dbs.business(), todos).startsWith(antes));
+        } else if (*c.quem) {
+            EXPECT_EQ(linha(bruno).nome, nome.toUpper());
+            // Renamed back for the next case, as the fixture made him.
+            ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_AUTORES SET AUT_Nome='BRUNO', Senha_User=%1 WHERE IDAutor=%2")
+                                                   .arg(SqlQuote(brunoAntes.senha))
+                                                   .arg(bruno)));
+        } else {
+            EXPECT_EQ(linha(idDe(nome.toUpper())).status, 1);
+        }
+    }
 }
 
 TEST_F(Usuarios, ARenamedUserLogsInWithTheNewNameAndPassword)

@@ -6,20 +6,28 @@
 #include "core/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <utility>
 
 class AoEnviar {
 public:
-    AoEnviar(QString trecho, std::function<void()> acao)
+    AoEnviar(QString trecho, std::function<void()> acao) : AoEnviar(QStringList{std::move(trecho)}, std::move(acao)) {}
+    // Once, at the first statement that carries any of `trechos`: the first moment of several that may
+    // come in either order (a save's "BEGIN TRANSACTION", or its write where it opens none).
+    AoEnviar(QStringList trechos, std::function<void()> acao)
     {
-        m_anterior = db::setStatementObserver([this, trecho = std::move(trecho), acao = std::move(acao)](const QString& sql) {
+        m_anterior = db::setStatementObserver([this, trechos = std::move(trechos), acao = std::move(acao)](const QString& sql) {
             if (m_anterior)
                 m_anterior(sql);
-            if (!m_enviado && sql.contains(trecho, Qt::CaseInsensitive)) {
-                m_enviado = true;
-                acao();
-            }
+            if (m_enviado)
+                return;
+            for (const QString& trecho : trechos)
+                if (sql.contains(trecho, Qt::CaseInsensitive)) {
+                    m_enviado = true;
+                    acao();
+                    return;
+                }
         });
     }
     ~AoEnviar() { db::setStatementObserver(std::move(m_anterior)); }

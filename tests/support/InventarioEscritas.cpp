@@ -1166,8 +1166,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("producao.lista.excluir", "frmListOrdemProd", "button bar \"Excluir\"",
              {"production/frmListOrdemProd.cpp:frmListOrdemProd::Excluir_OrdemProducao"});
         acao("produtos.salvar", "frmProdutos", "cmdSalvar \"&Salvar\"",
-             {"production/frmProdutos.cpp:frmProdutos::Atualiza_Dados_Produto", "production/frmProdutos.cpp:frmProdutos::Salvar_Dados_Produto",
-              "production/frmProdutos.cpp:frmProdutos::Salvar_Produto_Novo"},
+             {"production/frmProdutos.cpp:frmProdutos::Atualiza_Dados_Produto", "production/frmProdutos.cpp:frmProdutos::insereNovo"},
              kEditores);
         acao("faturaop.salvar", "frmFaturaOP", "cmdSalvar \"&Salvar\"",
              {"billing/accounts/frmFaturaOP.cpp:frmFaturaOP::Atualiza_Dados_OrdemProducao"}, kEditores);

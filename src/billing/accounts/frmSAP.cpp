@@ -39,8 +39,7 @@ frmSAP::frmSAP() : Form(kNomeSAP)
     fra->setObjectName(QStringLiteral("fraSAP"));
     txtSAPId = new QLineEdit(fra);
     txtSAPId->setObjectName(QStringLiteral("txtSAPId"));
-    // As long as CODIGO_SAP and the customer column of the ERP's order header hold.
-    txtSAPId->setMaxLength(20);
+    txtSAPId->setMaxLength(kTamanhoCodigoSAP);
     cboOrderType = new QComboBox(fra);
     cboOrderType->setObjectName(QStringLiteral("cboOrderType"));
     txtISS = new QLineEdit(fra);

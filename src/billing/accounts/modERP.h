@@ -10,6 +10,10 @@
 // when the company has no row. 0 when the read ran, -1 when it failed.
 [[nodiscard]] long BuscaDadosSAPEmpresa(long idEmpresa, QString& codigoSAP, double& iss, QString& tipoOrdem);
 
+// What CODIGO_SAP holds (and the customer column of the ERP's order header): every box the code is
+// typed into takes that many characters.
+inline constexpr int kTamanhoCodigoSAP = 20;
+
 // The company's trimmed CODIGO_SAP; "" when it is Null or blank, the company is missing or the read
 // fails (logged).
 QString RetornaCodigoEmpresaBaaN(long idEmpresa, bool* consultou);

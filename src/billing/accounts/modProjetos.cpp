@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/app/LidosDoBanco.h"
 #include "core/db/Connection.h"
+#include "core/db/HeldRead.h"
 #include "core/db/ProcedureRegistry.h"
 #include "core/db/SqlDates.h"
 #include "core/files/modLog.h"
@@ -86,14 +87,17 @@ QString PegaNumeroProjeto(short tipo, bool* consultou)
         funcao = 2;
     else
         return {};
-    QString codigo;
-    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
-                                               QStringLiteral("SELECT NUMPROJETO FROM CodigoProjetos WHERE DATAPROJETO = ")
-                                                   + FormatDateSQL(primeiroDiaMesProjeto(), intTipoBanco, true) + QStringLiteral(" AND FuncaoId = ")
-                                                   + QString::number(funcao),
-                                               QStringLiteral("PegaNumeroProjeto - "),
-                                               [&](db::Recordset& rs) { codigo = rs.field(0).toString().left(6).trimmed().toUpper(); }));
-    return codigo;
+    try {
+        // Held until the check's transaction ends: no other workstation makes the month's code in between.
+        auto rs = db::openHeld(ConexaoAberta(cnLocal), QStringLiteral("NUMPROJETO"), QStringLiteral("CodigoProjetos"),
+                               QStringLiteral("DATAPROJETO = ") + FormatDateSQL(primeiroDiaMesProjeto(), intTipoBanco, true)
+                                   + QStringLiteral(" AND FuncaoId = ") + QString::number(funcao));
+        return rs->eof() ? QString() : rs->field(0).toString().left(6).trimmed().toUpper();
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("PegaNumeroProjeto - ") + DescricaoErro(e));
+        Consultou(consultou, false);
+    }
+    return {};
 }
 
 bool CriaCodigoProjeto(const QString& codigo, short funcaoId)
@@ -119,21 +123,33 @@ void VerificaProjetosMes()
     if (!UsuariosProjetos().contains(lngIDUsuario))
         return;
     const QDate hoje = QDate::currentDate();
-    // A code that could not be read is no missing code: creating it would give the month a second one.
-    // Both are read before either is made, so a failed read makes none and is told.
-    bool leu1 = false, leu2 = false;
-    const bool falta1 = PegaNumeroProjeto(0, &leu1).isEmpty();
-    const bool falta2 = PegaNumeroProjeto(3, &leu2).isEmpty();
+    bool leu1 = false, leu2 = false, criou = true;
+    try {
+        // The month's codes are read in the transaction that makes the missing ones, and held there until
+        // it ends: two of the project users starting at once make one code of each function, not two.
+        db::Connection& c = ConexaoAberta(cnLocal);
+        db::Transaction t(c);
+        // A code that could not be read is no missing code: creating it would give the month a second
+        // one. Both are read before either is made, so a failed read makes none and is told.
+        const bool falta1 = PegaNumeroProjeto(0, &leu1).isEmpty();
+        const bool falta2 = PegaNumeroProjeto(3, &leu2).isEmpty();
+        if (leu1 && leu2) {
+            // Each is made on its own: one the procedure refuses leaves the other made.
+            if (falta1)
+                criou = CriaCodigoProjeto(CodigoProjetoMes(1, hoje), 1);
+            if (falta2)
+                criou = CriaCodigoProjeto(CodigoProjetoMes(2, hoje), 2) && criou;
+            t.commit();
+        }
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("VerificaProjetosMes - Erro: ") + DescricaoErro(e));
+        criou = false;
+    }
     if (!leu1 || !leu2) {
         MsgBox(QString::fromUtf8("Os códigos de projeto do mês não puderam ser lidos: nenhum foi criado (veja o log do dia)."),
                vbExclamation);
         return;
     }
-    bool criou = true;
-    if (falta1)
-        criou = CriaCodigoProjeto(CodigoProjetoMes(1, hoje), 1);
-    if (falta2)
-        criou = CriaCodigoProjeto(CodigoProjetoMes(2, hoje), 2) && criou;
     if (!criou)
         MsgBox(QString::fromUtf8("Os códigos de projeto do mês não puderam ser criados: veja o log do dia."), vbExclamation);
 }

@@ -16,7 +16,8 @@ extern bool bolProjetosVerificados;
 QList<long> UsuariosProjetos();
 
 // The month's code of a kind: 0 (or 4) function 1, 3 function 2; "" for none, another kind or a
-// failed read (logged "PegaNumeroProjeto - ...").
+// failed read (logged "PegaNumeroProjeto - ..."). Read inside the transaction of the month's check on
+// cnLocal and held there until it ends (db::openHeld); outside one it does not ask.
 QString PegaNumeroProjeto(short tipo, bool* consultou);
 
 // Runs SET_PROJ for the first day of this month on cnLocal (no audit row). False, after its log

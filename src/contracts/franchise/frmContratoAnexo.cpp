@@ -19,6 +19,7 @@
 #include "core/app/modExecucao.h"
 #include "core/app/modRegravacao.h"
 #include "core/db/Command.h"
+#include "core/db/HeldRead.h"
 #include "core/db/Connection.h"
 #include "core/db/Recordset.h"
 #include "core/files/modLog.h"
@@ -136,6 +137,8 @@ void frmContratoAnexo::montaTela()
     chkProforma = new QCheckBox(QStringLiteral("Contrato Proforma"), fraContrato);
     chkProforma->setObjectName(QStringLiteral("chkProforma"));
     txtCodFin = NovaCaixaContrato(fraContrato, QStringLiteral("txtCodFin"), 100);
+    // As long as CodFinanceiro holds.
+    txtCodFin->setMaxLength(50);
     montaGateway(fraContrato);
 
     int r = 0;
@@ -725,6 +728,8 @@ bool frmContratoAnexo::valida()
         return false;
     if (!ValoresLegiveisContrato(LinhasServicoContrato::caixasDeValor() + ParceirosContrato::caixasDeValor()))
         return false;
+    if (!TextosCabemContrato(textosLongos(), m_instantaneo ? &*m_instantaneo : nullptr))
+        return false;
     if (long(NumeroCaixaContrato(txtNumContrato->text())) <= 0) {
         MsgBox(QString::fromUtf8("Anexo sem contrato de franquia !!!"), vbExclamation);
         return false;
@@ -783,8 +788,8 @@ QList<ColunaContrato> frmContratoAnexo::colunas() const
         {QStringLiteral("TIPO_ACESSO_CONT"), QString::number(qMax(0, cboAcesso->currentIndex()))},
         {QStringLiteral("PROFORMA"), chkProforma->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("Dias_Demonstracao"), QString::number(m_diasDemo)},
-        {QStringLiteral("CodFinanceiro"), SqlQuote(rt::Left(txtCodFin->text().trimmed(), 50))},
-        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(txtDescricao->text(), 150))},
+        {QStringLiteral("CodFinanceiro"), SqlQuote(txtCodFin->text().trimmed())},
+        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(txtDescricao->text())},
     };
     col += ColunasNotasTotaisContrato(*this, *this, totalMensal, totalAdesao);
     AcrescentaColunasServico(col, *this);
@@ -854,7 +859,7 @@ void frmContratoAnexo::cmdSalvar_Click()
             if (!entregue.isEmpty())
                 throw ErroConversao(entregue);
             // The number was reserved when the editor was opened; one taken meanwhile is replaced.
-            anexo = AnexoLivreContrato(numero, anexo, txtNumAnexo, QStringLiteral("anexo"));
+            anexo = AnexoLivreContrato(c, numero, anexo, txtNumAnexo, QStringLiteral("anexo"));
             col.prepend({QStringLiteral("NUM_ANEXO_CONT"), QString::number(anexo), true});
             col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;
@@ -994,7 +999,7 @@ QString frmContratoAnexo::ComandoPontoNoGrupo(long idPonto, long idGrupo, long c
     // another contract claimed before it runs does not bring its point into this franchise's group.
     const QString grupo = QString::number(idGrupo), ponto = QString::number(idPonto);
     return QStringLiteral("INSERT INTO GRUPO (GROUPID, SUBSTATIONID) SELECT ") + grupo + QStringLiteral(", ") + ponto
-        + QStringLiteral(" WHERE NOT EXISTS (SELECT ID FROM GRUPO WHERE GROUPID=") + grupo + QStringLiteral(" AND SUBSTATIONID=") + ponto
+        + QStringLiteral(" WHERE NOT EXISTS (SELECT ID FROM ") + db::heldTable(QStringLiteral("GRUPO")) + QStringLiteral(" WHERE GROUPID=") + grupo + QStringLiteral(" AND SUBSTATIONID=") + ponto
         + QStringLiteral(") AND EXISTS (SELECT CONTROLLERID FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(controllerId)
         + GuardaGatewayDoContrato(idContrato) + u')';
 }

@@ -96,6 +96,7 @@ void frmContratoFranquia::montaTela()
     txtObs->setObjectName(QStringLiteral("txtObs"));
     txtObs->setFixedHeight(60);
     InstalaFiltros(txtObs, fiCaracteres);
+    LimitaTexto(txtObs, kTamanhoObservacoesContrato);
 
     int r = 0;
     gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contrato:")), r, 0);
@@ -292,6 +293,9 @@ bool frmContratoFranquia::valida()
 {
     if (!podeGravar())
         return false;
+    if (!TextosCabemContrato({{txtObs, QStringLiteral("OBSERVACOES"), QString::fromUtf8("Observações"), kTamanhoObservacoesContrato}},
+                             m_instantaneo ? &*m_instantaneo : nullptr))
+        return false;
     if (long(NumeroCaixaContrato(txtNumContrato->text())) <= 0) {
         MsgBox(QString::fromUtf8("Contrato sem número !!!"), vbExclamation);
         return false;
@@ -331,7 +335,7 @@ QList<ColunaContrato> frmContratoFranquia::colunas() const
         {QStringLiteral("DATA_FINAL_CONT"), DataSqlContrato(DataCaixaContrato(txtDataFinal->text()))},
         {QStringLiteral("DATA_BASE_REAJ"), DataSqlContrato(base.isValid() ? base : inicio)},
         {QStringLiteral("DATA_RESCISAO_CONT"), DataSqlContrato(rescisao.isValid() ? rescisao : dtaRescisaoAberta)},
-        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(txtDescricao->text(), 150))},
+        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(txtDescricao->text())},
         {QStringLiteral("FREQUENCIA_REAJUSTE_CONT"), QString::number(qMax(0, cboFreqReaj->currentIndex()))},
         {QStringLiteral("INDICE_REAJUSTE_CONT"), QString::number(qMax(0, cboIndiceReaj->currentIndex()))},
         {QStringLiteral("TIPO_COBRANCA"), QString::number(qMax(0, cboCobranca->currentIndex()))},
@@ -339,7 +343,7 @@ QList<ColunaContrato> frmContratoFranquia::colunas() const
         {QStringLiteral("PROFORMA"), chkProforma->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("PAGTO_ANTECIPADO"), chkAntecipado->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("MOEDA"), QString::number(ItemAtualContrato(cboMoeda))},
-        {QStringLiteral("OBSERVACOES"), SqlQuote(rt::Left(Texto(txtObs), 2000))},
+        {QStringLiteral("OBSERVACOES"), SqlQuote(Texto(txtObs))},
     };
     if (cboGrupo->isEnabled())
         col.append({QStringLiteral("IDGRUPO"), QString::number(ItemAtualContrato(cboGrupo))});

@@ -82,7 +82,8 @@ void frmContratoServico::montaTela()
     cboInstalacao = NovoComboContrato(fraContrato, QStringLiteral("cboInstalacao"));
     cboTipo = NovoComboContrato(fraContrato, QStringLiteral("cboTipo"));
     txtServicoContratado = NovaCaixaContrato(fraContrato, QStringLiteral("txtServicoContratado"));
-    txtServicoContratado->setMaxLength(250);
+    // As long as DESCR_SERV_ESP holds.
+    txtServicoContratado->setMaxLength(150);
     auto* q = NovaCaixaContrato(fraContrato, QStringLiteral("txtQtde"), 60);
     auto* a = NovaCaixaContrato(fraContrato, QStringLiteral("txtAdesao"), 110);
     auto* m = NovaCaixaContrato(fraContrato, QStringLiteral("txtMensal"), 110);
@@ -314,14 +315,14 @@ QList<ColunaContrato> frmContratoServico::colunas() const
         {QStringLiteral("DATA_FINAL_CONT"), DataSqlContrato(DataCaixaContrato(txtDataFinal->text()))},
         {QStringLiteral("DATA_BASE_REAJ"), DataSqlContrato(base.isValid() ? base : inicio)},
         {QStringLiteral("DATA_RESCISAO_CONT"), DataSqlContrato(rescisao.isValid() ? rescisao : dtaRescisaoAberta)},
-        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(txtDescricao->text(), 150))},
+        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(txtDescricao->text())},
         {QStringLiteral("TIPO_ACESSO_CONT"), QString::number(qMax(0, cboAcesso->currentIndex()))},
         {QStringLiteral("PLANO_CONT"), QString::number(qMax(0, cboPlano->currentIndex()))},
         {QStringLiteral("INSTALACAO_QVR"), QString::number(qMax(0, cboInstalacao->currentIndex()))},
         {QStringLiteral("QTDE_SERV_ESP"), FormatNumSQL(qtde)},
         {QStringLiteral("PRECO_ADESAO_SERV_ESP"), FormatNumSQL(adesao)},
         {QStringLiteral("PRECO_MENSAL_SERV_ESP"), FormatNumSQL(mensal)},
-        {QStringLiteral("DESCR_SERV_ESP"), SqlQuote(rt::Left(txtServicoContratado->text(), 250))},
+        {QStringLiteral("DESCR_SERV_ESP"), SqlQuote(txtServicoContratado->text())},
         // A credit is stored as -1 (true), a debit as 0.
         {QStringLiteral("TIPO_SERV_ESP"), cboTipo->currentIndex() == 1 ? QStringLiteral("-1") : QStringLiteral("0")},
         // The totals follow the line when it changes; an untouched save leaves them as stored.
@@ -347,7 +348,7 @@ void frmContratoServico::cmdSalvar_Click()
         if (!entregue.isEmpty())
             throw ErroConversao(entregue);
         if (novo) {
-            anexo = AnexoLivreContrato(numero, anexo, txtNumAnexo, QStringLiteral("contrato"));
+            anexo = AnexoLivreContrato(c, numero, anexo, txtNumAnexo, QStringLiteral("contrato"));
             col.prepend({QStringLiteral("NUM_ANEXO_CONT"), QString::number(anexo), true});
             col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;

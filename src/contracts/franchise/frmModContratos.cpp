@@ -8,6 +8,7 @@
 #include "core/app/modExecucao.h"
 #include "core/app/modRegravacao.h"
 #include "core/db/Connection.h"
+#include "core/db/HeldRead.h"
 #include "core/db/Recordset.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -48,6 +49,8 @@ REGISTRA_FORM(frmReajustePrecos);
 namespace {
 
 const QString kNomeModelos = QStringLiteral("frmModContratos");
+// What a model's description column (Descr_Mod_Contrato) holds.
+constexpr int kTamanhoDescricaoModelo = 100;
 const QString kNomeReajustePrecos = QStringLiteral("frmReajustePrecos");
 
 QString dinheiroMC(double v) { return rt::Format(v, u"###,###,##0.00"); }
@@ -69,7 +72,7 @@ void frmModContratos::montaTela()
     cboModContrato->setMinimumWidth(260);
     cmdNovo = NovoBotaoContrato(this, QStringLiteral("cmdNovo"), QStringLiteral("&Novo"));
     txtDescricao = NovaCaixaContrato(this, QStringLiteral("txtDescricao"));
-    txtDescricao->setMaxLength(100);
+    txtDescricao->setMaxLength(kTamanhoDescricaoModelo);
     txtOrdem = NovaCaixaContrato(this, QStringLiteral("txtOrdem"), 60);
     chkAtivo = new QCheckBox(QStringLiteral("Ativo"), this);
     chkAtivo->setObjectName(QStringLiteral("chkAtivo"));
@@ -284,7 +287,7 @@ QString frmModContratos::mudadoPorOutro(db::Connection& c, long modelo) const
 QList<ColunaRegistro> frmModContratos::colunasModelo() const
 {
     const auto ordem = NumeroDigitado(txtOrdem->text());
-    return {{QStringLiteral("Descr_Mod_Contrato"), SqlQuote(rt::Left(txtDescricao->text().trimmed(), 100))},
+    return {{QStringLiteral("Descr_Mod_Contrato"), SqlQuote(txtDescricao->text().trimmed())},
             {QStringLiteral("ATIVO"), chkAtivo->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
             {QStringLiteral("ORDEM"), ordem ? QString::number(qlonglong(*ordem)) : txtOrdem->text()},
             {QStringLiteral("PRESTA_SUPORTE"), chkSuporte->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
@@ -340,7 +343,9 @@ void frmModContratos::cmdNovo_Click()
         MsgBox(QString::fromUtf8("Você não está autorizado a executar esta operação !!! "), vbExclamation);
         return;
     }
-    const QString nome = InputBox(QString::fromUtf8("Descrição do novo modelo de contrato:"), QStringLiteral("Novo Modelo")).trimmed();
+    const QString nome = InputBox(QString::fromUtf8("Descrição do novo modelo de contrato:"), QStringLiteral("Novo Modelo"), QString(),
+                                  kTamanhoDescricaoModelo)
+                             .trimmed();
     if (TextoEmBranco(nome))
         return;
     long long id = 0;
@@ -349,7 +354,7 @@ void frmModContratos::cmdNovo_Click()
         c.clearErrors();
         if (!ExecutaSQL(c,
                         QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM, PRESTA_SUPORTE, RECEBE_COMISSAO) VALUES (")
-                            + SqlQuote(rt::Left(nome, 100)) + QStringLiteral(", 1, 0, 0, 0)"),
+                            + SqlQuote(nome) + QStringLiteral(", 1, 0, 0, 0)"),
                         &id)
             || !c.errors().isEmpty())
             throw ErroConversao(c.errors().join(u' '));
@@ -434,7 +439,8 @@ void frmModContratos::cmdSalvar_Click()
                 + QString::number(modelo) + QStringLiteral(", ") + QString::number(ts.IDTipoServico) + QStringLiteral(", ")
                 + FormatNumSQL(ts.TaxaAdesao) + QStringLiteral(", ") + FormatNumSQL(ts.NotaFiscal) + QStringLiteral(", ")
                 + FormatNumSQL(ts.Mensalidade)
-                + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=") + QString::number(modelo)
+                + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + db::heldTable(QStringLiteral("QVR_PRECOSCONTRATOS"))
+                + QStringLiteral(" WHERE ID_ModeloContrato=") + QString::number(modelo)
                 + QStringLiteral(" AND CodigoServico=") + QString::number(ts.IDTipoServico) + u')');
             if (novas == 0 && lido && !sets.isEmpty())
                 outroUsuario = QString::fromUtf8("Os preços deste modelo de contrato foram alterados");

@@ -585,6 +585,8 @@ bool frmContratoMonit::valida()
     valores += LinhasServicoContrato::caixasDeValor() + ParceirosContrato::caixasDeValor();
     if (!ValoresLegiveisContrato(valores))
         return false;
+    if (!TextosCabemContrato(textosLongos(), m_instantaneo ? &*m_instantaneo : nullptr))
+        return false;
     // The days are stored only while the demonstration is ticked.
     if (chkDemo->isChecked() && !InteiroDaCaixa(txtDiasDemo, QString::fromUtf8("Dias de demonstração")))
         return false;
@@ -661,7 +663,7 @@ QList<ColunaContrato> frmContratoMonit::colunas() const
     col.append({QStringLiteral("MOEDA"), QString::number(ItemAtualContrato(cboMoeda))});
     if (numOP)
         col.append({QStringLiteral("NUM_OP"), QString::number(*numOP)});
-    col.append({QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(txtDescricao->text(), 150))});
+    col.append({QStringLiteral("DESCRICAO_CONT"), SqlQuote(txtDescricao->text())});
     col += ColunasNotasTotaisContrato(*this, *this, totalMensal, totalAdesao);
     AcrescentaColunasServico(col, *this);
     return col;

@@ -103,7 +103,7 @@ long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao)
         + FormatDateSQL(rt::Now(), intTipoBanco, true) + QStringLiteral(", 0, ")
         + QString::number(ResponsavelNovaOS(eoUsoSobressalente, 0)) + QStringLiteral(", 3, 2, ")
         + QString::number(ProdutoStartupOS()) + QStringLiteral(", 0, ") + QString::number(idContrato)
-        + QStringLiteral(", ") + SqlQuote(rt::Left(QStringLiteral("Start-up - ") + descricao.trimmed(), 255)) + QStringLiteral(")");
+        + QStringLiteral(", ") + SqlQuote(QStringLiteral("Start-up - ") + descricao.trimmed()) + QStringLiteral(")");
     db::Connection& c = ConexaoAberta(cnLocal);
     c.clearErrors();
     return ExecutaSQL(c, sql) && c.errors().isEmpty() ? numero : 0;
@@ -203,9 +203,13 @@ QString ComandoLocalInstalacaoGateway(long controllerId, long idEmpresaInst, lon
     BuscaDadosContato(idEmpresaInst, idContato, nome, telefone, email, &leuContato);
     QString contato;
     if (leuContato)
+        // corte-na-coluna: the portal's copy of the site's contact, made from the contact's row (which keeps the
+        // whole texts, and from which every link makes it again), held to what the portal's columns take.
         contato = QStringLiteral(", Contato_Local=") + SqlQuote(rt::Left(nome, 50))
             + QStringLiteral(", Telefone_Contato=") + SqlQuote(rt::Left(telefone, 50))
             + QStringLiteral(", Email_Contato=") + SqlQuote(rt::Left(email, 256));
+    // corte-na-coluna: the portal's copy of the installation site, made from the company's row (which keeps
+    // the whole texts, and from which every link makes it again), held to what the portal's columns take.
     return QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" Ende_Instalacao=") + SqlQuote(rt::Left(endereco, 255))
         + QStringLiteral(", Cidade_Instalacao=") + SqlQuote(rt::Left(cidade, 50))
         + QStringLiteral(", Estado_Instalacao=") + SqlQuote(rt::Left(estado, 2)) + contato
@@ -388,6 +392,12 @@ bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo, long* vis
     return gwNovo <= 0 || ConfirmaGatewayDeOutroContrato(gwNovo, idContrato, visto);
 }
 
+namespace {
+
+QString gatewayLigadoAOutro() { return QString::fromUtf8("o gateway escolhido foi ligado a outro contrato por outro usuário"); }
+
+} // namespace
+
 void ConfereGatewayEscolhido(long controllerId, long idContrato, long visto)
 {
     bool achou = false;
@@ -409,7 +419,7 @@ void ConfereGatewayEscolhido(long controllerId, long idContrato, long visto)
     if (!OutroContratoDoGateway(controllerId, idContrato, outro))
         throw ErroConversao(QString::fromUtf8("não foi possível verificar se o gateway escolhido está ligado a outro contrato"));
     if (outro.idContrato != visto)
-        throw ErroConversao(QString::fromUtf8("o gateway escolhido foi ligado a outro contrato por outro usuário"));
+        throw ErroConversao(gatewayLigadoAOutro());
 }
 
 void TrocaGatewayContrato(db::Connection& conexao, long idContrato, bool novo, long gwNovo, VinculoPortalAnterior& anterior,
@@ -422,8 +432,9 @@ void TrocaGatewayContrato(db::Connection& conexao, long idContrato, bool novo, l
         VinculaGatewayNoContrato(conexao, idContrato, gwNovo);
         return;
     }
-    if (!VinculaGatewayNoPortal(idContrato, gwNovo, anterior))
-        throw ErroConversao(QString::fromUtf8("o portal não aceitou a troca do gateway"));
+    bool ligadoAOutro = false;
+    if (!VinculaGatewayNoPortal(idContrato, gwNovo, visto, anterior, &ligadoAOutro))
+        throw ErroConversao(ligadoAOutro ? gatewayLigadoAOutro() : QString::fromUtf8("o portal não aceitou a troca do gateway"));
     portalTrocado = true;
     VinculaGatewayNoContrato(conexao, idContrato, gwNovo);
 }

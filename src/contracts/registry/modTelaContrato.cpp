@@ -21,6 +21,7 @@
 #include "contracts/registry/modReajuste.h"
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
+#include "core/db/HeldRead.h"
 #include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "customers/lookup/modContatos.h"
@@ -184,6 +185,8 @@ void ParceirosContrato::montaParceiros(QWidget* pai)
         t->setFixedHeight(54);
         InstalaFiltros(t, fiCaracteres);
     }
+    LimitaTexto(p.txtObs, kTamanhoObservacoesContrato);
+    LimitaTexto(p.txtObsContrato, kTamanhoObsContrato);
     go->addWidget(NovoRotuloContrato(q, QStringLiteral("Suporte:")), 0, 0);
     go->addWidget(p.cboSuporte, 0, 1, 1, 3);
     go->addWidget(NovoRotuloContrato(q, QString::fromUtf8("Comissão 1:")), 1, 0);
@@ -324,6 +327,24 @@ QList<CaixaValorContrato> LinhasServicoContrato::caixasDeValor() const
 QList<CaixaValorContrato> ParceirosContrato::caixasDeValor() const
 {
     return {{txtComissao1, QString::fromUtf8("Comissão 1")}, {txtComissao2, QString::fromUtf8("Comissão 2")}};
+}
+
+QList<TextoContrato> ParceirosContrato::textosLongos() const
+{
+    return {{txtObs, QStringLiteral("OBSERVACOES"), QString::fromUtf8("Observações"), kTamanhoObservacoesContrato},
+            {txtObsContrato, QStringLiteral("OBS_CONTRATO"), QStringLiteral("Obs. do Contrato"), kTamanhoObsContrato}};
+}
+
+bool TextosCabemContrato(const QList<TextoContrato>& textos, const InstantaneoContrato* instantaneo)
+{
+    for (const TextoContrato& t : textos) {
+        const QString texto = Texto(t.caixa);
+        if (instantaneo && instantaneo->value(t.coluna) == SqlQuote(texto))
+            continue;
+        if (!LeTexto({texto, t.campo, t.caixa}, t.maximo))
+            return false;
+    }
+    return true;
 }
 
 bool ValoresLegiveisContrato(const QList<CaixaValorContrato>& caixas)
@@ -786,8 +807,8 @@ QList<ColunaContrato> ColunasNotasTotaisContrato(const ParceirosContrato& parcei
                                                  double totalMensal, double totalAdesao)
 {
     return {
-        {QStringLiteral("OBSERVACOES"), SqlQuote(rt::Left(Texto(parceiros.txtObs), 2000))},
-        {QStringLiteral("OBS_CONTRATO"), SqlQuote(rt::Left(Texto(parceiros.txtObsContrato), 250))},
+        {QStringLiteral("OBSERVACOES"), SqlQuote(Texto(parceiros.txtObs))},
+        {QStringLiteral("OBS_CONTRATO"), SqlQuote(Texto(parceiros.txtObsContrato))},
         {QStringLiteral("NUM_VEZES_ADESAO"), QString::number(qMax(1L, long(NumeroCaixaContrato(linhas.txtVezesAdesao->text()))))},
         {QStringLiteral("TOTAL_MENSAL"), FormatNumSQL(totalMensal)},
         {QStringLiteral("TOTAL_MENSAL_REAJ"), FormatNumSQL(totalMensal)},
@@ -840,15 +861,26 @@ bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Co
     }
 }
 
-long AnexoLivreContrato(long numContrato, long anexo, QLineEdit* txtNumAnexo, const QString& oQue)
+// could not ask: throws (ErroConversao), and the save stores nothing.
+long AnexoLivreContrato(db::Connection& conexao, long numContrato, long anexo, QLineEdit* txtNumAnexo, const QString& oQue)
 {
-    bool consultou = true;
-    if (anexo > 0 && BuscaIDContrato(numContrato, anexo, &consultou) <= 0 && consultou)
-        return anexo;
-    // Whether the number shown is free could not be read: stored under another number, the row would
-    // not be the one the user saw.
-    if (anexo > 0 && !consultou)
-        throw ErroConversao(QString::fromUtf8("não foi possível ler se o número do ") + oQue + QString::fromUtf8(" está livre"));
+    if (anexo > 0) {
+        bool tomado = true;
+        try {
+            // Held until the save's transaction ends: no other workstation stores a row under the
+            // number in between.
+            tomado = db::existsHeld(conexao, QStringLiteral("QVR_CONTRATOS"),
+                                    QStringLiteral("NUM_CONTRATO_CONT=") + QString::number(numContrato)
+                                        + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(anexo));
+        } catch (const db::DbError& e) {
+            // Whether the number shown is free could not be read: stored under another number, the row
+            // would not be the one the user saw.
+            GravaLog(QStringLiteral("AnexoLivreContrato - Erro: ") + e.message());
+            throw ErroConversao(QString::fromUtf8("não foi possível ler se o número do ") + oQue + QString::fromUtf8(" está livre"));
+        }
+        if (!tomado)
+            return anexo;
+    }
     anexo = BuscaNumProxAnexo(numContrato);
     if (anexo <= 0)
         throw ErroConversao(QString::fromUtf8("não foi possível obter um número para o ") + oQue);

@@ -155,6 +155,15 @@ struct GatewayContrato {
 
 // The partners and notes ("Parceiros e Observações"): support partner, two commissions with their
 // percentages, the notes and the contract's notes.
+// A multi-line box of a contract editor held to its column (LimitaTexto), the column, and the name a
+// refusal gives it.
+struct TextoContrato {
+    QPlainTextEdit* caixa;
+    QString coluna;
+    QString campo;
+    int maximo;
+};
+
 struct ParceirosContrato {
     QGroupBox* quadroParceiros = nullptr;
     QComboBox *cboSuporte = nullptr, *cboComissao1 = nullptr, *cboComissao2 = nullptr;
@@ -164,6 +173,8 @@ struct ParceirosContrato {
     void montaParceiros(QWidget* pai);
     // The two commission percentages with the names a refusal gives them.
     QList<CaixaValorContrato> caixasDeValor() const;
+    // The two notes with their columns and the names a refusal gives them (TextosCabemContrato).
+    QList<TextoContrato> textosLongos() const;
 };
 
 // The phone of the contact chosen in the combo, shown in the header's phone box; a phone that could
@@ -250,6 +261,17 @@ using ColunaContrato = ColunaRegistro;
 // stays as it is until the user changes that field, and what another workstation stored meanwhile in
 // the fields this user left alone stays too.
 using InstantaneoContrato = InstantaneoRegistro;
+
+// What the contract notes columns hold: OBSERVACOES and OBS_CONTRATO.
+inline constexpr int kTamanhoObservacoesContrato = 2000;
+inline constexpr int kTamanhoObsContrato = 250;
+
+// The notes a save writes reach their columns whole: the first box whose text is longer than its
+// column, and which the save writes (a new contract, or one whose text differs from the snapshot the
+// load took), is refused by name (LeTexto) and false is returned. Notes the load put together beyond
+// the column (the instalment line set in front of stored notes) and left as they were are not
+// written, and refuse nothing; changed, they are refused until the user shortens them.
+bool TextosCabemContrato(const QList<TextoContrato>& textos, const InstantaneoContrato* instantaneo);
 QString SqlInsereContrato(const QList<ColunaContrato>& colunas);
 // The UPDATE of the row: every column but the insert-only ones, or, with a snapshot, only the
 // columns that changed since it was taken and the `sempre` ones. Empty when nothing is to be written.
@@ -283,10 +305,11 @@ bool AtualizaContratoAlterado(db::Connection& conexao, const QList<ColunaContrat
 // the description in `falha` and the log line "<quem> - Erro: <description>".
 [[nodiscard]] bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Connection&)>& passos, QString& falha);
 // The annex number a new row takes: the reserved one while it is free, else the next one of the
-// contract, written back in `txtNumAnexo`. Throws "não foi possível obter um número para o <oQue>", or,
-// when whether the reserved one is free could not be read, "não foi possível ler se o número do <oQue>
-// está livre".
-long AnexoLivreContrato(long numContrato, long anexo, QLineEdit* txtNumAnexo, const QString& oQue);
+// contract, written back in `txtNumAnexo`. Whether it is free is read in the save's transaction on
+// `conexao` and held there until it ends (db::existsHeld). Throws "não foi possível obter um número para
+// o <oQue>", or, when whether the reserved one is free could not be read, "não foi possível ler se o
+// número do <oQue> está livre".
+long AnexoLivreContrato(db::Connection& conexao, long numContrato, long anexo, QLineEdit* txtNumAnexo, const QString& oQue);
 // The number a new contract is stored under, taken by the numbering inside the save's transaction (a
 // save rolled back leaves it to the next one), written back in `txtNumContrato`. Throws "não foi
 // possível obter um número para o contrato".

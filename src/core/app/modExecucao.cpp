@@ -401,6 +401,8 @@ bool recusaNaFila(long long id, long long prioridade, const QString& comando, co
             try {
                 db::Transaction guarda(*cnLocal);
                 cnLocal->clearErrors();
+                // corte-na-coluna: the portal's refusal as its server worded it, kept to be told later; the
+                // column takes the first of its words, the daily log keeps them all.
                 if (cnLocal->execute(QStringLiteral("INSERT INTO QVR_RECUSAS_PORTAL (IDLOG, MOTIVO, DATA_RECUSA) VALUES (")
                                      + QString::number(id) + QStringLiteral(", ") + SqlQuote(motivo.left(kTamanhoMotivoGuardado))
                                      + QStringLiteral(", ") + FormatDateSQL(rt::Now(), intTipoBanco, true) + u')')) {
@@ -714,12 +716,18 @@ bool EnviaDevidoPortal()
     return false;
 }
 
+// What TOMADA_POR holds.
+constexpr int kTamanhoMarcaEstacao = 64;
+
 QString MarcaDaEstacao()
 {
     const QString maquina = QSysInfo::machineHostName();
     const QByteArray quem = maquina.toUtf8() + '\n' + QByteArray::number(qulonglong(::getuid())) + '\n'
         + QDir(ProgramFolder()).absolutePath().toUtf8();
-    return maquina.left(30) + u' ' + QString::fromLatin1(QCryptographicHash::hash(quem, QCryptographicHash::Sha1).toHex().left(16));
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(quem, QCryptographicHash::Sha1).toHex());
+    // corte-na-coluna: a mark the program makes, never shown: the digest, which tells workstations apart,
+    // comes first and stays whole; the machine's name after it is for whoever reads the row.
+    return (digest + u' ' + maquina).left(kTamanhoMarcaEstacao);
 }
 
 void AvisaRecusasDoPortal()

@@ -39,8 +39,9 @@ void TransfereSQLWeb();
 // run of this workstation took and did not tell (it was killed with its box up) are told by its next
 // start.
 void AvisaRecusasDoPortal();
-// This workstation, as the refusals it takes to tell are marked: its machine's name, then a digest of
-// the machine, the user and the program folder, of which one copy runs at a time.
+// This workstation, as the refusals it takes to tell are marked: a digest of the machine, the user and
+// the program folder, of which one copy runs at a time, then the machine's name as far as the column
+// takes it.
 QString MarcaDaEstacao();
 
 // The portal's share of an action that writes both databases. Inside the action's business

@@ -154,6 +154,20 @@ QList<qsizetype> origens(QStringView dado)
     return inicio;
 }
 
+// Where two texts differ: the characters they begin with alike, and those they end with alike after
+// that (what changed lies between).
+std::pair<qsizetype, qsizetype> trechoMudado(const QString& antes, const QString& agora)
+{
+    const qsizetype menor = qMin(antes.size(), agora.size());
+    qsizetype prefixo = 0;
+    while (prefixo < menor && antes[prefixo] == agora[prefixo])
+        ++prefixo;
+    qsizetype sufixo = 0;
+    while (sufixo < menor - prefixo && antes[antes.size() - 1 - sufixo] == agora[agora.size() - 1 - sufixo])
+        ++sufixo;
+    return {prefixo, sufixo};
+}
+
 // The text as stored: what the box was given, with only what changed since replaced by what the box now
 // holds there (typed lines ending with CR LF); everything around an edit keeps its own characters.
 QString textoMultilinha(const QWidget* caixa)
@@ -173,13 +187,7 @@ QString textoMultilinha(const QWidget* caixa)
     const QList<qsizetype> inicio = origens(dado);
     if (inicio.size() != antes.size() + 1)
         return comCRLF(agora);   // a box that made more of the text than that: nothing to keep
-    const qsizetype menor = qMin(antes.size(), agora.size());
-    qsizetype prefixo = 0;
-    while (prefixo < menor && antes[prefixo] == agora[prefixo])
-        ++prefixo;
-    qsizetype sufixo = 0;
-    while (sufixo < menor - prefixo && antes[antes.size() - 1 - sufixo] == agora[agora.size() - 1 - sufixo])
-        ++sufixo;
+    const auto [prefixo, sufixo] = trechoMudado(antes, agora);
     return dado.left(inicio[prefixo]) + comCRLF(QStringView(agora).mid(prefixo, agora.size() - prefixo - sufixo))
            + dado.mid(inicio[antes.size() - sufixo]);
 }
@@ -222,18 +230,68 @@ void DefineTextoGuardado(QLineEdit* caixa, const QString& texto)
     DefineTexto(caixa, texto);
 }
 
+namespace {
+
+// The limit LimitaTexto gave a box, and the box's text once what last came in was taken: its length as
+// stored, and the document's own text.
+constexpr const char* kLimiteTexto = "_limiteTexto";
+constexpr const char* kTamanhoAceito = "_tamanhoAceito";
+constexpr const char* kDocumentoAceito = "_documentoAceito";
+
+void aceitaTexto(QPlainTextEdit* caixa)
+{
+    caixa->setProperty(kTamanhoAceito, Texto(caixa).size());
+    caixa->setProperty(kDocumentoAceito, textoDaCaixa(caixa));
+}
+
+// Takes off the end of what came in since the last accepted text as much as goes beyond `permitido`
+// (the box's text counted as stored); the rest of the text stays as it was, the cursor after what stayed.
+void tiraExcesso(QPlainTextEdit* caixa, qsizetype permitido)
+{
+    const QString antes = caixa->property(kDocumentoAceito).toString();
+    const QString agora = textoDaCaixa(caixa);
+    const auto [prefixo, sufixo] = trechoMudado(antes, agora);
+    qsizetype fim = agora.size() - sufixo; // the end of what came in
+    const QSignalBlocker bloqueio(caixa);
+    QTextCursor cursor(caixa->document());
+    for (qsizetype excesso = Texto(caixa).size() - permitido; excesso > 0 && fim > prefixo;
+         excesso = Texto(caixa).size() - permitido) {
+        // A character of the box is one or two as stored (a line end): never more to take than that.
+        const qsizetype tira = qMin(fim - prefixo, qMax<qsizetype>(1, excesso / 2));
+        cursor.setPosition(int(fim - tira));
+        cursor.setPosition(int(fim), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        fim -= tira;
+        // The next key goes where the user was typing.
+        caixa->setTextCursor(cursor);
+    }
+}
+
+} // namespace
+
 void LimitaTexto(QPlainTextEdit* caixa, int maximo)
 {
+    caixa->setProperty(kLimiteTexto, maximo);
+    aceitaTexto(caixa);
     QObject::connect(caixa, &QPlainTextEdit::textChanged, caixa, [caixa, maximo] {
-        const QString texto = Texto(caixa);
-        if (texto.size() <= maximo)
-            return;
-        // A line end is never cut in two.
-        const qsizetype n = maximo > 0 && texto[maximo - 1] == u'\r' && texto[maximo] == u'\n' ? maximo - 1 : maximo;
-        const QSignalBlocker bloqueio(caixa);
-        DefineTexto(caixa, texto.left(n));
-        caixa->moveCursor(QTextCursor::End);
+        // A text the program gives the box (DefineTexto) is kept whole, also beyond the limit.
+        const bool dadoPeloPrograma = !caixa->property(kTextoMostrado).isValid() && caixa->property(kTextoDado).isValid();
+        // What is typed or pasted makes the text no longer than the limit, or than it already was.
+        const qsizetype permitido = qMax(qsizetype(maximo), caixa->property(kTamanhoAceito).value<qsizetype>());
+        if (!dadoPeloPrograma && Texto(caixa).size() > permitido)
+            tiraExcesso(caixa, permitido);
+        aceitaTexto(caixa);
     });
+}
+
+int LimiteTexto(const QWidget* caixa)
+{
+    if (auto* linha = qobject_cast<const QLineEdit*>(caixa))
+        return linha->maxLength();
+    if (auto* combo = qobject_cast<const QComboBox*>(caixa))
+        return combo->lineEdit() ? combo->lineEdit()->maxLength() : -1;
+    const QVariant limite = caixa->property(kLimiteTexto);
+    return limite.isValid() ? limite.toInt() : -1;
 }
 
 namespace {

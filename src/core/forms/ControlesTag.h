@@ -62,8 +62,14 @@ void DefineTexto(QWidget* caixa, const QString& texto);
 // (a wider column, a row another writer made); cut, an edit of the box would store it cut.
 void DefineTextoGuardado(QLineEdit* caixa, const QString& texto);
 // A multi-line box that takes at most `maximo` characters as Texto gives them (a line end counts two,
-// as the column stores it): what goes beyond is cut off as it comes in.
+// as the column stores it): what is typed or pasted beyond it is taken off where it comes in, at the
+// cursor, so the rest of the text (its end too) stays as the user sees it. A text the program gives the
+// box (DefineTexto) is kept whole, also a longer one, which the user can then shorten but not lengthen:
+// a save that writes such a text refuses it with the field named (LeTexto), never cutting it unseen.
 void LimitaTexto(QPlainTextEdit* caixa, int maximo);
+// The characters a box takes: a line box's or an editable combo's maxLength, a multi-line box's limit
+// (LimitaTexto); -1 for a box without one (a multi-line box without a limit, a list combo).
+int LimiteTexto(const QWidget* caixa);
 
 // Combo boxes: the one way to fill them. Entries added never choose one by themselves: a combo with
 // no entry chosen has none after it is filled (Qt alone would choose the first entry it is given), and

@@ -135,6 +135,17 @@ std::optional<long> InteiroDigitado(const QString& texto, FaixaInteira faixa)
 
 std::optional<QDateTime> DataDigitada(const QString& texto) { return relataSilenciosa(texto, TipoLeitura::Data, dataLida(texto)); }
 
+std::optional<QString> LeTexto(const TextoDigitado& d, int maximo)
+{
+    if (d.texto.size() <= maximo)
+        return d.texto;
+    recusaDigitado(d, QString::fromUtf8("O campo %1 tem %2 caracteres; cabem %3.\r\nEncurte o texto para salvar: nada foi gravado.")
+                          .arg(d.campo)
+                          .arg(d.texto.size())
+                          .arg(maximo));
+    return std::nullopt;
+}
+
 std::optional<double> LeNumero(const TextoDigitado& d, const QString& mensagem)
 {
     const std::optional<double> valor = TextoEmBranco(d.texto) ? std::optional<double>(0.0) : numeroLido(d.texto);

@@ -53,6 +53,13 @@ inline constexpr int kPrimeiroAnoData = 1753;
 // of a control's text for emptiness, except in the places it lists with their reasons.
 bool TextoEmBranco(const QString& texto);
 
+// A text that must reach its column whole: what was typed, or nothing when it holds more than
+// `maximo` characters (as its column stores them: a line end is two). The refusal names the field and
+// says how much it takes ("O campo Obs. do Contrato tem 283 caracteres; cabem 250. ..."), the focus goes
+// back to the field, and the caller writes nothing: a text is never cut on its way to a write where
+// its user cannot see it. Nothing is turned into a value here, so the readings' observer is not told.
+std::optional<QString> LeTexto(const TextoDigitado& d, int maximo);
+
 // ---- separators ---------------------------------------------------------------------------------
 // How a number's text separates its thousands from its decimals.
 //   Programa: the program's one reading, a number box's (LeNumeroDigitado): the comma is the decimal

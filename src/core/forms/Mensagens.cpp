@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <memory>
 #include <QPushButton>
@@ -241,34 +242,48 @@ int MsgBoxSimAposEspera(const QString& prompt, int style, int esperaMs, const QS
     return caixaMensagem(prompt, style, title, esperaMs);
 }
 
-QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+namespace {
+
+// One input box, scripted or shown: the typed text, or nothing when the user cancels. A box given a
+// `maximo` takes no more characters than that (a text pasted or typed beyond it stops there, in
+// sight); the proposed text is shown whole even when it is longer. Scripted, the queued answer is
+// what such a box would hold.
+std::optional<QString> caixaEntrada(const QString& prompt, const QString& title, const QString& defaultText, int maximo)
 {
     const QString t = tituloOuPadrao(title);
     const lacos::Marca laco(lacos::Tipo::Caixa, prompt, nullptr, !g_scripted);
     if (g_scripted) {
-        registraCaixa({QStringLiteral("InputBox"), prompt, t, 0});
-        return g_inputs.isEmpty() ? QString() : g_inputs.dequeue().value_or(QString());
+        registraCaixa({QStringLiteral("InputBox"), prompt, t, 0, 0, maximo});
+        if (g_inputs.isEmpty())
+            return QString();
+        std::optional<QString> r = g_inputs.dequeue();
+        if (r && maximo > 0 && r->size() > qMax(qsizetype(maximo), defaultText.size()))
+            r->truncate(qMax(qsizetype(maximo), defaultText.size()));
+        return r;
     }
-    bool ok = false;
-    const QString r = QInputDialog::getText(QApplication::activeWindow(), t, prompt, QLineEdit::Normal,
-                                            defaultText, &ok);
-    return ok ? r : QString();
+    QInputDialog caixa(QApplication::activeWindow());
+    caixa.setWindowTitle(t);
+    caixa.setLabelText(prompt);
+    caixa.setInputMode(QInputDialog::TextInput);
+    if (maximo > 0)
+        for (QLineEdit* linha : caixa.findChildren<QLineEdit*>())
+            linha->setMaxLength(int(qMax(qsizetype(maximo), defaultText.size())));
+    caixa.setTextValue(defaultText);
+    if (caixa.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return caixa.textValue();
 }
 
-std::optional<QString> InputBoxOuCancela(const QString& prompt, const QString& title, const QString& defaultText)
+} // namespace
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, int maximo)
 {
-    const QString t = tituloOuPadrao(title);
-    const lacos::Marca laco(lacos::Tipo::Caixa, prompt, nullptr, !g_scripted);
-    if (g_scripted) {
-        registraCaixa({QStringLiteral("InputBox"), prompt, t, 0});
-        return g_inputs.isEmpty() ? std::optional<QString>(QString()) : g_inputs.dequeue();
-    }
-    bool ok = false;
-    const QString r = QInputDialog::getText(QApplication::activeWindow(), t, prompt, QLineEdit::Normal,
-                                            defaultText, &ok);
-    if (!ok)
-        return std::nullopt;
-    return r;
+    return caixaEntrada(prompt, title, defaultText, maximo).value_or(QString());
+}
+
+std::optional<QString> InputBoxOuCancela(const QString& prompt, const QString& title, const QString& defaultText, int maximo)
+{
+    return caixaEntrada(prompt, title, defaultText, maximo);
 }
 
 namespace mensagens {

@@ -37,8 +37,10 @@ int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = Q
 // A question whose "Sim" can be pressed only after `esperaMs` milliseconds, counted down on the
 // button; the program keeps running meanwhile. Otherwise as MsgBox (scripted mode records the wait).
 int MsgBoxSimAposEspera(const QString& prompt, int style, int esperaMs, const QString& title = QString());
-// Returns the typed text, or "" when the user cancels.
-QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+// Returns the typed text, or "" when the user cancels. With `maximo` the box takes at most that many
+// characters, what its column holds (the proposed text is shown whole even when longer).
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString(),
+                 int maximo = 0);
 
 namespace mensagens {
 
@@ -48,10 +50,12 @@ struct Shown {
     QString title;
     int style = 0;  // MsgBox style; 0 for input boxes
     int esperaSimMs = 0; // how long "Sim" stayed disabled (MsgBoxSimAposEspera)
+    int maximo = 0;      // the characters an input box takes (0: no limit of its own)
 };
 
 // Scripted mode for tests: boxes are recorded, never shown. A MsgBox takes the next queued answer,
-// or its default button when the queue is empty; an InputBox takes the next queued text, or "".
+// or its default button when the queue is empty; an InputBox takes the next queued text, or "" (a
+// text longer than the box takes is held to it, as the box would).
 void setScripted(bool on);
 bool isScripted();
 void queueAnswer(int answer);

@@ -5,9 +5,9 @@
 #include <QString>
 #include <optional>
 
-// The typed text (possibly empty), or nothing when the user cancels.
+// The typed text (possibly empty), or nothing when the user cancels; `maximo` as for InputBox.
 std::optional<QString> InputBoxOuCancela(const QString& prompt, const QString& title = QString(),
-                                         const QString& defaultText = QString());
+                                         const QString& defaultText = QString(), int maximo = 0);
 
 namespace mensagens {
 // Scripted mode: the next input box is cancelled (InputBox then answers "").

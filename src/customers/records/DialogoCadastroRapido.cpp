@@ -1,11 +1,14 @@
 #include "customers/records/DialogoCadastroRapido.h"
 
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
 #include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
+#include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/HeldRead.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
@@ -76,6 +79,8 @@ DialogoCadastroRapido::DialogoCadastroRapido(DefinicaoCadastroRapido definicao)
     caixaNome = new QLineEdit(Frame1);
     caixaNome->setObjectName(m_def.nomeCaixa);
     caixaNome->setMaxLength(m_def.tamanhoNome);
+    // The column the name is written to.
+    DefineTag(caixaNome, m_def.colunaNome);
     caixaNome->setMinimumWidth(280);
     auto* layMoldura = new QVBoxLayout(Frame1);
     layMoldura->addWidget(caixaNome);
@@ -156,37 +161,36 @@ void DialogoCadastroRapido::cmdSalvar_Click()
         if (!cnLocal)
             throw FalhaGravacao{QStringLiteral("Sem conexão com o banco de dados")};
         db::Connection& cn = *cnLocal;
-        const QString consulta = m_def.consulta + DobraApostrofos(nome) + QLatin1Char('\'');
-        long chave = 0;
-        for (;;) {
-            auto rs = cn.openRecordset(consulta);
-            if (!rs->eof()) {
-                chave = static_cast<long>(rs->field(m_def.colunaChave).toLong());
-                rs->close();
-                break;
+        bool existe = false;
+        {
+            // The name is tested in the transaction that adds it: another workstation adding the same
+            // name meanwhile is seen here, or waits until this one is stored.
+            db::Transaction transacao(cn);
+            existe = db::existsHeld(cn, m_def.tabela, m_def.colunaNome + QLatin1Char('=') + SqlQuote(nome));
+            if (!existe) {
+                cn.clearErrors();
+                const QString insere = QStringLiteral("INSERT INTO ") + m_def.tabela + QStringLiteral(" (")
+                    + m_def.colunaNome + m_def.colunasExtras + QStringLiteral(") VALUES (") + SqlQuote(nome)
+                    + m_def.valoresExtras + QLatin1Char(')');
+                if (!cn.execute(insere))
+                    throw FalhaGravacao{cn.errors().isEmpty() ? QString() : cn.errors().constLast()};
+                transacao.commit();
+                inseriu = true;
             }
-            rs->close();
-            // The inserted row must come back on the next look-up; if it does not (a column that
-            // alters the stored text), the save ends rather than looping for ever (stored, not read).
-            if (inseriu)
-                throw FalhaGravacao{QStringLiteral("O registro incluído não foi encontrado")};
-            cn.clearErrors();
-            const QString insere = QStringLiteral("INSERT INTO ") + m_def.tabela + QStringLiteral(" (")
-                + m_def.colunaNome + m_def.colunasExtras + QStringLiteral(") VALUES (") + SqlQuote(nome)
-                + m_def.valoresExtras + QLatin1Char(')');
-            if (!cn.execute(insere))
-                throw FalhaGravacao{cn.errors().isEmpty() ? QString() : cn.errors().constLast()};
-            inseriu = true;
         }
-
-        if (inseriu) {
-            devolve(chave, nome);
-            hide();
+        if (existe) {
+            MsgBox(m_def.mensagemDuplicado, vbOKOnly | vbCritical);
+            caixaNome->selectAll();
+            caixaNome->setFocus();
             return;
         }
-        MsgBox(m_def.mensagemDuplicado, vbOKOnly | vbCritical);
-        caixaNome->selectAll();
-        caixaNome->setFocus();
+        // The new row read back by the look-up: it must come back; if it does not (a column that alters
+        // the stored text), it was stored and not read.
+        auto rs = cn.openRecordsetWhole(m_def.consulta + DobraApostrofos(nome) + QLatin1Char('\''));
+        if (rs->eof())
+            throw FalhaGravacao{QStringLiteral("O registro incluído não foi encontrado")};
+        devolve(static_cast<long>(rs->field(m_def.colunaChave).toLong()), nome);
+        hide();
     } catch (const FalhaGravacao& f) {
         if (inseriu)
             return naoLido(f.descricao);

@@ -23,8 +23,8 @@ struct DefinicaoCadastroRapido {
     QString moldura;            // frame around the text box
     QString nomeCaixa;          // txtNomeGrupo
     QString tabela;             // QVR_GRUPOS
-    QString consulta;           // look-up statement, followed by the quoted name's text and "'"
-    QString colunaNome;         // column written
+    QString consulta;           // look-up that reads the stored row back, followed by the quoted name's text and "'"
+    QString colunaNome;         // column written, and tested for the name in the transaction that writes it
     QString colunaChave;        // key read back
     QString perguntaEmBranco;   // blank-name question
     QString mensagemDuplicado;  // duplicate message

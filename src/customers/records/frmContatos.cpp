@@ -7,6 +7,7 @@
 #include "core/app/modEmail.h"
 #include "core/app/modExecucao.h"
 #include "core/db/DbError.h"
+#include "core/db/HeldRead.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
@@ -70,13 +71,10 @@ bool ExisteContato(const QString& nome, long idEmpresa, bool* consultou)
     try {
         if (!cnLocal)
             throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
-        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT QVR_CONTATOS.IDCONTATO, ") + kCrLfContatos
-                                         + QStringLiteral("       QVR_CONTATOS.CONT_NOME ") + kCrLfContatos
-                                         + QStringLiteral(" FROM  QVR_CONTATOS ") + kCrLfContatos
-                                         + QStringLiteral(" WHERE UPPER(QVR_CONTATOS.CONT_NOME)=UPPER(") + SqlQuote(nome)
-                                         + QStringLiteral(")") + kCrLfContatos
-                                         + QStringLiteral("   AND QVR_CONTATOS.IDEMPRESA=") + QString::number(idEmpresa));
-        return !rs->eof();
+        // Held until the save's transaction ends: no other workstation stores the name in between.
+        return db::existsHeld(*cnLocal, QStringLiteral("QVR_CONTATOS"),
+                              QStringLiteral("UPPER(QVR_CONTATOS.CONT_NOME)=UPPER(") + SqlQuote(nome) + QStringLiteral(")") + kCrLfContatos
+                                  + QStringLiteral("   AND QVR_CONTATOS.IDEMPRESA=") + QString::number(idEmpresa));
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral(" :: modFuncoesComuns :: ExisteContato :: Erro: ") + QString::fromUtf8(e.what()));
         Consultou(consultou, false);
@@ -289,20 +287,9 @@ frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(long idEmpresa, bool c
                vbCritical);
         return Resultado::Recusou;
     }
-    bool leu = true;
-    const bool existe = ExisteContato(txtNome->text(), idEmpresa, &leu);
-    if (!leu) {
-        MsgBox(QString::fromUtf8("Não foi possível verificar se a empresa já tem um contato com este nome: o contato não "
-                                 "foi salvo."),
-               vbCritical);
-        return Resultado::Recusou;
-    }
-    if (existe) {
-        MsgBox(QString::fromUtf8(" Já existe um contato cadastrado com  este Nome! "), vbCritical);
-        txtNome->selectAll();
-        txtNome->setFocus();
-        return Resultado::Recusou;
-    }
+    // The name is looked for under the company chosen, before a contact without one is filed under the
+    // installation's folder for such contacts.
+    const long idEscolhida = idEmpresa;
     QString colunas, valores;
     if (!Criar_String_Gravacao(this, kTabelaContatos, colunas, valores))
         return Resultado::Falhou;
@@ -330,30 +317,48 @@ frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(long idEmpresa, bool c
     // The contact and the principal rule it brings are one: the question first, then every write in
     // one transaction.
     const bool aplica = principal && perguntaAplicaPrincipal();
-    bool gravou = false;
+    bool gravou = false, leu = true, existe = false;
     QString mudou;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         AvisoErroAdiado aviso;
         db::Transaction tx(c);
-        // A copy takes the boxes as the editor read them: only while the stored contact still holds it.
-        // A new contact goes to the company the opener handed while that still exists (the installation's
-        // folder for contacts without a company is no company a window handed).
-        if (copia)
-            mudou = mudouDesdeALeitura(c, idEmpresa, kColunasCopiadas, QString::fromUtf8("Este contato foi alterado"));
-        else if (const QString excluida = ConfereValor(c, EmpresaEntregue(m_idEmpresa, QString::fromUtf8("A empresa deste contato foi excluída")));
-                 !excluida.isEmpty())
-            mudou = AvisoOutroUsuario(excluida);
-        if (mudou.isEmpty()) {
-            long long novo = 0;
-            gravou = ExecutaSQL(c, sql, &novo) && (!principal || aplicaRegraPrincipal(long(novo), aplica));
-            if (gravou)
-                tx.commit();
+        // The name is tested in the transaction that stores the contact, under the company the user
+        // chose: another workstation storing it there meanwhile is seen here, or waits until this save
+        // is over.
+        existe = ExisteContato(txtNome->text(), idEscolhida, &leu);
+        if (leu && !existe) {
+            // A copy takes the boxes as the editor read them: only while the stored contact still holds
+            // it. A new contact goes to the company the opener handed while that still exists (the
+            // installation's folder for contacts without a company is no company a window handed).
+            if (copia)
+                mudou = mudouDesdeALeitura(c, idEmpresa, kColunasCopiadas, QString::fromUtf8("Este contato foi alterado"));
+            else if (const QString excluida = ConfereValor(c, EmpresaEntregue(m_idEmpresa, QString::fromUtf8("A empresa deste contato foi excluída")));
+                     !excluida.isEmpty())
+                mudou = AvisoOutroUsuario(excluida);
+            if (mudou.isEmpty()) {
+                long long novo = 0;
+                gravou = ExecutaSQL(c, sql, &novo) && (!principal || aplicaRegraPrincipal(long(novo), aplica));
+                if (gravou)
+                    tx.commit();
+            }
         }
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".Salvar_Dados_Contatos - Erro: ") + QString::fromUtf8(e.what()));
         MsgBox(kContatoNaoLido, vbExclamation);
         return Resultado::Falhou;
+    }
+    if (!leu) {
+        MsgBox(QString::fromUtf8("Não foi possível verificar se a empresa já tem um contato com este nome: o contato não "
+                                 "foi salvo."),
+               vbCritical);
+        return Resultado::Recusou;
+    }
+    if (existe) {
+        MsgBox(QString::fromUtf8(" Já existe um contato cadastrado com  este Nome! "), vbCritical);
+        txtNome->selectAll();
+        txtNome->setFocus();
+        return Resultado::Recusou;
     }
     if (!mudou.isEmpty()) {
         MsgBox(mudou, vbExclamation);

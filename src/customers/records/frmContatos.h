@@ -23,8 +23,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// True when the company has a contact of that name (letter case ignored, nothing else). A failed read
-// is logged and gives false (`consultou` as in Consultou of modGateways.h).
+// True when the company has a contact of that name (letter case ignored, nothing else). Read inside the
+// transaction of the contact's save on cnLocal and held there until it ends (db::existsHeld). Outside a
+// transaction, and when the read fails, it is logged and gives false (`consultou` as in Consultou of
+// modConsulta.h): the save refuses then.
 bool ExisteContato(const QString& nome, long idEmpresa, bool* consultou);
 // Makes the contact the contact person of the company's contracts in force (rescission after today).
 [[nodiscard]] bool AplicaContatoPrincipalEmpresa(long idEmpresa, long idContato, bool aplica);

@@ -1,5 +1,7 @@
 #include "customers/records/frmEmpresas.h"
 
+#include "core/db/HeldRead.h"
+
 #include "billing/invoices/modCondPgto.h"
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
@@ -193,7 +195,7 @@ frmEmpresas::frmEmpresas() : Form(QStringLiteral("frmEmpresas"))
         const char* nomes[] = {"txtContatoCML", "txtContatoFIN", "txtContatoOPER"};
         for (int i = 0; i < 3; ++i) {
             const QByteArray s(sufixos[i]);
-            txtContato[i] = neCaixa(nomes[i], nullptr, fraContatos, 128);
+            txtContato[i] = neCaixa(nomes[i], "Cont_Nome", fraContatos, 128);
             txtEmail[i] = neCaixa(QByteArray("txtEmail" + s).constData(), "Cont_Email", fraContatos, 128);
             txtTel[i] = neCaixa(QByteArray("txtTel" + s).constData(), "Cont_Telefone", fraContatos, 20);
             txtCel[i] = neCaixa(QByteArray("txtCel" + s).constData(), "Cont_Celular", fraContatos, 20);
@@ -394,7 +396,7 @@ bool frmEmpresas::Salvar_Dados_Empresa()
             txtRazaoSocial->setFocus();
             return false;
         }
-        if (!CNPJAceitoNaGravacao(txtCNPJ, 0))
+        if (!CNPJValidoNaGravacao(txtCNPJ))
             return false;
         // A company the user gave no group is stored with the blank group; without one (or left on
         // "Outros...") it would be stored under no group, which no list of companies shows.
@@ -435,26 +437,35 @@ bool frmEmpresas::Salvar_Dados_Empresa()
         // The new row's id comes from the insert itself: looking it up by its names could find
         // another company of the same names.
         long long id = 0;
-        QString aviso, condicaoExcluida;
+        QString aviso, condicaoExcluida, cnpjTomado;
         bool gravou = false;
         {
-            // The group as stored now, held until the company is in it: one another workstation deleted,
-            // or the blank group given a name meanwhile, takes no company the user did not put there.
             AvisoErroAdiado adiado;
             db::Transaction transacao(*cnLocal);
-            auto rs = cnLocal->openRecordsetWhole(QStringLiteral("SELECT NOMEGRUPO FROM QVR_GRUPOS WITH (UPDLOCK, HOLDLOCK) WHERE IDGRUPO=")
-                                                  + QString::number(idGrupo));
-            if (rs->eof())
-                aviso = AvisoOutroUsuario(QString::fromUtf8("O grupo da empresa foi excluído"));
-            else if (!grupoEscolhido && !rt::Trim(rs->field(0).toString()).isEmpty())
-                aviso = AvisoOutroUsuario(QString::fromUtf8("O grupo em branco foi renomeado"));
-            else {
-                // So is the payment condition chosen from the list read when the window opened.
-                condicaoExcluida = ConfereValor(*cnLocal, CondicaoPgtoExistente(arrCondPgto.at(cond).id,
-                                                                                 QString::fromUtf8("A condição de pagamento escolhida foi excluída")));
-                if (condicaoExcluida.isEmpty() && (gravou = ExecutaSQL(*cnLocal, sql, &id)))
-                    transacao.commit();
+            // The CNPJ is tested in the transaction that stores the company: another workstation storing
+            // it meanwhile is seen here, or waits until this save is over.
+            cnpjTomado = CNPJTomadoNaGravacao(txtCNPJ, 0);
+            // The group as stored now, held until the company is in it: one another workstation deleted,
+            // or the blank group given a name meanwhile, takes no company the user did not put there.
+            if (cnpjTomado.isEmpty()) {
+                auto rs = cnLocal->openRecordsetWhole(QStringLiteral("SELECT NOMEGRUPO FROM QVR_GRUPOS WITH (UPDLOCK, HOLDLOCK) WHERE IDGRUPO=")
+                                                      + QString::number(idGrupo));
+                if (rs->eof())
+                    aviso = AvisoOutroUsuario(QString::fromUtf8("O grupo da empresa foi excluído"));
+                else if (!grupoEscolhido && !rt::Trim(rs->field(0).toString()).isEmpty())
+                    aviso = AvisoOutroUsuario(QString::fromUtf8("O grupo em branco foi renomeado"));
+                else {
+                    // So is the payment condition chosen from the list read when the window opened.
+                    condicaoExcluida = ConfereValor(*cnLocal, CondicaoPgtoExistente(arrCondPgto.at(cond).id,
+                                                                                     QString::fromUtf8("A condição de pagamento escolhida foi excluída")));
+                    if (condicaoExcluida.isEmpty() && (gravou = ExecutaSQL(*cnLocal, sql, &id)))
+                        transacao.commit();
+                }
             }
+        }
+        if (!cnpjTomado.isEmpty()) {
+            RecusaCNPJ(txtCNPJ, cnpjTomado);
+            return false;
         }
         if (!condicaoExcluida.isEmpty()) {
             MsgBox(AvisoOutroUsuario(condicaoExcluida), vbExclamation);

@@ -797,7 +797,7 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
             return false;
         }
 
-        if (!CNPJAceitoNaGravacao(txtCNPJ, m_idEmpresa))
+        if (!CNPJValidoNaGravacao(txtCNPJ))
             return false;
 
         // A company without a group (or on "Outros...") is stored with the blank group.
@@ -843,20 +843,27 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
         const QList<ColunaRegistro> mudadas = ColunasAlteradas(col, m_instantaneo ? &*m_instantaneo : nullptr);
         const auto condicao = std::find_if(mudadas.cbegin(), mudadas.cend(),
                                            [](const ColunaRegistro& c) { return c.nome == QLatin1String("CondPgtoId"); });
-        QString condicaoMudou;
+        QString condicaoMudou, cnpjTomado;
         Regravacao r = Regravacao::SemLinha;
         {
             // A refused statement is told to the user by the audited execution, once the transaction ended.
             AvisoErroAdiado aviso;
             db::Transaction tx(*cnLocal);
-            if (condicao != mudadas.cend())
+            // The CNPJ is tested in the transaction that writes it: another workstation storing it
+            // meanwhile is seen here, or waits until this save is over.
+            cnpjTomado = CNPJTomadoNaGravacao(txtCNPJ, m_idEmpresa);
+            if (cnpjTomado.isEmpty() && condicao != mudadas.cend())
                 condicaoMudou = ConfereValor(*cnLocal, CondicaoPgtoExistente(condicao->valor.toLong(),
                                                                              QString::fromUtf8("A condição de pagamento escolhida para esta empresa foi excluída")));
-            if (condicaoMudou.isEmpty()) {
+            if (cnpjTomado.isEmpty() && condicaoMudou.isEmpty()) {
                 r = RegravaRegistro(*cnLocal, kTabela, col, QStringLiteral("IDEMPRESA=") + QString::number(m_idEmpresa),
                                     m_instantaneo ? &*m_instantaneo : nullptr);
                 tx.commit();
             }
+        }
+        if (!cnpjTomado.isEmpty()) {
+            RecusaCNPJ(txtCNPJ, cnpjTomado);
+            return false;
         }
         if (!condicaoMudou.isEmpty()) {
             MsgBox(AvisoOutroUsuario(condicaoMudou), vbExclamation);
@@ -943,7 +950,9 @@ void frmEmpresasEdit::lblIDEmpresa_DblClick()
         MsgBox(QString::fromUtf8("Não foi possível ler o código SAP da empresa: nada foi alterado."), vbExclamation);
         return;
     }
-    const QString codigo = InputBox(QString::fromUtf8("Digite o código da empresa no SAP:"), QString::fromUtf8("Código SAP"), proposto)
+    // The box takes what CODIGO_SAP holds: a longer code never reaches the statement.
+    const QString codigo = InputBox(QString::fromUtf8("Digite o código da empresa no SAP:"), QString::fromUtf8("Código SAP"), proposto,
+                                    kTamanhoCodigoSAP)
                                .trimmed();
     if (TextoEmBranco(codigo)) {
         MsgBox(QString::fromUtf8("Código inválido!"));

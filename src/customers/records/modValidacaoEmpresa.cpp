@@ -6,6 +6,7 @@
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
 #include "core/db/DbError.h"
+#include "core/db/HeldRead.h"
 #include "portal/services/modGateways.h"
 
 #include "core/forms/ControlesTag.h"
@@ -168,11 +169,11 @@ long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou, long outraQue)
     try {
         if (!cnLocal)
             throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
-        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT QVR_EMPRESAS.IDEMPRESA \r\n FROM  QVR_EMPRESAS \r\n"
-                                                        " WHERE QVR_EMPRESAS.EMP_CNPJ=") +
-                                         SqlQuote(cnpj) + QStringLiteral("\r\n")
-                                         + (outraQue > 0 ? QStringLiteral("   AND QVR_EMPRESAS.IDEMPRESA<>") + QString::number(outraQue)
-                                                         : QString()));
+        // Held until the save's transaction ends: no other workstation stores this CNPJ in between.
+        auto rs = db::openHeld(*cnLocal, QStringLiteral("QVR_EMPRESAS.IDEMPRESA"), QStringLiteral("QVR_EMPRESAS"),
+                               QStringLiteral("QVR_EMPRESAS.EMP_CNPJ=") + SqlQuote(cnpj)
+                                   + (outraQue > 0 ? QStringLiteral(" AND QVR_EMPRESAS.IDEMPRESA<>") + QString::number(outraQue)
+                                                   : QString()));
         return rs->eof() ? 0 : long(rs->field(0).toLong());
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("VerificaExistenciaCNPJ - Erro: ") + QString::fromUtf8(e.what()));
@@ -186,27 +187,34 @@ QString MsgCNPJNaoVerificado()
     return QString::fromUtf8("Não foi possível verificar se já existe uma empresa com este CNPJ: a empresa não foi salva.");
 }
 
-bool CNPJAceitoNaGravacao(QLineEdit* txtCNPJ, long idEmpresa)
+bool CNPJValidoNaGravacao(QLineEdit* txtCNPJ)
+{
+    const QString cnpj = txtCNPJ->text();
+    if (TextoEmBranco(cnpj) || ValidaCNPJ_CPF(cnpj))
+        return true;
+    RecusaCNPJ(txtCNPJ, QString::fromUtf8(" CNPJ inválido, verifique! "));
+    return false;
+}
+
+QString CNPJTomadoNaGravacao(const QLineEdit* txtCNPJ, long idEmpresa)
 {
     const QString cnpj = txtCNPJ->text();
     if (TextoEmBranco(cnpj))
-        return true;
-    QString recusa;
-    bool leu = true;
-    if (!ValidaCNPJ_CPF(cnpj))
-        recusa = QString::fromUtf8(" CNPJ inválido, verifique! ");
+        return {};
     // Any other company holding it, not only the first row read: with two holders, which one the
     // server reads first would decide whether the one being saved passes.
-    else if (const long dono = VerificaExistenciaCNPJ(cnpj, &leu, idEmpresa); !leu)
-        recusa = MsgCNPJNaoVerificado();
-    else if (dono > 0)
-        recusa = QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! ");
-    if (recusa.isEmpty())
-        return true;
+    bool leu = true;
+    const long dono = VerificaExistenciaCNPJ(cnpj, &leu, idEmpresa);
+    if (!leu)
+        return MsgCNPJNaoVerificado();
+    return dono > 0 ? QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! ") : QString();
+}
+
+void RecusaCNPJ(QLineEdit* txtCNPJ, const QString& recusa)
+{
     MsgBox(recusa, vbCritical);
-    txtCNPJ->setSelection(0, int(cnpj.size()));
+    txtCNPJ->setSelection(0, int(txtCNPJ->text().size()));
     txtCNPJ->setFocus();
-    return false;
 }
 
 void LimitaCaixasEmpresa(QWidget* form)

@@ -35,15 +35,22 @@ QString FormataCNPJ(const QString& texto);
 bool SaiCaixaCNPJ(QLineEdit* txtCNPJ);
 
 // A company that holds exactly this CNPJ text (the stored layout), other than `outraQue` (0: any), or 0.
-// A failed read is logged and gives 0 (`consultou` as in Consultou of modGateways.h): a save passes it
-// and refuses.
+// Read inside the transaction of the company's save on cnLocal, and held there until it ends, so that no
+// other workstation stores the CNPJ between the test and the write (db::openHeld). Outside a
+// transaction, and when the read fails, it is logged and gives 0 (`consultou` as in Consultou of
+// modConsulta.h): a save refuses then.
 long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou, long outraQue = 0);
 // What a company save tells when the CNPJ check could not be made.
 QString MsgCNPJNaoVerificado();
-// The CNPJ check of a company save: an empty box passes; a CNPJ that is not valid, that another
-// company than `idEmpresa` (0 for a new one) holds, or whose check could not read is refused with its
-// message, its text selected and the focus back in the box (false).
-bool CNPJAceitoNaGravacao(QLineEdit* txtCNPJ, long idEmpresa);
+// The CNPJ checks of a company save, in two steps. Before the save's transaction: an empty box passes;
+// one that is not a valid CNPJ is refused with " CNPJ inválido, verifique! " (RecusaCNPJ, false).
+bool CNPJValidoNaGravacao(QLineEdit* txtCNPJ);
+// Inside the save's transaction on cnLocal: "" for an empty box or a CNPJ no company but `idEmpresa` (0
+// for a new one) holds; else what refuses the save (another company holds it, or the check could not
+// read), for RecusaCNPJ once the transaction is over.
+QString CNPJTomadoNaGravacao(const QLineEdit* txtCNPJ, long idEmpresa);
+// The refusal `recusa` told (error icon), the box's whole text selected and the focus back in it.
+void RecusaCNPJ(QLineEdit* txtCNPJ, const QString& recusa);
 
 // The company boxes of a form (every one-line text box whose Tag names a text column of QVR_EMPRESAS)
 // held to what their column stores, as the schema of db/ declares it: a longer text typed would have the

@@ -324,7 +324,8 @@ frmGrupoKPZ::frmGrupoKPZ() : Form(QStringLiteral("frmGrupoKPZ"))
     frmExportacao->hide();
 
     txtTarefa = NovaCaixaTexto(this, QStringLiteral("txtTarefa"), 32767);
-    txtEmailXLS = NovaCaixaTexto(this, QStringLiteral("txtEmailXLS"), 32767);
+    // As long as a task's EMAIL holds.
+    txtEmailXLS = NovaCaixaTexto(this, QStringLiteral("txtEmailXLS"), 500);
     txtDataEnvio = NovaCaixaTexto(this, QStringLiteral("txtDataEnvio"), 32767);
     chkMesAnterior = new QCheckBox(QStringLiteral("Relatório do mês anterior"), this);
     chkMesAnterior->setObjectName(QStringLiteral("chkMesAnterior"));
@@ -1193,6 +1194,8 @@ void frmGrupoKPZ::mnuAnaliseMedicoes_Click()
             const QVector<PontoAtual> pontos = pontosAtuais(web, semPonto, retirados, recusa, QString::fromUtf8(kNadaAgendado));
             for (const PontoAtual& p : pontos) {
                 long long linhas = 0;
+                // corte-na-coluna: the task's label for the task server, made of the point's stored name (whose
+                // own row keeps it whole); the label is what its column takes of it.
                 ExecutaOuFalha(web, QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, "
                                                    "EMAIL, STATUS, DATAINTRODUCAO) ") +
                                         QStringLiteral(" SELECT 54,") + QString::number(p.id) +

@@ -246,18 +246,28 @@ void frmImportaHistoricoDemandasXLS::Command2_Click()
         CursorAmpulheta ampulheta;
         ok = ContaJaImportadas(m_carga, repetidas, erro);
     }
-    if (ok && repetidas > 0
-        && MsgBox(QString::fromUtf8("O portal já tem %1 registro(s) deste ponto de medição com a mesma grandeza e o "
-                                    "mesmo horário de linhas da planilha.")
-                          .arg(repetidas)
-                      + QStringLiteral("\r") + QString::fromUtf8("Deseja importar a planilha assim mesmo?"),
-                  vbYesNo + vbQuestion)
-               != vbYes)
-        return;
-    Command2->setEnabled(false);
-    if (ok) {
-        CursorAmpulheta ampulheta;
-        ok = ImportaHistorico(m_carga, importadas, erro);
+    // The repeats the user agreed to import. The import counts them again in its own transaction: more
+    // of them there (another workstation imported some meanwhile) store nothing and are asked about again.
+    long aceitas = 0;
+    bool tenta = ok;
+    while (tenta) {
+        if (repetidas > aceitas
+            && MsgBox(QString::fromUtf8("O portal já tem %1 registro(s) deste ponto de medição com a mesma grandeza e o "
+                                        "mesmo horário de linhas da planilha.")
+                              .arg(repetidas)
+                          + QStringLiteral("\r") + QString::fromUtf8("Deseja importar a planilha assim mesmo?"),
+                      vbYesNo + vbQuestion)
+                   != vbYes) {
+            Command2->setEnabled(true);
+            return;
+        }
+        aceitas = repetidas;
+        Command2->setEnabled(false);
+        {
+            CursorAmpulheta ampulheta;
+            ok = ImportaHistorico(m_carga, importadas, erro, aceitas, repetidas);
+        }
+        tenta = !ok && erro.isEmpty() && repetidas > aceitas;
     }
     if (!ok) {
         Command2->setEnabled(true);

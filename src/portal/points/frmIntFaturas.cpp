@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/app/modRegravacao.h"
+#include "core/db/HeldRead.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
@@ -265,53 +266,64 @@ void frmIntFaturas::cmdGravar_Click()
     int estilo = vbExclamation;
     try {
         db::Connection& web = ConexaoAberta(cnWeb);
-        long existentes = 0;
-        {
-            auto rs = web.openRecordset(QStringLiteral("SELECT COUNT(*) FROM FATURAS_MENSAIS WHERE SUBSTATIONID=") +
-                                        rt::Format(double(lngSubstationId), u"0") + QStringLiteral(" AND DATAFATURA=") +
-                                        FormatDateSQL(f.dataLeitura, intTipoBanco, true));
-            existentes = rs->eof() ? 0 : long(rs->field(0).toLong());
-            rs->close();
-        }
-        if (existentes > 0 &&
-            MsgBox(QString::fromUtf8("Já existe uma fatura deste ponto de medição com a data de leitura ") +
-                       rt::Format(f.dataLeitura, u"dd/mm/yyyy") + QStringLiteral(".") + QStringLiteral("\r") +
-                       QString::fromUtf8("Deseja gravar mais uma ?"),
-                   vbYesNo + vbQuestion + vbDefaultButton2) != vbYes)
-            return;
-        CursorAmpulheta ampulheta;
-        // The bill is worked out from the point's tariff, contracted demands and utility as they stand
-        // when it is stored, read in the transaction that stores it: not as the window found them when it
-        // opened, nor as they stood before the question above.
-        db::Transaction t(web);
-        QString nome, fantasia, controlador;
-        long long linhas = 0;
-        // A utility or a demand another workstation cleared since the opening is none now, not the
-        // figure the window found then.
-        m_idConcessionaria = 0;
-        m_demandaForaPonta = 0;
-        m_demandaPonta = 0;
-        if (!RetornaDadosPtoMedicao(lngSubstationId, nome, fantasia, m_tipoTarifa, m_idConcessionaria, controlador, m_demandaForaPonta,
-                                    m_demandaPonta)) {
-            // Told as a point deleted only when the database said so; a check that failed too is a read that failed.
-            recusa = ExistePontoMedicao(lngSubstationId) != Existencia::Nao
-                         ? QString::fromUtf8("Não foi possível ler os dados deste ponto de medição: a fatura não foi gravada.")
-                         : AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído"));
-        } else if (const auto tolerancia = getToleranciaContrato(cnWeb, 0, m_idConcessionaria, m_tipoTarifa); !tolerancia) {
-            recusa = QString::fromUtf8("Não foi possível ler a tolerância de demanda do contrato deste ponto de medição.")
-                     + QStringLiteral("\r") + QString::fromUtf8("A fatura não foi gravada.");
-            estilo = vbCritical;
-        } else {
-            f.tipoTarifa = m_tipoTarifa;
-            f.demandaContratadaForaPonta = m_demandaForaPonta;
-            f.demandaContratadaPonta = m_demandaPonta;
-            f.tolerancia = TextoParaNumero(*tolerancia) / 100;
-            m_tolerancia = f.tolerancia;
-            ExecutaOuFalha(web, MontaInsertFatura(f), &linhas);
-            if (linhas == 0)
-                recusa = AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído"));
-            else
-                t.commit();
+        // The bills the point already has for the reading date are counted in the transaction that
+        // stores this one, and held there until it ends: another workstation storing one meanwhile is
+        // counted, or waits. More than the user agreed to add one to (none at first), and the transaction
+        // goes back to ask, with no box inside it, then counts again.
+        long aceitas = 0;
+        for (;;) {
+            long existentes = 0;
+            {
+                CursorAmpulheta ampulheta;
+                db::Transaction t(web);
+                {
+                    auto rs = db::openHeld(web, QStringLiteral("COUNT(*)"), QStringLiteral("FATURAS_MENSAIS"),
+                                           QStringLiteral("SUBSTATIONID=") + rt::Format(double(lngSubstationId), u"0")
+                                               + QStringLiteral(" AND DATAFATURA=") + FormatDateSQL(f.dataLeitura, intTipoBanco, true));
+                    existentes = rs->eof() ? 0 : long(rs->field(0).toLong());
+                }
+                if (existentes <= aceitas) {
+                    // The bill is worked out from the point's tariff, contracted demands and utility as they
+                    // stand when it is stored, read in the transaction that stores it: not as the window found
+                    // them when it opened, nor as they stood before the question.
+                    QString nome, fantasia, controlador;
+                    long long linhas = 0;
+                    // A utility or a demand another workstation cleared since the opening is none now, not the
+                    // figure the window found then.
+                    m_idConcessionaria = 0;
+                    m_demandaForaPonta = 0;
+                    m_demandaPonta = 0;
+                    if (!RetornaDadosPtoMedicao(lngSubstationId, nome, fantasia, m_tipoTarifa, m_idConcessionaria, controlador,
+                                                m_demandaForaPonta, m_demandaPonta)) {
+                        // Told as a point deleted only when the database said so; a check that failed too is a read that failed.
+                        recusa = ExistePontoMedicao(lngSubstationId) != Existencia::Nao
+                                     ? QString::fromUtf8("Não foi possível ler os dados deste ponto de medição: a fatura não foi gravada.")
+                                     : AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído"));
+                    } else if (const auto tolerancia = getToleranciaContrato(cnWeb, 0, m_idConcessionaria, m_tipoTarifa); !tolerancia) {
+                        recusa = QString::fromUtf8("Não foi possível ler a tolerância de demanda do contrato deste ponto de medição.")
+                                 + QStringLiteral("\r") + QString::fromUtf8("A fatura não foi gravada.");
+                        estilo = vbCritical;
+                    } else {
+                        f.tipoTarifa = m_tipoTarifa;
+                        f.demandaContratadaForaPonta = m_demandaForaPonta;
+                        f.demandaContratadaPonta = m_demandaPonta;
+                        f.tolerancia = TextoParaNumero(*tolerancia) / 100;
+                        m_tolerancia = f.tolerancia;
+                        ExecutaOuFalha(web, MontaInsertFatura(f), &linhas);
+                        if (linhas == 0)
+                            recusa = AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído"));
+                        else
+                            t.commit();
+                    }
+                    break;
+                }
+            }
+            if (MsgBox(QString::fromUtf8("Já existe uma fatura deste ponto de medição com a data de leitura ") +
+                           rt::Format(f.dataLeitura, u"dd/mm/yyyy") + QStringLiteral(".") + QStringLiteral("\r") +
+                           QString::fromUtf8("Deseja gravar mais uma ?"),
+                       vbYesNo + vbQuestion + vbDefaultButton2) != vbYes)
+                return;
+            aceitas = existentes;
         }
     } catch (const std::exception& e) {
         GravaLog(kNomeIntFaturas + QStringLiteral(".cmdGravar_Click - Erro: ") + DescricaoErro(e));

@@ -171,7 +171,8 @@ frmManutencao::frmManutencao() : Form(kNomeManutencao)
         f.setBold(true);
         l->setFont(f);
     }
-    txtNomePonto = NovaCaixaTexto(frmPonto, QStringLiteral("txtNomePonto"), 120);
+    // As long as a point's SUBSTATIONNAME holds.
+    txtNomePonto = NovaCaixaTexto(frmPonto, QStringLiteral("txtNomePonto"), 50);
     txtNomePonto->hide();
     cmdSalvar = new QPushButton(QStringLiteral("&Salvar"), frmPonto);
     cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));

@@ -5,6 +5,7 @@
 #include "core/app/modEmail.h"
 #include "core/charts/modPeriodo.h"
 #include "core/db/Connection.h"
+#include "core/db/HeldRead.h"
 #include "core/db/PreparedStatement.h"
 #include "core/files/modLog.h"
 #include "core/forms/LeituraDigitada.h"
@@ -159,7 +160,8 @@ QString SqlGravaDemanda(long substationId, long grandeza, long idLinha, double v
            + QStringLiteral(" POSTOTARIFARIO, TIPO) SELECT ") + numCorrecao(substationId) + QStringLiteral(", ")
            + numCorrecao(grandeza) + QStringLiteral(", ") + horario + QStringLiteral(", ") + FormatNumSQL(valor)
            + QStringLiteral(", ") + numCorrecao(posto) + QStringLiteral(", 7")
-           + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM HISTORICODEMANDAS WHERE IDSUBSTATION=") + numCorrecao(substationId)
+           + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + db::heldTable(QStringLiteral("HISTORICODEMANDAS"))
+           + QStringLiteral(" WHERE IDSUBSTATION=") + numCorrecao(substationId)
            + QStringLiteral(" AND IDGRANDEZA=") + numCorrecao(grandeza) + QStringLiteral(" AND HORARIO=") + horario + u')';
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/app/Globals.h"
 #include "core/db/Connection.h"
+#include "core/db/HeldRead.h"
 #include "core/db/PreparedStatement.h"
 #include "core/files/modLog.h"
 #include "core/text/CodePage1252.h"
@@ -457,9 +458,12 @@ QDateTime InicioReconsolidacao(const QVector<LinhaHistorico>& linhas, long ponto
     return deInstante(inicio);
 }
 
-bool ContaJaImportadas(const CargaHistorico& carga, long& quantas, QString& erro)
+namespace {
+
+// The rows of the portal a line of the point of the file would repeat: the point's rows from the file's
+// first instant of the point to its last, both included; "" when the file has no line of the point.
+QString ondeRepetidas(const CargaHistorico& carga)
 {
-    quantas = 0;
     qint64 menor = std::numeric_limits<qint64>::max(), maior = std::numeric_limits<qint64>::min();
     for (const LinhaHistorico& l : carga.linhas)
         if (l.pontoLinha == carga.ponto) {
@@ -467,37 +471,59 @@ bool ContaJaImportadas(const CargaHistorico& carga, long& quantas, QString& erro
             maior = std::max(maior, l.instante);
         }
     if (carga.ponto <= 0 || menor > maior)
+        return {};
+    return QStringLiteral("IDSUBSTATION=") + QString::number(carga.ponto) + QStringLiteral(" AND HORARIO>=")
+           + FormatDateSQL(deInstante(menor), intTipoBanco, true) + QStringLiteral(" AND HORARIO<=")
+           + FormatDateSQL(deInstante(maior), intTipoBanco, true);
+}
+
+// Takes the quantity and time of every row of `rs` (IDGRANDEZA, HORARIO) from the current one on.
+void guardaGravadas(db::Recordset& rs, QSet<QPair<qint32, qint64>>& gravadas)
+{
+    for (; !rs.eof(); rs.moveNext()) {
+        // The stored date and time as written, whether or not the machine's zone has them.
+        const QDateTime h = rs.field(1).toDateTime();
+        if (h.date().isValid() && h.time().isValid())
+            gravadas.insert({qint32(CampoLong(rs.field(0))), instanteIngenuo(h.date(), h.time())});
+    }
+}
+
+// The lines of the point of the file whose quantity and time are among `gravadas`.
+long contaRepetidas(const CargaHistorico& carga, const QSet<QPair<qint32, qint64>>& gravadas)
+{
+    long quantas = 0;
+    if (gravadas.isEmpty())
+        return quantas;
+    for (const LinhaHistorico& l : carga.linhas)
+        if (l.pontoLinha == carga.ponto && gravadas.contains({l.grandeza, l.instante}))
+            ++quantas;
+    return quantas;
+}
+
+} // namespace
+
+bool ContaJaImportadas(const CargaHistorico& carga, long& quantas, QString& erro)
+{
+    quantas = 0;
+    const QString onde = ondeRepetidas(carga);
+    if (onde.isEmpty())
         return true;
     QSet<QPair<qint32, qint64>> gravadas;
-    const bool ok = ConsultaPrimeiraLinha(
-        cnWeb,
-        QStringLiteral("SELECT IDGRANDEZA, HORARIO FROM HISTORICODEMANDASUP WHERE IDSUBSTATION=")
-            + QString::number(carga.ponto) + QStringLiteral(" AND HORARIO>=")
-            + FormatDateSQL(deInstante(menor), intTipoBanco, true) + QStringLiteral(" AND HORARIO<=")
-            + FormatDateSQL(deInstante(maior), intTipoBanco, true),
-        QStringLiteral("frmImportaHistoricoDemandasXLS.ContaJaImportadas - Erro: "), [&](db::Recordset& rs) {
-            for (; !rs.eof(); rs.moveNext()) {
-                // The stored date and time as written, whether or not the machine's zone has them.
-                const QDateTime h = rs.field(1).toDateTime();
-                if (h.date().isValid() && h.time().isValid())
-                    gravadas.insert({qint32(CampoLong(rs.field(0))), instanteIngenuo(h.date(), h.time())});
-            }
-        });
+    const bool ok = ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT IDGRANDEZA, HORARIO FROM HISTORICODEMANDASUP WHERE ") + onde,
+                                          QStringLiteral("frmImportaHistoricoDemandasXLS.ContaJaImportadas - Erro: "),
+                                          [&](db::Recordset& rs) { guardaGravadas(rs, gravadas); });
     if (!ok) {
         erro = QString::fromUtf8("não foi possível ler os dados já importados deste ponto de medição no portal.");
         return false;
     }
-    if (gravadas.isEmpty())
-        return true;
-    for (const LinhaHistorico& l : carga.linhas)
-        if (l.pontoLinha == carga.ponto && gravadas.contains({l.grandeza, l.instante}))
-            ++quantas;
+    quantas = contaRepetidas(carga, gravadas);
     return true;
 }
 
-bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& erro)
+bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& erro, long aceitas, long& repetidas)
 {
     importadas = 0;
+    repetidas = 0;
     if (carga.ponto <= 0) {
         erro = QString::fromUtf8("nenhuma linha da planilha indica o ponto de medição.");
         return false;
@@ -518,6 +544,15 @@ bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& err
                        : AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído"));
             GravaLog(QStringLiteral("frmImportaHistoricoDemandasXLS - ") + erro);
             return false;
+        }
+        // The repeats counted again in the transaction that writes, their rows held until it ends: rows
+        // another workstation imported since the user was asked are not repeated unseen.
+        if (const QString onde = ondeRepetidas(carga); !onde.isEmpty()) {
+            QSet<QPair<qint32, qint64>> gravadas;
+            guardaGravadas(*db::openHeld(c, QStringLiteral("IDGRANDEZA, HORARIO"), QStringLiteral("HISTORICODEMANDASUP"), onde), gravadas);
+            repetidas = contaRepetidas(carga, gravadas);
+            if (repetidas > aceitas)
+                return false;
         }
         // One statement compiled once and run per row: a million rows cost what the database's
         // own writes cost, not the building and reading of a million statements' text.

@@ -96,6 +96,9 @@ QDateTime InicioReconsolidacao(const QVector<LinhaHistorico>& linhas, long ponto
 // False (log line) when the portal could not be read.
 bool ContaJaImportadas(const CargaHistorico& carga, long& quantas, QString& erro);
 // Inserts every line of the point of the file and queues task 56, all in one portal transaction.
-// False (nothing stored) with the reason, also for a point another workstation deleted meanwhile;
-// `importadas` is the number of rows written.
-[[nodiscard]] bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& erro);
+// First, inside it, the lines that repeat a stored row are counted again (as ContaJaImportadas counts
+// them, their rows held until the transaction ends) into `repetidas`: more than `aceitas`, the repeats
+// the user agreed to import, and nothing is stored, the result is false with `erro` empty, and the
+// caller asks again. False (nothing stored) with the reason, also for a point another workstation
+// deleted meanwhile; `importadas` is the number of rows written.
+[[nodiscard]] bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& erro, long aceitas, long& repetidas);

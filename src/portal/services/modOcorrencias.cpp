@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/db/DbError.h"
+#include "core/db/HeldRead.h"
 #include "core/app/modExecucao.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
@@ -45,13 +46,19 @@ std::optional<long> procuraOcorrencia(long codigo, const QDateTime& data, long c
     return std::nullopt;
 }
 
-QString insercao(long codigo, const QString& data, long controllerNS, long p1, long p2, long p3, const QString& p4)
+// The insertion of `codigo` unless the gateway already has an occurrence of `codigoJanela` in the twelve
+// hours before `dataOcorrencia`: the test is in the statement that writes, its read held until it ends,
+// so another workstation recording the same occurrence meanwhile is seen, or waits.
+QString insercaoSemIgual(long codigo, long codigoJanela, const QString& data, long controllerNS, long p1, long p2, long p3,
+                         const QString& p4, const QDateTime& dataOcorrencia)
 {
-    return QStringLiteral("INSERT INTO OCORRENCIAS ") + QStringLiteral(" (ControllerNS, DeviceID, CodOcorrencia, ")
-           + QStringLiteral(" DataOcorrencia, P1, P2, P3, P4) VALUES (") + num(controllerNS) + QStringLiteral(", 0, ")
-           + num(codigo) + QStringLiteral(", ") + data + QStringLiteral(", ") + SqlQuote(num(p1))
-           + QStringLiteral(", ") + SqlQuote(num(p2)) + QStringLiteral(", ") + SqlQuote(num(p3))
-           + QStringLiteral(", ") + SqlQuote(p4) + QStringLiteral(") ");
+    return QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, DeviceID, CodOcorrencia, DataOcorrencia, "
+                          "P1, P2, P3, P4) SELECT ")
+           + num(controllerNS) + QStringLiteral(", 0, ") + num(codigo) + QStringLiteral(", ") + data + QStringLiteral(", ")
+           + SqlQuote(num(p1)) + QStringLiteral(", ") + SqlQuote(num(p2)) + QStringLiteral(", ") + SqlQuote(num(p3))
+           + QStringLiteral(", ") + SqlQuote(p4) + QStringLiteral(" WHERE NOT EXISTS (SELECT IdOcorrencia FROM ")
+           + db::heldTable(QStringLiteral("OCORRENCIAS")) + QStringLiteral(" ") + filtroJanela(codigoJanela, dataOcorrencia, controllerNS)
+           + QStringLiteral(")");
 }
 
 // When the portal could not be asked, the statement carries the merge test itself, so the portal
@@ -62,26 +69,17 @@ QString composicaoCondicional(long codigo, const QString& data, long controllerN
                               const QString& p4, const QDateTime& dataOcorrencia)
 {
     const long positivo = codigo < 0 ? -codigo : codigo;
-    const QString janela = filtroJanela(positivo, dataOcorrencia, controllerNS);
-    const QString alvo = QStringLiteral(" WHERE IdOcorrencia=(SELECT TOP 1 IdOcorrencia FROM OCORRENCIAS ") + janela
-                         + QStringLiteral(")");
-    const QString semNada = QStringLiteral(" WHERE NOT EXISTS (SELECT IdOcorrencia FROM OCORRENCIAS ") + janela
-                            + QStringLiteral(")");
-    auto insereSe = [&](long cod) {
-        return QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, DeviceID, CodOcorrencia, DataOcorrencia, "
-                              "P1, P2, P3, P4) SELECT ")
-               + num(controllerNS) + QStringLiteral(", 0, ") + num(cod) + QStringLiteral(", ") + data
-               + QStringLiteral(", ") + SqlQuote(num(p1)) + QStringLiteral(", ") + SqlQuote(num(p2))
-               + QStringLiteral(", ") + SqlQuote(num(p3)) + QStringLiteral(", ") + SqlQuote(p4) + semNada;
-    };
+    const QString alvo = QStringLiteral(" WHERE IdOcorrencia=(SELECT TOP 1 IdOcorrencia FROM OCORRENCIAS ")
+                         + filtroJanela(positivo, dataOcorrencia, controllerNS) + QStringLiteral(")");
     if (codigo > 0)
         return QStringLiteral("UPDATE OCORRENCIAS SET DataOcorrencia=") + data + QStringLiteral(", P1=")
                + SqlQuote(num(p1)) + QStringLiteral(", P2=") + SqlQuote(num(p2)) + QStringLiteral(", P3=")
                + SqlQuote(num(p3)) + QStringLiteral(", P4=") + SqlQuote(p4) + alvo + QStringLiteral("; ")
-               + insereSe(codigo);
+               + insercaoSemIgual(codigo, positivo, data, controllerNS, p1, p2, p3, p4, dataOcorrencia);
     const QString remove = QStringLiteral("DELETE FROM OCORRENCIAS ") + alvo;
     if (codigo == -coEnviadoCliente || codigo == -coInstaladoNoLugar)
-        return insereSe(coEnvioCancelado) + QStringLiteral("; ") + remove;
+        return insercaoSemIgual(coEnvioCancelado, positivo, data, controllerNS, p1, p2, p3, p4, dataOcorrencia) + QStringLiteral("; ")
+               + remove;
     return remove;
 }
 
@@ -117,11 +115,12 @@ bool InsereOcorrenciaGW(long CodOcorrencia, const QDateTime& DataOcorrencia, lon
             sql = QStringLiteral("DELETE FROM OCORRENCIAS ") + QStringLiteral(" WHERE (IDOcorrencia=") + num(*achou)
                   + QStringLiteral(") ");
         } else {
-            // Nothing to remove after a shipment: the shipment was cancelled.
+            // Nothing to remove after a shipment: the shipment was cancelled. Inserted only while the window
+            // still holds no such occurrence: one another workstation recorded since the read is not doubled.
             if (codigo == -coEnviadoCliente || codigo == -coInstaladoNoLugar)
                 codigo = coEnvioCancelado;
             if (codigo > 0)
-                sql = insercao(codigo, data, ControllerNS, P1, P2, P3, P4);
+                sql = insercaoSemIgual(codigo, positivo, data, ControllerNS, P1, P2, P3, P4, DataOcorrencia);
         }
         if (sql.isEmpty())
             return true; // nothing to remove

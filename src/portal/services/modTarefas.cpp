@@ -1,7 +1,9 @@
 #include "portal/services/modTarefas.h"
 
 #include "core/app/Globals.h"
+#include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/HeldRead.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
 #include "portal/services/modGateways.h"
@@ -21,6 +23,8 @@ QString limpaNome(const QString& nome)
     QString r = nome;
     r.remove(u'\'');
     r.replace(u',', u'.');
+    // corte-na-coluna: a task's label for the task server, made of a point's or a gateway's stored name
+    // (whose own row keeps it whole); the label is what its column takes of it.
     return r.left(kTamanhoNomeTarefa);
 }
 
@@ -177,63 +181,63 @@ ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, co
         const QString nomeGateway = limpaNome(ControllerName);
         const QString dataEvento = FormatDateSQL(DataEvento, intTipoBanco, true);
 
-        // A pending alarm the server takes (or someone deletes) between the read and the renewal is
-        // not renewed: the choice is made once more over the tasks as they then stand.
-        for (int tentativa = 0;; ++tentativa) {
-            enum class Alvo { Insere, Renova, Ignora } alvo = Alvo::Insere;
-            long long idTarefa = 0;
-            if (EventoAlarme(Evento)) {
-                sql = QStringLiteral(" SELECT IDTAREFA, STATUS FROM TAREFAS ") + QStringLiteral(" WHERE (EVENTO=")
-                      + QString::number(Evento) + QStringLiteral(") ") + QStringLiteral(" AND (SUBSTATIONID=")
-                      + QString::number(SubstationId) + QStringLiteral(") ") + QStringLiteral(" AND DATAEVENTO>= ")
-                      + FormatDateSQL(DataEvento.addSecs(-12 * 3600), intTipoBanco, true)
-                      + QStringLiteral(" AND DATAEVENTO<= ")
-                      + FormatDateSQL(DataEvento.addSecs(12 * 3600), intTipoBanco, true);
-                auto rs = ConexaoAberta(cnWeb).openRecordset(sql);
-                if (!rs->eof()) {
-                    if (rs->field(QStringLiteral("STATUS")).toLong() == stTarefaPendente) {
-                        alvo = Alvo::Renova;
-                        idTarefa = rs->field(QStringLiteral("IDTAREFA")).toLong();
-                    } else {
-                        alvo = Alvo::Ignora;
-                    }
-                }
-                try {
-                    rs->close();
-                } catch (const db::DbError&) {
+        enum class Alvo { Insere, Renova, Ignora } alvo = Alvo::Insere;
+        long long idTarefa = 0;
+        const bool alarme = EventoAlarme(Evento);
+        const QString onde = QStringLiteral("(EVENTO=") + QString::number(Evento) + QStringLiteral(") ")
+                             + QStringLiteral(" AND (SUBSTATIONID=") + QString::number(SubstationId) + QStringLiteral(") ")
+                             + QStringLiteral(" AND DATAEVENTO>= ") + FormatDateSQL(DataEvento.addSecs(-12 * 3600), intTipoBanco, true)
+                             + QStringLiteral(" AND DATAEVENTO<= ") + FormatDateSQL(DataEvento.addSecs(12 * 3600), intTipoBanco, true);
+        if (alarme)
+            sql = QStringLiteral("SELECT IDTAREFA, STATUS FROM ") + db::heldTable(QStringLiteral("TAREFAS")) + QStringLiteral(" WHERE ") + onde;
+        // The alarm's tasks are read in the transaction that queues or renews one, and held there until it
+        // ends: another workstation queueing the same alarm meanwhile is seen, or waits, and the server
+        // takes no task between the choice and the write; so one alarm keeps one pending task.
+        db::Transaction transacao(ConexaoAberta(cnWeb));
+        if (alarme) {
+            auto rs = db::openHeld(*cnWeb, QStringLiteral("IDTAREFA, STATUS"), QStringLiteral("TAREFAS"), onde);
+            if (!rs->eof()) {
+                if (rs->field(QStringLiteral("STATUS")).toLong() == stTarefaPendente) {
+                    alvo = Alvo::Renova;
+                    idTarefa = rs->field(QStringLiteral("IDTAREFA")).toLong();
+                } else {
+                    alvo = Alvo::Ignora;
                 }
             }
+        }
 
-            BombeiaEventos();
+        BombeiaEventos();
 
-            switch (alvo) {
-            case Alvo::Insere: {
-                // A point deleted meanwhile gets no task: the row is taken from the point's own row.
-                sql = composicaoTarefa(SubstationId, nomePonto, dataEvento, Evento, ValorMedido, ValorLimite, Email, nomeGateway,
-                                       soPontoExistente);
-                return executa(sql) == 0 && soPontoExistente ? ResultadoTarefa::SemPonto : ResultadoTarefa::Inserida;
+        switch (alvo) {
+        case Alvo::Insere:
+            // A point deleted meanwhile gets no task: the row is taken from the point's own row.
+            sql = composicaoTarefa(SubstationId, nomePonto, dataEvento, Evento, ValorMedido, ValorLimite, Email, nomeGateway,
+                                   soPontoExistente);
+            if (executa(sql) == 0 && soPontoExistente)
+                return ResultadoTarefa::SemPonto;
+            transacao.commit();
+            return ResultadoTarefa::Inserida;
+        case Alvo::Renova:
+            sql = QStringLiteral("UPDATE TAREFAS SET ") + QStringLiteral("SUBSTATIONNAME=") + SqlQuote(nomePonto)
+                  + QStringLiteral(" ") + QStringLiteral(", DATAEVENTO=") + dataEvento
+                  + QStringLiteral(", VALORMEDIDO=") + FormatNumSQL(ValorMedido) + QStringLiteral(", VALORLIMITE=")
+                  + FormatNumSQL(ValorLimite) + QStringLiteral(", EMAIL=") + SqlQuote(Email)
+                  + QStringLiteral(", DATAINTRODUCAO=GetDate()") + QStringLiteral(", CONTROLLERNAME=")
+                  + SqlQuote(nomeGateway) + QStringLiteral(" WHERE IDTAREFA=") + QString::number(idTarefa)
+                  + QStringLiteral(" AND STATUS=") + QString::number(stTarefaPendente);
+            if (soPontoExistente)
+                sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(SubstationId)
+                       + u')';
+            if (executa(sql) > 0) {
+                transacao.commit();
+                return ResultadoTarefa::Renovada;
             }
-            case Alvo::Renova:
-                sql = QStringLiteral("UPDATE TAREFAS SET ") + QStringLiteral("SUBSTATIONNAME=") + SqlQuote(nomePonto)
-                      + QStringLiteral(" ") + QStringLiteral(", DATAEVENTO=") + dataEvento
-                      + QStringLiteral(", VALORMEDIDO=") + FormatNumSQL(ValorMedido) + QStringLiteral(", VALORLIMITE=")
-                      + FormatNumSQL(ValorLimite) + QStringLiteral(", EMAIL=") + SqlQuote(Email)
-                      + QStringLiteral(", DATAINTRODUCAO=GetDate()") + QStringLiteral(", CONTROLLERNAME=")
-                      + SqlQuote(nomeGateway) + QStringLiteral(" WHERE IDTAREFA=") + QString::number(idTarefa)
-                      + QStringLiteral(" AND STATUS=") + QString::number(stTarefaPendente);
-                if (soPontoExistente)
-                    sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(SubstationId)
-                           + u')';
-                if (executa(sql) > 0)
-                    return ResultadoTarefa::Renovada;
-                if (soPontoExistente && !pontoGuardado(SubstationId))
-                    return ResultadoTarefa::SemPonto;
-                if (tentativa == 0)
-                    continue;
-                break;
-            case Alvo::Ignora:
-                break;
-            }
+            // The task, held since the read, is still pending: a point deleted meanwhile is what the
+            // renewal did not find.
+            if (soPontoExistente && !pontoGuardado(SubstationId))
+                return ResultadoTarefa::SemPonto;
+            break;
+        case Alvo::Ignora:
             break;
         }
         return ResultadoTarefa::JaTomada;

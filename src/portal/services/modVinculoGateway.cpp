@@ -4,6 +4,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
+#include "core/db/HeldRead.h"
 #include "core/db/Recordset.h"
 #include "core/files/modLog.h"
 #include "core/text/Runtime.h"
@@ -215,14 +216,17 @@ bool GatewayDoContrato(long idContrato, long& controllerId)
                                  });
 }
 
-bool VinculaGatewayNoPortal(long idContrato, long controllerId, VinculoPortalAnterior& anterior)
+bool VinculaGatewayNoPortal(long idContrato, long controllerId, long dono, VinculoPortalAnterior& anterior, bool* ligadoAOutro)
 {
     anterior = {};
+    if (ligadoAOutro)
+        *ligadoAOutro = false;
     try {
         if (idContrato <= 0)
             throw ErroConversao(QString::fromUtf8("contrato sem chave"));
         db::Connection& c = ConexaoAberta(cnWeb);
         const QString id = QString::number(idContrato), gw = QString::number(controllerId);
+        db::Transaction t(c);
         {
             auto rs = c.openRecordset(QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_Contrato=") + id);
             for (; !rs->eof(); rs->moveNext())
@@ -230,12 +234,20 @@ bool VinculaGatewayNoPortal(long idContrato, long controllerId, VinculoPortalAnt
             rs->close();
         }
         if (controllerId > 0) {
-            auto rs = c.openRecordset(QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=") + gw);
+            // Whose the gateway is now, held: another workstation linking it meanwhile waits for this
+            // transaction, or was here first and is seen.
+            auto rs = db::openHeld(c, QStringLiteral("ID_Contrato"), QStringLiteral("CONTROLLERS"), QStringLiteral("CONTROLLERID=") + gw);
             if (!rs->eof() && !rs->field(0).isNull())
                 anterior.contratoDoGateway = CampoLong(rs->field(0));
             rs->close();
+            if (anterior.contratoDoGateway != 0 && anterior.contratoDoGateway != idContrato && anterior.contratoDoGateway != dono) {
+                GravaLog(QStringLiteral("VinculaGatewayNoPortal - Erro: o gateway ") + gw + QStringLiteral(" foi ligado ao contrato ")
+                         + QString::number(anterior.contratoDoGateway) + QString::fromUtf8(" por outro usuário; nada foi gravado"));
+                if (ligadoAOutro)
+                    *ligadoAOutro = true;
+                return false;
+            }
         }
-        db::Transaction t(c);
         ExecutaOuFalha(c, QStringLiteral("UPDATE CONTROLLERS SET ID_Contrato=0 WHERE ID_Contrato=") + id
                               + QStringLiteral(" AND CONTROLLERID<>") + gw);
         if (controllerId > 0)

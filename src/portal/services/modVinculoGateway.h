@@ -74,10 +74,13 @@ struct VinculoPortalAnterior {
     long contratoDoGateway = 0;       // the contract the new gateway named
 };
 // The portal side of a contract's link, in one portal transaction: every gateway that names the
-// contract, but `controllerId`, lets it go, and `controllerId` (when above 0) takes it, whatever it
-// named before. So the portal never shows two gateways on one contract. False (log line, nothing
-// changed) when the portal is down or refused a statement.
-[[nodiscard]] bool VinculaGatewayNoPortal(long idContrato, long controllerId, VinculoPortalAnterior& anterior);
+// contract, but `controllerId`, lets it go, and `controllerId` (when above 0) takes it from no contract,
+// this one or `dono`, the one the user agreed to take it from. So the portal never shows two gateways
+// on one contract. The gateway's link is read in that transaction, held until it ends: one another
+// workstation gave to any other contract since the save's check changes nothing, and `*ligadoAOutro`
+// says so. False (log line, nothing changed) then, and when the portal is down or refused a statement.
+[[nodiscard]] bool VinculaGatewayNoPortal(long idContrato, long controllerId, long dono, VinculoPortalAnterior& anterior,
+                                          bool* ligadoAOutro = nullptr);
 // Puts back what VinculaGatewayNoPortal changed. False (log line) when that failed too.
 [[nodiscard]] bool DesfazVinculoNoPortal(long idContrato, long controllerId, const VinculoPortalAnterior& anterior);
 // The business side: the contract row takes the gateway and any other row that claimed it lets it go.

@@ -32,6 +32,22 @@ REGISTRA_FORM(frmGerEmails);
 
 namespace {
 
+// The rows a run left as they were: each logged after `log`, and the first ten listed in `resumo` after
+// their count and `titulo`.
+void contaNaoAlteradas(QString& resumo, const QStringList& linhas, const char* log, const char* titulo)
+{
+    if (linhas.isEmpty())
+        return;
+    for (const QString& l : linhas)
+        GravaLog(QString::fromUtf8(log) + l);
+    constexpr int kMaxListadas = 10;
+    resumo += QStringLiteral("\r\n\r\n") + QString::number(linhas.size()) + QString::fromUtf8(titulo);
+    for (int i = 0; i < linhas.size() && i < kMaxListadas; ++i)
+        resumo += QStringLiteral("\r\n") + linhas.at(i);
+    if (linhas.size() > kMaxListadas)
+        resumo += QStringLiteral("\r\n...");
+}
+
 // Window events are let through at most this often while the run walks its rows.
 constexpr qint64 kMsEntreEventosEmails = 50;
 
@@ -109,22 +125,22 @@ frmGerEmails::frmGerEmails() : Form(QStringLiteral("frmGerEmails"))
 const QVector<LocalEmail>& frmGerEmails::LocaisEmail()
 {
     static const QVector<LocalEmail> locais = {
-        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAIL_ALARMES"), QStringLiteral("SUBSTATIONID")},
-        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILFPOT"), QStringLiteral("SUBSTATIONID")},
-        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILFALHAENVIO"), QStringLiteral("SUBSTATIONID")},
-        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILRELMENSAL"), QStringLiteral("SUBSTATIONID")},
-        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILHW"), QStringLiteral("SUBSTATIONID")},
-        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILRELSEM"), QStringLiteral("SUBSTATIONID")},
-        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILRELCOMP"), QStringLiteral("SUBSTATIONID")},
-        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILLIMITECONSUMO"), QStringLiteral("SUBSTATIONID")},
-        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILXLSCONSUMO"), QStringLiteral("SUBSTATIONID")},
-        {QStringLiteral("GRUPO"), QStringLiteral("EMAILRATEIO"), QStringLiteral("ID")},
-        {QStringLiteral("ALARMES"), QStringLiteral("EMAIL"), QStringLiteral("HIST_ALARMEID")},
-        {QStringLiteral("CONTROLLERS"), QStringLiteral("EMAIL_CONTATO"), QStringLiteral("CONTROLLERID")},
-        {QStringLiteral("PARAMETROS"), QStringLiteral("PAR_EMAIL"), QStringLiteral("ID_GERAL")},
-        {QStringLiteral("FRANQUIAS"), QStringLiteral("EMAIL"), QStringLiteral("CODIGOFRANQUIA")},
-        {QStringLiteral("GERENTES"), QStringLiteral("GEREMAIL"), QStringLiteral("GERENTEID")},
-        {QStringLiteral("USUARIOS"), QStringLiteral("USERSEMAIL"), QStringLiteral("USERSID")},
+        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAIL_ALARMES"), QStringLiteral("SUBSTATIONID"), 255},
+        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILFPOT"), QStringLiteral("SUBSTATIONID"), 255},
+        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILFALHAENVIO"), QStringLiteral("SUBSTATIONID"), 255},
+        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILRELMENSAL"), QStringLiteral("SUBSTATIONID"), 255},
+        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILHW"), QStringLiteral("SUBSTATIONID"), 255},
+        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILRELSEM"), QStringLiteral("SUBSTATIONID"), 255},
+        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILRELCOMP"), QStringLiteral("SUBSTATIONID"), 255},
+        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILLIMITECONSUMO"), QStringLiteral("SUBSTATIONID"), 255},
+        {QStringLiteral("SUBSTATIONS"), QStringLiteral("EMAILXLSCONSUMO"), QStringLiteral("SUBSTATIONID"), 255},
+        {QStringLiteral("GRUPO"), QStringLiteral("EMAILRATEIO"), QStringLiteral("ID"), 500},
+        {QStringLiteral("ALARMES"), QStringLiteral("EMAIL"), QStringLiteral("HIST_ALARMEID"), 500},
+        {QStringLiteral("CONTROLLERS"), QStringLiteral("EMAIL_CONTATO"), QStringLiteral("CONTROLLERID"), 256},
+        {QStringLiteral("PARAMETROS"), QStringLiteral("PAR_EMAIL"), QStringLiteral("ID_GERAL"), 256},
+        {QStringLiteral("FRANQUIAS"), QStringLiteral("EMAIL"), QStringLiteral("CODIGOFRANQUIA"), 255},
+        {QStringLiteral("GERENTES"), QStringLiteral("GEREMAIL"), QStringLiteral("GERENTEID"), 255},
+        {QStringLiteral("USUARIOS"), QStringLiteral("USERSEMAIL"), QStringLiteral("USERSID"), 150},
         {},
         {},
     };
@@ -284,7 +300,7 @@ void frmGerEmails::cmdSalvar_Click()
     lblContador->show();
 
     long lngContador = 0;
-    QStringList ignoradas;
+    QStringList ignoradas, longas;
     bool gravou = false;
     {
         CursorAmpulheta ampulheta;
@@ -297,7 +313,7 @@ void frmGerEmails::cmdSalvar_Click()
                 const LocalEmail& local = locais.at(k);
                 if (!local.Tabela.isEmpty())
                     lblProcessando->setText(QStringLiteral("Processando ") + local.Tabela + QStringLiteral("..."));
-                GerenciaEmail(local, antigo, novo, substitui, lngContador, ignoradas);
+                GerenciaEmail(local, antigo, novo, substitui, lngContador, ignoradas, longas);
                 prgProcessando->setValue((k + 1) * 100 / int(locais.size()));
                 lblContador->setText(QString::number(lngContador));
             }
@@ -322,25 +338,19 @@ void frmGerEmails::cmdSalvar_Click()
         return;
     }
     QString resumo = QString::number(lngContador) + QStringLiteral(" registros alterados");
-    if (!ignoradas.isEmpty()) {
-        // The address is there, but in a list the rewrite cannot take apart without damaging it: the
-        // user is told where, so that those rows are corrected by hand.
-        for (const QString& l : std::as_const(ignoradas))
-            GravaLog(QStringLiteral("frmGerEmails.GerenciaEmail - Não alterado: ") + l);
-        constexpr int kMaxListadas = 10;
-        resumo += QStringLiteral("\r\n\r\n") + QString::number(ignoradas.size()) +
-                  QString::fromUtf8(" registro(s) com o email numa lista em outro formato não foram alterados:");
-        for (int i = 0; i < ignoradas.size() && i < kMaxListadas; ++i)
-            resumo += QStringLiteral("\r\n") + ignoradas.at(i);
-        if (ignoradas.size() > kMaxListadas)
-            resumo += QStringLiteral("\r\n...");
-    }
+    // The address is there, but in a list the rewrite cannot take apart without damaging it; or the new
+    // address makes the list longer than its column holds: the rows keep their lists, and the user is
+    // told where, so that those rows are corrected by hand.
+    contaNaoAlteradas(resumo, ignoradas, "frmGerEmails.GerenciaEmail - Não alterado: ",
+                      " registro(s) com o email numa lista em outro formato não foram alterados:");
+    contaNaoAlteradas(resumo, longas, "frmGerEmails.GerenciaEmail - Não cabe: ",
+                      " registro(s) em que a lista com o novo email não caberia no campo não foram alterados:");
     MsgBox(resumo, vbOKOnly);
     unload();
 }
 
 void frmGerEmails::GerenciaEmail(const LocalEmail& local, const QString& antigo, const QString& novo, bool substitui,
-                                 long& lngContador, QStringList& ignoradas)
+                                 long& lngContador, QStringList& ignoradas, QStringList& longas)
 {
     if (local.Tabela.isEmpty() || local.Campo.isEmpty() || local.Chave.isEmpty())
         return;
@@ -368,8 +378,13 @@ void frmGerEmails::GerenciaEmail(const LocalEmail& local, const QString& antigo,
         const qlonglong chave = linha.value(0).toLongLong(&ok);
         if (!ok)
             throw ErroConversao(QStringLiteral("chave inválida em ") + local.Tabela);
+        const QString lista = rt::Trim(*valor);
+        if (lista.size() > local.Tamanho) {
+            longas << local.Tabela + u'.' + local.Campo + u' ' + local.Chave + u'=' + linha.value(0).toString();
+            continue;
+        }
         ExecutaOuFalha(c, QStringLiteral("UPDATE ") + local.Tabela + QStringLiteral(" SET ") + local.Campo +
-                              QStringLiteral("=") + SqlQuote(rt::Trim(*valor)) + QStringLiteral(" ") +
+                              QStringLiteral("=") + SqlQuote(lista) + QStringLiteral(" ") +
                               QStringLiteral(" WHERE ") + local.Chave + QStringLiteral("=") + QString::number(chave));
         ++lngContador;
     }

@@ -14,9 +14,11 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-// One e-mail place: the table, its e-mail column and its numeric key column.
+// One e-mail place: the table, its e-mail column, its numeric key column and the characters the
+// e-mail column holds.
 struct LocalEmail {
     QString Tabela, Campo, Chave;
+    int Tamanho = 0;
 };
 
 class frmGerEmails : public Form {
@@ -60,9 +62,10 @@ protected:
 private:
     // Rewrites the rows of one place; a failure raises (the caller takes the whole run back). A row that
     // holds the address in a list the rewrite does not understand is added to `ignoradas`
-    // ("TABELA.CAMPO CHAVE=n").
+    // ("TABELA.CAMPO CHAVE=n"), and one whose rewritten list would not fit its column to `longas`:
+    // neither is written.
     void GerenciaEmail(const LocalEmail& local, const QString& antigo, const QString& novo, bool substitui,
-                       long& lngContador, QStringList& ignoradas);
+                       long& lngContador, QStringList& ignoradas, QStringList& longas);
     void MostraAndamentoEmails(bool forcado);
 
     bool m_processando = false;

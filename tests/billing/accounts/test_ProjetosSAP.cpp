@@ -1,6 +1,7 @@
 // Monthly ERP project codes and the company ERP settings dialog.
 #include "../../customers/records/EditorEmpresaTeste.h"
 
+#include "AoEnviar.h"
 #include "ArquivoBanco.h"
 #include "EsquemaFonte.h"
 
@@ -75,10 +76,16 @@ TEST_F(ProjetosSAP, TheMonthsMissingCodesAreCreatedOncePerRunByTheProjectUsers)
         // Nothing failed, nothing to tell.
         EXPECT_TRUE(mensagens::shown().isEmpty());
         const bool temX1 = c.temX1 || c.criados.contains(x1 + QStringLiteral("/1"));
+        db::Transaction t(dbs.business());
         EXPECT_EQ(PegaNumeroProjeto(0, ConsultaFeita()), temX1 ? x1 : QString());
     }
-    EXPECT_EQ(PegaNumeroProjeto(3, ConsultaFeita()), x2);
-    EXPECT_EQ(PegaNumeroProjeto(7, ConsultaFeita()), QString());
+    {
+        db::Transaction t(dbs.business());
+        EXPECT_EQ(PegaNumeroProjeto(3, ConsultaFeita()), x2);
+        EXPECT_EQ(PegaNumeroProjeto(7, ConsultaFeita()), QString());
+    }
+    // Outside a transaction it could hold nothing until the codes are made: it does not ask.
+    EXPECT_EQ(PegaNumeroProjeto(3, ConsultaFeita(false)), QString());
 
     // The users are a setting.
     strArquivoINI = QDir(dbs.folder()).filePath(QStringLiteral("KPZ.ini"));
@@ -106,6 +113,40 @@ TEST_F(ProjetosSAP, TheMonthsMissingCodesAreCreatedOncePerRunByTheProjectUsers)
     EXPECT_FALSE(logDoDia().contains(QStringLiteral("CriaCodigoProjeto - Erro: ")));
     EXPECT_FALSE(CriaCodigoProjeto(x1, 1));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("CriaCodigoProjeto - Erro: ")));
+}
+
+// Two project users starting at once: the month's codes are read in the transaction that makes the
+// missing ones and held there, so the other workstation's code arriving as this one is made waits for it
+// (here, past its time-out) instead of giving the month a second code of that function.
+TEST_F(ProjetosSAP, TwoProjectUsersStartingAtOnceMakeOneCodeOfEachFunction)
+{
+    const QDate hoje = QDate::currentDate();
+    const QString x1 = CodigoProjetoMes(1, hoje), x2 = CodigoProjetoMes(2, hoje);
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    outra.setCommandTimeout(1);
+    executa(QStringLiteral("DELETE FROM CodigoProjetos"));
+    lngIDUsuario = UsuariosProjetos().value(0);
+    bolProjetosVerificados = false;
+    mensagens::clear();
+    bool passou = true;
+    {
+        AoEnviar entre(QStringLiteral("EXEC SET_PROJ"), [&] {
+            try {
+                passou = outra.execute(QStringLiteral("INSERT INTO CodigoProjetos (DATAPROJETO, NUMPROJETO, FuncaoId) VALUES (%1, %2, 1)")
+                                           .arg(FormatDateSQL(rt::DataHora(QDate(hoje.year(), hoje.month(), 1)), intTipoBanco, true),
+                                                SqlQuote(x1)));
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.number(), db::errTimeout) << e.message().toStdString();
+                passou = false;
+            }
+        });
+        VerificaProjetosMes();
+        EXPECT_TRUE(entre.enviado());
+    }
+    EXPECT_FALSE(passou);
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(codigos(), (QStringList{x1 + QStringLiteral("/1"), x2 + QStringLiteral("/2")}));
 }
 
 // Each month's code read failing alone (the other answering) creates no code at all, and is told: the

@@ -20,6 +20,7 @@
 #include "contracts/registry/modTiposServicos.h"
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
@@ -32,6 +33,8 @@
 #include "service/frmTipoSAT.h"
 #include "shell/modDireitos.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -983,7 +986,7 @@ TEST_F(ContratoAnexo, ACopyWhoseNumberCouldNotBeCheckedStoresNothing)
     ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
         QTest::mouseClick(f->cmdCopiar, Qt::LeftButton);
         ASSERT_EQ(f->txtNumAnexo->text(), QStringLiteral("005"));
-        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5"),
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5"),
                                       {QStringLiteral("QVR_CONTRATOS")});
         f->cmdSalvar_Click();
         EXPECT_TRUE(negada.recusou());
@@ -1889,4 +1892,29 @@ TEST_F(ContratoAnexoVizinhos, AFirstGatewayWithoutAPointJoinsNoGroupAndStoresNot
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS WHERE IDCONTRATO=") + n(id)), 0);
     EXPECT_EQ(vizinhos(id), resto);
+}
+
+// The annex's notes are held as the monitoring contract's are: its stored notes of 240 characters with
+// the instalment line in front (285) stay whole; changed and still longer than OBS_CONTRATO, the save is
+// refused by the field's name and writes nothing; the other annexes keep their rows.
+TEST_F(ContratoAnexo, TheAnnexNotesLongerThanTheirColumnAreRefusedByName)
+{
+    const QString guardada = QString(230, u'x') + QStringLiteral(" FIM-NOTAS");
+    const long id = anexoGravado(9, {{"OBS_CONTRATO", QStringLiteral("'") + guardada + QStringLiteral("'")}, {"NUM_VEZES_ADESAO", "3"}});
+    const QString vizinho = contrato(id - 1), antes = contrato(id);
+    ASSERT_TRUE(abre(120, 9, [&](frmContratoAnexo* f) {
+        EXPECT_EQ(Texto(f->txtObsContrato).size(), 285);
+        f->cmdRetificar_Click();
+        QTextCursor c(f->txtObsContrato->document());
+        c.setPosition(100);
+        c.setPosition(110, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        mensagens::clear();
+        f->cmdSalvar_Click();
+        ASSERT_FALSE(mensagens::shown().isEmpty());
+        EXPECT_EQ(mensagens::shown().first().prompt,
+                  QString::fromUtf8("O campo Obs. do Contrato tem 275 caracteres; cabem 250.\r\nEncurte o texto para salvar: nada foi gravado."));
+    }));
+    EXPECT_EQ(contrato(id), antes);
+    EXPECT_EQ(contrato(id - 1), vizinho);
 }

@@ -31,9 +31,12 @@
 #include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
+#include "core/forms/ControlesTag.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <algorithm>
 #include <optional>
 #include <tuple>
@@ -318,6 +321,59 @@ TEST_F(ContratosFranquia, SpecialContractTakesTheNextAnnexNumberAndKeepsItsCredi
         EXPECT_EQ(qobject_cast<frmContratoServico*>(d)->cboTipo->currentText(), QString::fromUtf8("Débito"));
     });
     ExibeFormContratoServico(400, 2);
+}
+
+// Each text of these editors reaches its column as its box shows it: the special service's text stops at
+// what DESCR_SERV_ESP holds as it is typed, the franchise's notes at OBSERVACOES's 2000 characters, and
+// the models screen's new model is named in an input box that takes what its column holds. The
+// franchise's annex beside them keeps its row.
+TEST_F(ContratosFranquia, EachTextReachesItsColumnAsItsBoxShowsIt)
+{
+    franquiaGravada(400);
+    const long anexo = franquiaGravada(400, {{"NUM_ANEXO_CONT", "1"}, {"TIPO_CONTRATO", "2"}});
+    const QString anexoAntes = contrato(anexo);
+    auto* janela = janelaDaEmpresa();
+    QString servicoMostrado;
+    mensagens::onNextModal(QStringLiteral("frmContratoServico"), [&](QDialog* d) {
+        auto* f = qobject_cast<frmContratoServico*>(d);
+        f->Form_Activate();
+        DigitaNaCaixa(f->txtQtde[0], QStringLiteral("1"));
+        DigitaNaCaixa(f->txtServicoContratado, QString(200, u's'));
+        servicoMostrado = f->txtServicoContratado->text();
+        f->cmdSalvar_Click();
+    });
+    QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdServicos")), Qt::LeftButton);
+    EXPECT_EQ(servicoMostrado, QString(150, u's'));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCR_SERV_ESP FROM QVR_CONTRATOS WHERE TIPO_CONTRATO=3")).toString(), servicoMostrado);
+
+    QString notasMostradas;
+    mensagens::onNextModal(QStringLiteral("frmContratoFranquia"), [&](QDialog* d) {
+        auto* f = qobject_cast<frmContratoFranquia*>(d);
+        f->Form_Activate();
+        f->cboModContrato->setCurrentIndex(RetornaModContratoIndex(f, modelo));
+        f->txtObs->setFocus();
+        QTest::keyClicks(f->txtObs, QString(1990, u'n'));
+        QTest::keyClicks(f->txtObs, QStringLiteral(" FIM DAS NOTAS"));
+        notasMostradas = Texto(f->txtObs);
+        f->cmdSalvar_Click();
+    });
+    QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdContFranquia")), Qt::LeftButton);
+    EXPECT_TRUE(notasMostradas == QString(1990, u'n') + QStringLiteral(" FIM DAS N")) << notasMostradas.size();
+    EXPECT_TRUE(valor(QStringLiteral("SELECT OBSERVACOES FROM QVR_CONTRATOS WHERE TIPO_CONTRATO=1 AND NUM_CONTRATO_CONT<>400")).toString()
+                == notasMostradas);
+
+    auto* modelos = Forms::get<frmModContratos>(QStringLiteral("frmModContratos"));
+    ASSERT_TRUE(modelos);
+    mensagens::clear();
+    mensagens::queueInput(QString(120, u'm'));
+    modelos->cmdNovo_Click();
+    ASSERT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_EQ(mensagens::shown().first().maximo, 100);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_MODELOSCONTRATOS WHERE Descr_Mod_Contrato='") + QString(100, u'm')
+                    + QStringLiteral("'")).toInt(),
+              1);
+    Forms::unload(QStringLiteral("frmModContratos"));
+    EXPECT_EQ(contrato(anexo), anexoAntes);
 }
 
 // The special-services line typed key by key: box, totals and stored row read one number; an amount
@@ -1241,3 +1297,44 @@ TEST_F(FranquiaVizinhos, RowViewerOnBothEditorsAndTheCompanyOnTheFranchiseOnly)
 }
 
 } // namespace
+
+// Notes stored longer than OBSERVACOES holds (the embedded engine keeps them whole) are shown whole;
+// saved untouched they are not written and refuse nothing; changed but still too long, the save is
+// refused with the field named and writes nothing; shortened to fit, they are stored as shown. The
+// other rows of the franchise and the other franchise keep theirs.
+TEST_F(FranquiaVizinhos, NotesLongerThanTheirColumnAreRefusedByNameOnceChanged)
+{
+    const QString guardadas = QString(2000, u'n') + QStringLiteral(" FIM-NOTAS");
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET OBSERVACOES='") + guardadas
+                                       + QStringLiteral("' WHERE ID_CONTRATO=") + n(id310)));
+    const QString vizinhas = exceto({id310});
+    const QString obs = QStringLiteral("SELECT OBSERVACOES FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id310);
+    // Takes `apaga` characters off the middle of the notes (none: untouched), then saves.
+    const auto salva = [&](int apaga) {
+        mensagens::clear();
+        ASSERT_TRUE(abreEditor<frmContratoFranquia>(QStringLiteral("frmContratoFranquia"), [] { ExibeFormContratoFranquia(310); },
+                                                     [&](frmContratoFranquia* f) {
+            ASSERT_EQ(Texto(f->txtObs), guardadas);
+            if (apaga > 0) {
+                f->txtObs->setFocus();
+                QTextCursor c = f->txtObs->textCursor();
+                c.setPosition(100);
+                c.setPosition(100 + apaga, QTextCursor::KeepAnchor);
+                f->txtObs->setTextCursor(c);
+                QTest::keyClick(f->txtObs, Qt::Key_Delete);
+            }
+            f->cmdSalvar_Click();
+        }));
+    };
+    salva(0);
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(valor(obs).toString(), guardadas);
+    salva(5);
+    ASSERT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_EQ(mensagens::shown().first().prompt,
+              QString::fromUtf8("O campo Observações tem 2005 caracteres; cabem 2000.\r\nEncurte o texto para salvar: nada foi gravado."));
+    EXPECT_EQ(valor(obs).toString(), guardadas);
+    salva(10);
+    EXPECT_EQ(valor(obs).toString(), QString(1990, u'n') + QStringLiteral(" FIM-NOTAS"));
+    EXPECT_EQ(exceto({id310}), vizinhas);
+}

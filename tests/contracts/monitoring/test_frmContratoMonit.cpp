@@ -4,6 +4,7 @@
 #include "../EditorContratoTeste.h"
 #include "FechaModaisAlheios.h"
 
+#include "AoEnviar.h"
 #include "ArquivoBanco.h"
 #include "Despejo.h"
 #include "PontosDeQueda.h"
@@ -50,7 +51,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QFocusEvent>
 #include <QTest>
 #include <optional>
@@ -2733,4 +2737,96 @@ TEST_F(ContratoMonitVizinhos, AGatewayLinkedElsewhereAfterTheQuestionIsNotTaken)
         ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 WHERE CONTROLLERID=") + n(gw)));
         ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(outro)));
     }
+}
+
+// The contract notes reach OBS_CONTRATO whole, or the user is told before anything is written. The
+// loader sets the adhesion-instalment line in front of the stored notes, so a stored note of 240
+// characters shows as 285: the box keeps it whole and lets the user shorten it, never lengthen it
+// (what is typed at its end or in front of it does not enter, and the stored end stays); changed but
+// still longer than the column, the save is refused with the field named and writes nothing; shortened
+// to fit, it is stored as the box shows it. The contract beside it keeps its notes.
+TEST_F(ContratoMonit, TheContractNotesReachTheirColumnWholeOrTheSaveIsRefusedByName)
+{
+    const QString guardada = QString(230, u'x') + QStringLiteral(" FIM-NOTAS");
+    const QString linha = QString::fromUtf8("*** TAXA DE ADESÃO PARCELADA EM 3 VEZES ***\r\n");
+    const auto grava = [&](long numero) {
+        return contratoGravado(numero, QStringLiteral(", OBS_CONTRATO, NUM_VEZES_ADESAO"),
+                               QStringLiteral(", '") + guardada + QStringLiteral("', 3"));
+    };
+    const long id = grava(8100);
+    const long vizinho = grava(8101);
+    const QString vizinhoAntes = contrato(vizinho);
+    const auto obs = [&] { return valor(QStringLiteral("SELECT OBS_CONTRATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(); };
+    // Types into the notes at `de` (-1: the end) over `apaga` characters, key by key, then saves.
+    const auto digitaESalva = [&](int de, int apaga, const QString& texto, const std::function<void(frmContratoMonit*)>& depois) {
+        abreGravado(8100, [&](frmContratoMonit* f) {
+            ASSERT_EQ(Texto(f->txtObsContrato), linha + guardada);
+            f->cmdRetificar_Click();
+            ASSERT_TRUE(f->retificando());
+            f->txtObsContrato->setFocus();
+            QTextCursor c = f->txtObsContrato->textCursor();
+            c.setPosition(de < 0 ? f->txtObsContrato->document()->characterCount() - 1 : de);
+            c.setPosition(c.position() + apaga, QTextCursor::KeepAnchor);
+            f->txtObsContrato->setTextCursor(c);
+            if (apaga > 0)
+                QTest::keyClick(f->txtObsContrato, Qt::Key_Delete);
+            QTest::keyClicks(f->txtObsContrato, texto);
+            mensagens::clear();
+            f->cmdSalvar_Click();
+            depois(f);
+        });
+    };
+    // " OK" at the end, "URGENTE " in front: nothing enters, and nothing of the stored notes is lost.
+    for (const auto& [de, texto] : {std::pair{-1, QStringLiteral(" OK")}, std::pair{0, QStringLiteral("URGENTE ")}}) {
+        SCOPED_TRACE(texto.toStdString());
+        digitaESalva(de, 0, texto, [&](frmContratoMonit* f) {
+            EXPECT_EQ(Texto(f->txtObsContrato), linha + guardada);
+        });
+        EXPECT_EQ(obs().trimmed(), guardada);
+    }
+    // Ten characters taken off the middle: still longer than the column; refused by name, nothing written.
+    digitaESalva(100, 10, QString(), [&](frmContratoMonit* f) {
+        ASSERT_FALSE(mensagens::shown().isEmpty());
+        EXPECT_EQ(mensagens::shown().first().prompt,
+                  QString::fromUtf8("O campo Obs. do Contrato tem 275 caracteres; cabem 250.\r\nEncurte o texto para salvar: nada foi gravado."));
+        EXPECT_TRUE(Forms::isLoaded(kMonit));
+    });
+    EXPECT_EQ(obs().trimmed(), guardada);
+    // Fifty taken off: "URGENTE " now fits, and the notes are stored as the box shows them, end included.
+    QString mostrado;
+    digitaESalva(100, 50, QStringLiteral("URGENTE "), [&](frmContratoMonit* f) { mostrado = Texto(f->txtObsContrato); });
+    EXPECT_EQ(mostrado, linha + guardada.left(56) + QStringLiteral("URGENTE ") + guardada.mid(106));
+    EXPECT_EQ(obs().trimmed(), mostrado);
+    EXPECT_EQ(contrato(vizinho), vizinhoAntes);
+}
+
+// Nor is a gateway another workstation links in the portal while the save runs, after the save's own
+// check has read the portal's link (as the check reads the business rows that may claim the gateway):
+// the link is read again, held, in the portal's transaction that changes it. Nothing is stored, the
+// user is told, the other contract keeps the gateway and the neighbours stay as they were.
+TEST_F(ContratoMonitVizinhos, AGatewayLinkedElsewhereWhileTheSaveRunsIsNotTaken)
+{
+    const long id = contratoGravado(76);
+    const long outro = contratoGravado(75);
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    const QString linha = contrato(id);
+    const QString vizinhas = vizinhos(id);
+    std::optional<AoEnviar> noMeio;
+    mensagens::clear();
+    mensagens::onShown([&](const mensagens::Shown& s) {
+        if (noMeio || !s.prompt.contains(QStringLiteral("Deseja apagar os dados deste gateway ?")))
+            return;
+        noMeio.emplace(QStringLiteral("SELECT ID_CONTRATO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT FROM QVR_CONTRATOS"), [&] {
+            EXPECT_TRUE(outra.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(outro) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+        });
+    });
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    salvaComGateway(76, gw);
+    ASSERT_TRUE(noMeio && noMeio->enviado());
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato não foi gravado: o gateway escolhido foi ligado a outro contrato por outro usuário"));
+    EXPECT_EQ(contrato(id), linha);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), outro);
+    EXPECT_EQ(vizinhos(id), vizinhas);
+    mensagens::onShown({});
 }

@@ -1,6 +1,7 @@
 // The embedded engine driven through db::Connection with the SQL Server dialect.
 #include "core/db/Connection.h"
 #include "core/db/ConnectionString.h"
+#include "core/db/HeldRead.h"
 #include "core/db/PreparedStatement.h"
 
 #include "BancoDeTeste.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using db::Connection;
 using db::DbError;
@@ -895,4 +897,63 @@ TEST_F(DbDuasEstacoes, WritesAfterARefusedTransactionAreCommittedAtOnce)
     um.commitTrans();
     EXPECT_EQ(outro.openRecordset("SELECT A FROM T WHERE ID = 2")->field(0).toString(), QStringLiteral("depois"));
     EXPECT_EQ(outro.openRecordset("SELECT A FROM T WHERE ID = 1")->field(0).toString(), QStringLiteral("vizinho"));
+}
+
+// The read of an "is it taken?" test: refused outside a transaction (nothing is sent); inside one it goes
+// with the server's hint, and what it saw - the row it found and the absence of the one it did not find -
+// stays so for the other workstation until the transaction ends, a savepoint's read as well; then the
+// other workstation writes as usual.
+TEST(DbLeituraRetida, HoldsWhatItSawAgainstTheOtherWorkstationUntilTheTransactionEnds)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("dados.db");
+    Connection um, outro;
+    ASSERT_TRUE(um.openEmbedded(arquivo)) << um.errors().join(u' ').toStdString();
+    ASSERT_TRUE(outro.openEmbedded(arquivo)) << outro.errors().join(u' ').toStdString();
+    ASSERT_TRUE(um.execute("CREATE TABLE T (ID int IDENTITY (1, 1), CNPJ varchar(20)); INSERT INTO T (CNPJ) VALUES ('tomado')"));
+    outro.setCommandTimeout(1);
+    QStringList enviados;
+    const auto anterior = db::setStatementObserver([&](const QString& sql) { enviados << sql; });
+
+    try {
+        (void)db::existsHeld(um, QStringLiteral("T"), QStringLiteral("CNPJ='livre'"));
+        ADD_FAILURE() << "read outside a transaction";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QString::fromLatin1(db::kHeldReadOutsideTransaction));
+    }
+    EXPECT_TRUE(enviados.isEmpty()) << enviados.join(u'|').toStdString();
+
+    const auto tentaOutro = [&](const char* sql) {
+        try {
+            return outro.execute(QString::fromLatin1(sql));
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), db::errTimeout) << e.message().toStdString();
+            return false;
+        }
+    };
+    for (const bool salvamento : {false, true}) {
+        SCOPED_TRACE(salvamento ? "inside a savepoint" : "inside the transaction");
+        enviados.clear();
+        db::Transaction t(um);
+        std::optional<db::Transaction> ponto;
+        if (salvamento)
+            ponto.emplace(um);
+        EXPECT_FALSE(db::existsHeld(um, QStringLiteral("T"), QStringLiteral("CNPJ='livre'")));
+        EXPECT_TRUE(db::existsHeld(um, QStringLiteral("T"), QStringLiteral("CNPJ='tomado'")));
+        auto rs = db::openHeld(um, QStringLiteral("ID, CNPJ"), QStringLiteral("T"), QStringLiteral("ID=1"));
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->field(1).toString(), QStringLiteral("tomado"));
+        ASSERT_EQ(enviados.size(), 4 + (salvamento ? 1 : 0)) << enviados.join(u'|').toStdString();
+        for (const QString& sql : enviados.mid(salvamento ? 2 : 1))
+            EXPECT_TRUE(sql.contains(QStringLiteral(" FROM T WITH (UPDLOCK, HOLDLOCK) WHERE "))) << sql.toStdString();
+        EXPECT_FALSE(tentaOutro("INSERT INTO T (CNPJ) VALUES ('livre')"));
+        EXPECT_FALSE(tentaOutro("UPDATE T SET CNPJ='outro' WHERE ID=1"));
+        if (ponto)
+            ponto->commit();
+        t.commit();
+        EXPECT_EQ(outro.openRecordset("SELECT COUNT(*) FROM T")->field(0).toLong(), 1);
+    }
+    EXPECT_TRUE(outro.execute("INSERT INTO T (CNPJ) VALUES ('livre')"));
+    EXPECT_EQ(um.openRecordset("SELECT COUNT(*) FROM T WHERE CNPJ='livre'")->field(0).toLong(), 1);
+    db::setStatementObserver(anterior);
 }

@@ -334,3 +334,81 @@ TEST(ControlesTag, ALimitedBoxRefilledOrTypedUpToItsLimitKeepsTextAndCursor)
     EXPECT_EQ(Texto(&caixa), QStringLiteral("abXYcdefgh"));
     EXPECT_EQ(caixa.textCursor().position(), 10);
 }
+
+// What is typed or pasted beyond a box's limit is taken off where it came in: typed in front of a full
+// box, nothing enters and the end stays; pasted in the middle, what fits enters and the end stays.
+TEST(ControlesTag, ALimitedBoxNeverLosesItsEndToWhatIsTypedInFront)
+{
+    QPlainTextEdit caixa;
+    LimitaTexto(&caixa, 10);
+    DefineTexto(&caixa, QStringLiteral("abcdefghij"));
+    digita(&caixa, 0, 0, QStringLiteral("URGENTE "));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abcdefghij"));
+    DefineTexto(&caixa, QStringLiteral("abcdefgh"));
+    digita(&caixa, 4, 0, QStringLiteral("1234567"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abcd12efgh"));
+    EXPECT_EQ(caixa.textCursor().position(), 6);
+    // Over a selection: what replaces it takes the room it leaves.
+    digita(&caixa, 4, 2, QStringLiteral("XYZW"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abcdXYefgh"));
+    // A line end typed into the last free place is two characters as stored: it does not enter.
+    DefineTexto(&caixa, QStringLiteral("abcdefghi"));
+    digita(&caixa, 0, 0, QStringLiteral("\n"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abcdefghi"));
+}
+
+// A text the program gives a box is kept whole, also beyond its limit (the notes and the line put in
+// front of them when loaded); the user can shorten it, never lengthen it, and a save that writes it
+// refuses it by the field's name (LeTexto).
+TEST(ControlesTag, ALongerTextGivenByTheProgramIsKeptWholeAndOnlyShortened)
+{
+    QPlainTextEdit caixa;
+    LimitaTexto(&caixa, 10);
+    DefineTexto(&caixa, QStringLiteral("0123456789ABCDE"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("0123456789ABCDE"));
+    digita(&caixa, -1, 0, QStringLiteral(" OK"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("0123456789ABCDE"));
+    digita(&caixa, 0, 0, QStringLiteral("X"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("0123456789ABCDE"));
+    digita(&caixa, 10, 3, QString());
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("0123456789DE"));
+    digita(&caixa, 10, 0, QStringLiteral("Z"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("0123456789DE"));
+    digita(&caixa, 0, 3, QString());
+    digita(&caixa, -1, 0, QStringLiteral("xyz"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("3456789DEx"));
+    // What replaces a selection with less takes nothing from the text, also while it is over the limit.
+    DefineTexto(&caixa, QStringLiteral("0123456789ABCDE"));
+    digita(&caixa, 10, 5, QStringLiteral("XY"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("0123456789XY"));
+    // Filled again with another text longer than the limit: kept whole too.
+    DefineTexto(&caixa, QStringLiteral("abcdefghijklmnop"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abcdefghijklmnop"));
+}
+
+// A box the program filled before it was limited: what is typed in front of its text never takes its end.
+TEST(ControlesTag, ABoxLimitedAfterItWasFilledKeepsItsEnd)
+{
+    QPlainTextEdit caixa;
+    DefineTexto(&caixa, QStringLiteral("abcdefghij"));
+    LimitaTexto(&caixa, 10);
+    digita(&caixa, 0, 0, QStringLiteral("X"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abcdefghij"));
+}
+
+// The characters each kind of box takes, as the rules over the windows read them.
+TEST(ControlesTag, EveryKindOfBoxTellsTheCharactersItTakes)
+{
+    QLineEdit linha;
+    linha.setMaxLength(20);
+    QPlainTextEdit limitada, livre;
+    LimitaTexto(&limitada, 250);
+    QComboBox lista, editavel;
+    editavel.setEditable(true);
+    editavel.lineEdit()->setMaxLength(30);
+    EXPECT_EQ(LimiteTexto(&linha), 20);
+    EXPECT_EQ(LimiteTexto(&limitada), 250);
+    EXPECT_EQ(LimiteTexto(&livre), -1);
+    EXPECT_EQ(LimiteTexto(&lista), -1);
+    EXPECT_EQ(LimiteTexto(&editavel), 30);
+}

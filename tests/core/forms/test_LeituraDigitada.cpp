@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -328,6 +329,32 @@ TEST_F(LeituraNaJanela, ARequiredDateRefusesAnEmptyBoxAndAnOptionalOneReadsItAsN
     digita(caixa, QStringLiteral("31/02/2024"));
     EXPECT_EQ(DataDaCaixa(caixa, QStringLiteral("Vencimento"), U("Data inválida")), std::nullopt);
     confereRecusa(caixa, caixa->selectedText(), U("Data inválida"));
+}
+
+// A text that must reach its column whole: within the column it is taken as typed, and one character
+// more is refused with the field's name and what it holds, the field focused, nothing read into a value.
+TEST_F(LeituraNaJanela, ATextLongerThanItsColumnIsRefusedByTheFieldsNameNeverCut)
+{
+    QPlainTextEdit notas(&janela);
+    janela.layout()->addWidget(&notas);
+    notas.show();
+    for (const int tamanho : {0, 249, 250}) {
+        SCOPED_TRACE(tamanho);
+        const QString texto = QString(tamanho, u'x');
+        EXPECT_EQ(LeTexto({texto, QStringLiteral("Obs. do Contrato"), &notas}, 250), std::optional<QString>(texto));
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+    }
+    outra->setFocus();
+    // A line end counts as the column stores it: two.
+    const QString longa = QString(248, u'x') + QStringLiteral("\r\nOK");
+    EXPECT_EQ(LeTexto({longa, QStringLiteral("Obs. do Contrato"), &notas}, 250), std::nullopt);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              U("O campo Obs. do Contrato tem 252 caracteres; cabem 250.\r\nEncurte o texto para salvar: nada foi gravado."));
+    EXPECT_EQ(mensagens::last().style & vbCritical, vbCritical);
+    EXPECT_EQ(QApplication::focusWidget(), &notas);
+    // Nothing is turned into a value: the readings' observer hears nothing.
+    EXPECT_TRUE(lidas.isEmpty());
 }
 
 TEST_F(LeituraNaJanela, ACombosTextAndAnInputBoxsAnswerAreReadTheSameWay)

@@ -204,3 +204,59 @@ TEST(Mensagens, ARealInputBoxGivesTheTypedTextOnOkAndTellsCancelApart)
     responde(QStringLiteral("12"), false);
     EXPECT_EQ(InputBox("Quantidade:"), QString());
 }
+
+// An input box given what its column holds takes no more: a longer answer stops there as it is typed,
+// in sight, and a scripted answer is held the same way; a proposed text longer than that is shown whole.
+TEST(Mensagens, AnInputBoxTakesNoMoreThanItsColumnHolds)
+{
+    mensagens::clear();
+    const QString longo = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"); // 25
+    mensagens::queueInput(longo);
+    EXPECT_EQ(InputBox(QStringLiteral("Código:"), QString(), QString(), 20), longo.left(20));
+    mensagens::queueInput(longo);
+    EXPECT_EQ(InputBoxOuCancela(QStringLiteral("Código:"), QString(), QString(), 20), std::optional<QString>(longo.left(20)));
+    mensagens::queueInput(longo);
+    EXPECT_EQ(InputBox(QStringLiteral("Código:"), QString(), longo, 20), longo);
+    mensagens::queueInput(longo);
+    EXPECT_EQ(InputBox(QStringLiteral("Código:")), longo);
+    ASSERT_EQ(mensagens::shown().size(), 4);
+    EXPECT_EQ(mensagens::shown()[0].maximo, 20);
+    EXPECT_EQ(mensagens::shown()[3].maximo, 0);
+
+    mensagens::clear();
+    mensagens::setScripted(false);
+    const auto volta = qScopeGuard([] { mensagens::setScripted(true); });
+    int limite = -1;
+    QString mostrado, proposto, titulo;
+    const auto digita = [&](const QString& texto) {
+        QTimer::singleShot(0, [&, texto] {
+            auto* caixa = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            auto* linha = caixa ? caixa->findChild<QLineEdit*>() : nullptr;
+            if (!linha) {
+                ADD_FAILURE() << "no input box";
+                return;
+            }
+            limite = linha->maxLength();
+            proposto = linha->text();
+            titulo = caixa->windowTitle();
+            linha->selectAll();
+            QTest::keyClicks(linha, texto);
+            mostrado = linha->text();
+            caixa->accept();
+        });
+    };
+    digita(longo);
+    EXPECT_EQ(InputBox(QStringLiteral("Código:"), QStringLiteral("Código SAP"), QStringLiteral("C1"), 20), longo.left(20));
+    EXPECT_EQ(limite, 20);
+    EXPECT_EQ(proposto, QStringLiteral("C1"));
+    EXPECT_EQ(titulo, QStringLiteral("Código SAP"));
+    EXPECT_EQ(mostrado, longo.left(20));
+    // A stored code longer than the column is proposed whole; what is typed over it is held to its length.
+    digita(longo + longo);
+    EXPECT_EQ(InputBox(QStringLiteral("Código:"), QString(), longo, 20), longo);
+    EXPECT_EQ(proposto, longo);
+    EXPECT_EQ(limite, 25);
+    digita(longo);
+    EXPECT_EQ(InputBoxOuCancela(QStringLiteral("Código:"), QString(), QString(), 20), std::optional<QString>(longo.left(20)));
+    EXPECT_EQ(mostrado, longo.left(20));
+}

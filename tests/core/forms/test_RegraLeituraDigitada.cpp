@@ -211,7 +211,7 @@ void propagaNoCorpo(const Funcao& f, QSet<QString>& nomes, Membros& membros)
     // What the database answers to a statement made of the text is no longer the text, nor is the value
     // a reading or a conversion made of it (a conversion is found where it is made).
     static const QRegularExpression banco(QStringLiteral(
-        R"(\b(openRecordset\w*|getRows|readAll|execute|ConsultaPrimeiraLinha|LeNumero|LeInteiro|LeData|LeDataOpcional)"
+        R"(\b(openRecordset\w*|openHeld|existsHeld|getRows|readAll|execute|ConsultaPrimeiraLinha|LeNumero|LeInteiro|LeData|LeDataOpcional)"
         R"(|NumeroDaCaixa|InteiroDaCaixa|DataDaCaixa|DataOpcionalDaCaixa|LeNumeroDigitado|NumeroDigitado|NumeroMostrado)"
         R"(|InteiroDigitado|DataDigitada)\b|\brt::(CDbl|CDate|Val|CLng|CInt)\b|\b(TextoParaNumero|TextoParaInteiro)\b)"
         R"(|(\.|->)\s*(toInt|toUInt|toLong|toULong|toLongLong|toULongLong|toShort|toUShort|toDouble|toFloat)\s*\()"));

@@ -4,6 +4,7 @@
 #include "TestDatabases.h"
 
 #include "core/app/Globals.h"
+#include "core/db/HeldRead.h"
 #include "core/forms/Mensagens.h"
 #include "customers/records/modValidacaoEmpresa.h"
 
@@ -169,26 +170,39 @@ TEST_F(ValidacaoEmpresa, DuplicateLookupMatchesTheStoredLayoutOnly)
     SetProgramFolder(pasta.path());   // the log of this test stays where logDoDia reads it
     ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia, EMP_CNPJ) VALUES "
                                  "('A', '011.222.333/0001-81'), ('B', '012.ABC.345/01DE-35'), ('C', 'O''Brien')"));
-    EXPECT_EQ(VerificaExistenciaCNPJ("011.222.333/0001-81", ConsultaFeita()), 1);
-    EXPECT_EQ(VerificaExistenciaCNPJ("012.ABC.345/01DE-35", ConsultaFeita()), 2);
-    EXPECT_EQ(VerificaExistenciaCNPJ(FormataCNPJ("12abc34501de35"), ConsultaFeita()), 2);
-    EXPECT_EQ(VerificaExistenciaCNPJ("11222333000181", ConsultaFeita()), 0);
-    EXPECT_EQ(VerificaExistenciaCNPJ("11.222.333/0001-81", ConsultaFeita()), 0);
-    EXPECT_EQ(VerificaExistenciaCNPJ("33.000.167/0001-01", ConsultaFeita()), 0);
-    // The text is data, never SQL.
-    EXPECT_EQ(VerificaExistenciaCNPJ("O'Brien", ConsultaFeita()), 3);
-    EXPECT_EQ(VerificaExistenciaCNPJ("x' OR '1'='1", ConsultaFeita()), 0);
-    EXPECT_TRUE(logDoDia().isEmpty());
     bool consultou = false;
-    EXPECT_EQ(VerificaExistenciaCNPJ("33.000.167/0001-01", &consultou), 0);
-    EXPECT_TRUE(consultou);
+    {
+        // Inside the transaction of the save it guards.
+        db::Transaction t(*cnLocal);
+        EXPECT_EQ(VerificaExistenciaCNPJ("011.222.333/0001-81", ConsultaFeita()), 1);
+        EXPECT_EQ(VerificaExistenciaCNPJ("012.ABC.345/01DE-35", ConsultaFeita()), 2);
+        EXPECT_EQ(VerificaExistenciaCNPJ(FormataCNPJ("12abc34501de35"), ConsultaFeita()), 2);
+        EXPECT_EQ(VerificaExistenciaCNPJ("11222333000181", ConsultaFeita()), 0);
+        EXPECT_EQ(VerificaExistenciaCNPJ("11.222.333/0001-81", ConsultaFeita()), 0);
+        EXPECT_EQ(VerificaExistenciaCNPJ("33.000.167/0001-01", ConsultaFeita()), 0);
+        // The company being saved is no other holder of its own CNPJ.
+        EXPECT_EQ(VerificaExistenciaCNPJ("011.222.333/0001-81", ConsultaFeita(), 1), 0);
+        EXPECT_EQ(VerificaExistenciaCNPJ("011.222.333/0001-81", ConsultaFeita(), 2), 1);
+        // The text is data, never SQL.
+        EXPECT_EQ(VerificaExistenciaCNPJ("O'Brien", ConsultaFeita()), 3);
+        EXPECT_EQ(VerificaExistenciaCNPJ("x' OR '1'='1", ConsultaFeita()), 0);
+        EXPECT_TRUE(logDoDia().isEmpty());
+        EXPECT_EQ(VerificaExistenciaCNPJ("33.000.167/0001-01", &consultou), 0);
+        EXPECT_TRUE(consultou);
+    }
+    // Outside a transaction it could hold nothing until the write: it does not answer.
+    EXPECT_EQ(VerificaExistenciaCNPJ("011.222.333/0001-81", &consultou), 0);
+    EXPECT_FALSE(consultou);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("VerificaExistenciaCNPJ - Erro: ") + QString::fromLatin1(db::kHeldReadOutsideTransaction)));
 
     // A failed read answers "no company" to the display, is logged, and tells a caller that acts on
     // it that it could not ask.
     ASSERT_TRUE(cnLocal->execute("DROP TABLE QVR_EMPRESAS"));
+    consultou = true;
+    db::Transaction t(*cnLocal);
     EXPECT_EQ(VerificaExistenciaCNPJ("011.222.333/0001-81", &consultou), 0);
     EXPECT_FALSE(consultou);
-    EXPECT_TRUE(logDoDia().contains("VerificaExistenciaCNPJ - Erro: "));
+    EXPECT_EQ(logDoDia().count(QStringLiteral("VerificaExistenciaCNPJ - Erro: ")), 2);
 }
 
 TEST_F(ValidacaoEmpresa, PostalCodes)

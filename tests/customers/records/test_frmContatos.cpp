@@ -4,7 +4,9 @@
 #include "ArquivoBanco.h"
 #include "Despejo.h"
 #include "EditorEmpresaTeste.h"
+#include "OutraEstacao.h"
 
+#include "core/db/HeldRead.h"
 #include "core/files/IniFile.h"
 #include "core/text/modLiterais.h"
 #include "customers/lookup/frmListContatos.h"
@@ -273,19 +275,87 @@ TEST_F(EditorContatos, TheNameCheckTellsWhetherItCouldAsk)
         long empresa;
         bool existe;
     } casos[] = {{"ANA contato", idAcme, true}, {"Ana Contato", idBeta, false}, {"Ninguém", idAcme, false}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nome);
-        bool consultou = false;
-        EXPECT_EQ(ExisteContato(QString::fromUtf8(c.nome), c.empresa, &consultou), c.existe);
-        EXPECT_TRUE(consultou);
-    }
     const QString linhaDoLog = QStringLiteral("ExisteContato :: Erro: ");
-    EXPECT_FALSE(logDoDia().contains(linhaDoLog));
-    LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTATOS")});
+    {
+        // Inside the transaction of the save it guards.
+        db::Transaction t(dbs.business());
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nome);
+            bool consultou = false;
+            EXPECT_EQ(ExisteContato(QString::fromUtf8(c.nome), c.empresa, &consultou), c.existe);
+            EXPECT_TRUE(consultou);
+        }
+        EXPECT_FALSE(logDoDia().contains(linhaDoLog));
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTATOS")});
+        bool consultou = true;
+        EXPECT_FALSE(ExisteContato(QStringLiteral("Ana Contato"), idAcme, &consultou));
+        EXPECT_FALSE(consultou);
+        EXPECT_TRUE(logDoDia().contains(linhaDoLog));
+    }
+    // Outside one it could hold nothing until the write: it does not answer.
     bool consultou = true;
     EXPECT_FALSE(ExisteContato(QStringLiteral("Ana Contato"), idAcme, &consultou));
     EXPECT_FALSE(consultou);
-    EXPECT_TRUE(logDoDia().contains(linhaDoLog));
+    EXPECT_TRUE(logDoDia().contains(linhaDoLog + QString::fromLatin1(db::kHeldReadOutsideTransaction)));
+}
+
+// Another workstation stores a contact between the start of a new contact's save and its write (as the
+// save begins its transaction): the name is tested in the transaction that writes, so a contact of the
+// same name (in any letter case) in the same company refuses the save as today (the message, the name
+// selected, the editor up, nothing written); one in another company, or of another name, lets it go
+// through beside it. The company's other contacts and the neighbours stay as they were.
+TEST_F(EditorContatos, ANameAnotherWorkstationStoresWhileTheSaveRunsRefusesIt)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const struct {
+        const char* caso;
+        const char* nome;
+        const char* daOutra;
+        bool naMesma;
+        bool recusa;
+    } casos[] = {
+        {"the same name, the same company", "Paula Reis", "PAULA REIS", true, true},
+        {"the same name, another company", "Rita Lima", "Rita Lima", false, false},
+        {"another name, the same company", "Sara Melo", "Sara Mello", true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString nome = QString::fromLatin1(c.nome);
+        const long daOutra = c.naMesma ? idAcme : idBeta;
+        const QString acmeAntes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTATOS WHERE IDEmpresa=%1 ORDER BY IDContato").arg(idAcme));
+        const QString betaAntes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTATOS WHERE IDEmpresa=%1 ORDER BY IDContato").arg(idBeta));
+        const long daAcme = contatos(QStringLiteral("IDEmpresa=%1").arg(idAcme));
+        mensagens::clear();
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            novoContato(f, [&](frmContatos* ct) {
+                digita(ct->txtNome, nome);
+                digita(ct->txtCargo, QStringLiteral("Compras"));
+                GravaNoMeio(outra, {QStringLiteral("BEGIN TRANSACTION")},
+                            QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Cargo) VALUES (%1, %2, 'Outra')")
+                                .arg(daOutra)
+                                .arg(SqlQuote(QString::fromLatin1(c.daOutra))),
+                            [&] { QTest::mouseClick(ct->cmdSalvar, Qt::LeftButton); });
+                if (!c.recusa) {
+                    EXPECT_TRUE(GravadaSemAviso(ct));
+                    return;
+                }
+                EXPECT_TRUE(RecusadaCom(ct, QString::fromUtf8(" Já existe um contato cadastrado com  este Nome! ")));
+                EXPECT_EQ(mensagens::last().style & vbCritical, vbCritical);
+                EXPECT_EQ(ct->txtNome->selectedText(), nome);
+                EXPECT_EQ(ct->focusWidget(), ct->txtNome);
+                ct->close();
+            });
+        });
+        const QString deAcme = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTATOS WHERE IDEmpresa=%1 ORDER BY IDContato").arg(idAcme));
+        const QString deBeta = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTATOS WHERE IDEmpresa=%1 ORDER BY IDContato").arg(idBeta));
+        // What was there before is there still, first.
+        EXPECT_TRUE(deAcme.startsWith(acmeAntes)) << deAcme.toStdString();
+        EXPECT_TRUE(deBeta.startsWith(betaAntes)) << deBeta.toStdString();
+        EXPECT_EQ(contatos(QStringLiteral("Cont_Nome=%1 AND IDEmpresa=%2 AND Cont_Cargo='Outra'").arg(SqlQuote(QString::fromLatin1(c.daOutra))).arg(daOutra)), 1);
+        EXPECT_EQ(contatos(QStringLiteral("Cont_Nome=%1 AND IDEmpresa=%2 AND Cont_Cargo='Compras'").arg(SqlQuote(nome)).arg(idAcme)), c.recusa ? 0 : 1);
+        EXPECT_EQ(contatos(QStringLiteral("IDEmpresa=%1").arg(idAcme)), daAcme + (c.naMesma ? 1 : 0) + (c.recusa ? 0 : 1));
+    }
 }
 
 TEST_F(EditorContatos, EditingRefusesAnInvalidBirthDateAndAsksAboutContractsOnlyForANewPrincipal)

@@ -1,5 +1,6 @@
 // The new-company form driven as a person drives it, from the company list's "Nova Empresa".
 #include "ArquivoBanco.h"
+#include "OutraEstacao.h"
 #include "Despejo.h"
 #include "core/text/modLiterais.h"
 #include "EditorEmpresaTeste.h"
@@ -537,4 +538,90 @@ TEST_F(NovaEmpresa, PrintChooserCancelChoosesNothing)
     t->exec();
     EXPECT_EQ(t->property("BotaoTipoPrint").toInt(), 0);
     Forms::unload(QStringLiteral("frmTipoPrint"));
+}
+
+// Another workstation stores a company between the start of a company save and its write (as the save
+// begins its transaction): the CNPJ is tested in the transaction that writes, so a save giving the same
+// CNPJ sees that company and is refused as today (the message, the CNPJ selected, the window up, nothing
+// written); one giving another CNPJ goes through beside it. Both company forms; the other workstation's
+// company, the company edited and the neighbours stay as they were.
+TEST_F(NovaEmpresa, ACnpjAnotherWorkstationStoresWhileTheSaveRunsRefusesIt)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const auto comCnpj = [&](const QString& cnpj) {
+        return conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE EMP_CNPJ=") + SqlQuote(cnpj));
+    };
+    const auto comNome = [&](const QString& nome) {
+        return conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE EMP_RazaoSocial=") + SqlQuote(nome));
+    };
+    const struct {
+        const char* caso;
+        bool nova;
+        const char* cnpj;
+        const char* daOutra;
+    } casos[] = {
+        {"the editor, the same CNPJ", false, "022.333.444/0001-81", "022.333.444/0001-81"},
+        {"the new-company form, the same CNPJ", true, "033.444.555/0001-81", "033.444.555/0001-81"},
+        {"the editor, another CNPJ", false, "055.666.777/0001-81", "066.777.888/0001-81"},
+        {"the new-company form, another CNPJ", true, "077.888.999/0001-81", "088.999.000/0001-98"},
+    };
+    int outras = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString cnpj = QString::fromLatin1(c.cnpj);
+        const bool recusa = cnpj == QLatin1String(c.daOutra);
+        const QString daOutra = QStringLiteral("Outra Estacao %1").arg(++outras);
+        const QString acmeAntes = RetratoEmpresa(dbs.business(), idAcme);
+        const QString betaAntes = RetratoEmpresa(dbs.business(), idBeta);
+        mensagens::clear();
+        // The other workstation's company stored as the save begins its transaction.
+        const auto salva = [&](QPushButton* cmdGravar) {
+            GravaNoMeio(outra, {QStringLiteral("BEGIN TRANSACTION")},
+                        QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_CNPJ, EMP_Grupo) VALUES (%1, %1, %2, %3)")
+                            .arg(SqlQuote(daOutra), SqlQuote(QString::fromLatin1(c.daOutra)))
+                            .arg(idGrupoB),
+                        [&] { QTest::mouseClick(cmdGravar, Qt::LeftButton); });
+        };
+        // The box and the window as the user sees them after the save.
+        const auto salvou = [&](QWidget* janela, QLineEdit* txtCNPJ) {
+            if (!recusa) {
+                EXPECT_TRUE(GravadaSemAviso(janela));
+                return;
+            }
+            EXPECT_TRUE(RecusadaCom(janela, QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! ")));
+            EXPECT_EQ(mensagens::last().style & vbCritical, vbCritical);
+            EXPECT_EQ(txtCNPJ->selectedText(), cnpj);
+            EXPECT_EQ(janela->focusWidget(), txtCNPJ);
+        };
+        if (c.nova)
+            abreNova([&](frmEmpresas* f) {
+                f->txtRazaoSocial->setText(QStringLiteral("Nova %1").arg(outras));
+                f->txtCNPJ->setText(cnpj);
+                salva(f->cmdGravar);
+                salvou(f, f->txtCNPJ);
+                if (recusa)
+                    f->unload();
+            });
+        else
+            abre(idAcme, [&](frmEmpresasEdit* f) {
+                f->txtCNPJ->setText(cnpj);
+                f->txtFone->setText(QStringLiteral("(19) 2222.1111"));
+                salva(f->cmdGravar);
+                salvou(f, f->txtCNPJ);
+                if (recusa)
+                    f->unload();
+            });
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE EMP_RazaoSocial=%1 AND EMP_CNPJ=%2")
+                            .arg(SqlQuote(daOutra), SqlQuote(QString::fromLatin1(c.daOutra)))),
+                  1);
+        EXPECT_EQ(comCnpj(cnpj), 1);
+        if (c.nova)
+            EXPECT_EQ(comNome(QStringLiteral("Nova %1").arg(outras)), recusa ? 0 : 1);
+        if (c.nova || recusa)
+            EXPECT_EQ(RetratoEmpresa(dbs.business(), idAcme), acmeAntes);
+        else
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA=%1 AND EMP_CNPJ=").arg(idAcme) + SqlQuote(cnpj)), 1);
+        EXPECT_EQ(RetratoEmpresa(dbs.business(), idBeta), betaAntes);
+    }
 }

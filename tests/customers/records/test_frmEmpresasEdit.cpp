@@ -625,6 +625,28 @@ TEST_F(EscritaEmpresa, FinancialBlockAndErpCodeAreAuditedWrites)
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 2);
 }
 
+// The ERP code's input box takes what CODIGO_SAP holds: a 25-character answer stops at 20 in the box,
+// in sight, and the code stored and told as registered is the one the box shows; the other companies
+// keep theirs.
+TEST_F(EscritaEmpresa, TheErpCodesInputBoxTakesNoMoreThanItsColumnHolds)
+{
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='B-77' WHERE IDEMPRESA=%1").arg(idBeta));
+    const QString beta = RetratoEmpresa(dbs.business(), idBeta);
+    const QString digitado = QStringLiteral("C") + QString(24, u'7');
+    bolERPBaaN = true;
+    mensagens::queueInput(digitado);
+    abre(idAcme, [&](frmEmpresasEdit* f) { QTest::mouseDClick(f->lblIDEmpresa, Qt::LeftButton); });
+    bolERPBaaN = false;
+    ASSERT_EQ(mensagens::shown().at(0).kind, QStringLiteral("InputBox"));
+    EXPECT_EQ(mensagens::shown().at(0).maximo, 20);
+    const QString naCaixa = digitado.left(20);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Código SAP '") + naCaixa + QStringLiteral("' cadastrado com sucesso!"));
+    auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT CODIGO_SAP FROM QVR_EMPRESAS WHERE IDEMPRESA=")
+                                                + QString::number(idAcme));
+    EXPECT_EQ(rs->value(QStringLiteral("CODIGO_SAP")).toString(), naCaixa);
+    EXPECT_EQ(RetratoEmpresa(dbs.business(), idBeta), beta);
+}
+
 TEST_F(EscritaEmpresa, FinancialBlockIsWrittenForThisCompanyOnly)
 {
     // Beside Acme (blocked): Beta blocked as well, the neighbour not; whichever value a toggle writes,

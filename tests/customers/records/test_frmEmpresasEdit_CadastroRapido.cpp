@@ -2,13 +2,15 @@
 // their own with the origin codes that have no loaded owner.
 #include "EditorEmpresaTeste.h"
 
-#include "AoEnviar.h"
 #include "ArquivoBanco.h"
 #include "Despejo.h"
+#include "OutraEstacao.h"
 
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
+#include "core/text/modLiterais.h"
+#include "customers/records/DialogoCadastroRapido.h"
 #include "customers/records/frmFormaPagamento.h"
 #include "customers/records/frmGrupos.h"
 #include "customers/records/frmRamoAtividade.h"
@@ -261,4 +263,74 @@ TEST_F(CadastroRapidoTeste, ClosingTheDialogByItsCloseBoxChoosesNothingNotTheNam
         EXPECT_EQ(f->cboRamoAtividade->currentIndex(), -1) << f->cboRamoAtividade->currentText().toStdString();
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmRamoAtividade")));
     });
+}
+
+// Another workstation adds a name between the start of a quick-add's save and its write (as the save
+// begins its transaction, or writes where it opens none): the name is tested in the transaction that adds it, so the name typed, added
+// there meanwhile, is met as a duplicate as today (the message, the name selected, the dialog up, nothing
+// added, nothing handed back); another name added there meanwhile lets the save go through beside it.
+// Every quick-add dialog; the rows already there stay as they were.
+TEST_F(CadastroRapidoTeste, ANameAnotherWorkstationAddsWhileTheSaveRunsIsADuplicate)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const struct {
+        const char* form;
+        const char* caixa;
+        const char* tabela;
+        const char* coluna;
+        const char* duplicado;
+        bool maiusculas;
+    } dialogos[] = {
+        {"frmGrupos", "txtNomeGrupo", "QVR_GRUPOS", "NOMEGRUPO", "Já existe um grupo cadastrado com este nome!", false},
+        {"frmRamoAtividade", "txtNomeRamo", "QVR_RAMOATIVIDADE", "RamoAtividade",
+         "Já existe um Ramo de Atividade cadastrado com este nome!", false},
+        {"frmFormaPagamento", "txtFormaPagto", "QVR_FORMAS_PAGTO", "SIGLA_FPG",
+         "Já existe uma Forma de Pagamento cadastrada com este nome!", false},
+        {"frmAutor", "txtAutor", "QVR_AUTORES", "AUT_Nome", "Já existe um autor cadastrado com este nome!", true},
+    };
+    for (const auto& dialogo : dialogos) {
+        for (const bool mesmoNome : {true, false}) {
+            SCOPED_TRACE(std::string(dialogo.form) + (mesmoNome ? ", the same name" : ", another name"));
+            const QString tabela = QString::fromLatin1(dialogo.tabela);
+            const QString coluna = QString::fromLatin1(dialogo.coluna);
+            const QString digitado = QString::fromUtf8(mesmoNome ? "Nome Tomado" : "Nome Livre");
+            const QString guardado = dialogo.maiusculas ? digitado.toUpper() : digitado;
+            const QString daOutra = mesmoNome ? guardado : QStringLiteral("Nome Da Outra");
+            const auto com = [&](const QString& nome) {
+                return dbs.business()
+                    .openRecordsetWhole(QStringLiteral("SELECT COUNT(*) FROM ") + tabela + QStringLiteral(" WHERE ") + coluna
+                                        + QStringLiteral("=") + SqlQuote(nome))
+                    ->field(0)
+                    .toLong();
+            };
+            const QString todas = QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" ORDER BY 1");
+            const QString antes = despejo(dbs.business(), todas);
+            auto* d = qobject_cast<DialogoCadastroRapido*>(Forms::load(QString::fromLatin1(dialogo.form)));
+            ASSERT_NE(d, nullptr);
+            d->RecebeFormOrigem(ofEmpresasEdit);
+            mensagens::clear();
+            bool rodou = false;
+            mensagens::onNextModal(QString::fromLatin1(dialogo.form), [&](QDialog* dlg) {
+                rodou = true;
+                GravaNoMeio(outra, {QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("INSERT INTO ") + tabela},
+                            QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + coluna + QStringLiteral(") VALUES (")
+                                + SqlQuote(daOutra) + QStringLiteral(")"),
+                            [&] { digitaESalva(dlg, QString::fromLatin1(dialogo.caixa), digitado); });
+                if (!mesmoNome) {
+                    EXPECT_TRUE(GravadaSemAviso(dlg));
+                    return;
+                }
+                EXPECT_TRUE(RecusadaCom(dlg, QString::fromUtf8(dialogo.duplicado)));
+                EXPECT_EQ(dlg->findChild<QLineEdit*>(QString::fromLatin1(dialogo.caixa))->selectedText(), digitado);
+                dlg->close();
+            });
+            d->exec();
+            EXPECT_TRUE(rodou);
+            EXPECT_EQ(com(guardado), 1);
+            EXPECT_EQ(com(daOutra), 1);
+            EXPECT_TRUE(despejo(dbs.business(), todas).startsWith(antes));
+            Forms::unload(QString::fromLatin1(dialogo.form));
+        }
+    }
 }

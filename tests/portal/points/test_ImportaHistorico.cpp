@@ -2,6 +2,8 @@
 // INI keys and preview, and the import of the accepted lines with task 56, all or nothing.
 #include "PontosTest.h"
 #include "ArquivoBanco.h"
+#include "Despejo.h"
+#include "OutraEstacao.h"
 
 #include "core/files/IniFile.h"
 #include "core/files/modLog.h"
@@ -236,9 +238,11 @@ TEST_F(ImportaHistoricoTeste, ImportWritesThePointsLinesAndTheTaskTogether)
     ASSERT_EQ(c.linhas.size(), 3);
     EXPECT_EQ(InicioReconsolidacao(c.linhas, ponto), rt::DataHora(QDate(2010, 4, 30), QTime(21, 0)));
     int n = 0;
+    long repetidasAgora = -1;
     QString erro;
-    ASSERT_TRUE(ImportaHistorico(c, n, erro)) << erro.toStdString();
+    ASSERT_TRUE(ImportaHistorico(c, n, erro, 0, repetidasAgora)) << erro.toStdString();
     EXPECT_EQ(n, 2);
+    EXPECT_EQ(repetidasAgora, 0);
     const QString p = QString::number(ponto);
     EXPECT_EQ(importadas(), QStringList({p + "|31|2010-05-01 00:30|12.5|2|6|0", p + "|30|2010-05-01 00:15|100|1|6|0"}));
     auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT EVENTO, SUBSTATIONID, DATAEVENTO, VALORMEDIDO FROM TAREFAS"));
@@ -261,7 +265,7 @@ TEST_F(ImportaHistoricoTeste, ImportWritesThePointsLinesAndTheTaskTogether)
     for (const auto& [gatilho, motivo] : recusas) {
         ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), gatilho);
         erro.clear();
-        EXPECT_FALSE(ImportaHistorico(c, n, erro));
+        EXPECT_FALSE(ImportaHistorico(c, n, erro, 0, repetidasAgora));
         EXPECT_TRUE(erro.contains(QString::fromUtf8(motivo))) << erro.toStdString();
         EXPECT_TRUE(importadas().isEmpty());
         EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS")), 0);
@@ -271,7 +275,7 @@ TEST_F(ImportaHistoricoTeste, ImportWritesThePointsLinesAndTheTaskTogether)
     const CargaHistorico semPonto = CarregaHistorico(linha("01/05/2010 00:15", 30, 0, "5") + u'\n', u';');
     ASSERT_EQ(semPonto.ponto, 0);
     ASSERT_EQ(semPonto.linhas.size(), 1);
-    EXPECT_FALSE(ImportaHistorico(semPonto, n, erro));
+    EXPECT_FALSE(ImportaHistorico(semPonto, n, erro, 0, repetidasAgora));
     EXPECT_EQ(n, 0);
     EXPECT_EQ(erro, QString::fromUtf8("nenhuma linha da planilha indica o ponto de medição."));
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM HISTORICODEMANDASUP")), 0);
@@ -281,7 +285,7 @@ TEST_F(ImportaHistoricoTeste, ImportWritesThePointsLinesAndTheTaskTogether)
     for (int i = 0; i < 1203; ++i)
         grande += linha("01/06/2010 00:00", 30, ponto, "1") + u'\n';
     c = CarregaHistorico(grande, u';');
-    ASSERT_TRUE(ImportaHistorico(c, n, erro)) << erro.toStdString();
+    ASSERT_TRUE(ImportaHistorico(c, n, erro, 0, repetidasAgora)) << erro.toStdString();
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM HISTORICODEMANDASUP")), 1203);
 }
 
@@ -470,6 +474,61 @@ TEST_F(ImportaHistoricoTeste, TheWindowListsSkippedLinesAndAsksBeforeRepeatingSt
     EXPECT_EQ(f->GridIgnoradas->numeroRegistros(), 1);
 }
 
+// Another workstation imports a row of the point, quantity and time of a line of the file between the
+// count that found no repeat and the import (as the import begins its transaction): the repeats are
+// counted again in the transaction that writes, so the row repeated unseen is asked about first - No
+// stores nothing and keeps the window, Yes imports the file beside it. The other point's rows stay as
+// they were.
+TEST_F(ImportaHistoricoTeste, ARowAnotherWorkstationImportsMeanwhileIsAskedAboutBeforeTheImport)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    const QString caminho = arquivo(linha("01/05/2010 00:15", 30, ponto, "5") + QStringLiteral("\r\n")
+                                    + linha("01/05/2010 00:30", 30, ponto, "6") + QStringLiteral("\r\n"));
+    portal(QStringLiteral("INSERT INTO HISTORICODEMANDASUP (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, POSTOTARIFARIO, TIPO, RAW) "
+                          "VALUES (%1, 30, '2010-05-01 00:15:00', 9, 1, 6, 0)")
+               .arg(outro));
+    const QString doOutro = QStringLiteral("SELECT * FROM HISTORICODEMANDASUP WHERE IDSUBSTATION=%1").arg(outro);
+    const QString vizinhas = despejo(dbs.portal(), doOutro);
+    const auto doPonto = [&] {
+        return conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM HISTORICODEMANDASUP WHERE IDSUBSTATION=%1").arg(ponto));
+    };
+    for (const int resposta : {vbNo, vbYes}) {
+        SCOPED_TRACE(resposta == vbYes ? "Yes" : "No");
+        portal(QStringLiteral("DELETE FROM HISTORICODEMANDASUP WHERE IDSUBSTATION=%1").arg(ponto));
+        portal(QStringLiteral("DELETE FROM TAREFAS"));
+        auto* f = Forms::get<frmImportaHistoricoDemandasXLS>(QStringLiteral("frmImportaHistoricoDemandasXLS"));
+        ASSERT_TRUE(f->CarregaXLSGrid(caminho, u';'));
+        mensagens::clear();
+        mensagens::queueAnswer(resposta);
+        // The import's button is off while the import runs: a second click imports nothing twice.
+        bool desligado = false;
+        AoEnviar durante(QStringLiteral("BEGIN TRANSACTION"), [&] { desligado = !f->Command2->isEnabled(); });
+        GravaNoMeio(outra, {QStringLiteral("BEGIN TRANSACTION")},
+                    QStringLiteral("INSERT INTO HISTORICODEMANDASUP (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, POSTOTARIFARIO, TIPO, RAW) "
+                                   "VALUES (%1, 30, '2010-05-01 00:15:00', 5, 1, 6, 0)")
+                        .arg(ponto),
+                    [&] { f->Command2->click(); });
+        EXPECT_TRUE(durante.enviado() && desligado);
+        ASSERT_FALSE(mensagens::shown().isEmpty());
+        EXPECT_TRUE(mensagens::shown().at(0).prompt.startsWith(QString::fromUtf8("O portal já tem 1 registro(s) deste ponto")))
+            << mensagens::shown().at(0).prompt.toStdString();
+        if (resposta == vbNo) {
+            EXPECT_EQ(mensagens::shown().size(), 1);
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmImportaHistoricoDemandasXLS")));
+            EXPECT_TRUE(f->Command2->isEnabled());
+            EXPECT_EQ(doPonto(), 1);
+            EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS")), 0);
+        } else {
+            ASSERT_EQ(mensagens::shown().size(), 2);
+            EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados importados com sucesso !!!"));
+            EXPECT_EQ(doPonto(), 3);
+            EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS")), 1);
+        }
+        EXPECT_EQ(despejo(dbs.portal(), doOutro), vizinhas);
+    }
+}
+
 TEST_F(ImportaHistoricoTeste, AFailedImportIsToldAndKeepsTheWindow)
 {
     const QString caminho = arquivo(linha("01/05/2010 00:15", 30, ponto, "5") + u'\n');
@@ -512,8 +571,10 @@ TEST_F(ImportaHistoricoTeste, DaysTheClocksWentForwardImportAndCountAsWritten)
     EXPECT_EQ(repetidas, 2);
 
     int n = 0;
-    ASSERT_TRUE(ImportaHistorico(c, n, erro)) << erro.toStdString();
+    long repetidasAgora = -1;
+    ASSERT_TRUE(ImportaHistorico(c, n, erro, repetidas, repetidasAgora)) << erro.toStdString();
     EXPECT_EQ(n, 3);
+    EXPECT_EQ(repetidasAgora, 2);
     const QString p = QString::number(ponto), o = QString::number(outro);
     EXPECT_EQ(importadas(), QStringList({p + "|30|2010-10-17 00:15|5|1|6|0", p + "|30|2018-11-04 00:45|7|1|6|0",
                                          o + "|31|2010-10-17 00:30|9|1|6|0", p + "|30|2010-10-17 00:15|5|1|6|0",
@@ -558,14 +619,15 @@ TEST_F(ImportaHistoricoTeste, AFranchiseImportsOnlyIntoItsOwnPoints)
     ASSERT_EQ(proprio.ponto, ponto);
     portal(QStringLiteral("UPDATE SUBSTATIONS SET CODIGODONO=5 WHERE SUBSTATIONID=%1").arg(ponto));
     int n = 0;
+    long repetidasAgora = 0;
     QString erro;
-    EXPECT_FALSE(ImportaHistorico(proprio, n, erro));
+    EXPECT_FALSE(ImportaHistorico(proprio, n, erro, 0, repetidasAgora));
     EXPECT_EQ(erro, QString::fromUtf8("O dono deste ponto de medição foi alterado por outro usuário: nada foi gravado."));
     EXPECT_TRUE(importadas().isEmpty());
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS")), 0);
     // A head-office login imports into any owner's point.
     lngCodigoDonoSessao = 2;
-    ASSERT_TRUE(ImportaHistorico(proprio, n, erro)) << erro.toStdString();
+    ASSERT_TRUE(ImportaHistorico(proprio, n, erro, 0, repetidasAgora)) << erro.toStdString();
     EXPECT_EQ(importadas().size(), 1);
 }
 

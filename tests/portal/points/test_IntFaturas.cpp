@@ -2,6 +2,8 @@
 // tariff data, dated parameters and the demand tolerance, the bill's INSERT, and the window opened
 // from the point maintenance window.
 #include "PontosTest.h"
+#include "Despejo.h"
+#include "OutraEstacao.h"
 #include "TickDoMenu.h"
 
 #include "core/text/Runtime.h"
@@ -393,6 +395,44 @@ TEST_F(JanelaFaturas, ASecondBillOfTheSameDateIsAskedFor)
         f->cmdGravar_Click();
         EXPECT_EQ(faturas(), 2);
     });
+}
+
+// Another workstation stores a bill of the point and reading date between the start of the save and its
+// write (as the save begins its transaction): the bills of that date are counted in the transaction that
+// writes, so the bill stored unseen is asked about first - No stores nothing, Yes stores this one beside
+// it. Another point's bill of that date stays as it was.
+TEST_F(JanelaFaturas, ABillAnotherWorkstationStoresMeanwhileIsAskedAboutFirst)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    const long vizinho = pontoEmGateway(QStringLiteral("'G2'"), QStringLiteral("'P2'"), QStringLiteral("1000"));
+    portal(QStringLiteral("INSERT INTO FATURAS_MENSAIS (SUBSTATIONID, DATAFATURA, VALORFATURA) VALUES (") + QString::number(vizinho)
+           + QStringLiteral(", '2025-04-10', 77.5)"));
+    const QString doVizinho = QStringLiteral("SELECT * FROM FATURAS_MENSAIS WHERE SUBSTATIONID=") + QString::number(vizinho);
+    const QString antes = despejo(dbs.portal(), doVizinho);
+    const QString deste = QStringLiteral("SELECT COUNT(*) FROM FATURAS_MENSAIS WHERE SUBSTATIONID=") + QString::number(pontoId);
+    for (const int resposta : {vbNo, vbYes}) {
+        SCOPED_TRACE(resposta == vbYes ? "Yes" : "No");
+        portal(QStringLiteral("DELETE FROM FATURAS_MENSAIS WHERE SUBSTATIONID=") + QString::number(pontoId));
+        abre(pontoId, [&](frmIntFaturas* f) {
+            f->txtData->setText(QStringLiteral("10/04/2025"));
+            mensagens::clear();
+            mensagens::queueAnswer(resposta);
+            if (resposta == vbYes)
+                mensagens::queueAnswer(vbNo); // no other bill after this one
+            GravaNoMeio(outra, {QStringLiteral("BEGIN TRANSACTION")},
+                        QStringLiteral("INSERT INTO FATURAS_MENSAIS (SUBSTATIONID, DATAFATURA, VALORFATURA) VALUES (")
+                            + QString::number(pontoId) + QStringLiteral(", '2025-04-10', 11)"),
+                        [&] { f->cmdGravar_Click(); });
+            ASSERT_FALSE(mensagens::shown().isEmpty());
+            EXPECT_TRUE(mensagens::shown().at(0).prompt.startsWith(
+                QString::fromUtf8("Já existe uma fatura deste ponto de medição com a data de leitura 10/04/2025.")))
+                << mensagens::shown().at(0).prompt.toStdString();
+            EXPECT_EQ(mensagens::shown().size(), resposta == vbYes ? 2 : 1);
+        });
+        EXPECT_EQ(conta(dbs.portal(), deste), resposta == vbYes ? 2 : 1);
+        EXPECT_EQ(despejo(dbs.portal(), doVizinho), antes);
+    }
 }
 
 // The point was deleted by another workstation after the window read it: no bill is stored for it

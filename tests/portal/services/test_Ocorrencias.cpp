@@ -2,6 +2,7 @@
 #include "core/app/modExecucao.h"
 #include "portal/services/modOcorrencias.h"
 
+#include "OutraEstacao.h"
 #include "PortalTest.h"
 #include "core/text/Runtime.h"
 
@@ -115,6 +116,30 @@ TEST_F(Ocorrencias, MergeRefreshesRemovesOrInsertsByTheTwelveHourWindow)
             EXPECT_EQ(o.last().p4, "antigo") << c.nome;
         }
     }
+    EXPECT_TRUE(logDoDia().isEmpty());
+}
+
+// Another workstation records the same occurrence of a gateway between the look-up that found none and
+// the insertion: the insertion tests the twelve-hour window in its own statement, held, so the occurrence
+// is recorded once (the other workstation's); another gateway's occurrence stays as it was.
+TEST_F(Ocorrencias, AnOccurrenceAnotherWorkstationRecordsMeanwhileIsRecordedOnce)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    semeia(coEnviadoCliente, quando, 901);
+    GravaNoMeio(outra, {QStringLiteral("INSERT INTO OCORRENCIAS")},
+                QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, DeviceID, CodOcorrencia, DataOcorrencia, P1, P2, P3, P4) "
+                               "VALUES (900, 0, %1, '%2', 'x', 'y', 'z', 'da outra')")
+                    .arg(coEnviadoCliente)
+                    .arg(quando.addSecs(-60).toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"))),
+                [&] { EXPECT_TRUE(InsereOcorrenciaGW(coEnviadoCliente, quando, 900, 1, 2, 3, "novo")); });
+    const auto o = ocorrencias();
+    ASSERT_EQ(o.size(), 2);
+    EXPECT_EQ(o[0].ns, 901);
+    EXPECT_EQ(o[0].p4, "antigo");
+    EXPECT_EQ(o[1].ns, 900);
+    EXPECT_EQ(o[1].codigo, coEnviadoCliente);
+    EXPECT_EQ(o[1].p4, "da outra");
     EXPECT_TRUE(logDoDia().isEmpty());
 }
 

@@ -1,6 +1,8 @@
 #include "portal/services/modTarefas.h"
 
+#include "AoEnviar.h"
 #include "PortalTest.h"
+#include "core/db/DbError.h"
 #include "core/text/Runtime.h"
 
 #include <QDateTime>
@@ -157,40 +159,94 @@ TEST_F(Tarefas, AlarmMergesWithinTwelveHoursBothEndsIncluded)
 // The pending alarm found is renewed only while it is still pending when the renewal writes: taken by
 // the server (or deleted) between the read and the write, the choice is made again over the tasks as
 // they then stand, and the other tasks stay as they were.
-TEST_F(Tarefas, AnAlarmTakenOrDeletedMeanwhileIsNeverToldRenewed)
+// An alarm's task is chosen and written in one transaction, the alarm's tasks held from the read on:
+// what the server or another workstation does to them meanwhile (take the task, delete it, rename it)
+// waits until the renewal is written, and then acts on the task as renewed. The other point's task
+// stays as it was.
+TEST_F(Tarefas, WhatIsDoneToAnAlarmsTaskMeanwhileWaitsForTheRenewal)
 {
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    outra.setCommandTimeout(1);
     struct Caso {
         const char* nome;
         const char* meanwhile; // what the server or another workstation does between the read and the write
-        ResultadoTarefa esperado;
-        QStringList linhas; // "SUBSTATIONID|SUBSTATIONNAME|STATUS" of every task afterwards, in order
+        QStringList depois;    // "SUBSTATIONID|SUBSTATIONNAME|STATUS" of every task once it went through
     };
     const Caso casos[] = {
-        {"taken by the server", "UPDATE TAREFAS SET STATUS=11 WHERE SUBSTATIONID=10", ResultadoTarefa::JaTomada,
-         {"10|antigo|11", "11|antigo|10"}},
-        {"deleted", "DELETE FROM TAREFAS WHERE SUBSTATIONID=10", ResultadoTarefa::Inserida, {"11|antigo|10", "10|Novo|10"}},
-        {"renamed, still pending", "UPDATE TAREFAS SET SUBSTATIONNAME='outro' WHERE SUBSTATIONID=10", ResultadoTarefa::Renovada,
-         {"10|Novo|10", "11|antigo|10"}},
+        {"taken by the server", "UPDATE TAREFAS SET STATUS=11 WHERE SUBSTATIONID=10", {"10|Novo|11", "11|antigo|10"}},
+        {"deleted", "DELETE FROM TAREFAS WHERE SUBSTATIONID=10", {"11|antigo|10"}},
+        {"renamed, still pending", "UPDATE TAREFAS SET SUBSTATIONNAME='outro' WHERE SUBSTATIONID=10", {"10|outro|10", "11|antigo|10"}},
+    };
+    const auto linhas = [&] {
+        QStringList r;
+        for (const Tarefa& t : tarefas())
+            r << QStringLiteral("%1|%2|%3").arg(t.ponto).arg(t.nomePonto).arg(t.status);
+        return r;
     };
     for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
         ASSERT_TRUE(dbs.portal().execute("DELETE FROM TAREFAS"));
         semeia(15, 10, quando, stTarefaPendente);
         semeia(15, 11, quando, stTarefaPendente);
-        bool feito = false;
+        bool tentou = false, passou = true;
         QTimer::singleShot(0, [&] {
-            feito = true;
-            EXPECT_TRUE(dbs.portal().execute(QString::fromLatin1(c.meanwhile)));
+            tentou = true;
+            try {
+                passou = outra.execute(QString::fromLatin1(c.meanwhile));
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.number(), db::errTimeout) << e.message().toStdString();
+                passou = false;
+            }
         });
 
-        EXPECT_EQ(MarcaTarefa(10, "Novo", quando, 15, 5, 0, "", ""), c.esperado) << c.nome;
+        EXPECT_EQ(MarcaTarefa(10, "Novo", quando, 15, 5, 0, "", ""), ResultadoTarefa::Renovada);
 
-        EXPECT_TRUE(feito) << c.nome;
-        QStringList linhas;
-        for (const Tarefa& t : tarefas())
-            linhas << QStringLiteral("%1|%2|%3").arg(t.ponto).arg(t.nomePonto).arg(t.status);
-        EXPECT_EQ(linhas, c.linhas) << c.nome;
+        EXPECT_TRUE(tentou);
+        EXPECT_FALSE(passou);
+        EXPECT_EQ(linhas(), QStringList({"10|Novo|10", "11|antigo|10"}));
+        ASSERT_TRUE(outra.execute(QString::fromLatin1(c.meanwhile)));
+        EXPECT_EQ(linhas(), c.depois);
     }
     EXPECT_TRUE(logDoDia().isEmpty());
+}
+
+// Two workstations queueing one alarm at once: the choice (no task of that alarm yet) and the insertion
+// are one transaction, so the other workstation's task waits for it instead of making a second one; tried
+// again, it finds the task queued and renews it. The alarm keeps one pending task; another point's task
+// stays as it was.
+TEST_F(Tarefas, TwoWorkstationsQueueingOneAlarmLeaveOnePendingTask)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("portal"))));
+    outra.setCommandTimeout(1);
+    semeia(15, 11, quando, stTarefaPendente);
+    bool passou = true;
+    {
+        AoEnviar entre(QStringLiteral("INSERT INTO TAREFAS"), [&] {
+            try {
+                passou = outra.execute(QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, STATUS) "
+                                                      "VALUES (15, 10, 'da outra', '%1', %2)")
+                                           .arg(quando.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")))
+                                           .arg(stTarefaPendente));
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.number(), db::errTimeout) << e.message().toStdString();
+                passou = false;
+            }
+        });
+        EXPECT_EQ(MarcaTarefa(10, "Novo", quando, 15, 5, 0, "", ""), ResultadoTarefa::Inserida);
+        EXPECT_TRUE(entre.enviado());
+    }
+    EXPECT_FALSE(passou);
+    const auto linhas = [&] {
+        QStringList r;
+        for (const Tarefa& t : tarefas())
+            r << QStringLiteral("%1|%2|%3").arg(t.ponto).arg(t.nomePonto).arg(t.status);
+        return r;
+    };
+    EXPECT_EQ(linhas(), QStringList({"11|antigo|10", "10|Novo|10"}));
+    EXPECT_EQ(MarcaTarefa(10, "Outra", quando.addSecs(3600), 15, 5, 0, "", ""), ResultadoTarefa::Renovada);
+    EXPECT_EQ(linhas(), QStringList({"11|antigo|10", "10|Outra|10"}));
 }
 
 TEST_F(Tarefas, NonAlarmEventsAlwaysInsert)
@@ -250,7 +306,7 @@ TEST_F(Tarefas, PortalDownFailsLogsAndLosesTheTask)
         QString sqlNoLog; // start of the statement the log line carries
     };
     for (const Caso& c : {Caso{Queda::Ausente, 22, ""}, Caso{Queda::Fechada, 22, ""},
-                          Caso{Queda::Fechada, 15, " SELECT IDTAREFA, STATUS FROM TAREFAS "}}) {
+                          Caso{Queda::Fechada, 15, "SELECT IDTAREFA, STATUS FROM TAREFAS WITH (UPDLOCK, HOLDLOCK) WHERE (EVENTO=15) "}}) {
         tiraPortal(c.queda);
         EXPECT_EQ(MarcaTarefa(10, "P", quando, c.evento, 0, 0, "", ""), ResultadoTarefa::Falhou);
         EXPECT_FALSE(MarcaTarefaDeletaPonto(10));
@@ -272,7 +328,7 @@ TEST_F(Tarefas, RefusedStatementIsLoggedWithTheStatement)
     EXPECT_EQ(MarcaTarefa(10, "P", quando, 15, 0, 0, "", ""), ResultadoTarefa::Falhou);
     const QString log = logDoDia();
     EXPECT_TRUE(log.contains(" - SQL: INSERT INTO TAREFAS (EVENTO, SUBSTATIONID")) << log.toStdString();
-    EXPECT_TRUE(log.contains(" - SQL:  SELECT IDTAREFA, STATUS FROM TAREFAS ")) << log.toStdString();
+    EXPECT_TRUE(log.contains(" - SQL: SELECT IDTAREFA, STATUS FROM TAREFAS WITH (UPDLOCK, HOLDLOCK) WHERE (EVENTO=15) ")) << log.toStdString();
 }
 
 TEST_F(Tarefas, DeletePointTaskIsEvent29WithEmptyTexts)

@@ -321,6 +321,28 @@ TEST_F(VinculoGateway, PortalWritesFailLogAndAreNotQueued)
     EXPECT_EQ(portal(QStringLiteral("SELECT CODIGODONO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)), 2);
 }
 
+// A gateway whose portal link is Null is nobody's: it is linked, and nothing is put back to another
+// contract. A contract without a key links nothing, and the portal stays as it was.
+TEST_F(VinculoGateway, AGatewayWithANullLinkIsFreeAndAContractWithoutAKeyLinksNothing)
+{
+    const long gw = gateway(), vizinho = gateway();
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_Contrato=NULL WHERE CONTROLLERID=%1").arg(gw)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_Contrato=20 WHERE CONTROLLERID=%1").arg(vizinho)));
+    const auto ligados = [&] { return portal(QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE ID_Contrato IS NOT NULL")); };
+    VinculoPortalAnterior anterior;
+    bool ligadoAOutro = true;
+    EXPECT_FALSE(VinculaGatewayNoPortal(0, gw, 0, anterior, &ligadoAOutro));
+    EXPECT_FALSE(ligadoAOutro);
+    EXPECT_EQ(ligados(), 1);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho)), 20);
+    ligadoAOutro = true;
+    ASSERT_TRUE(VinculaGatewayNoPortal(10, gw, 0, anterior, &ligadoAOutro)) << logDoDia().toStdString();
+    EXPECT_FALSE(ligadoAOutro);
+    EXPECT_EQ(anterior.contratoDoGateway, 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)), 10);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho)), 20);
+}
+
 // The portal's link moves to the chosen gateway: the contract's earlier gateway lets go, a gateway of
 // another contract keeps its own, and what was there before can be put back.
 TEST_F(VinculoGateway, PortalLinkMovesOnlyTheGatewaysOfTheContractAndCanBeUndone)
@@ -345,8 +367,20 @@ TEST_F(VinculoGateway, PortalLinkMovesOnlyTheGatewaysOfTheContractAndCanBeUndone
     ASSERT_TRUE(OutroContratoDoGateway(antigo, 10, outro));
     EXPECT_EQ(outro.idContrato, 0);
 
+    // Taken only from the contract the user agreed to take it from (none, here, or another): the
+    // portal stays as it was, and the caller learns why.
     VinculoPortalAnterior anterior;
-    ASSERT_TRUE(VinculaGatewayNoPortal(10, novo, anterior));
+    for (const long dono : {0L, 20L}) {
+        bool ligadoAOutro = false;
+        EXPECT_FALSE(VinculaGatewayNoPortal(10, novo, dono, anterior, &ligadoAOutro));
+        EXPECT_TRUE(ligadoAOutro);
+        EXPECT_EQ(contratoDe(novo), 30);
+        EXPECT_EQ(contratoDe(antigo), 10);
+        EXPECT_EQ(contratoDe(vizinho), 20);
+    }
+    bool ligadoAOutro = true;
+    ASSERT_TRUE(VinculaGatewayNoPortal(10, novo, 30, anterior, &ligadoAOutro));
+    EXPECT_FALSE(ligadoAOutro);
     EXPECT_EQ(contratoDe(novo), 10);
     EXPECT_EQ(contratoDe(antigo), 0);
     EXPECT_EQ(contratoDe(vizinho), 20);
@@ -428,4 +462,12 @@ TEST_F(VinculoGateway, AContractTakesTheGatewayThePortalNamesOnlyOverTheRowsAsLi
         EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(alheio)), alheioAntes);
         EXPECT_FALSE(dbs.business().inTransaction());
     }
+    // The contracts that cannot be read: nothing written, the failure logged.
+    const long gw = gateway();
+    const long listado = contrato("1", "1", gw), nomeado = contrato("1", "1", 0);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_CONTRATOS RENAME TO QVR_CONTRATOS_FORA")));
+    EXPECT_EQ(AcertaVinculoNoContrato(gw, nomeado, listado), AcertoVinculo::Falhou);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_CONTRATOS_FORA RENAME TO QVR_CONTRATOS")));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("AcertaVinculoNoContrato - Erro: "))) << logDoDia().toStdString();
+    EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(nomeado)), 0);
 }

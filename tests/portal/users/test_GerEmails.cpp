@@ -1,3 +1,4 @@
+#include "EsquemaFonte.h"
 #include "PortalTest.h"
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
@@ -213,6 +214,44 @@ TEST_F(GerEmails, ListasEmOutroFormatoSaoReescritasOuContadas)
     EXPECT_EQ(texto("SELECT EMAILRELCOMP FROM SUBSTATIONS WHERE SUBSTATIONID=1"), QStringLiteral("Silva, Velho <velho@x.com>"));
     EXPECT_EQ(texto("SELECT EMAILRELCOMP FROM SUBSTATIONS WHERE SUBSTATIONID=2"), QStringLiteral("velho@x.com (casa)"));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmGerEmails.GerenciaEmail - Não alterado: SUBSTATIONS.EMAILRELCOMP SUBSTATIONID=2")));
+}
+
+// A list into which the new address would not fit (its column holds 255 characters) keeps its old
+// address, and the user is told which row; the other places change as always.
+TEST_F(GerEmails, ListaQueNaoCaberiaNaColunaFicaComoEstaEEContada)
+{
+    const QString longa = QString(230, u'a') + QStringLiteral("@x.com; velho@x.com");
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE SUBSTATIONS SET EMAIL_ALARMES='") + longa + QStringLiteral("' WHERE SUBSTATIONID=1")));
+    auto* f = abre();
+    QTest::mouseClick(f->cmdTrocar, Qt::LeftButton);
+    f->txtEmailAntigo->setText(QStringLiteral("velho@x.com"));
+    const QString novo = QStringLiteral("departamento.de.medicoes@cliente.com.br");
+    f->txtNovoEmail->setText(novo);
+    mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    EXPECT_EQ(mensagens::last().prompt,
+              QStringLiteral("9 registros alterados\r\n\r\n1 registro(s) em que a lista com o novo email não caberia no campo não "
+                             "foram alterados:\r\nSUBSTATIONS.EMAIL_ALARMES SUBSTATIONID=1"));
+    EXPECT_EQ(texto("SELECT EMAIL_ALARMES FROM SUBSTATIONS WHERE SUBSTATIONID=1"), longa);
+    EXPECT_EQ(texto("SELECT EMAILRELSEM FROM SUBSTATIONS WHERE SUBSTATIONID=1"), QStringLiteral("a@x.com; ") + novo);
+    EXPECT_EQ(texto("SELECT EMAIL FROM ALARMES"), QStringLiteral("z@x.com; ") + novo);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmGerEmails.GerenciaEmail - Não cabe: SUBSTATIONS.EMAIL_ALARMES SUBSTATIONID=1")));
+}
+
+// Every place knows what its e-mail column holds, as the schema of db/ declares it.
+TEST(ListaEmails, CadaLugarConheceOTamanhoDaSuaColuna)
+{
+    int conferidos = 0;
+    for (const LocalEmail& l : frmGerEmails::LocaisEmail()) {
+        if (l.Tabela.isEmpty())
+            continue;
+        const QList<esquema::Coluna> c = esquema::doPrograma().colunas(l.Campo, {l.Tabela.toUpper()});
+        ASSERT_EQ(c.size(), 1) << l.Tabela.toStdString() << '.' << l.Campo.toStdString();
+        EXPECT_TRUE(c.first().texto);
+        EXPECT_EQ(l.Tamanho, c.first().tamanho) << l.Tabela.toStdString() << '.' << l.Campo.toStdString();
+        ++conferidos;
+    }
+    EXPECT_EQ(conferidos, 16);
 }
 
 // Another window's save clicked while the run holds its portal transaction open does not run inside it
