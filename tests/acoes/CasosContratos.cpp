@@ -589,6 +589,12 @@ CasoAcao anexoPeloEditorDeEmpresa()
             mensagens::onNextModal(QStringLiteral("frmContratos"), [&](QDialog* d) {
                 auto* janela = static_cast<frmContratos*>(d);
                 janela->Form_Activate();
+                // The window lists the company as it is when it opens: a franchise gone or no longer a
+                // franchise by then is not offered, and the user has nothing to add an annex to.
+                if (janela->contagemFranquias() == 0) {
+                    janela->close();
+                    return;
+                }
                 ASSERT_EQ(janela->contagemFranquias(), 1);
                 salvaAnexoNovo(janela, false);
                 janela->close();

@@ -221,6 +221,10 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
            QStringLiteral("the value drawn (\"x\") is no CNPJ: the company editor opened on it refuses every action until it is mended, "
                           "and a new contact takes nothing from the company's CNPJ")}}},
         {QStringLiteral("CasosEmpresas: empresas.lista.excluir"), semGrupo()},
+        {QStringLiteral("CasosContratos: contrato.anexo.salvar [por customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::cmdContratos_Click]"),
+         {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
+           QStringLiteral("the value drawn (\"x\") is no CNPJ: the company editor opened on it refuses every action until it is mended, "
+                          "and a new annex takes nothing from the company's CNPJ")}}},
         {QStringLiteral("Editores: frmSAP"),
          {{QStringLiteral("QVR_EMPRESAS.SAP_TIPO_ORDEM"),
            QStringLiteral("the value drawn is no order type of the dialog's list: a window opened on it refuses to save until "
