@@ -103,16 +103,25 @@ TEST_P(RegraLeituraNasJanelas, NothingShownAndToldOrTheSameEndAsUndisturbed)
 // cases' own (a login that reads the same statements refuses the same reads); logins that read alike
 // are tried once. A login that moves no row and writes no KPZ.ini seeds the same databases: probed on the
 // case's seed. Why a kind was not tried is printed with GX_REGRA_DIZ=1.
-TEST_P(RegraLeituraNasJanelasPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
+// The window's case probed under the cases' own login, and the kinds of login worth the rule, each
+// with its probe (the case's seed, which a kind may run on, lives as long as they do).
+struct LoginsDaJanela {
+    regra::Sonda caso;
+    std::vector<std::pair<regra::CasoDaRegra, regra::Sonda>> aTentar;
+};
+
+LoginsDaJanela loginsATentar(const CasoDeJanela& janela)
 {
-    const regra::Sonda caso = regra::Sondar(GetParam().caso);
-    ASSERT_TRUE(caso.age) << GetParam().caso.nome.toStdString();
-    QList<QStringList> tentadas = {caso.leituras};
+    LoginsDaJanela r{regra::Sondar(janela.caso), {}};
+    EXPECT_TRUE(r.caso.age) << janela.caso.nome.toStdString();
+    if (!r.caso.age)
+        return r;
+    QList<QStringList> tentadas = {r.caso.leituras};
     for (const logins::TipoLogin& tipo : logins::TiposDeLogin().mid(1)) {
-        const regra::CasoDaRegra variante = GetParam().sob(tipo);
-        regra::Sonda sonda = regra::Sondar(variante, tipo.dono == 1 && !tipo.nomeadoNoIni ? caso.semente.get() : nullptr);
+        regra::CasoDaRegra variante = janela.sob(tipo);
+        regra::Sonda sonda = regra::Sondar(variante, tipo.dono == 1 && !tipo.nomeadoNoIni ? r.caso.semente.get() : nullptr);
         const char* porque = !sonda.age                               ? "does not reach the moment (the window refuses that login)"
-                             : sonda.leituras == caso.leituras       ? "reads as under the cases' own login"
+                             : sonda.leituras == r.caso.leituras     ? "reads as under the cases' own login"
                              : tentadas.contains(sonda.leituras)     ? "reads as a login tried before"
                                                                      : nullptr;
         if (porque) {
@@ -121,10 +130,30 @@ TEST_P(RegraLeituraNasJanelasPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
             continue;
         }
         tentadas << sonda.leituras;
+        r.aTentar.emplace_back(std::move(variante), std::move(sonda));
+    }
+    return r;
+}
+
+TEST_P(RegraLeituraNasJanelasPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
+{
+    LoginsDaJanela logins = loginsATentar(GetParam());
+    for (auto& [variante, sonda] : logins.aTentar) {
         const regra::Referencia ref = regra::RodaReferencia(variante, std::move(sonda.semente));
         ASSERT_TRUE(ref.valida) << variante.nome.toStdString();
         confere(variante.nome, [&] { return regra::LeituraRecusada(variante, ref, leiturasDeixadasNasJanelas()); }, kJanelasAbertas);
     }
+}
+
+// Most windows read alike under every login, and the kinds that do not are tried: a filter that let no
+// window through would leave the whole dimension green having checked nothing. Some window of the table
+// must read otherwise under some kind (walked in the table's order, stopping at the first).
+TEST(DimensoesDasRegras, SomeWindowReadsOtherwiseUnderSomeKindOfLogin)
+{
+    for (const CasoDeJanela& janela : casosDasJanelas())
+        if (!loginsATentar(janela).aTentar.empty())
+            return;
+    ADD_FAILURE() << "no window of the table reads otherwise under another kind of login: the login dimension checks nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Janelas, RegraLeituraNasJanelas, testing::ValuesIn(casosDasJanelas()), nomeDoCasoDeJanela);

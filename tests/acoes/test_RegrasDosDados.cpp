@@ -221,6 +221,15 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
            QStringLiteral("the value drawn (\"x\") is no CNPJ: the company editor opened on it refuses every action until it is mended, "
                           "and a new contact takes nothing from the company's CNPJ")}}},
         {QStringLiteral("CasosEmpresas: empresas.lista.excluir"), semGrupo()},
+        {QStringLiteral("CasosContratos: contrato.anexo.salvar [por customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::cmdContratos_Click] "
+                        "[no meio da ação]"),
+         mesmoMotivo({QStringLiteral("QVR_CONTRATOS.IDEMPRESA_CONT"), QStringLiteral("QVR_CONTRATOS.NUM_CONTRATO_CONT"),
+                      QStringLiteral("QVR_CONTRATOS (row deleted)")},
+                     QStringLiteral("the company editor lists the company's contracts, so the franchise's other annexes are read on this "
+                                    "road: one moved to another company, renumbered or deleted after the new annex's number was "
+                                    "reserved only moves the number a new annex takes, as the numbering does for any new contract "
+                                    "(the number reserved stays unique); the franchise's own row changed meanwhile is refused and "
+                                    "told, which the contracts window's road to the same editor tries"))},
         {QStringLiteral("CasosContratos: contrato.anexo.salvar [por customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::cmdContratos_Click]"),
          {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
            QStringLiteral("the value drawn (\"x\") is no CNPJ: the company editor opened on it refuses every action until it is mended, "
@@ -396,20 +405,34 @@ QList<VarianteDaRegra> variantesPorLogin(const BaseDaRegra& base, const regra::S
     return r;
 }
 
+// A case probed under its own login and the variants of it a dimension finds worth its rule (the case's
+// seed, which a variant may run on, lives as long as they do).
+struct VariantesDoCaso {
+    regra::Sonda caso;
+    std::vector<VarianteTentada> aTentar;
+};
+
+VariantesDoCaso variantesPorLoginATentar(const BaseDaRegra& base)
+{
+    VariantesDoCaso r{regra::Sondar(base.com(logins::TiposDeLogin().first(), {})), {}};
+    EXPECT_TRUE(r.caso.age) << base.nome.toStdString();
+    if (!r.caso.age)
+        return r;
+    // A login that moves no row and writes no KPZ.ini seeds the same databases: probed on the case's seed.
+    // Logins that read alike draw the same changes: the first of them is tried.
+    QList<QStringList> tentadas = {r.caso.leituras};
+    for (const VarianteDaRegra& v : variantesPorLogin(base, r.caso.semente.get()))
+        sondaVariante(v.caso, r.caso.leituras, r.aTentar, v.mesmaSemente, &tentadas);
+    return r;
+}
+
 TEST_P(RegraMudancaNaJanelaPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
 {
     const BaseDaRegra& base = GetParam();
     if (casosForaDaJanela().contains(base.nome))
         GTEST_SKIP() << casosForaDaJanela().value(base.nome).toStdString();
-    const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
-    ASSERT_TRUE(caso.age) << base.nome.toStdString();
-    // A login that moves no row and writes no KPZ.ini seeds the same databases: probed on the case's seed.
-    // Logins that read alike draw the same changes: the first of them is tried.
-    QList<QStringList> tentadas = {caso.leituras};
-    std::vector<VarianteTentada> aTentar;
-    for (const VarianteDaRegra& v : variantesPorLogin(base, caso.semente.get()))
-        sondaVariante(v.caso, caso.leituras, aTentar, v.mesmaSemente, &tentadas);
-    regraNasVariantes(aTentar, base.nome);
+    VariantesDoCaso v = variantesPorLoginATentar(base);
+    regraNasVariantes(v.aTentar, base.nome);
 }
 
 // The company ids the reads look for in each role column of the contract rows ("IDEMPRESA_INST=12").
@@ -449,23 +472,30 @@ DepoisDeSemear soNoPapel(const QString& papel, const QSet<long>& empresas)
     };
 }
 
+VariantesDoCaso variantesPorPapelATentar(const BaseDaRegra& base)
+{
+    VariantesDoCaso r{regra::Sondar(base.com(logins::TiposDeLogin().first(), {})), {}};
+    EXPECT_TRUE(r.caso.age) << base.nome.toStdString();
+    if (!r.caso.age)
+        return r;
+    const QMap<QString, QSet<long>> papeis = papeisNasLeituras(r.caso.leituras);
+    QSet<long> empresas;
+    for (const QSet<long>& ids : papeis)
+        empresas.unite(ids);
+    for (const logins::PapelEmpresa& p : logins::PapeisDeEmpresa())
+        if (papeis.contains(p.coluna))
+            sondaVariante(base.variante(logins::TiposDeLogin().first(), soNoPapel(p.coluna, empresas), QStringLiteral("papel ") + p.nome), {},
+                          r.aTentar);
+    return r;
+}
+
 TEST_P(RegraMudancaNaJanelaPorPapel, WithTheCompanyInEachRoleItsReadsNameAlone)
 {
     const BaseDaRegra& base = GetParam();
     if (casosForaDaJanela().contains(base.nome))
         GTEST_SKIP() << casosForaDaJanela().value(base.nome).toStdString();
-    const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
-    ASSERT_TRUE(caso.age) << base.nome.toStdString();
-    const QMap<QString, QSet<long>> papeis = papeisNasLeituras(caso.leituras);
-    QSet<long> empresas;
-    for (const QSet<long>& ids : papeis)
-        empresas.unite(ids);
-    std::vector<VarianteTentada> aTentar;
-    for (const logins::PapelEmpresa& p : logins::PapeisDeEmpresa())
-        if (papeis.contains(p.coluna))
-            sondaVariante(base.variante(logins::TiposDeLogin().first(), soNoPapel(p.coluna, empresas), QStringLiteral("papel ") + p.nome), {},
-                          aTentar);
-    regraNasVariantes(aTentar, base.nome);
+    VariantesDoCaso v = variantesPorPapelATentar(base);
+    regraNasVariantes(v.aTentar, base.nome);
 }
 
 TEST_P(RegraMudancaNoMeioDaAcao, ARefusalToldOrTheSameEndAsAWindowOpenedAfterTheChange)
@@ -577,17 +607,48 @@ QList<regra::CasoDaRegra> variantesComIdGuardado(const BaseDaRegra& base, const 
     return r;
 }
 
+VariantesDoCaso variantesComIdGuardadoATentar(const BaseDaRegra& base)
+{
+    VariantesDoCaso r{regra::Sondar(base.com(logins::TiposDeLogin().first(), {})), {}};
+    EXPECT_TRUE(r.caso.age) << base.nome.toStdString();
+    if (!r.caso.age)
+        return r;
+    for (const regra::CasoDaRegra& v : variantesComIdGuardado(base, r.caso.leituras))
+        sondaVariante(v, {}, r.aTentar, nullptr, nullptr, r.caso.semente.get());
+    return r;
+}
+
 TEST_P(RegraMudancaNaJanelaComIdGuardado, WithEachIdAnActionStoresAs0OrNullStoredInTheRowsItReads)
 {
     const BaseDaRegra& base = GetParam();
     if (casosForaDaJanela().contains(base.nome))
         GTEST_SKIP() << casosForaDaJanela().value(base.nome).toStdString();
-    const regra::Sonda caso = regra::Sondar(base.com(logins::TiposDeLogin().first(), {}));
-    ASSERT_TRUE(caso.age) << base.nome.toStdString();
-    std::vector<VarianteTentada> aTentar;
-    for (const regra::CasoDaRegra& v : variantesComIdGuardado(base, caso.leituras))
-        sondaVariante(v, {}, aTentar, nullptr, nullptr, caso.semente.get());
-    regraNasVariantes(aTentar, base.nome);
+    VariantesDoCaso v = variantesComIdGuardadoATentar(base);
+    regraNasVariantes(v.aTentar, base.nome);
+}
+
+// Each of these dimensions tries, of a case, only the variants worth its rule, and most cases have
+// none: a filter that let no case of the table through would leave the whole dimension green having
+// checked nothing. Some case of the table must give it a variant worth its rule (the cases are walked
+// in the table's order and the walk stops at the first).
+void algumCasoDaATentar(const char* dimensao, VariantesDoCaso (*variantes)(const BaseDaRegra&))
+{
+    for (const BaseDaRegra& base : basesDasRegras()) {
+        if (casosForaDaJanela().contains(base.nome))
+            continue;
+        if (!variantes(base).aTentar.empty()) {
+            testing::Test::RecordProperty("caso", base.nome.toStdString());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no case of the table gives the " << dimensao << " dimension a variant worth its rule: it checks nothing";
+}
+
+TEST(DimensoesDasRegras, SomeCaseGivesTheLoginDimensionAVariantWorthItsRule) { algumCasoDaATentar("login", variantesPorLoginATentar); }
+TEST(DimensoesDasRegras, SomeCaseGivesTheRoleDimensionAVariantWorthItsRule) { algumCasoDaATentar("role", variantesPorPapelATentar); }
+TEST(DimensoesDasRegras, SomeCaseGivesTheStoredIdDimensionAVariantWorthItsRule)
+{
+    algumCasoDaATentar("stored id", variantesComIdGuardadoATentar);
 }
 
 // Drawn from the statements of every case's undisturbed run.
