@@ -15,6 +15,7 @@
 #include "EsperaPeloLaco.h"
 #include "FechaModaisAlheios.h"
 #include "InventarioEscritas.h"
+#include "PontosDeQueda.h"
 #include "JanelasDaRegra.h"
 #include "ListasDaRegra.h"
 
@@ -849,6 +850,8 @@ TEST_P(EstradasComJanelaAberta, TheWindowOpenFurtherBackKeepsItsRecordAndInputAn
 
 std::vector<Tentativa> todasAsTentativas()
 {
+    if (FilhoDaQueda())
+        return {};
     const QList<Tentativa> l = tentativas();
     return {l.cbegin(), l.cend()};
 }

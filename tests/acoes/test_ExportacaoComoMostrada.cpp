@@ -9,6 +9,7 @@
 // least one cell so: there a file of bare values would differ from the screen.
 #include "JanelasDaRegra.h"
 #include "ListasDaRegra.h"
+#include "PontosDeQueda.h"
 
 #include "ArquivoCSV.h"
 #include "CodigoFonte.h"
@@ -76,6 +77,8 @@ const janelas::Exportacao* exportacaoCSV(const Janela& j)
 
 std::vector<Janela> casos()
 {
+    if (FilhoDaQueda())
+        return {};
     const QStringList exportam = janelasQueExportamListas();
     std::vector<Janela> r;
     for (const Janela& j : janelas::JanelasDaRegra())

@@ -5,6 +5,7 @@
 // runs the files side by side. What a rule finds that is still open is listed below, each in the list
 // of its rule: the rule expects it to fail, and says when it passes, so the lists only shrink.
 #include "CasosAcoes.h"
+#include "PontosDeQueda.h"
 #include "EditoresNoMundo.h"
 #include "InventarioEscritas.h"
 #include "ListasDaRegra.h"
@@ -1296,6 +1297,8 @@ void PrintTo(const AcaoQueLiga& a, std::ostream* os) { *os << a.nome.toStdString
 
 std::vector<AcaoQueLiga> acoesQueLigam()
 {
+    if (FilhoDaQueda())
+        return {};
     std::vector<AcaoQueLiga> r;
     for (const QString& acao : AcoesQueLigamGateway(FontesDe(RaizFontes()), AcoesDeEscrita())) {
         AcaoQueLiga a{QString(), acao, {}};

@@ -40,6 +40,11 @@
 
 inline constexpr const char* kQuedaNaEscrita = "GX_QUEDA_NA_ESCRITA";
 
+// This process is a child the crash rule started (it runs one test of its own, once per write of every
+// action of its table, thousands of times in all): the suites whose cases are drawn by reading the
+// sources register none here, so that no child pays for reading them.
+inline bool FilhoDaQueda() { return qEnvironmentVariableIsSet(kQuedaNaEscrita); }
+
 // In the child: a line "<chave>=<valor>" for the parent, out before anything can kill the child.
 inline void ImprimeParaOPai(const char* chave, const QString& valor)
 {
