@@ -413,18 +413,26 @@ struct VariantesDoCaso {
     std::vector<VarianteTentada> aTentar;
 };
 
-VariantesDoCaso variantesPorLoginATentar(const BaseDaRegra& base)
+// The case probed under its own login; when it reaches its moment, `acrescenta` probes the variants of
+// it and keeps those worth the rule.
+VariantesDoCaso variantesATentar(const BaseDaRegra& base, const std::function<void(VariantesDoCaso&)>& acrescenta)
 {
     VariantesDoCaso r{regra::Sondar(base.com(logins::TiposDeLogin().first(), {})), {}};
     EXPECT_TRUE(r.caso.age) << base.nome.toStdString();
-    if (!r.caso.age)
-        return r;
-    // A login that moves no row and writes no KPZ.ini seeds the same databases: probed on the case's seed.
-    // Logins that read alike draw the same changes: the first of them is tried.
-    QList<QStringList> tentadas = {r.caso.leituras};
-    for (const VarianteDaRegra& v : variantesPorLogin(base, r.caso.semente.get()))
-        sondaVariante(v.caso, r.caso.leituras, r.aTentar, v.mesmaSemente, &tentadas);
+    if (r.caso.age)
+        acrescenta(r);
     return r;
+}
+
+VariantesDoCaso variantesPorLoginATentar(const BaseDaRegra& base)
+{
+    return variantesATentar(base, [&base](VariantesDoCaso& r) {
+        // A login that moves no row and writes no KPZ.ini seeds the same databases: probed on the case's seed.
+        // Logins that read alike draw the same changes: the first of them is tried.
+        QList<QStringList> tentadas = {r.caso.leituras};
+        for (const VarianteDaRegra& v : variantesPorLogin(base, r.caso.semente.get()))
+            sondaVariante(v.caso, r.caso.leituras, r.aTentar, v.mesmaSemente, &tentadas);
+    });
 }
 
 TEST_P(RegraMudancaNaJanelaPorLogin, UnderEachKindOfLoginWhoseReadsDiffer)
@@ -475,19 +483,16 @@ DepoisDeSemear soNoPapel(const QString& papel, const QSet<long>& empresas)
 
 VariantesDoCaso variantesPorPapelATentar(const BaseDaRegra& base)
 {
-    VariantesDoCaso r{regra::Sondar(base.com(logins::TiposDeLogin().first(), {})), {}};
-    EXPECT_TRUE(r.caso.age) << base.nome.toStdString();
-    if (!r.caso.age)
-        return r;
-    const QMap<QString, QSet<long>> papeis = papeisNasLeituras(r.caso.leituras);
-    QSet<long> empresas;
-    for (const QSet<long>& ids : papeis)
-        empresas.unite(ids);
-    for (const logins::PapelEmpresa& p : logins::PapeisDeEmpresa())
-        if (papeis.contains(p.coluna))
-            sondaVariante(base.variante(logins::TiposDeLogin().first(), soNoPapel(p.coluna, empresas), QStringLiteral("papel ") + p.nome), {},
-                          r.aTentar);
-    return r;
+    return variantesATentar(base, [&base](VariantesDoCaso& r) {
+        const QMap<QString, QSet<long>> papeis = papeisNasLeituras(r.caso.leituras);
+        QSet<long> empresas;
+        for (const QSet<long>& ids : papeis)
+            empresas.unite(ids);
+        for (const logins::PapelEmpresa& p : logins::PapeisDeEmpresa())
+            if (papeis.contains(p.coluna))
+                sondaVariante(base.variante(logins::TiposDeLogin().first(), soNoPapel(p.coluna, empresas), QStringLiteral("papel ") + p.nome), {},
+                              r.aTentar);
+    });
 }
 
 TEST_P(RegraMudancaNaJanelaPorPapel, WithTheCompanyInEachRoleItsReadsNameAlone)
@@ -610,13 +615,10 @@ QList<regra::CasoDaRegra> variantesComIdGuardado(const BaseDaRegra& base, const 
 
 VariantesDoCaso variantesComIdGuardadoATentar(const BaseDaRegra& base)
 {
-    VariantesDoCaso r{regra::Sondar(base.com(logins::TiposDeLogin().first(), {})), {}};
-    EXPECT_TRUE(r.caso.age) << base.nome.toStdString();
-    if (!r.caso.age)
-        return r;
-    for (const regra::CasoDaRegra& v : variantesComIdGuardado(base, r.caso.leituras))
-        sondaVariante(v, {}, r.aTentar, nullptr, nullptr, r.caso.semente.get());
-    return r;
+    return variantesATentar(base, [&base](VariantesDoCaso& r) {
+        for (const regra::CasoDaRegra& v : variantesComIdGuardado(base, r.caso.leituras))
+            sondaVariante(v, {}, r.aTentar, nullptr, nullptr, r.caso.semente.get());
+    });
 }
 
 TEST_P(RegraMudancaNaJanelaComIdGuardado, WithEachIdAnActionStoresAs0OrNullStoredInTheRowsItReads)

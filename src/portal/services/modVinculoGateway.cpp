@@ -96,9 +96,9 @@ AcertoVinculo AcertaVinculoNoPortal(long controllerId, long idContrato, long con
     try {
         db::Connection& local = ConexaoAberta(cnLocal);
         db::Transaction tx(local);
-        if (local.openRecordsetWhole(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE ID_CONTRATO=")
-                                     + QString::number(idContrato) + QStringLiteral(" AND CONTROLLERID=") + QString::number(controllerId))
-                ->eof())
+        if (!db::existsHeld(local, QStringLiteral("QVR_CONTRATOS"),
+                            QStringLiteral("ID_CONTRATO=") + QString::number(idContrato) + QStringLiteral(" AND CONTROLLERID=")
+                                + QString::number(controllerId)))
             return AcertoVinculo::Mudou;
         bool escrito = false;
         if (!SalvaIDContratoNoGW(controllerId, idContrato, contratoLido, &escrito))
@@ -118,15 +118,14 @@ AcertoVinculo AcertaVinculoNoContrato(long controllerId, long idContrato, long c
     try {
         db::Connection& local = ConexaoAberta(cnLocal);
         db::Transaction tx(local);
-        if (local.openRecordsetWhole(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE ID_CONTRATO=")
-                                     + QString::number(contratoLido) + QStringLiteral(" AND CONTROLLERID=") + QString::number(controllerId))
-                ->eof())
+        const QString gw = QString::number(controllerId);
+        if (!db::existsHeld(local, QStringLiteral("QVR_CONTRATOS"),
+                            QStringLiteral("ID_CONTRATO=") + QString::number(contratoLido) + QStringLiteral(" AND CONTROLLERID=") + gw))
             return AcertoVinculo::Mudou;
         // Another contract that took the gateway meanwhile keeps it alone: one contract per gateway.
-        if (!local.openRecordsetWhole(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE CONTROLLERID=")
-                                      + QString::number(controllerId) + QStringLiteral(" AND ID_CONTRATO<>") + QString::number(contratoLido)
-                                      + QStringLiteral(" AND ID_CONTRATO<>") + QString::number(idContrato))
-                 ->eof())
+        if (db::existsHeld(local, QStringLiteral("QVR_CONTRATOS"),
+                           QStringLiteral("CONTROLLERID=") + gw + QStringLiteral(" AND ID_CONTRATO<>") + QString::number(contratoLido)
+                               + QStringLiteral(" AND ID_CONTRATO<>") + QString::number(idContrato)))
             return AcertoVinculo::Mudou;
         bool escrito = false;
         if (!SalvaGWNoContrato(idContrato, controllerId, &escrito))
